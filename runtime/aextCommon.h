@@ -1,0 +1,97 @@
+// Common services of the trace runtime: timing, the message writer, result
+// counters and alerts, the queue handle list, trace activation, display
+// code ranges, locale, command execution and the build's thread model.
+#ifndef AEXT_COMMON_H
+#define AEXT_COMMON_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "aextCommonArea.h"
+
+// ---- build variant --------------------------------------------------------
+// The id of the calling thread: the kernel thread id in multi-thread builds,
+// 1 in single-thread builds.
+std::uint32_t GetRealThreadId();
+// "Multi thread (_r)", "Single thread", ...
+const char* GetThreadModelText();
+// True in the utilities, whose messages go to standard output.
+bool ProgramIsUtility();
+
+// ---- timing -------------------------------------------------------------
+// Room for a time stamp "[YYYY/MM/DD hh:mm:ss.uuuuuu]" and its zero.
+constexpr std::size_t TimeStampTextSize = 29;
+// Room for any process time text of a signed 64-bit elapsed time.
+constexpr std::size_t ProcessTimeTextSize = 32;
+
+// Takes the time of day; when text is given (at least TimeStampTextSize
+// bytes), writes the time stamp "[YYYY/MM/DD hh:mm:ss.uuuuuu]" of it.
+void SetTimeAndShow(TimeValue* now, char* text);
+void FormatTimeStamp(char* text, std::size_t size, const TimeValue& when);
+void setTimeBeforeApiCall(CommonArea* area);
+// text, when given, holds at least ProcessTimeTextSize bytes.
+void CalculateApiCallTimeAndShow(CommonArea* area, std::int32_t function, const TimeValue& end, char* text,
+                                 std::int64_t* elapsed);
+void ReformatProcessTime(char* text, std::size_t size, std::int64_t elapsed);
+
+// ---- messages -------------------------------------------------------------
+// One argument of a catalogue message: a text or a 32-bit integer.
+struct MessageArg {
+    MessageArg(const char* text) : Text(text), Number(0), IsText(true) {}
+    MessageArg(std::int32_t number) : Text(nullptr), Number(number), IsText(false) {}
+    MessageArg(std::uint32_t number) : Text(nullptr), Number(static_cast<std::int32_t>(number)), IsText(false) {}
+    const char* Text;
+    std::int32_t Number;
+    bool IsText;
+};
+
+// errorNumber: the system error for [$0s] and [$0d]; -1 for the last
+// error of the system, 0 for none.
+void PutMessageArgs(CommonArea* area, std::int32_t number, std::int32_t errorNumber, const MessageArg* args,
+                    int count);
+
+template <typename... Args>
+void PutMessage(CommonArea* area, std::int32_t number, std::int32_t errorNumber, Args... args) {
+    const MessageArg list[] = {MessageArg(args)..., MessageArg(nullptr)};
+    PutMessageArgs(area, number, errorNumber, list, static_cast<int>(sizeof...(Args)));
+}
+
+// Builds the message line (without writing it) into out, at most size bytes
+// with the terminating zero. Used by PutMessageArgs and by tests.
+void BuildMessageLine(char* out, std::size_t size, CommonArea* area, std::int32_t number,
+                      std::int32_t errorNumber, const MessageArg* args, int count, bool forUtility);
+
+// ---- result counters and alerts -------------------------------------------
+void IncrementResultCount(CommonArea* area, std::int32_t function, const std::int32_t* compCode,
+                          const std::int32_t* reason, ResultCountBlock* cumulative, ResultCountBlock* interval,
+                          std::uint8_t timeFlag, std::int64_t processTime, std::uint8_t lengthFlag,
+                          std::int64_t dataLength);
+std::int32_t CalculateZkpmrUnitLength(std::int32_t putMsgRecFields);
+
+// ---- queue handle list ------------------------------------------------------
+void queueHandleListAddEntry(CommonArea* area, const char* name, std::uint8_t open, std::uint8_t close,
+                             std::uint8_t put, std::uint8_t get, std::uint8_t inq, std::uint8_t set);
+int queueHandleListSetHandleToLastEntry(CommonArea* area, std::int32_t handle, const char* name,
+                                        const char* resolvedName);
+int queueHandleListDeleteLastEntry(CommonArea* area);
+std::int32_t queueHandleListSearchEntryByHandle(CommonArea* area, std::int32_t handle, int mode);
+void queueHandleListDeleteEntry(CommonArea* area, std::int32_t index);
+const char* queueHandleListSearchAliasNameByRealName(CommonArea* area, const char* realName);
+
+// ---- trace activation ---------------------------------------------------------
+int SetExecStatusFlagAndProcessNameMatchFlag(CommonArea* area);
+
+// ---- display code ranges ------------------------------------------------------
+void SetValueForCodeRangeCheck(CommonArea* area);
+
+// ---- locale -------------------------------------------------------------------
+char* GetEnvValue(const char* name, char* buffer);
+char* GetEnvLocale(char* categoryName, char* buffer);
+std::int32_t SelectCcsidByLocale(char* name);
+
+// ---- command execution ---------------------------------------------------------
+int PerformCommand(const char* command);
+int CallReformatUtility(const char* programPath, char addressingMode, const char* inputFile,
+                        const char* outputFile);
+
+#endif

@@ -1,0 +1,190 @@
+// The CommonArea: the control block of one trace writer (API exit: one per
+// connection; channel exit: one per process, thread and directory;
+// reformat utility: one per run). All mutable state of a trace writer
+// lives here; the write buffer follows the fixed part in the same block.
+#ifndef AEXT_COMMON_AREA_H
+#define AEXT_COMMON_AREA_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+#include "aextParmValue.h"
+#include "aextSystem.h"
+
+// ---- shared types ------------------------------------------------------
+
+// Character shapes of the display CCSID: mark 1 at [s][p][v] allows byte v
+// at position p of shape s; mark 2 in the entry of byte 0 ends a shape
+// ([s][p][0]) or the list of shapes ([n][0][0]).
+struct CodeRangeMap {
+    std::uint8_t Marks[10][5][256];
+};
+
+struct ResultCountBlock {
+    std::int64_t MinimumTime;
+    std::int64_t MaximumTime;
+    std::int64_t TotalTime;
+    std::int64_t TimedCalls;
+    std::int64_t MinimumLength;
+    std::int64_t MaximumLength;
+    std::int64_t TotalLength;
+    std::int64_t LengthCount;
+    std::uint32_t Success;
+    std::uint32_t Info;
+    std::uint32_t Warning;
+    std::uint32_t Fail;
+    std::uint32_t Total;
+};
+
+struct SummaryCounterPair {
+    ResultCountBlock Cumulative;
+    ResultCountBlock Interval;
+};
+
+struct QueueHandleListEntry {
+    std::int32_t Hobj;
+    char ObjectName[49];
+    char ResolvedName[49];
+    std::uint8_t OpenTraced;
+    std::uint8_t CloseTraced;
+    std::uint8_t PutTraced;
+    std::uint8_t GetTraced;
+    std::uint8_t InqTraced;
+    std::uint8_t SetTraced;
+};
+
+// Rows of SummaryCounters.
+enum SummaryRow : int {
+    RowConn = 0, RowConnx, RowDisc, RowOpen, RowClose, RowGet, RowPut, RowPut1, RowSet, RowInq,
+    RowCmit, RowBack, RowBegin, RowStat, RowSub, RowSubrq, RowCtl, RowCb, RowCallback,
+    RowXaClose, RowXaCommit, RowXaComplete, RowXaEnd, RowXaForget, RowXaOpen, RowXaPrepare,
+    RowXaRecover, RowXaRollback, RowXaStart, RowAxReg, RowAxUnreg,
+    RowChlReplyConn, RowChlReplyDisc, RowChlReplyOpen, RowChlReplyClose, RowChlReplyGet,
+    RowChlReplyPut, RowChlReplyPut1, RowChlReplySet, RowChlReplyInq, RowChlReplyCmit,
+    RowChlReplyBack, RowChlReplyStat, RowChlReplySub, RowChlReplySubrq, RowChlReplyCtl,
+    RowChlReplyCb, RowChlReplyCallback,
+    RowChlXaRequest, RowChlXaReply, RowChlXmitSend, RowChlXmitReceive, RowChlMsg, RowChlOthers,
+    RowTotal,
+    SummaryRowCount
+};
+static_assert(SummaryRowCount == 55, "31 API rows, 23 channel rows, Total");
+
+constexpr std::uint8_t ExitKindReformat = 0;
+constexpr std::uint8_t ExitKindApi = 1;
+constexpr std::uint8_t ExitKindChannel = 2;
+
+constexpr std::size_t ChainAreaHeaderSize = 72;  // room for the 64-bit image
+
+// ---- the control block ------------------------------------------------
+struct CommonArea {
+    // Identification
+    char EyeCatcher[8];  // "TZ4KCB"
+    unsigned char ChainAreaHeader[ChainAreaHeaderSize];
+
+    // Settings and display code ranges
+    ParmValueBlock ParmValue;
+    CodeRangeMap CodeRange;
+
+    // Process identity and timers
+    std::uint32_t RealProcessId;
+    std::uint32_t RealThreadId;
+    std::uint32_t IntervalCallCount;
+    std::uint32_t SplitSummaryCount;
+    std::time_t LastIntervalTime;
+    std::time_t LastUpdateCheckTime;
+    std::int64_t NewestRequestTime;
+
+    // State of the current call
+    std::int32_t CurrentFunction;
+    std::int32_t CurrentExitReason;
+    std::int32_t CurrentCompCode;
+    std::uint8_t ExitKind;
+    std::uint8_t DebugFlag;
+    std::uint8_t UnknownAttributeFlag;
+    std::uint8_t FatalErrorFlag;
+    std::uint8_t TraceActiveFlag;
+    std::uint8_t ProcessNameMatchFlag;
+    std::uint8_t ObjectTracedFlag;
+    std::uint8_t SegmentFirstSeenFlag;
+    std::uint8_t ThreadChangedFlag;
+    char CurrentObjectName[49];
+    char CurrentResolvedName[49];
+    char SegmentObjectName[49];
+
+    // Record state
+    std::uint32_t LastShownSequence;
+    char SplitStartTimeText[64];
+    char RecordTimeText[68];
+
+    // Identification texts
+    char ProductName[50];
+    char ProductVersion[20];
+    char ThreadModelText[50];
+    char ContactAddress[56];
+    std::uint8_t ZkLevelReadFlag;
+    char ZkVersionText[75];
+    char ZkLevelText[80];
+    char ZkBuildTypeText[80];
+    std::int32_t ZkApiLevel;
+    std::uint32_t ContextProcessId;
+    std::uint32_t ContextThreadId;
+    char ExitName[49];
+    char EntryPointName[48];
+    char CallerTypeText[50];
+    char QMgrName[49];
+    char EnvironmentText[50];
+    char UserId[13];
+    char ConnectionName[265];
+    char ApplName[80];
+    char ApplTypeText[50];
+    char ProcessName[80];
+    char ProcessDescription[80];
+
+    // Trace file state
+    std::time_t LastWriteOutTime;
+    std::FILE* TraceStream;           // stream mode; null when none is open
+    std::int32_t TraceFileDescriptor;  // descriptor mode; valid while TraceFileOpenFlag is set
+    std::uint8_t TraceFileOpenFlag;    // a descriptor is open
+    std::int32_t WriteBufferUsed;
+    std::int32_t TraceFileNumber;
+    std::int64_t TraceFileBytes;
+    char TraceDirectory[34];
+    char TraceFilePath[300];
+    std::uint8_t RotationAllowedFlag;
+    std::uint8_t ReopenedFlag;
+    std::uint8_t NewFileFlag;
+
+    // Call timing
+    TimeValue SplitStartTime;
+    TimeValue CallStartTime;
+    TimeValue XaCallStartTime;
+
+    // Channel-exit sharing
+    std::int32_t AreaUseCount;
+    char SharedAreaKey[300];
+
+    // Queue handle list
+    std::int32_t HandleListCount;
+    std::int32_t HandleListCapacity;
+    QueueHandleListEntry* HandleList;
+
+    // Counters
+    std::int64_t FlowDataLength;
+    SummaryCounterPair SummaryCounters[SummaryRowCount];
+    // The write buffer of WriteBufferSize bytes follows (AreaWriteBuffer);
+    // the cache never fills it beyond WriteBufferSize - 1 bytes, so its
+    // text always has room for the terminating zero.
+};
+
+// Size of a CommonArea block whose write buffer holds bufferSize bytes.
+constexpr std::size_t CommonAreaAllocationSize(std::int32_t bufferSize) {
+    return sizeof(CommonArea) + static_cast<std::size_t>(bufferSize);
+}
+
+inline char* AreaWriteBuffer(CommonArea* area) {
+    return reinterpret_cast<char*>(area) + sizeof(CommonArea);
+}
+
+#endif

@@ -1,0 +1,288 @@
+// The message writer: numbered catalogue messages with their placeholders
+// filled, appended to the exit's error file or printed by the utilities.
+//
+// Placeholders are filled in one pass over the catalogue text. Text that is
+// put into the line (a program name, a path, a parameter value) is never
+// searched for placeholders again, so whatever it holds appears as given.
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "aextCommon.h"
+#include "aextLineWriter.h"
+#include "aextRuntimeTables.h"
+#include "aextSystem.h"
+
+namespace {
+
+constexpr std::size_t MessageLineSize = 2000;  // 1998 characters, line feed, zero
+constexpr std::size_t PathSize = 300;
+constexpr int MaxPlaceholders = 32;
+constexpr std::string_view UnknownMessageText = "(Unknown message id)";
+constexpr std::string_view TimePlaceholder = "[$t]";
+constexpr std::string_view ErrorPlaceholderStart = "[$0";
+constexpr char ArgumentKinds[] = {'s', 'd', 'u', 'x'};
+
+// One placeholder of the catalogue text and what replaces it.
+struct Placeholder {
+    std::size_t Position;
+    std::size_t Length;
+    std::string_view Replacement;
+    char Storage[24];  // the text of a number
+};
+
+struct PlaceholderList {
+    Placeholder Items[MaxPlaceholders];
+    int Count = 0;
+};
+
+std::string_view CatalogueText(std::int32_t number) {
+    for (const MessageEntry* row = MessageTableMonitorTool; row->Text[0] != '\0'; ++row) {
+        if (row->Number == number) {
+            return row->Text;
+        }
+    }
+    return UnknownMessageText;
+}
+
+// The first row with that number; the end row's empty text when none.
+const char* ErrorNameText(std::int32_t error) {
+    const ErrnoMessageEntry* row = MessageTable;
+    while (row->Text[0] != '\0' && row->Number != error) {
+        ++row;
+    }
+    return row->Text;
+}
+
+std::string_view FixedText(const char* field, std::size_t size) {
+    return std::string_view(field, strnlen(field, size));
+}
+
+// Local time as "YYYY/MM/DD hh:mm:ss.uuuuuu", the time stamp without its
+// brackets.
+void FormatMessageTime(char* out, std::size_t size, const TimeValue& now) {
+    char stamp[TimeStampTextSize];
+    FormatTimeStamp(stamp, sizeof stamp, now);
+    std::string_view inner(stamp);
+    if (inner.size() >= 2) {
+        inner = inner.substr(1, inner.size() - 2);
+    }
+    LineWriter text(out, size);
+    text.Append(inner);
+}
+
+// Adds the first occurrence of token, when the text holds it. Returns the
+// new entry, or null when the text does not hold the token (or the list is
+// full).
+Placeholder* AddPlaceholder(PlaceholderList* list, std::string_view text, std::string_view token) {
+    std::size_t position = text.find(token);
+    if (position == std::string_view::npos || list->Count >= MaxPlaceholders) {
+        return nullptr;
+    }
+    Placeholder* entry = &list->Items[list->Count++];
+    entry->Position = position;
+    entry->Length = token.size();
+    entry->Replacement = std::string_view();
+    entry->Storage[0] = '\0';
+    return entry;
+}
+
+void SetNumberReplacement(Placeholder* entry, char kind, std::int32_t number) {
+    switch (kind) {
+    case 'u':
+        std::snprintf(entry->Storage, sizeof entry->Storage, "%u", static_cast<std::uint32_t>(number));
+        break;
+    case 'x':
+        std::snprintf(entry->Storage, sizeof entry->Storage, "0x%.8X", static_cast<std::uint32_t>(number));
+        break;
+    default:  // 'd', and a number given for a text placeholder
+        std::snprintf(entry->Storage, sizeof entry->Storage, "%d", number);
+        break;
+    }
+    entry->Replacement = entry->Storage;
+}
+
+void SetArgumentReplacement(Placeholder* entry, char kind, const MessageArg& arg) {
+    if (arg.IsText) {
+        entry->Replacement = arg.Text != nullptr ? std::string_view(arg.Text) : std::string_view();
+    } else {
+        SetNumberReplacement(entry, kind, arg.Number);
+    }
+}
+
+// The numbered placeholders: for n = 1, 2, ... the first of "[$ns]",
+// "[$nd]", "[$nu]", "[$nx]" that the text holds takes the next argument.
+// Filling stops at the first n without a placeholder, or when the
+// arguments run out.
+void CollectArgumentPlaceholders(PlaceholderList* list, std::string_view text, const MessageArg* args,
+                                 int count) {
+    for (int n = 1; n <= count; ++n) {
+        Placeholder* entry = nullptr;
+        char kind = 's';
+        for (char candidate : ArgumentKinds) {
+            char token[16];
+            std::snprintf(token, sizeof token, "[$%d%c]", n, candidate);
+            entry = AddPlaceholder(list, text, token);
+            if (entry != nullptr) {
+                kind = candidate;
+                break;
+            }
+        }
+        if (entry == nullptr) {
+            return;
+        }
+        SetArgumentReplacement(entry, kind, args[n - 1]);
+    }
+}
+
+void CollectPlaceholders(PlaceholderList* list, std::string_view text, bool fillTime, const char* timeText,
+                         std::int32_t errorNumber, const MessageArg* args, int count) {
+    if (fillTime) {
+        if (Placeholder* entry = AddPlaceholder(list, text, TimePlaceholder)) {
+            entry->Replacement = timeText;
+        }
+    }
+    if (text.find(ErrorPlaceholderStart) != std::string_view::npos) {
+        if (Placeholder* entry = AddPlaceholder(list, text, "[$0s]")) {
+            entry->Replacement = ErrorNameText(errorNumber);
+        }
+        if (Placeholder* entry = AddPlaceholder(list, text, "[$0d]")) {
+            SetNumberReplacement(entry, 'd', errorNumber);
+        }
+    }
+    CollectArgumentPlaceholders(list, text, args, count);
+}
+
+// The placeholder that starts first at or after position, or null.
+const Placeholder* NextPlaceholder(const PlaceholderList& list, std::size_t position) {
+    const Placeholder* next = nullptr;
+    for (int i = 0; i < list.Count; ++i) {
+        const Placeholder& entry = list.Items[i];
+        if (entry.Position >= position && (next == nullptr || entry.Position < next->Position)) {
+            next = &entry;
+        }
+    }
+    return next;
+}
+
+void AppendFilled(LineWriter* line, std::string_view text, const PlaceholderList& list) {
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const Placeholder* next = NextPlaceholder(list, position);
+        if (next == nullptr) {
+            line->Append(text.substr(position));
+            return;
+        }
+        line->Append(text.substr(position, next->Position - position));
+        line->Append(next->Replacement);
+        position = next->Position + next->Length;
+    }
+}
+
+void AppendExitPrefix(LineWriter* line, const CommonArea* area, std::int32_t number, const char* timeText) {
+    std::uint32_t processId = SysGetProcessId();
+    std::uint32_t threadId = GetRealThreadId();
+    line->AppendText(timeText);
+    if (area != nullptr) {
+        line->Append("  [");
+        line->Append(FixedText(area->ProcessName, sizeof area->ProcessName));
+        line->Append("]");
+    } else {
+        line->Append(" ");
+    }
+    line->Format(" (%u.%u) Msg%u: ", processId, threadId, static_cast<std::uint32_t>(number));
+}
+
+bool AppendToFile(const char* path, const char* text, std::size_t length) {
+    std::FILE* file = SysOpenStreamAppend(path);
+    if (file == nullptr) {
+        return false;
+    }
+    std::size_t written = std::fwrite(text, 1, length, file);
+    bool closed = std::fclose(file) == 0;
+    return written == length && closed;
+}
+
+// The error file of the exit: in its directory when that takes the whole
+// line, else the file of the same name in the current directory.
+void WriteErrorFile(const CommonArea* area, const char* text, std::size_t length) {
+    const char* baseName =
+        (area != nullptr && area->ExitKind == ExitKindChannel) ? "jw_chlexit_error" : "jw_apiexit_error";
+    std::uint32_t processId = SysGetProcessId();
+    std::uint32_t threadId = GetRealThreadId();
+    if (area != nullptr) {
+        processId = area->ContextProcessId != 0 ? area->ContextProcessId : processId;
+        threadId = area->ContextThreadId != 0 ? area->ContextThreadId : threadId;
+    }
+    char fileName[PathSize];
+    std::snprintf(fileName, sizeof fileName, "%s_%u_%u%s", baseName, processId, threadId, ".txt");
+    if (area != nullptr) {
+        std::string_view directory = FixedText(area->TraceDirectory, sizeof area->TraceDirectory);
+        if (!directory.empty()) {
+            char path[PathSize];
+            LineWriter pathText(path, sizeof path);
+            pathText.Append(directory);
+            pathText.AppendText(fileName);
+            if (AppendToFile(path, text, length)) {
+                return;
+            }
+        }
+    }
+    AppendToFile(fileName, text, length);
+}
+
+}  // namespace
+
+void BuildMessageLine(char* out, std::size_t size, CommonArea* area, std::int32_t number,
+                      std::int32_t errorNumber, const MessageArg* args, int count, bool forUtility) {
+    if (size == 0) {
+        return;
+    }
+    if (errorNumber == -1) {
+        errorNumber = SysLastError();
+    }
+    if (args == nullptr || count < 0) {
+        count = 0;
+    }
+    TimeValue now{};
+    SysGetTimeOfDay(&now);
+    char timeText[TimeStampTextSize];
+    FormatMessageTime(timeText, sizeof timeText, now);
+
+    // The line feed is appended after the text, which is cut to leave room
+    // for it.
+    LineWriter line(out, size > 1 ? size - 1 : 1);
+    if (!forUtility) {
+        AppendExitPrefix(&line, area, number, timeText);
+    }
+    std::string_view text = CatalogueText(number);
+    PlaceholderList placeholders;
+    // In an exit's line the prefix holds the time; a "[$t]" of the
+    // catalogue text is then left as it stands.
+    CollectPlaceholders(&placeholders, text, forUtility, timeText, errorNumber, args, count);
+    AppendFilled(&line, text, placeholders);
+    if (size > 1) {
+        std::size_t length = line.Length();
+        out[length] = '\n';
+        out[length + 1] = '\0';
+    }
+}
+
+void PutMessageArgs(CommonArea* area, std::int32_t number, std::int32_t errorNumber, const MessageArg* args,
+                    int count) {
+    // The caller's error is taken before anything here can change it, and
+    // given back at the end.
+    int lastError = SysLastError();
+    std::int32_t error = errorNumber == -1 ? lastError : errorNumber;
+    char line[MessageLineSize];
+    bool utility = ProgramIsUtility();
+    BuildMessageLine(line, sizeof line, area, number, error, args, count, utility);
+    std::size_t length = std::strlen(line);
+    if (utility) {
+        std::fwrite(line, 1, length, stdout);
+        std::fflush(stdout);
+    } else {
+        WriteErrorFile(area, line, length);
+    }
+    SysSetLastError(lastError);
+}

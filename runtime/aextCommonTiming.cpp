@@ -1,0 +1,62 @@
+// Time stamps of records and process times of calls.
+//
+// A process time is the difference of two readings of the time of day, the
+// call's start (noted by the before record or setTimeBeforeApiCall) and the
+// time stamp of the record written after it. A change of the system clock
+// between them shows in the result, which can then be negative.
+#include <cinttypes>
+#include <cstdio>
+
+#include "aextCommon.h"
+#include "aextSystem.h"
+
+namespace {
+
+constexpr std::int32_t LastQueueManagerFunction = 23;  // ZKSUBRQ; XA calls follow
+constexpr std::int64_t MicrosecondsPerSecond = 1000000;
+
+const TimeValue& CallStartOf(const CommonArea* area, std::int32_t function) {
+    return function > LastQueueManagerFunction ? area->XaCallStartTime : area->CallStartTime;
+}
+
+}  // namespace
+
+void FormatTimeStamp(char* text, std::size_t size, const TimeValue& when) {
+    LocalTime local{};
+    SysToLocalTime(when, &local);
+    std::snprintf(text, size, "[%.4u/%.2u/%.2u %.2u:%.2u:%.2u.%.6u]", static_cast<unsigned>(local.Year),
+                  static_cast<unsigned>(local.Month), static_cast<unsigned>(local.Day),
+                  static_cast<unsigned>(local.Hour), static_cast<unsigned>(local.Minute),
+                  static_cast<unsigned>(local.Second), static_cast<unsigned>(local.Microseconds));
+}
+
+void SetTimeAndShow(TimeValue* now, char* text) {
+    SysGetTimeOfDay(now);
+    if (text != nullptr) {
+        FormatTimeStamp(text, TimeStampTextSize, *now);
+    }
+}
+
+void setTimeBeforeApiCall(CommonArea* area) {
+    SysGetTimeOfDay(&area->CallStartTime);
+}
+
+void CalculateApiCallTimeAndShow(CommonArea* area, std::int32_t function, const TimeValue& end, char* text,
+                                 std::int64_t* elapsed) {
+    const TimeValue& start = CallStartOf(area, function);
+    std::int64_t difference =
+        (static_cast<std::int64_t>(end.Seconds) - static_cast<std::int64_t>(start.Seconds)) * MicrosecondsPerSecond +
+        (static_cast<std::int64_t>(end.Microseconds) - static_cast<std::int64_t>(start.Microseconds));
+    if (elapsed != nullptr) {
+        *elapsed = difference;
+    }
+    if (text != nullptr) {
+        ReformatProcessTime(text, ProcessTimeTextSize, difference);
+    }
+}
+
+void ReformatProcessTime(char* text, std::size_t size, std::int64_t elapsed) {
+    // Truncating division: a negative time shows its sign in both parts.
+    std::snprintf(text, size, "%5" PRId64 ".%.6" PRId64, elapsed / MicrosecondsPerSecond,
+                  elapsed % MicrosecondsPerSecond);
+}

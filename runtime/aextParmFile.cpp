@@ -1,0 +1,503 @@
+// The parameter file "jw.def": defaults, then every good line of the file.
+#include "aextParmFile.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "aextCommon.h"
+#include "aextMiscString.h"
+#include "aextRuntimeTables.h"
+#include "aextSystem.h"
+
+namespace {
+
+constexpr int LineReadSize = 499;  // at most 498 characters at a time
+constexpr const char* ParmFileName = "jw.def";
+#if defined(_WIN32)
+constexpr char PathSeparator = '\\';
+#else
+constexpr char PathSeparator = '/';
+#endif
+
+enum class KeyKind { YesNo, ExecFlag, Integer, FileSize, Text, TargetProcess, ExcludeProcess, TargetQueue,
+                     PutAlertSuppress, ShowSummaryDataSuppress };
+
+constexpr std::int64_t NoBound = std::numeric_limits<std::int64_t>::min();
+
+struct ParmKey {
+    const char* Key;
+    KeyKind Kind;
+    std::uint8_t ParmValueBlock::*Flag;
+    std::int32_t ParmValueBlock::*Integer;
+    std::int64_t Minimum;  // NoBound: any value
+    std::int64_t Maximum;  // NoBound: no upper bound
+};
+
+constexpr ParmKey YesNoKey(const char* key, std::uint8_t ParmValueBlock::*flag) {
+    return {key, KeyKind::YesNo, flag, nullptr, NoBound, NoBound};
+}
+
+constexpr ParmKey IntegerKey(const char* key, std::int32_t ParmValueBlock::*value, std::int64_t minimum,
+                             std::int64_t maximum = NoBound) {
+    return {key, KeyKind::Integer, nullptr, value, minimum, maximum};
+}
+
+constexpr ParmKey OtherKey(const char* key, KeyKind kind) {
+    return {key, kind, nullptr, nullptr, NoBound, NoBound};
+}
+
+using P = ParmValueBlock;
+constexpr ParmKey ParmKeyTable[] = {
+    YesNoKey("ShowPerformanceOnly", &P::ShowPerformanceOnly),
+    YesNoKey("ShowSummaryOnly", &P::ShowSummaryOnly),
+    YesNoKey("ShowDataConvOnGet", &P::ShowDataConvOnGet),
+    YesNoKey("ShowHexCharImage", &P::ShowHexCharImage),
+    YesNoKey("ShowParsedData", &P::ShowParsedData),
+    YesNoKey("ShowParsedMsgContent", &P::ShowParsedMsgContent),
+    YesNoKey("ShowProcessEnvValue", &P::ShowProcessEnvValue),
+    YesNoKey("ShowZkVersion", &P::ShowZkVersion),
+    YesNoKey("ShowSummaryCorrelId", &P::ShowSummaryCorrelId),
+    YesNoKey("ShowChannelAttributes", &P::ShowChannelAttributes),
+    YesNoKey("ShowXaCalls", &P::ShowXaCalls),
+    YesNoKey("WriteCache", &P::WriteCache),
+    YesNoKey("WriteStream", &P::WriteStream),
+    YesNoKey("WriteAfterEachApi", &P::WriteAfterEachApi),
+    YesNoKey("CountSelectedCallsOnly", &P::CountSelectedCallsOnly),
+    OtherKey("ExecFlag", KeyKind::ExecFlag),
+    YesNoKey("CreateEmptyFile", &P::CreateEmptyFile),
+    YesNoKey("PutAlertFileInfo", &P::PutAlertFileInfo),
+    YesNoKey("PutAlertFileWarning", &P::PutAlertFileWarning),
+    YesNoKey("PutAlertFileError", &P::PutAlertFileError),
+    YesNoKey("NoExitProcessIfProcNameMismatch", &P::NoExitProcessIfProcNameMismatch),
+    YesNoKey("qv70458", &P::qv70458),
+    OtherKey("MaxFileSize", KeyKind::FileSize),
+    IntegerKey("CheckUpdateRequestInterval", &P::CheckUpdateRequestInterval, NoBound),
+    IntegerKey("WriteBufferSize", &P::WriteBufferSize, 5000),
+    IntegerKey("WriteInterval", &P::WriteInterval, 0),
+    IntegerKey("ShowMaxLenPut", &P::ShowMaxDataLengthPut, NoBound),
+    IntegerKey("ShowMaxDataLengthPut", &P::ShowMaxDataLengthPut, NoBound),
+    IntegerKey("ShowMaxLenGet", &P::ShowMaxDataLengthGet, NoBound),
+    IntegerKey("ShowMaxDataLengthGet", &P::ShowMaxDataLengthGet, NoBound),
+    IntegerKey("ShowMaxLenChannel", &P::ShowMaxDataLengthChannel, NoBound),
+    IntegerKey("ShowMaxDataLengthChannel", &P::ShowMaxDataLengthChannel, NoBound),
+    IntegerKey("ShowMaxLenParsedContent", &P::ShowMaxLenParsedContent, NoBound),
+    IntegerKey("ShowMaxLenCharv", &P::ShowMaxLenCharv, NoBound),
+    IntegerKey("ShowMaxLenCharvString", &P::ShowMaxLenCharvString, NoBound),
+    IntegerKey("MaxParsedOutputLineLength", &P::MaxParsedOutputLineLength, 40, 999),
+    IntegerKey("ShowPerformanceIntervalTime", &P::ShowPerformanceIntervalTime, NoBound),
+    IntegerKey("ShowPerformanceIntervalCount", &P::ShowPerformanceIntervalCount, NoBound),
+    IntegerKey("ShowHexCharCcsid", &P::ShowHexCharCcsid, NoBound),
+    IntegerKey("CompressFileSizeThreshold", &P::CompressFileSizeThreshold, 100000),
+    OtherKey("CompressCommand", KeyKind::Text),
+    OtherKey("TargetProcess", KeyKind::TargetProcess),
+    OtherKey("ExcludeProcess", KeyKind::ExcludeProcess),
+    OtherKey("TargetQueue", KeyKind::TargetQueue),
+    OtherKey("PutAlertSuppress", KeyKind::PutAlertSuppress),
+    OtherKey("ShowSummaryDataSuppress", KeyKind::ShowSummaryDataSuppress),
+};
+
+const ParmKey* FindKey(const char* key) {
+    for (const ParmKey& row : ParmKeyTable) {
+        if (std::strcmp(row.Key, key) == 0) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// Reads a leading base-10 number (blanks and a sign allowed; reading stops
+// at the first character that is no digit; no number is 0). Returns false
+// when the number does not fit a 32-bit integer.
+bool ReadNumber(const char* text, std::int64_t* value) {
+    const char* c = text;
+    while (*c == ' ') {
+        ++c;
+    }
+    bool negative = false;
+    if (*c == '+' || *c == '-') {
+        negative = *c == '-';
+        ++c;
+    }
+    std::int64_t number = 0;
+    for (; *c >= '0' && *c <= '9'; ++c) {
+        number = number * 10 + (*c - '0');
+        if (number > static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) + 1) {
+            return false;
+        }
+    }
+    number = negative ? -number : number;
+    if (number > std::numeric_limits<std::int32_t>::max() || number < std::numeric_limits<std::int32_t>::min()) {
+        return false;
+    }
+    *value = number;
+    return true;
+}
+
+bool InBounds(std::int64_t value, std::int64_t minimum, std::int64_t maximum) {
+    return (minimum == NoBound || value >= minimum) && (maximum == NoBound || value <= maximum);
+}
+
+// A completion code, reason or function part: "*" is any (-1).
+bool ReadCodePart(const char* part, std::int32_t* value) {
+    if (part[0] == '*') {
+        *value = -1;
+        return true;
+    }
+    std::int64_t number = 0;
+    if (!ReadNumber(part, &number)) {
+        return false;
+    }
+    *value = static_cast<std::int32_t>(number);
+    return true;
+}
+
+bool ReadFunctionPart(char* part, std::int32_t* value) {
+    if (part[0] == '*') {
+        *value = -1;
+        return true;
+    }
+    StringUppershift(part, 0);
+    *value = SearchConstantIntByString(part, Constant_Function);
+    return *value != TableEndValue;
+}
+
+void CopyCut(char* out, std::size_t size, const char* text) {
+    CopyText(out, size, text);
+}
+
+// Reports a full list; the entry is dropped and the line is not bad.
+bool ListIsFull(CommonArea* area, std::int32_t count, const char* key) {
+    if (count < ParmListMax) {
+        return false;
+    }
+    PutMessage(area, 2010, 0, key, static_cast<std::int32_t>(ParmListMax));
+    return true;
+}
+
+bool AddTargetQueue(CommonArea* area, char* value, ParmValueBlock* block) {
+    if (ListIsFull(area, block->TargetQueueCount, "TargetQueue")) {
+        return true;
+    }
+    char* rest = pExtractOneArgInParmValue(value);
+    if (value[0] == '\0') {
+        return false;
+    }
+    TargetQueueEntry entry{};
+    CopyCut(entry.QueueName, sizeof entry.QueueName, value);
+    if (rest[0] == '\0') {
+        entry.PutFlag = entry.GetFlag = entry.InqFlag = entry.SetFlag = 1;
+    }
+    while (rest[0] != '\0') {
+        char* part = rest;
+        rest = pExtractOneArgInParmValue(part);
+        switch (part[0]) {
+            case '\0': break;
+            case 'p': case 'P': entry.PutFlag = 1; break;
+            case 'g': case 'G': entry.GetFlag = 1; break;
+            case 'i': case 'I': entry.InqFlag = 1; break;
+            case 's': case 'S': entry.SetFlag = 1; break;
+            default: return false;
+        }
+    }
+    block->TargetQueue[block->TargetQueueCount++] = entry;
+    return true;
+}
+
+// The parts shared by PutAlertSuppress and ShowSummaryDataSuppress:
+// completion code, reason, function and object name, each required.
+bool ReadSuppressParts(char* value, std::int32_t* compCode, std::int32_t* reason, std::int32_t* function,
+                       char* objectName, std::size_t objectSize, char** rest) {
+    char* parts[4];
+    char* next = value;
+    for (char*& part : parts) {
+        part = next;
+        next = pExtractOneArgInParmValue(part);
+        if (part[0] == '\0') {
+            return false;
+        }
+    }
+    if (!ReadCodePart(parts[0], compCode) || !ReadCodePart(parts[1], reason) ||
+        !ReadFunctionPart(parts[2], function)) {
+        return false;
+    }
+    CopyCut(objectName, objectSize, parts[3]);
+    *rest = next;
+    return true;
+}
+
+bool AddPutAlertSuppress(CommonArea* area, char* value, ParmValueBlock* block) {
+    if (ListIsFull(area, block->PutAlertSuppressCount, "PutAlertSuppress")) {
+        return true;
+    }
+    PutAlertSuppressEntry entry{};
+    char* rest = nullptr;
+    if (!ReadSuppressParts(value, &entry.CompCode, &entry.Reason, &entry.Function, entry.ObjectName,
+                           sizeof entry.ObjectName, &rest)) {
+        return false;
+    }
+    pExtractOneArgInParmValue(rest);
+    if (rest[0] == '\0') {
+        return false;
+    }
+    CopyCut(entry.ProcessName, sizeof entry.ProcessName, rest);
+    block->PutAlertSuppress[block->PutAlertSuppressCount++] = entry;
+    return true;
+}
+
+bool AddShowSummaryDataSuppress(CommonArea* area, char* value, ParmValueBlock* block) {
+    if (ListIsFull(area, block->ShowSummaryDataSuppressCount, "ShowSummaryDataSuppress")) {
+        return true;
+    }
+    ShowSummaryDataSuppressEntry entry{};
+    char* rest = nullptr;
+    if (!ReadSuppressParts(value, &entry.CompCode, &entry.Reason, &entry.Function, entry.ObjectName,
+                           sizeof entry.ObjectName, &rest)) {
+        return false;
+    }
+    block->ShowSummaryDataSuppress[block->ShowSummaryDataSuppressCount++] = entry;
+    return true;
+}
+
+// Applies one value by its key's kind; false when the line is bad.
+bool ApplyValue(CommonArea* area, const ParmKey& key, char* value, ParmValueBlock* block) {
+    switch (key.Kind) {
+        case KeyKind::YesNo: {
+            bool bad = false;
+            SetParmValueYesNo(area, value, &(block->*key.Flag), &bad);
+            return !bad;
+        }
+        case KeyKind::ExecFlag:
+            if (value[0] == 'e' || value[0] == 'E') {
+                char buffer[99];
+                block->ExecFlag = GetEnvValue("TZ4K", buffer) != nullptr && buffer[0] != '\0' ? 1 : 0;
+                return true;
+            } else {
+                bool bad = false;
+                SetParmValueYesNo(area, value, &block->ExecFlag, &bad);
+                return !bad;
+            }
+        case KeyKind::Integer: {
+            bool bad = false;
+            SetParmValueIntegerMin(area, value, &(block->*key.Integer), key.Minimum, &bad);
+            if (!bad && key.Maximum != NoBound && block->*key.Integer > key.Maximum) {
+                return false;
+            }
+            return !bad;
+        }
+        case KeyKind::FileSize: {
+            std::int64_t number = 0;
+            if (!ReadNumber(value, &number) || !InBounds(number, 1000000, 2000000000)) {
+                return false;
+            }
+            block->MaxFileSize = number;
+            return true;
+        }
+        case KeyKind::Text:
+            // A command that does not fit is refused whole, never cut.
+            if (std::strlen(value) >= sizeof block->CompressCommand) {
+                return false;
+            }
+            CopyText(block->CompressCommand, sizeof block->CompressCommand, value);
+            return true;
+        case KeyKind::TargetProcess:
+            SetParmValueTargetProcess(area, value, block);
+            return true;
+        case KeyKind::ExcludeProcess:
+            SetParmValueExcludeProcess(area, value, block);
+            return true;
+        case KeyKind::TargetQueue:
+        case KeyKind::PutAlertSuppress:
+        case KeyKind::ShowSummaryDataSuppress: {
+            bool bad = false;
+            if (key.Kind == KeyKind::TargetQueue) {
+                SetParmValueTargetQueue(area, value, block, &bad);
+            } else if (key.Kind == KeyKind::PutAlertSuppress) {
+                SetParmValuePutAlertSuppress(area, value, block, &bad);
+            } else {
+                SetParmValueShowSummaryDataSuppress(area, value, block, &bad);
+            }
+            return !bad;
+        }
+    }
+    return false;
+}
+
+// Parses one piece of the file; false when it is a bad line.
+bool ApplyLine(CommonArea* area, char* line, ParmValueBlock* block) {
+    if (char* comment = std::strchr(line, '#')) {
+        *comment = '\0';
+    }
+    char* value = line + std::strlen(line);
+    if (char* equals = std::strchr(line, '=')) {
+        *equals = '\0';
+        value = equals + 1;
+    }
+    StringTrim(line);
+    StringTrim(value);
+    if (line[0] == '\0') {
+        return value[0] == '\0';
+    }
+    if (value[0] == '\0') {
+        return false;
+    }
+    const ParmKey* key = FindKey(line);
+    return key != nullptr && ApplyValue(area, *key, value, block);
+}
+
+void ReportBadLine(CommonArea* area, const ParmValueBlock* block, bool* firstReported, int lineNumber,
+                   char* copy) {
+    if (area == nullptr) {
+        return;
+    }
+    if (!*firstReported) {
+        PutMessage(area, 2008, 0, static_cast<const char*>(block->ParmFilePath));
+        *firstReported = true;
+    }
+    StringTrimTrailing(copy);
+    PutMessage(area, 2009, 0, static_cast<std::int32_t>(lineNumber), static_cast<const char*>(copy));
+}
+
+void AddProcessEntry(CommonArea* area, const char* key, char* value, std::int32_t* count, char* name,
+                     std::size_t nameSize) {
+    if (ListIsFull(area, *count, key)) {
+        return;
+    }
+    CopyCut(name, nameSize, value);
+    ++*count;
+}
+
+}  // namespace
+
+char* pExtractOneArgInParmValue(char* text) {
+    char* rest = text + std::strlen(text);
+    if (char* comma = std::strchr(text, ',')) {
+        *comma = '\0';
+        rest = comma + 1;
+    }
+    StringTrim(text);
+    StringTrim(rest);
+    return rest;
+}
+
+void SetParmValueYesNo(CommonArea*, const char* value, std::uint8_t* flag, bool* lineBad) {
+    switch (value[0]) {
+        case 'Y': case 'y': *flag = 1; break;
+        case 'N': case 'n': *flag = 0; break;
+        default: *lineBad = true; break;
+    }
+}
+
+void SetParmValueIntegerMin(CommonArea*, const char* value, std::int32_t* setting, std::int64_t minimum,
+                            bool* lineBad) {
+    std::int64_t number = 0;
+    if (!ReadNumber(value, &number) || !InBounds(number, minimum, NoBound)) {
+        *lineBad = true;
+        return;
+    }
+    *setting = static_cast<std::int32_t>(number);
+}
+
+void SetParmValueTargetQueue(CommonArea* area, char* value, ParmValueBlock* block, bool* lineBad) {
+    if (!AddTargetQueue(area, value, block)) {
+        *lineBad = true;
+    }
+}
+
+void SetParmValuePutAlertSuppress(CommonArea* area, char* value, ParmValueBlock* block, bool* lineBad) {
+    if (!AddPutAlertSuppress(area, value, block)) {
+        *lineBad = true;
+    }
+}
+
+void SetParmValueShowSummaryDataSuppress(CommonArea* area, char* value, ParmValueBlock* block, bool* lineBad) {
+    if (!AddShowSummaryDataSuppress(area, value, block)) {
+        *lineBad = true;
+    }
+}
+
+void SetParmValueTargetProcess(CommonArea* area, char* value, ParmValueBlock* block) {
+    std::int32_t& count = block->TargetProcessCount;
+    char* name = count < ParmListMax ? block->TargetProcess[count].ProcessName : nullptr;
+    AddProcessEntry(area, "TargetProcess", value, &count, name, ParmProcessNameSize);
+}
+
+void SetParmValueExcludeProcess(CommonArea* area, char* value, ParmValueBlock* block) {
+    std::int32_t& count = block->ExcludeProcessCount;
+    char* name = count < ParmListMax ? block->ExcludeProcess[count].ProcessName : nullptr;
+    AddProcessEntry(area, "ExcludeProcess", value, &count, name, ParmProcessNameSize);
+}
+
+void SetParmValueDefaults(ParmValueBlock* block) {
+    std::memset(block, 0, sizeof *block);
+    std::memcpy(block->EyeCatcher, "TZ4KPM", 6);
+    block->MaxFileSize = 100000000;
+    block->CheckUpdateRequestInterval = 30;
+    block->WriteBufferSize = 10000;
+    block->WriteInterval = 30;
+    block->ShowMaxDataLengthPut = -1;
+    block->ShowMaxDataLengthGet = -1;
+    block->ShowMaxDataLengthChannel = -1;
+    block->ShowMaxLenParsedContent = -1;
+    block->ShowMaxLenCharv = -1;
+    block->ShowMaxLenCharvString = 400;
+    block->MaxParsedOutputLineLength = 100;
+    block->ShowPerformanceIntervalTime = 0;
+    block->ShowPerformanceIntervalCount = 0;
+    block->ShowHexCharCcsid = 0;
+    block->CompressFileSizeThreshold = 1000000;
+    block->ShowHexCharImage = 1;
+    block->ShowParsedData = 1;
+    block->ShowParsedMsgContent = 1;
+    block->ShowZkVersion = 1;
+    block->ShowSummaryCorrelId = 1;
+    block->ShowChannelAttributes = 1;
+    block->WriteCache = 1;
+    block->WriteAfterEachApi = 1;
+    block->ExecFlag = 1;
+    block->CreateEmptyFile = 1;
+    block->PutAlertFileError = 1;
+}
+
+int ReadParameterFile(CommonArea* area, const char* directory, ParmValueBlock* block) {
+    SetParmValueDefaults(block);
+    if (directory == nullptr) {
+        return 0;
+    }
+    char* path = block->ParmFilePath;
+    CopyFixedField(path, directory, 32);
+    if (path[0] == '\0') {
+        return 0;
+    }
+    std::size_t length = std::strlen(path);
+    if (path[length - 1] != PathSeparator) {
+        path[length++] = PathSeparator;
+        path[length] = '\0';
+    }
+    CopyText(path + length, sizeof block->ParmFilePath - length, ParmFileName);
+    std::FILE* file = SysOpenStreamRead(path);
+    if (file == nullptr) {
+        path[0] = '\0';
+        return 0;
+    }
+    int result = 0;
+    bool firstReported = false;
+    int lineNumber = 0;
+    char line[LineReadSize];
+    char copy[LineReadSize];
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        ++lineNumber;
+        CopyText(copy, sizeof copy, line);
+        if (!ApplyLine(area, line, block)) {
+            result = -1;
+            ReportBadLine(area, block, &firstReported, lineNumber, copy);
+        }
+    }
+    std::fclose(file);
+    if (block->ShowHexCharCcsid < 0) {
+        char name[99] = "";
+        block->ShowHexCharCcsid = SelectCcsidByLocale(name);
+        block->HexCharCcsidFromLocale = 1;
+    }
+    return result;
+}

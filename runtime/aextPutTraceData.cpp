@@ -1,0 +1,407 @@
+// Record writers that open records: the header record of an exit call, the
+// one-line record of a call in summary-only mode and the message record of
+// an event.
+//
+// Other programs read these records back, the summary utilities partly by
+// column, so every literal and width here is part of the trace format.
+#include "aextPutTraceData.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "aextCommon.h"
+#include "aextLineWriter.h"
+#include "aextMiscString.h"
+#include "aextRuntimeTables.h"
+#include "aextTraceFileIo.h"
+#include "zkExit.h"
+
+namespace {
+
+constexpr std::size_t LineSize = 256;
+constexpr std::size_t SummaryLineSize = 512;
+constexpr std::int32_t AnyValue = -1;
+
+// Message descriptor fields shown in a summary-only line.
+namespace Md {
+constexpr std::size_t Version = 4;
+constexpr std::size_t MsgId = 48;
+constexpr std::size_t CorrelId = 72;
+constexpr std::size_t IdLength = 24;
+constexpr std::size_t MsgSeqNumber = 348;
+constexpr std::size_t MsgFlags = 356;
+constexpr std::int32_t GroupVersion = 2;
+constexpr std::int32_t MsgInGroup = 8;
+constexpr std::int32_t LastMsgInGroup = 16;
+}  // namespace Md
+
+constexpr const char* SummaryColumnHeader =
+    "          Time                         API         CC Reason  Time(sec)  ObjectName                      "
+    "                 MsgId                                               MsgLen";
+
+bool IsXaFunction(std::int32_t function) {
+    return function > ZKXF_SUBRQ;
+}
+
+std::uint32_t CallsCounted(const CommonArea* area) {
+    return area->SummaryCounters[RowTotal].Cumulative.Total;
+}
+
+std::string_view FieldText(const char* field, std::size_t size) {
+    return std::string_view(field, strnlen(field, size));
+}
+
+// Ends a line built in a writer made one byte short of its buffer, so the
+// line feed always fits however long the line became.
+void EndLine(char* buffer, const LineWriter& line) {
+    std::size_t length = line.Length();
+    buffer[length] = '\n';
+    buffer[length + 1] = '\0';
+}
+
+// "|>-- Seq # : ..." for the calls counted since the last shown one, then
+// the sequence line of this record.
+void WriteSequenceLines(CommonArea* area) {
+    char text[LineSize];
+    std::uint32_t counted = CallsCounted(area);
+    if (area->LastShownSequence < counted) {
+        std::uint32_t first = area->LastShownSequence + 1;
+        if (first == counted) {
+            std::snprintf(text, sizeof text, "|>-- Seq # : %u suppressed by parameter file\n", first);
+        } else {
+            std::snprintf(text, sizeof text, "|>-- Seq # : %u-%u suppressed by parameter file\n", first, counted);
+        }
+        WriteTraceData(area, text);
+    }
+    std::uint32_t sequence = counted + 1;
+    std::snprintf(text, sizeof text, "|--- Seq # : %u ---------------------------------------\n", sequence);
+    WriteTraceData(area, text);
+    area->LastShownSequence = sequence;
+}
+
+void WriteTimeLine(CommonArea* area, TimeValue* now) {
+    SetTimeAndShow(now, area->RecordTimeText);
+    WriteTraceData(area, area->RecordTimeText);
+    WriteTraceData(area, "\n");
+}
+
+void WriteNameLine(CommonArea* area, char lead, const char* name, const std::int32_t* number) {
+    char text[LineSize];
+    LineWriter line(text, sizeof text - 1);
+    line.AppendChar(lead);
+    line.AppendText(name);
+    if (number != nullptr) {
+        line.Format(" %d", *number);
+    }
+    EndLine(text, line);
+    WriteTraceData(area, text);
+}
+
+// The "<" and "(" lines of the API form: both carry their numbers when
+// either name is unknown.
+void WriteApiNameLines(CommonArea* area, std::int32_t function, std::int32_t exitReason) {
+    const char* functionName = SearchConstantInt(function, Constant_Function);
+    const char* reasonName = SearchConstantInt(exitReason, Constant_ExitReason);
+    bool withNumbers = functionName[0] == '(' || reasonName[0] == '(';
+    WriteNameLine(area, '<', functionName, withNumbers ? &function : nullptr);
+    WriteNameLine(area, '(', reasonName, withNumbers ? &exitReason : nullptr);
+}
+
+void WriteLabelAndName(CommonArea* area, const char* label, const char* name) {
+    char text[LineSize];
+    LineWriter line(text, sizeof text - 1);
+    line.Append("| ");
+    line.AppendText(label);
+    line.AppendText(name);
+    EndLine(text, line);
+    WriteTraceData(area, text);
+}
+
+void WriteResultLines(CommonArea* area, std::int32_t function, std::int32_t compCode, std::int32_t reason) {
+    char text[LineSize];
+    if (!IsXaFunction(function)) {
+        std::snprintf(text, sizeof text, "CompCode:%d\n", compCode);
+        WriteTraceData(area, text);
+        std::snprintf(text, sizeof text, "Reason:%d\n", reason);
+        WriteTraceData(area, text);
+        if (reason != 0) {
+            WriteLabelAndName(area, "Reason:", SearchConstantInt(reason, Constant_Zkrc));
+        }
+        return;
+    }
+    // An XA call passes its return value in both places.
+    std::int32_t value = reason;
+    if (function == ZKXF_XARECOVER && value >= 0) {
+        std::snprintf(text, sizeof text, "Total number of XIDs:%d\n", value);
+        WriteTraceData(area, text);
+        return;
+    }
+    std::snprintf(text, sizeof text, "XA return value:%d\n", value);
+    WriteTraceData(area, text);
+    if (value != 0) {
+        const ConstantIntEntry* table = function <= ZKXF_XASTART ? Constant_Xarc : Constant_Axrc;
+        WriteLabelAndName(area, "XA return value:", SearchConstantInt(value, table));
+    }
+}
+
+void WriteProcessTimeLine(CommonArea* area, std::int32_t function, const TimeValue& now,
+                          std::int64_t* elapsed) {
+    char timeText[ProcessTimeTextSize];
+    CalculateApiCallTimeAndShow(area, function, now, timeText, elapsed);
+    char text[LineSize];
+    std::snprintf(text, sizeof text, "| API process time:%s second\n", timeText);
+    WriteTraceData(area, text);
+}
+
+int PutApiHeaderRecord(CommonArea* area, std::int32_t function, std::int32_t exitReason,
+                       const std::int32_t* compCode, const std::int32_t* reason, ResultCountBlock* cumulative,
+                       ResultCountBlock* interval) {
+    bool before = exitReason == ZKXR_BEFORE && function != ZKXF_DATA_CONV_ON_GET;
+    bool after = exitReason == ZKXR_AFTER;
+    area->RotationAllowedFlag = (after || function == ZKXF_DATA_CONV_ON_GET) ? 0 : 1;
+    int result = SetDataToWriteBuffer(area, "-");
+    area->RotationAllowedFlag = 0;
+    WriteTraceData(area, "\n");
+    if (before) {
+        WriteSequenceLines(area);
+    }
+    TimeValue now{};
+    WriteTimeLine(area, &now);
+    WriteApiNameLines(area, function, exitReason);
+    if (before) {
+        (IsXaFunction(function) ? area->XaCallStartTime : area->CallStartTime) = now;
+    }
+    if (after) {
+        std::int32_t callCompCode = compCode != nullptr ? *compCode : 0;
+        std::int32_t callReason = reason != nullptr ? *reason : 0;
+        WriteResultLines(area, function, callCompCode, callReason);
+        std::int64_t elapsed = 0;
+        WriteProcessTimeLine(area, function, now, &elapsed);
+        IncrementResultCount(area, function, &callCompCode, &callReason, cumulative, interval, 1, elapsed, 0, 0);
+    }
+    area->RecordTimeText[0] = '\0';
+    return result;
+}
+
+int PutChannelHeaderRecord(CommonArea* area, std::int32_t exitId, std::int32_t exitReason,
+                           const std::int32_t* compCode, const std::int32_t* reason, ResultCountBlock* cumulative,
+                           ResultCountBlock* interval) {
+    constexpr std::int32_t ChannelInit = 11;
+    constexpr std::int32_t ChannelTerm = 12;
+    bool flow = exitReason != ChannelInit && exitReason != ChannelTerm;
+    area->RotationAllowedFlag = 1;
+    int result = SetDataToWriteBuffer(area, "-");
+    area->RotationAllowedFlag = 0;
+    WriteTraceData(area, "\n");
+    if (flow) {
+        WriteSequenceLines(area);
+    }
+    TimeValue now{};
+    WriteTimeLine(area, &now);
+    WriteNameLine(area, '<', SearchConstantInt(exitReason, Constant_ExitReason), nullptr);
+    WriteNameLine(area, '(', SearchConstantInt(exitId, Constant_ChlExitId), nullptr);
+    if (flow) {
+        std::int32_t flowCompCode = compCode != nullptr ? *compCode : 0;
+        std::int32_t flowReason = reason != nullptr ? *reason : 0;
+        IncrementResultCount(area, exitId, &flowCompCode, &flowReason, cumulative, interval, 0, 0, 1,
+                             area->FlowDataLength);
+    }
+    area->RecordTimeText[0] = '\0';
+    return result;
+}
+
+// A ShowSummaryDataSuppress entry matches a call when its numbers are -1
+// or equal and its object pattern is "*...", "PREFIX*" or the exact name.
+bool SummaryLineSuppressed(const CommonArea* area, std::int32_t function, std::int32_t compCode,
+                           std::int32_t reason) {
+    const ParmValueBlock& parms = area->ParmValue;
+    std::int32_t count = parms.ShowSummaryDataSuppressCount;
+    count = count < 0 ? 0 : (count > ParmListMax ? ParmListMax : count);
+    std::string_view objectName = FieldText(area->CurrentObjectName, sizeof area->CurrentObjectName);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const ShowSummaryDataSuppressEntry& entry = parms.ShowSummaryDataSuppress[i];
+        if ((entry.CompCode != AnyValue && entry.CompCode != compCode) ||
+            (entry.Reason != AnyValue && entry.Reason != reason) ||
+            (entry.Function != AnyValue && entry.Function != function)) {
+            continue;
+        }
+        std::string_view pattern = FieldText(entry.ObjectName, sizeof entry.ObjectName);
+        if (!pattern.empty() && pattern.front() == '*') {
+            return true;
+        }
+        if (!pattern.empty() && pattern.back() == '*') {
+            std::string_view prefix = pattern.substr(0, pattern.size() - 1);
+            if (objectName.substr(0, prefix.size()) == prefix) {
+                return true;
+            }
+        } else if (pattern == objectName) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void WriteSummaryColumnHeader(CommonArea* area) {
+    WriteTraceData(area, "-");
+    WriteTraceData(area, "\n");
+    WriteTraceData(area, SummaryColumnHeader);
+    if (area->ParmValue.ShowSummaryCorrelId) {
+        WriteTraceData(area, "  CorrelId");
+    }
+    WriteTraceData(area, "\n");
+}
+
+void AppendHexId(LineWriter* line, const unsigned char* bytes) {
+    for (std::size_t i = 0; i < Md::IdLength; ++i) {
+        line->AppendChar(static_cast<char>(GraphicHexUpper4Bits[bytes[i]]));
+        line->AppendChar(static_cast<char>(GraphicHexLower4Bits[bytes[i]]));
+    }
+}
+
+bool AllZero(const unsigned char* bytes, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        if (bytes[i] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// MsgId, length, CorrelId and group position of the message.
+void AppendMessageColumns(LineWriter* line, const CommonArea* area, const void* msgDesc,
+                          std::uint32_t dataLength) {
+    const auto* md = static_cast<const unsigned char*>(msgDesc);
+    line->AppendChar(' ');
+    AppendHexId(line, md + Md::MsgId);
+    if (dataLength != NoDataLength) {
+        line->Format("%10u", dataLength);
+    }
+    if (area->ParmValue.ShowSummaryCorrelId) {
+        line->Append("  ");
+        if (AllZero(md + Md::CorrelId, Md::IdLength)) {
+            line->Append("(null)");
+        } else {
+            AppendHexId(line, md + Md::CorrelId);
+        }
+    }
+    if (ZkGetInt32(md, Md::Version) >= Md::GroupVersion) {
+        std::int32_t flags = ZkGetInt32(md, Md::MsgFlags);
+        std::int32_t sequence = ZkGetInt32(md, Md::MsgSeqNumber);
+        if ((flags & Md::LastMsgInGroup) != 0) {
+            line->Format("%8d (End of group)", sequence);
+        } else if ((flags & Md::MsgInGroup) != 0) {
+            line->Format("%8d", sequence);
+        }
+    }
+}
+
+// The summary-only line; see the column layout in the trace format. An XA
+// call shows its return value signed, so a negative value keeps the
+// columns in place.
+void BuildSummaryLine(char* buffer, std::size_t size, const CommonArea* area, std::int32_t function,
+                      std::int32_t compCode, std::int32_t reason, const char* processTime, const void* msgDesc,
+                      std::uint32_t dataLength) {
+    bool xa = IsXaFunction(function);
+    LineWriter line(buffer, size - 1);
+    line.Format("%8u ", CallsCounted(area) + 1);
+    line.Append(FieldText(area->RecordTimeText, sizeof area->RecordTimeText));
+    const char* functionName = SearchConstantInt(function, Constant_Function);
+    if (xa) {
+        line.Format("  %-11s%3d%5d ", functionName, compCode, reason);
+    } else {
+        line.Format("  %-11s%3u%5u ", functionName, static_cast<std::uint32_t>(compCode),
+                    static_cast<std::uint32_t>(reason));
+    }
+    line.AppendText(processTime);
+    char objectName[ParmObjectNameSize];
+    CopyText(objectName, sizeof objectName, xa ? "" : area->CurrentObjectName);
+    line.Format("  %-48s", objectName);
+    if (msgDesc != nullptr && compCode != ZKCC_FAILED) {
+        AppendMessageColumns(&line, area, msgDesc, dataLength);
+    }
+    if (reason != 0) {
+        const char* reasonName = SearchConstantInt(reason, Constant_Zkrc);
+        if (xa) {
+            line.Format(" (%d = %s)", reason, reasonName);
+        } else {
+            line.Format(" (%u = %s)", static_cast<std::uint32_t>(reason), reasonName);
+        }
+    }
+    EndLine(buffer, line);
+}
+
+}  // namespace
+
+int PutHeaderRecord(CommonArea* area, std::int32_t function, std::int32_t exitReason,
+                    const std::int32_t* compCode, const std::int32_t* reason, ResultCountBlock* cumulative,
+                    ResultCountBlock* interval) {
+    if (area == nullptr) {
+        return -1;
+    }
+    if (area->ExitKind == ExitKindChannel) {
+        return PutChannelHeaderRecord(area, function, exitReason, compCode, reason, cumulative, interval);
+    }
+    return PutApiHeaderRecord(area, function, exitReason, compCode, reason, cumulative, interval);
+}
+
+void PutSimpleRecord(ZKAXP* exitParms, const std::int32_t* compCode, const std::int32_t* reason,
+                     ResultCountBlock* cumulative, ResultCountBlock* interval, const void* msgDesc,
+                     std::uint32_t dataLength) {
+    if (exitParms == nullptr) {
+        return;
+    }
+    auto* area = static_cast<CommonArea*>(ZkGetPointer(exitParms, ZkAxp::ExitChainAreaPtr));
+    if (area == nullptr) {
+        return;
+    }
+    std::int32_t function = ZkGetInt32(exitParms, ZkAxp::Function);
+    std::int32_t callCompCode = compCode != nullptr ? *compCode : 0;
+    std::int32_t callReason = reason != nullptr ? *reason : 0;
+    TimeValue now{};
+    std::int64_t elapsed = 0;
+
+    if (area->ParmValue.ShowPerformanceOnly ||
+        SummaryLineSuppressed(area, function, callCompCode, callReason)) {
+        SetTimeAndShow(&now, nullptr);
+        CalculateApiCallTimeAndShow(area, function, now, nullptr, &elapsed);
+        IncrementResultCount(area, function, &callCompCode, &callReason, cumulative, interval, 1, elapsed, 0, 0);
+        return;
+    }
+
+    area->RotationAllowedFlag = 1;
+    SetDataToWriteBuffer(area, "");
+    if (area->NewFileFlag) {
+        WriteSummaryColumnHeader(area);
+        area->NewFileFlag = 0;
+    }
+    SetTimeAndShow(&now, area->RecordTimeText);
+    char processTime[ProcessTimeTextSize];
+    CalculateApiCallTimeAndShow(area, function, now, processTime, &elapsed);
+    char text[SummaryLineSize];
+    BuildSummaryLine(text, sizeof text, area, function, callCompCode, callReason, processTime, msgDesc,
+                     dataLength);
+    WriteTraceData(area, text);
+    if (area->ParmValue.WriteAfterEachApi) {
+        FlushTraceDataInBuffer(area);
+    }
+    IncrementResultCount(area, function, &callCompCode, &callReason, cumulative, interval, 1, elapsed, 0, 0);
+    area->RecordTimeText[0] = '\0';
+}
+
+int PutMsgToTrace(CommonArea* area, const char* text) {
+    if (area == nullptr) {
+        return -1;
+    }
+    char head[LineSize];
+    LineWriter line(head, sizeof head);
+    line.Append("|\n|\n|  *** ");
+    line.AppendText(text);
+    line.Append(" ***  ");
+    SetDataToWriteBuffer(area, head);
+    char timeText[TimeStampTextSize];
+    TimeValue now{};
+    SetTimeAndShow(&now, timeText);
+    SetDataToWriteBuffer(area, timeText);
+    return SetDataToWriteBuffer(area, "\n|\n");
+}

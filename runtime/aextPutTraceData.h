@@ -1,0 +1,37 @@
+// Record writers: header records, summary-only lines, message records,
+// hexadecimal dumps and call summaries.
+#ifndef AEXT_PUT_TRACE_DATA_H
+#define AEXT_PUT_TRACE_DATA_H
+
+#include <cstdint>
+
+#include "aextCommonArea.h"
+
+struct ZKAXP;
+
+// ---- trace records ------------------------------------------------------
+int PutHeaderRecord(CommonArea* area, std::int32_t function, std::int32_t exitReason,
+                    const std::int32_t* compCode, const std::int32_t* reason, ResultCountBlock* cumulative,
+                    ResultCountBlock* interval);
+void PutSimpleRecord(ZKAXP* exitParms, const std::int32_t* compCode, const std::int32_t* reason,
+                     ResultCountBlock* cumulative, ResultCountBlock* interval, const void* msgDesc,
+                     std::uint32_t dataLength);
+int PutMsgToTrace(CommonArea* area, const char* text);
+
+constexpr std::uint32_t NoDataLength = 0xFFFFFFFFu;
+
+// ---- hexadecimal dumps ------------------------------------------------
+int PutHexDataLen(CommonArea* area, const char* label, const void* data, std::int32_t shownLength,
+                  std::uint8_t mode, std::uint32_t totalLength);
+int PutHexData(CommonArea* area, const char* label, const void* data, std::int32_t length, std::uint8_t mode);
+int PutHexCharvData(CommonArea* area, const char* label, const void* charv, const void* base);
+
+// ---- call summaries ------------------------------------------------------
+void PutSummaryRecord(CommonArea* area);
+void ShowPerformanceSummary(CommonArea* area);
+void PutOneSummaryRecord(CommonArea* area, const char* label, ResultCountBlock* block, std::uint8_t reset);
+void PutOneChlSummaryRecord(CommonArea* area, const char* label, ResultCountBlock* block, std::uint8_t reset);
+void PutOneChlSummaryRecordNorc(CommonArea* area, const char* label, ResultCountBlock* block, std::uint8_t reset,
+                                ResultCountBlock* totalBlock);
+
+#endif

@@ -1,0 +1,98 @@
+// Operating-system services used by every program of the package.
+//
+// This is the only place that talks to the operating system directly: files,
+// directories, child processes and pipes, time, environment, process and
+// thread ids. The Linux build implements it in aextSystemPosix.cpp; the
+// Windows build replaces that one file.
+#ifndef AEXT_SYSTEM_H
+#define AEXT_SYSTEM_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+// Time of day as two longs (seconds since the epoch, microseconds).
+struct TimeValue {
+    long Seconds;
+    long Microseconds;
+};
+
+// Broken-down local time with microseconds.
+struct LocalTime {
+    int Year;
+    int Month;   // 1 to 12
+    int Day;
+    int Hour;
+    int Minute;
+    int Second;
+    long Microseconds;
+};
+
+// ---- time -------------------------------------------------------------
+void SysGetTimeOfDay(TimeValue* now);
+std::time_t SysGetTime();  // seconds since the epoch
+void SysToLocalTime(const TimeValue& when, LocalTime* out);
+
+// Tests replace the clock; a null function restores the system clock.
+using SysClockFunction = void (*)(TimeValue* now);
+void SysSetClockForTest(SysClockFunction clock);
+
+// ---- identity ---------------------------------------------------------
+std::uint32_t SysGetProcessId();
+std::uint32_t SysGetKernelThreadId();
+
+// ---- environment ------------------------------------------------------
+const char* SysGetEnv(const char* name);  // null when not set
+
+// ---- errors -----------------------------------------------------------
+int SysLastError();
+void SysSetLastError(int error);
+
+// ---- files ------------------------------------------------------------
+// Opens an existing file for reading and writing with every write appended.
+int SysOpenAppendExisting(const char* path);
+// Creates a new file exclusively for reading and writing (permissions 0660).
+int SysCreateExclusive(const char* path);
+// Writes the whole text, retrying short writes and interrupted calls.
+// Returns the number of bytes written (less than length on failure).
+std::int64_t SysWriteAll(int fd, const void* data, std::size_t length);
+void SysClose(int fd);
+int SysRename(const char* from, const char* to);
+int SysRemove(const char* path);
+
+// Buffered streams, opened with close-on-exec. Files the package writes
+// (the trace file in stream mode, the error, alert and debug files) are
+// appended to and never reached through a symbolic link.
+std::FILE* SysOpenStreamAppend(const char* path);
+std::FILE* SysOpenStreamRead(const char* path);
+
+struct FileStatus {
+    std::int64_t Size;
+    std::int64_t ModificationTime;  // seconds
+};
+// 0 when the file exists and its status was read, -1 otherwise.
+int SysStatFile(const char* path, FileStatus* status);
+
+// Directory listing: calls visit for each entry name until it returns
+// non-zero. Returns -1 when the directory cannot be read, else 0.
+using SysDirVisitor = int (*)(const char* entryName, void* context);
+int SysListDirectory(const char* directory, SysDirVisitor visit, void* context);
+
+// ---- processes ---------------------------------------------------------
+// Starts a command through the shell with a pipe ("r" or "w").
+std::FILE* SysOpenPipe(const char* command, const char* mode);
+// Closes the pipe and waits for the command; returns its exit status, or -1.
+int SysClosePipe(std::FILE* pipe);
+
+// ---- system identification -------------------------------------------
+struct SystemIdentity {
+    char SystemName[65];
+    char Release[65];
+    char Version[65];
+    char NodeName[65];
+    char Machine[65];
+};
+int SysGetIdentity(SystemIdentity* out);
+
+#endif

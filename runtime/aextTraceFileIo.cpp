@@ -1,0 +1,513 @@
+// The trace file layer: naming, opening, the write cache, switching to the
+// next file at MaxFileSize, noticing writers of other processes or threads,
+// and closing (call summary, notices, final name, compression command).
+#include "aextTraceFileIo.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "aextCommon.h"
+#include "aextDebug.h"
+#include "aextMiscString.h"
+#include "aextPutTraceData.h"
+#include "aextPutTraceProfile.h"
+#include "aextSystem.h"
+
+namespace {
+
+constexpr const char* StarLine = "|*****************************************************************\n";
+constexpr const char* DashLine = "|----------------------------------------------------------\n";
+constexpr std::size_t CommandBufferSize = 900;  // 899 characters and a zero
+constexpr std::size_t PathBufferSize = 300;
+
+bool StreamMode(const CommonArea* area) {
+    return area->ParmValue.WriteStream != 0;
+}
+
+void SetFatalError(CommonArea* area) {
+    area->FatalErrorFlag = 1;
+    if (area->DebugFlag) {
+        debugTitle(area, "fatal error occurred.", AEXT_HERE);
+    }
+}
+
+// Reports a failed operation on the trace file (message 1001) with the
+// system error of that failure, and stops all writing for the area.
+void FailFileOperation(CommonArea* area, const char* file, const char* operation, int error) {
+    SetFatalError(area);
+    PutMessage(area, 1001, error, file, operation);
+}
+
+void EmptyWriteBuffer(CommonArea* area) {
+    area->WriteBufferUsed = 0;
+    AreaWriteBuffer(area)[0] = '\0';
+}
+
+// One system write of the whole text to the open descriptor.
+int WriteDirect(CommonArea* area, const char* text, std::size_t length) {
+    int fd = area->TraceFileOpenFlag ? area->TraceFileDescriptor : -1;
+    if (fd < 0) {
+        SysSetLastError(EBADF);
+    }
+    std::int64_t written = fd < 0 ? 0 : SysWriteAll(fd, text, length);
+    if (area->DebugFlag) {
+        debugTitle(area, "write", AEXT_HERE);
+        debugInt64(area, "write length", written, AEXT_HERE);
+    }
+    if (written < static_cast<std::int64_t>(length)) {
+        FailFileOperation(area, area->TraceFilePath, "write", SysLastError());
+        return -1;
+    }
+    return 0;
+}
+
+// The notice written when another process or thread writes to the file.
+void WriteThreadChangeNotice(CommonArea* area, std::uint32_t processId, std::uint32_t threadId) {
+    char line[128];
+    WriteTraceData(area, "|\n");
+    WriteTraceData(area, DashLine);
+    if (processId != area->RealProcessId) {
+        std::snprintf(line, sizeof line, "|  Process id (real) has been changed from %u to %u.\n",
+                      area->RealProcessId, processId);
+        WriteTraceData(area, line);
+    }
+    if (threadId != area->RealThreadId) {
+        std::snprintf(line, sizeof line, "|  Thread id (real) has been changed from %u to %u.\n",
+                      area->RealThreadId, threadId);
+        WriteTraceData(area, line);
+    }
+    WriteTraceData(area, DashLine);
+    WriteTraceData(area, "|\n");
+}
+
+bool WriterChanged(const CommonArea* area, std::uint32_t* processId, std::uint32_t* threadId) {
+    *processId = SysGetProcessId();
+    *threadId = GetRealThreadId();
+    return *processId != area->RealProcessId || *threadId != area->RealThreadId;
+}
+
+int OpenTraceFile(CommonArea* area) {
+    if (StreamMode(area)) {
+        if (area->DebugFlag) {
+            debugString(area, "Open trace file (append mode)", area->TraceFilePath, AEXT_HERE);
+        }
+        area->TraceStream = SysOpenStreamAppend(area->TraceFilePath);
+        int error = SysLastError();
+        if (area->DebugFlag) {
+            debugInteger(area, "Return code", area->TraceStream == nullptr ? error : 0, AEXT_HERE);
+        }
+        if (area->TraceStream == nullptr) {
+            FailFileOperation(area, area->TraceFilePath, "fopen", error);
+            return -1;
+        }
+        return 0;
+    }
+    if (area->DebugFlag) {
+        debugString(area, "Open trace file (append mode)", area->TraceFilePath, AEXT_HERE);
+    }
+    int fd = SysOpenAppendExisting(area->TraceFilePath);
+    int error = SysLastError();
+    if (area->DebugFlag) {
+        debugInteger(area, "Return code", fd < 0 ? error : 0, AEXT_HERE);
+    }
+    if (fd < 0) {
+        if (area->DebugFlag) {
+            debugString(area, "Open trace file (create mode)", area->TraceFilePath, AEXT_HERE);
+        }
+        fd = SysCreateExclusive(area->TraceFilePath);
+        error = SysLastError();
+        if (area->DebugFlag) {
+            debugInteger(area, "Return code", fd < 0 ? error : 0, AEXT_HERE);
+        }
+    }
+    if (fd < 0) {
+        FailFileOperation(area, area->TraceFilePath, "open", error);
+        return -1;
+    }
+    area->TraceFileDescriptor = fd;
+    area->TraceFileOpenFlag = 1;
+    return 0;
+}
+
+// Closes the next file and opens the following one, profile first.
+int SwitchTraceFile(CommonArea* area) {
+    CloseAndCompressFile(area, nullptr);
+    area->ThreadChangedFlag = 0;
+    std::int64_t continuedSize = 0;
+    if (GenerateNewFileName(area, &continuedSize) != 0) {
+        area->FatalErrorFlag = 1;
+        return -1;
+    }
+    if (OpenTraceFile(area) != 0) {
+        return -1;
+    }
+    PutProcessProfileRecords(area, continuedSize);
+    if (area->ParmValue.ShowPerformanceOnly) {
+        area->ParmValue.ShowSummaryOnly = 1;
+    }
+    PutSummaryRecord(area);
+    area->NewFileFlag = 1;
+    return 0;
+}
+
+// The base name: "jw_" + queue-manager part + "_" + program + "_pid_tid_" +
+// mode part. Returns -1 when it does not fit.
+int BuildBaseName(const CommonArea* area, char* out, std::size_t size) {
+    char qmgr[sizeof area->QMgrName];
+    CopyText(qmgr, sizeof qmgr, area->QMgrName[0] != '\0' ? area->QMgrName : "client");
+    TranslateZkObjectNameToFileName(qmgr, static_cast<std::int32_t>(std::strlen(qmgr)));
+    const char* mode = "";
+    if (area->ParmValue.ShowPerformanceOnly) {
+        mode = "perf_";
+    } else if (area->ParmValue.ShowSummaryOnly) {
+        mode = "summary_";
+    }
+    int length = std::snprintf(out, size, "jw_%s_%s_%u_%u_%s", qmgr, area->ProcessName, area->ContextProcessId,
+                               area->ContextThreadId, mode);
+    return (length < 0 || static_cast<std::size_t>(length) >= size) ? -1 : 0;
+}
+
+struct ExistenceSearch {
+    const char* Name;
+    std::size_t NameLength;
+    int Result;
+    std::int64_t Size;
+    const char* Directory;
+};
+
+int VisitEntry(const char* entryName, void* context) {
+    auto* search = static_cast<ExistenceSearch*>(context);
+    if (std::strcmp(entryName, search->Name) == 0) {
+        char path[PathBufferSize * 2];
+        std::snprintf(path, sizeof path, "%s%s", search->Directory, entryName);
+        FileStatus status{};
+        search->Size = SysStatFile(path, &status) == 0 ? status.Size : 0;
+        search->Result = 2;
+        return 1;
+    }
+    if (std::strncmp(entryName, search->Name, search->NameLength) == 0) {
+        search->Result = 1;
+    }
+    return 0;
+}
+
+// Appends the compression command's text with each "$" replaced by the
+// quoted path. Returns -1 when the command would not fit.
+int BuildCompressCommand(char* out, std::size_t size, const char* pattern, const char* path) {
+    char quoted[PathBufferSize * 4 + 3];
+    if (QuoteForShell(quoted, sizeof quoted, path) < 0) {
+        return -1;
+    }
+    std::size_t quotedLength = std::strlen(quoted);
+    std::size_t used = 0;
+    for (const char* c = pattern; *c != '\0'; ++c) {
+        const char* piece = c;
+        std::size_t pieceLength = 1;
+        if (*c == '$') {
+            piece = quoted;
+            pieceLength = quotedLength;
+        }
+        if (used + pieceLength >= size) {
+            return -1;
+        }
+        std::memcpy(out + used, piece, pieceLength);
+        used += pieceLength;
+    }
+    const char* background = " &";
+    if (used + 2 >= size) {
+        return -1;
+    }
+    std::memcpy(out + used, background, 3);
+    return 0;
+}
+
+void RunCompressCommand(CommonArea* area, const char* closedPath) {
+    char compressedPath[PathBufferSize + 8];
+    std::snprintf(compressedPath, sizeof compressedPath, "%s.txt", closedPath);
+    if (SysRename(closedPath, compressedPath) != 0) {
+        PutMessage(area, 1006, -1, closedPath, compressedPath);
+        return;
+    }
+    char command[CommandBufferSize];
+    if (BuildCompressCommand(command, sizeof command, area->ParmValue.CompressCommand, compressedPath) != 0) {
+        // Never run a truncated command: report what would have run.
+        PutMessage(area, 1002, E2BIG, area->ParmValue.CompressCommand);
+        return;
+    }
+    std::FILE* pipe = SysOpenPipe(command, "w");
+    if (pipe == nullptr) {
+        PutMessage(area, 1002, -1, command);
+        return;
+    }
+    SysClosePipe(pipe);
+}
+
+}  // namespace
+
+bool TraceFileIsOpen(const CommonArea* area) {
+    return area->TraceStream != nullptr || area->TraceFileOpenFlag != 0;
+}
+
+int QuoteForShell(char* out, std::size_t size, const char* text) {
+    std::size_t used = 0;
+    auto put = [&](const char* piece, std::size_t length) {
+        if (used + length >= size) {
+            return false;
+        }
+        std::memcpy(out + used, piece, length);
+        used += length;
+        return true;
+    };
+    if (!put("'", 1)) {
+        return -1;
+    }
+    for (const char* c = text; *c != '\0'; ++c) {
+        bool ok = *c == '\'' ? put("'\\''", 4) : put(c, 1);
+        if (!ok) {
+            return -1;
+        }
+    }
+    if (!put("'", 1)) {
+        return -1;
+    }
+    out[used] = '\0';
+    return static_cast<int>(used);
+}
+
+int SetDataToWriteBuffer(CommonArea* area, const char* text) {
+    if (area->FatalErrorFlag) {
+        return -1;
+    }
+    std::uint32_t processId = 0;
+    std::uint32_t threadId = 0;
+    if (WriterChanged(area, &processId, &threadId)) {
+        WriteThreadChangeNotice(area, processId, threadId);
+        area->RealProcessId = processId;
+        area->RealThreadId = threadId;
+        area->ThreadChangedFlag = 1;
+    }
+    std::size_t length = std::strlen(text);
+    if (area->RotationAllowedFlag == 1 && area->ParmValue.MaxFileSize > 0 &&
+        area->TraceFileBytes + static_cast<std::int64_t>(length) > area->ParmValue.MaxFileSize) {
+        if (SwitchTraceFile(area) != 0) {
+            return -1;
+        }
+    }
+    if (length == 0) {
+        return 0;
+    }
+    return WriteTraceDataLength(area, text, length);
+}
+
+int WriteTraceData(CommonArea* area, const char* text) {
+    return WriteTraceDataLength(area, text, std::strlen(text));
+}
+
+int WriteTraceDataLength(CommonArea* area, const char* text, std::size_t length) {
+    if (area->FatalErrorFlag) {
+        return -1;
+    }
+    const ParmValueBlock& parm = area->ParmValue;
+    if (StreamMode(area)) {
+        area->WriteBufferUsed = 0;
+        if (area->TraceStream == nullptr || std::fwrite(text, 1, length, area->TraceStream) != length) {
+            FailFileOperation(area, area->TraceFilePath, "fputs",
+                              area->TraceStream == nullptr ? EBADF : SysLastError());
+            return -1;
+        }
+    } else if (parm.WriteCache) {
+        std::size_t bufferSize = static_cast<std::size_t>(parm.WriteBufferSize);
+        if (area->WriteBufferUsed > 0) {
+            bool fits = bufferSize > static_cast<std::size_t>(area->WriteBufferUsed) + length;
+            bool writeOut = !fits;
+            std::time_t now = 0;
+            if (parm.WriteInterval > 0) {
+                now = SysGetTime();
+                writeOut = writeOut || area->LastWriteOutTime + parm.WriteInterval < now;
+            }
+            if (writeOut) {
+                if (FlushTraceDataInBuffer(area) != 0) {
+                    return -1;
+                }
+                if (parm.WriteInterval > 0) {
+                    area->LastWriteOutTime = now;
+                }
+            }
+        }
+        if (length < bufferSize) {
+            char* buffer = AreaWriteBuffer(area) + area->WriteBufferUsed;
+            std::memcpy(buffer, text, length);
+            buffer[length] = '\0';
+            area->WriteBufferUsed += static_cast<std::int32_t>(length);
+        } else {
+            area->WriteBufferUsed = 0;
+            if (WriteDirect(area, text, length) != 0) {
+                return -1;
+            }
+        }
+    } else {
+        area->WriteBufferUsed = 0;
+        if (WriteDirect(area, text, length) != 0) {
+            return -1;
+        }
+    }
+    area->TraceFileBytes += static_cast<std::int64_t>(length);
+    return 0;
+}
+
+int FlushTraceDataInBuffer(CommonArea* area) {
+    if (area->FatalErrorFlag) {
+        return -1;
+    }
+    if (StreamMode(area) || area->WriteBufferUsed <= 0) {
+        return 0;
+    }
+    std::size_t used = static_cast<std::size_t>(area->WriteBufferUsed);
+    area->WriteBufferUsed = 0;
+    return WriteDirect(area, AreaWriteBuffer(area), used);
+}
+
+void CloseAndCompressFile(CommonArea* area, const char* suffix) {
+    if (!TraceFileIsOpen(area)) {
+        area->TraceFileBytes = 0;
+        EmptyWriteBuffer(area);
+        return;
+    }
+    if (!area->FatalErrorFlag) {
+        if (area->WriteBufferUsed > 0) {
+            FlushTraceDataInBuffer(area);
+        }
+        PutSummaryRecord(area);
+        if (area->UnknownAttributeFlag) {
+            char line[160];
+            WriteTraceData(area, "\n");
+            WriteTraceData(area, StarLine);
+            WriteTraceData(area, StarLine);
+            WriteTraceData(area, "|**\n");
+            WriteTraceData(area, "|**   Unknown ZK attribute exists.\n");
+            WriteTraceData(area, "|**   Please check ZK attribute settings in your program or\n");
+            std::snprintf(line, sizeof line, "|**   report to %s with this trace data.\n", area->ContactAddress);
+            WriteTraceData(area, line);
+            WriteTraceData(area, "|**   (New attributes might have been supported by Corvane ZK.)\n");
+            WriteTraceData(area, "|**\n");
+            WriteTraceData(area, StarLine);
+            WriteTraceData(area, StarLine);
+            WriteTraceData(area, "\n");
+            area->UnknownAttributeFlag = 0;
+        }
+        std::uint32_t processId = 0;
+        std::uint32_t threadId = 0;
+        if (WriterChanged(area, &processId, &threadId)) {
+            WriteThreadChangeNotice(area, processId, threadId);
+            area->ThreadChangedFlag = 1;
+        }
+        if (area->ThreadChangedFlag) {
+            WriteTraceData(area, "\n");
+            WriteTraceData(area, StarLine);
+            WriteTraceData(area, "|**   Thread id has been changed after opening trace file.\n");
+            WriteTraceData(area, "|**   File extension '.txt' is not set after closing this file.\n");
+            WriteTraceData(area, StarLine);
+            WriteTraceData(area, "\n");
+        }
+        if (area->ReopenedFlag) {
+            WriteTraceData(area, "\n");
+            WriteTraceData(area, StarLine);
+            WriteTraceData(area, "|**   This trace file was reopened.\n");
+            WriteTraceData(area, "|**   Multiple sets of call summary data might exist in the file.\n");
+            WriteTraceData(area, StarLine);
+            WriteTraceData(area, "\n");
+            area->ReopenedFlag = 0;
+        }
+        if (area->WriteBufferUsed > 0) {
+            FlushTraceDataInBuffer(area);
+        }
+    }
+    if (area->TraceStream != nullptr) {
+        std::fclose(area->TraceStream);
+        area->TraceStream = nullptr;
+    }
+    if (area->TraceFileOpenFlag) {
+        SysClose(area->TraceFileDescriptor);
+        area->TraceFileOpenFlag = 0;
+        area->TraceFileDescriptor = -1;
+    }
+    if (!area->ThreadChangedFlag) {
+        char closedPath[PathBufferSize + 8];
+        CopyText(closedPath, sizeof closedPath, area->TraceFilePath);
+        std::size_t length = std::strlen(closedPath);
+        if (length > 2 && std::strcmp(closedPath + length - 2, ".t") == 0) {
+            closedPath[length - 2] = '\0';
+        }
+        std::snprintf(closedPath + std::strlen(closedPath), sizeof closedPath - std::strlen(closedPath),
+                      ".txt%s", suffix != nullptr ? suffix : "");
+        if (SysRename(area->TraceFilePath, closedPath) == 0 && area->ParmValue.CompressCommand[0] != '\0' &&
+            area->TraceFileBytes >= area->ParmValue.CompressFileSizeThreshold) {
+            RunCompressCommand(area, closedPath);
+        }
+    }
+    area->TraceFileBytes = 0;
+    EmptyWriteBuffer(area);
+}
+
+int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
+    *continuedSize = 0;
+    char base[PathBufferSize];
+    if (BuildBaseName(area, base, sizeof base) != 0) {
+        FailFileOperation(area, area->TraceDirectory, "open", ENAMETOOLONG);
+        return -1;
+    }
+    char name[PathBufferSize + 16];
+    std::int64_t size = 0;
+    int existence = 0;
+    for (;;) {
+        ++area->TraceFileNumber;
+        std::snprintf(name, sizeof name, "%s%03d.t", base, area->TraceFileNumber);
+        existence = CheckFileExistence(area, name, &size);
+        if (existence == -1) {
+            return -1;
+        }
+        if (existence == 2) {
+            continue;
+        }
+        std::snprintf(name, sizeof name, "%s%03d.txt", base, area->TraceFileNumber);
+        existence = CheckFileExistence(area, name, &size);
+        if (existence == -1) {
+            return -1;
+        }
+        if (existence != 1) {
+            break;
+        }
+    }
+    int written = std::snprintf(area->TraceFilePath, sizeof area->TraceFilePath, "%s%s%03d.t",
+                                area->TraceDirectory, base, area->TraceFileNumber);
+    if (written < 0 || static_cast<std::size_t>(written) >= sizeof area->TraceFilePath) {
+        FailFileOperation(area, area->TraceDirectory, "open", ENAMETOOLONG);
+        return -1;
+    }
+    if (area->DebugFlag) {
+        debugString(area, "Generated new file name", area->TraceFilePath, AEXT_HERE);
+    }
+    if (existence == 2) {
+        char closedPath[sizeof area->TraceDirectory + sizeof name];
+        std::snprintf(closedPath, sizeof closedPath, "%s%s", area->TraceDirectory, name);
+        if (SysRename(closedPath, area->TraceFilePath) != 0) {
+            PutMessage(area, 1006, -1, closedPath, area->TraceFilePath);
+            return -1;
+        }
+        area->TraceFileBytes = size;
+        *continuedSize = size;
+    }
+    return 0;
+}
+
+int CheckFileExistence(CommonArea* area, const char* fileName, std::int64_t* size) {
+    *size = 0;
+    ExistenceSearch search{fileName, std::strlen(fileName), 0, 0, area->TraceDirectory};
+    if (SysListDirectory(area->TraceDirectory, VisitEntry, &search) != 0) {
+        PutMessage(area, 1001, -1, area->TraceDirectory, "opendir");
+        return -1;
+    }
+    *size = search.Size;
+    return search.Result;
+}

@@ -1,0 +1,29 @@
+// The trace file layer: every line of every trace file passes through it.
+#ifndef AEXT_TRACE_FILE_IO_H
+#define AEXT_TRACE_FILE_IO_H
+
+#include <cstdint>
+
+#include "aextCommonArea.h"
+
+int SetDataToWriteBuffer(CommonArea* area, const char* text);
+int WriteTraceData(CommonArea* area, const char* text);
+int FlushTraceDataInBuffer(CommonArea* area);
+void CloseAndCompressFile(CommonArea* area, const char* suffix);
+int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize);
+int CheckFileExistence(CommonArea* area, const char* fileName, std::int64_t* size);
+
+// Writes a text of the given length (it need not be zero-terminated):
+// the same as WriteTraceData for the dump and record writers that build
+// their lines in pieces.
+int WriteTraceDataLength(CommonArea* area, const char* text, std::size_t length);
+
+// True while a trace file is open (stream or descriptor).
+bool TraceFileIsOpen(const CommonArea* area);
+
+// Quotes a text for the POSIX shell: single quotes, with each embedded
+// single quote written as '\''. Returns the length written, or -1 when the
+// quoted text does not fit in size bytes (with its terminating zero).
+int QuoteForShell(char* out, std::size_t size, const char* text);
+
+#endif

@@ -1,0 +1,30 @@
+#!/bin/sh
+# The main job: builds the package, loads the API exit into the simulated
+# queue manager zksim, runs the sample application (connect, open, put,
+# get, close, disconnect) and shows the trace file that the exit wrote.
+set -eu
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${JW_BUILD_DIR:-$top/build/demo}
+"$top/scripts/setup-debian.sh"
+
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJW_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build"
+
+work=$(mktemp -d /tmp/jwdemo.XXXXXX)
+cat >"$work/qm.ini" <<INI
+ApiExitLocal:
+   Name=TraceExit
+   Function=jwEntry
+   Module=$build/exits/linked_mt/libjwapitrc.so
+   Data=$work
+INI
+printf 'ShowZkVersion=no\n' >"$work/jw.def"
+
+echo "== zksim runs the sample application with the API exit (qm.ini in $work)"
+"$build/tools/zksim/zksim" -f "$work/qm.ini" -m QM1 -a /opt/app/bin/sampleapp -n 3
+for file in "$work"/jw_*; do
+    echo
+    echo "== trace file $(basename "$file")"
+    cat "$file"
+done

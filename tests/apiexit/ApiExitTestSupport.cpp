@@ -1,0 +1,86 @@
+#include "ApiExitTestSupport.h"
+
+#include <sstream>
+
+namespace apitest {
+
+std::vector<std::string> BuiltVariants() {
+    std::vector<std::string> variants;
+    std::istringstream in(JW_TEST_API_VARIANTS);
+    std::string variant;
+    while (std::getline(in, variant, ';')) {
+        if (!variant.empty()) {
+            variants.push_back(variant);
+        }
+    }
+    return variants;
+}
+
+bool IsLinked(const std::string& variant) {
+    return variant.rfind("linked", 0) == 0;
+}
+
+bool IsSingleThread(const std::string& variant) {
+    return variant.size() > 3 && variant.compare(variant.size() - 3, 3, "_st") == 0;
+}
+
+std::string VariantName(const ::testing::TestParamInfo<std::string>& info) {
+    return info.param;
+}
+
+void ExitFixture::SetUp() {}
+
+void ExitFixture::WriteParameters(const std::string& lines) {
+    jwtest::WriteFile(dir_.File("jw.def"), lines);
+}
+
+void ExitFixture::Load(const std::string& entryPoint) {
+    LoadWithData(dir_.Path(), entryPoint);
+}
+
+void ExitFixture::LoadWithData(const std::string& data, const std::string& entryPoint) {
+    zksim::ExitStanza stanza;
+    stanza.Name = "TraceExit";
+    stanza.Function = entryPoint;
+    stanza.Module = jwtest::BinaryDir() + "/exits/" + Variant() + "/libjwapitrc.so";
+    stanza.Data = data;
+    std::string error;
+    ASSERT_TRUE(exit_.Load(stanza, &error)) << error;
+}
+
+std::unique_ptr<zksim::Connection> ExitFixture::Connect(const zksim::Identity& identity, ZkInt version,
+                                                        const zksim::Faults& faults) {
+    return std::make_unique<zksim::Connection>(exit_, identity, version, faults);
+}
+
+std::vector<std::string> ExitFixture::ExitFiles() const {
+    std::vector<std::string> files;
+    for (const std::string& name : jwtest::ListDir(dir_.Path())) {
+        if (name != "jw.def") {
+            files.push_back(name);
+        }
+    }
+    return files;
+}
+
+std::vector<std::string> ExitFixture::TraceFiles() const {
+    std::vector<std::string> files;
+    for (const std::string& name : ExitFiles()) {
+        if (name.rfind("jw_QM1_", 0) == 0) {
+            files.push_back(name);
+        }
+    }
+    return files;
+}
+
+std::string ExitFixture::ErrorFileText() const {
+    std::string text;
+    for (const std::string& name : ExitFiles()) {
+        if (name.rfind("jw_apiexit_error_", 0) == 0) {
+            text += jwtest::ReadFile(dir_.File(name));
+        }
+    }
+    return text;
+}
+
+}  // namespace apitest

@@ -1,0 +1,400 @@
+// The trace file layer: naming and numbering, the write cache, switching
+// files, closing, renaming and the compression command.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "aextCommon.h"
+#include "aextMiscString.h"
+#include "aextTraceFileIo.h"
+#include "jwtest.h"
+
+using jwtest::FileExists;
+using jwtest::ListDir;
+using jwtest::ReadFile;
+using jwtest::TempDir;
+using jwtest::WriteFile;
+
+namespace {
+
+constexpr const char* Base = "jw_QM1_testprog_1234_5_";
+constexpr const char* StarLine = "|*****************************************************************\n";
+
+class TraceFileIoTest : public ::testing::Test {
+protected:
+    void SetUp() override { area_ = jwtest::NewTestArea(dir_.Path()); }
+    void TearDown() override { jwtest::FreeTestArea(area_); }
+    std::string Path(const std::string& name) const { return dir_.File(name); }
+    // Opens the first file the way the start-up does.
+    void OpenFirst() { ASSERT_EQ(SetDataToWriteBuffer(area_, ""), 0); }
+
+    TempDir dir_;
+    CommonArea* area_ = nullptr;
+};
+
+TEST_F(TraceFileIoTest, FileNumbersFollowWhatTheDirectoryHolds) {
+    struct Case {
+        const char* present;   // file present before the first record (empty: none)
+        const char* expected;  // the name the first record opens
+        bool continued;
+    };
+    const Case cases[] = {
+        {"", "001.t", false},
+        {"001.t", "002.t", false},
+        {"001.txt", "001.t", true},
+        {"001.txt.f", "002.t", false},
+        {"001.txt.txt.gz", "002.t", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.present);
+        TempDir dir;
+        CommonArea* area = jwtest::NewTestArea(dir.Path());
+        if (c.present[0] != '\0') {
+            WriteFile(dir.File(std::string(Base) + c.present), "earlier content\n");
+        }
+        ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
+        EXPECT_EQ(std::string(area->TraceFilePath), dir.File(std::string(Base) + c.expected));
+        EXPECT_TRUE(FileExists(area->TraceFilePath));
+        EXPECT_EQ(area->ReopenedFlag, c.continued ? 1 : 0);
+        if (c.continued) {
+            EXPECT_FALSE(FileExists(dir.File(std::string(Base) + "001.txt")));
+        }
+        jwtest::FreeTestArea(area);
+    }
+}
+
+TEST_F(TraceFileIoTest, NameCarriesMappedQueueManagerAndMode) {
+    struct Case {
+        const char* qmgr;
+        std::uint8_t summaryOnly;
+        std::uint8_t performanceOnly;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", 0, 0, "jw_client_testprog_1234_5_001.t"},
+        {"QM.1/A B", 0, 0, "jw_QM.1_A_B_testprog_1234_5_001.t"},
+        {"QM1", 1, 0, "jw_QM1_testprog_1234_5_summary_001.t"},
+        {"QM1", 1, 1, "jw_QM1_testprog_1234_5_perf_001.t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        TempDir dir;
+        CommonArea* area = jwtest::NewTestArea(dir.Path());
+        CopyText(area->QMgrName, sizeof area->QMgrName, c.qmgr);
+        area->ParmValue.ShowSummaryOnly = c.summaryOnly;
+        area->ParmValue.ShowPerformanceOnly = c.performanceOnly;
+        ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
+        EXPECT_EQ(ListDir(dir.Path()), std::vector<std::string>{c.expected});
+        jwtest::FreeTestArea(area);
+    }
+}
+
+TEST_F(TraceFileIoTest, ContinuedFileGetsReopenNoticesAndKeepsItsContent) {
+    WriteFile(Path(std::string(Base) + "001.txt"), "earlier content\n");
+    OpenFirst();
+    const std::string reopenNotice =
+        "-\n"
+        "|----------------------------------------------------------\n"
+        "|Reopen this trace file\n"
+        "|----------------------------------------------------------\n";
+    EXPECT_EQ(area_->TraceFileBytes, static_cast<std::int64_t>(16 + reopenNotice.size()));
+    ASSERT_EQ(WriteTraceData(area_, "new line\n"), 0);
+    CloseAndCompressFile(area_, nullptr);
+    std::string expected = std::string("earlier content\n") + reopenNotice +
+                           "new line\n"
+                           "\n" +
+                           StarLine +
+                           "|**   This trace file was reopened.\n"
+                           "|**   Multiple sets of call summary data might exist in the file.\n" +
+                           StarLine + "\n";
+    EXPECT_EQ(ReadFile(Path(std::string(Base) + "001.txt")), expected);
+    EXPECT_EQ(area_->ReopenedFlag, 0);
+}
+
+TEST_F(TraceFileIoTest, NewFileStartsWithTheProfileAndClosesAsTxt) {
+    OpenFirst();
+    ASSERT_EQ(WriteTraceData(area_, "record\n"), 0);
+    CloseAndCompressFile(area_, nullptr);
+    EXPECT_EQ(ListDir(dir_.Path()), std::vector<std::string>{std::string(Base) + "001.txt"});
+    std::string text = ReadFile(Path(std::string(Base) + "001.txt"));
+    EXPECT_EQ(text.rfind("|----------------------------------------------------------\n|Program information\n", 0), 0u);
+    EXPECT_EQ(text.substr(text.size() - 7), "record\n");
+    EXPECT_EQ(area_->TraceFileBytes, 0);
+    EXPECT_FALSE(TraceFileIsOpen(area_));
+}
+
+TEST_F(TraceFileIoTest, SuffixAndNumbersGrowAcrossCloses) {
+    OpenFirst();
+    CloseAndCompressFile(area_, ".f");
+    area_->TraceFileBytes = area_->ParmValue.MaxFileSize + 1;
+    OpenFirst();
+    CloseAndCompressFile(area_, nullptr);
+    EXPECT_EQ(ListDir(dir_.Path()),
+              (std::vector<std::string>{std::string(Base) + "001.txt.f", std::string(Base) + "002.txt"}));
+}
+
+TEST_F(TraceFileIoTest, SwitchesOnlyBeforeARecordThatAllowsIt) {
+    OpenFirst();
+    const std::int64_t profileBytes = area_->TraceFileBytes;
+    area_->ParmValue.MaxFileSize = profileBytes + 10;
+    std::string record(8, 'x');
+    record += "\n";  // 9 bytes: fits
+    ASSERT_EQ(SetDataToWriteBuffer(area_, record.c_str()), 0);
+    EXPECT_EQ(area_->TraceFileNumber, 1);
+
+    // An after-call record may not switch, even past MaxFileSize.
+    area_->RotationAllowedFlag = 0;
+    ASSERT_EQ(SetDataToWriteBuffer(area_, record.c_str()), 0);
+    EXPECT_EQ(area_->TraceFileNumber, 1);
+
+    // The next record that allows it switches before its first line.
+    area_->RotationAllowedFlag = 1;
+    ASSERT_EQ(SetDataToWriteBuffer(area_, "-\n"), 0);
+    EXPECT_EQ(area_->TraceFileNumber, 2);
+    CloseAndCompressFile(area_, nullptr);
+    std::string first = ReadFile(Path(std::string(Base) + "001.txt"));
+    std::string second = ReadFile(Path(std::string(Base) + "002.txt"));
+    EXPECT_EQ(first.substr(first.size() - 18), record + record);
+    EXPECT_EQ(second.substr(second.size() - 2), "-\n");
+    EXPECT_EQ(second.find(record), std::string::npos);
+}
+
+TEST_F(TraceFileIoTest, SwitchAtExactlyMaxFileSizeWaitsForMore) {
+    OpenFirst();
+    area_->ParmValue.MaxFileSize = area_->TraceFileBytes + 4;
+    ASSERT_EQ(SetDataToWriteBuffer(area_, "abc\n"), 0);  // exactly MaxFileSize: no switch
+    EXPECT_EQ(area_->TraceFileNumber, 1);
+    ASSERT_EQ(SetDataToWriteBuffer(area_, "d"), 0);  // one byte more: switch
+    EXPECT_EQ(area_->TraceFileNumber, 2);
+}
+
+std::string WriteSample(std::uint8_t stream, std::uint8_t cache, int bufferSize) {
+    TempDir dir;
+    CommonArea* area = jwtest::NewTestArea(dir.Path(), bufferSize);
+    area->ParmValue.WriteStream = stream;
+    area->ParmValue.WriteCache = cache;
+    area->ParmValue.WriteInterval = 0;
+    EXPECT_EQ(SetDataToWriteBuffer(area, ""), 0);
+    std::string big(6000, 'b');
+    big += "\n";
+    for (int i = 0; i < 300; ++i) {
+        std::string line = "line " + std::to_string(i) + " of the sample\n";
+        EXPECT_EQ(SetDataToWriteBuffer(area, line.c_str()), 0);
+        if (i % 100 == 50) {
+            EXPECT_EQ(WriteTraceData(area, big.c_str()), 0);
+        }
+    }
+    std::int64_t counted = area->TraceFileBytes;
+    CloseAndCompressFile(area, nullptr);
+    std::string text = ReadFile(dir.File(std::string(Base) + "001.txt"));
+    EXPECT_EQ(static_cast<std::int64_t>(text.size()), counted);
+    jwtest::FreeTestArea(area);
+    return text;
+}
+
+TEST_F(TraceFileIoTest, CacheStreamAndDirectWritesGiveTheSameFile) {
+    std::string cached = WriteSample(0, 1, 5000);
+    EXPECT_EQ(WriteSample(0, 0, 5000), cached);
+    EXPECT_EQ(WriteSample(1, 0, 5000), cached);
+    EXPECT_EQ(WriteSample(0, 1, 20000), cached);
+}
+
+TEST_F(TraceFileIoTest, TextLongerThanTheCacheWritesTheCacheOutFirst) {
+    jwtest::FreeTestArea(area_);
+    area_ = jwtest::NewTestArea(dir_.Path(), 5000);
+    area_->ParmValue.WriteInterval = 0;
+    OpenFirst();
+    ASSERT_EQ(WriteTraceData(area_, "cached\n"), 0);
+    EXPECT_EQ(area_->WriteBufferUsed, 7);
+    std::string big(6000, 'z');
+    ASSERT_EQ(WriteTraceData(area_, big.c_str()), 0);
+    EXPECT_EQ(area_->WriteBufferUsed, 0);
+    std::string text = ReadFile(area_->TraceFilePath);
+    EXPECT_EQ(text.substr(text.size() - 6007), "cached\n" + big);
+}
+
+TimeValue testNow{};
+void TestClock(TimeValue* now) {
+    *now = testNow;
+}
+
+TEST_F(TraceFileIoTest, WriteIntervalWritesTheCacheOutWhenTimeHasPassed) {
+    testNow = {1000000, 0};
+    SysSetClockForTest(TestClock);
+    area_->ParmValue.WriteInterval = 30;
+    OpenFirst();  // the profile is written out
+    const std::size_t onDisk = ReadFile(area_->TraceFilePath).size();
+    area_->LastWriteOutTime = 0;  // as after set-up: no write-out yet
+
+    ASSERT_EQ(WriteTraceData(area_, "one\n"), 0);  // an empty cache takes the text
+    EXPECT_EQ(ReadFile(area_->TraceFilePath).size(), onDisk);
+    ASSERT_EQ(WriteTraceData(area_, "two\n"), 0);  // never written out: now
+    EXPECT_EQ(ReadFile(area_->TraceFilePath).size(), onDisk + 4);
+    EXPECT_EQ(area_->LastWriteOutTime, 1000000);
+    testNow.Seconds += 30;
+    ASSERT_EQ(WriteTraceData(area_, "three\n"), 0);  // exactly 30 seconds later: waits
+    EXPECT_EQ(ReadFile(area_->TraceFilePath).size(), onDisk + 4);
+    testNow.Seconds += 1;
+    ASSERT_EQ(WriteTraceData(area_, "four\n"), 0);  // 31 seconds: written out before the text
+    EXPECT_EQ(ReadFile(area_->TraceFilePath).size(), onDisk + 4 + 4 + 6);
+    EXPECT_EQ(area_->WriteBufferUsed, 5);
+    EXPECT_EQ(area_->LastWriteOutTime, 1000031);
+    SysSetClockForTest(nullptr);
+}
+
+TEST_F(TraceFileIoTest, CloseByAnotherThreadKeepsTheOpenName) {
+    OpenFirst();
+    const std::uint32_t opener = area_->RealThreadId;
+    std::thread other([&] { CloseAndCompressFile(area_, nullptr); });
+    other.join();
+    std::string name = std::string(Base) + "001.t";
+    ASSERT_EQ(ListDir(dir_.Path()), std::vector<std::string>{name});
+    std::string text = ReadFile(Path(name));
+    EXPECT_NE(text.find("|  Thread id (real) has been changed from " + std::to_string(opener) + " to "),
+              std::string::npos);
+    EXPECT_NE(text.find("|**   Thread id has been changed after opening trace file.\n"
+                        "|**   File extension '.txt' is not set after closing this file.\n"),
+              std::string::npos);
+}
+
+TEST_F(TraceFileIoTest, WriteFromAnotherThreadIsNotedOnce) {
+    OpenFirst();
+    std::thread other([&] {
+        SetDataToWriteBuffer(area_, "from another thread\n");
+        SetDataToWriteBuffer(area_, "again\n");
+    });
+    other.join();
+    FlushTraceDataInBuffer(area_);
+    std::string text = ReadFile(area_->TraceFilePath);
+    std::string notice = "|\n|----------------------------------------------------------\n"
+                         "|  Thread id (real) has been changed from ";
+    std::size_t at = text.find(notice);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(text.find(notice, at + 1), std::string::npos);
+    EXPECT_EQ(area_->ThreadChangedFlag, 1);
+    EXPECT_NE(text.find("|\nfrom another thread\nagain\n"), std::string::npos);
+}
+
+TEST_F(TraceFileIoTest, MissingDirectoryStopsAllWriting) {
+    std::string missing = dir_.File("missing");
+    CopyText(area_->TraceDirectory, sizeof area_->TraceDirectory, (missing + "/").c_str());
+    char cwd[512];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir_.Path().c_str()), 0);
+    EXPECT_EQ(SetDataToWriteBuffer(area_, ""), -1);
+    EXPECT_EQ(area_->FatalErrorFlag, 1);
+    EXPECT_EQ(SetDataToWriteBuffer(area_, "more\n"), -1);
+    EXPECT_EQ(WriteTraceData(area_, "more\n"), -1);
+    EXPECT_EQ(FlushTraceDataInBuffer(area_), -1);
+    ASSERT_EQ(chdir(cwd), 0);
+    // The message lands in the current directory's error file.
+    std::vector<std::string> files = ListDir(dir_.Path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].rfind("jw_apiexit_error_1234_5.txt", 0), 0u);
+    std::string message = ReadFile(dir_.File(files[0]));
+    EXPECT_NE(message.find("Msg1001: File I/O error. \n  File      : " + missing + "/\n  Operation : opendir\n"),
+              std::string::npos)
+        << message;
+}
+
+TEST_F(TraceFileIoTest, FailedWriteSetsTheFatalErrorFlag) {
+    OpenFirst();
+    area_->ParmValue.WriteCache = 0;
+    int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    close(area_->TraceFileDescriptor);
+    area_->TraceFileDescriptor = full;
+    EXPECT_EQ(WriteTraceData(area_, "lost\n"), -1);
+    EXPECT_EQ(area_->FatalErrorFlag, 1);
+    EXPECT_EQ(WriteTraceData(area_, "also lost\n"), -1);
+    // Closing still renames the file, and writes nothing more into it.
+    CloseAndCompressFile(area_, nullptr);
+    EXPECT_FALSE(TraceFileIsOpen(area_));
+    EXPECT_TRUE(FileExists(Path(std::string(Base) + "001.txt")));
+}
+
+// Waits for a file that a background command writes.
+std::string WaitForFile(const std::string& path) {
+    for (int i = 0; i < 200 && !FileExists(path); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return ReadFile(path);
+}
+
+TEST_F(TraceFileIoTest, CompressCommandGetsTheQuotedPathOfTheRenamedFile) {
+    // A program name that would change an unquoted command line.
+    CopyText(area_->ProcessName, sizeof area_->ProcessName, "a'b$(touch PWNED);c");
+    area_->ParmValue.CompressFileSizeThreshold = 1;
+    std::string out = Path("args.out");
+    std::string command = "printf '%s|' $ > " + out;
+    CopyText(area_->ParmValue.CompressCommand, sizeof area_->ParmValue.CompressCommand, command.c_str());
+    OpenFirst();
+    CloseAndCompressFile(area_, nullptr);
+    std::string expected = Path("jw_QM1_a'b$(touch PWNED);c_1234_5_001.txt.txt");
+    EXPECT_EQ(WaitForFile(out), expected + "|");
+    EXPECT_TRUE(FileExists(expected));
+    EXPECT_FALSE(FileExists(Path("PWNED")));
+    EXPECT_FALSE(FileExists("PWNED"));
+}
+
+TEST_F(TraceFileIoTest, SmallFileIsNotCompressed) {
+    area_->ParmValue.CompressFileSizeThreshold = 100000;
+    CopyText(area_->ParmValue.CompressCommand, sizeof area_->ParmValue.CompressCommand, "touch $.ran");
+    OpenFirst();
+    CloseAndCompressFile(area_, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(ListDir(dir_.Path()), std::vector<std::string>{std::string(Base) + "001.txt"});
+}
+
+TEST_F(TraceFileIoTest, CommandTooLongIsNotRunAtAll) {
+    area_->ParmValue.CompressFileSizeThreshold = 1;
+    // Short enough to be a setting, too long once each "$" holds the path.
+    std::string command = "touch " + Path("ran");
+    for (int i = 0; i < 20; ++i) {
+        command += " $";
+    }
+    CopyText(area_->ParmValue.CompressCommand, sizeof area_->ParmValue.CompressCommand, command.c_str());
+    OpenFirst();
+    CloseAndCompressFile(area_, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(FileExists(Path("ran")));
+    std::string errorFile;
+    for (const std::string& name : ListDir(dir_.Path())) {
+        if (name.rfind("jw_apiexit_error_", 0) == 0) {
+            errorFile = dir_.File(name);
+        }
+    }
+    ASSERT_FALSE(errorFile.empty());
+    EXPECT_NE(ReadFile(errorFile).find("Msg1002: System call error."), std::string::npos);
+    // The file still got its compression name.
+    EXPECT_TRUE(FileExists(Path(std::string(Base) + "001.txt.txt")));
+}
+
+TEST(QuoteForShellTest, QuotesForThePosixShell) {
+    struct Case {
+        const char* text;
+        const char* quoted;
+    };
+    const Case cases[] = {
+        {"plain", "'plain'"},
+        {"", "''"},
+        {"it's", "'it'\\''s'"},
+        {"$(x);`y` \"z\"", "'$(x);`y` \"z\"'"},
+    };
+    for (const Case& c : cases) {
+        char out[64];
+        ASSERT_GE(QuoteForShell(out, sizeof out, c.text), 0);
+        EXPECT_STREQ(out, c.quoted);
+    }
+    char small[5];
+    EXPECT_EQ(QuoteForShell(small, sizeof small, "abcd"), -1);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "jwtest.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "aextCommon.h"
+#include "aextMiscString.h"
+#include "aextParmFile.h"
+
+namespace jwtest {
+
+namespace {
+
+void RemoveTree(const std::string& path) {
+    if (DIR* dir = opendir(path.c_str())) {
+        while (struct dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            std::string child = path + "/" + name;
+            struct stat info {};
+            if (lstat(child.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+                RemoveTree(child);
+            } else {
+                unlink(child.c_str());
+            }
+        }
+        closedir(dir);
+    }
+    rmdir(path.c_str());
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+    char pattern[] = "/tmp/jwt.XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    chmod(path_.c_str(), 0700);
+    RemoveTree(path_);
+}
+
+std::string TempDir::File(const std::string& name) const {
+    return path_ + "/" + name;
+}
+
+CommonArea* NewTestArea(const std::string& directory, int writeBufferSize) {
+    void* block = std::calloc(1, CommonAreaAllocationSize(writeBufferSize));
+    auto* area = static_cast<CommonArea*>(block);
+    std::memcpy(area->EyeCatcher, "TZ4KCB", 6);
+    SetParmValueDefaults(&area->ParmValue);
+    area->ParmValue.WriteBufferSize = writeBufferSize;
+    area->ExitKind = ExitKindApi;
+    area->RealProcessId = SysGetProcessId();
+    area->RealThreadId = GetRealThreadId();
+    area->ContextProcessId = 1234;
+    area->ContextThreadId = 5;
+    CopyText(area->ProcessName, sizeof area->ProcessName, "testprog");
+    CopyText(area->QMgrName, sizeof area->QMgrName, "QM1");
+    CopyText(area->ProductName, sizeof area->ProductName, "Corvane ZK API Exit (Fieldkit TZ4K)");
+    CopyText(area->ProductVersion, sizeof area->ProductVersion, "7.52");
+    std::string dir = directory;
+    if (dir.empty() || dir.back() != '/') {
+        dir += '/';
+    }
+    CopyText(area->TraceDirectory, sizeof area->TraceDirectory, dir.c_str());
+    area->TraceActiveFlag = 1;
+    area->ProcessNameMatchFlag = 1;
+    area->RotationAllowedFlag = 1;
+    area->TraceFileBytes = area->ParmValue.MaxFileSize + 1;
+    area->ParmValue.ShowZkVersion = 0;
+    SetValueForCodeRangeCheck(area);
+    return area;
+}
+
+void FreeTestArea(CommonArea* area) {
+    if (area == nullptr) {
+        return;
+    }
+    if (area->TraceStream != nullptr) {
+        std::fclose(area->TraceStream);
+    }
+    if (area->TraceFileOpenFlag) {
+        close(area->TraceFileDescriptor);
+    }
+    std::free(area->HandleList);
+    std::free(area);
+}
+
+CaptureArea::CaptureArea() : path_(dir_.File("capture.txt")) {
+    area_ = NewTestArea(dir_.Path());
+    area_->ParmValue.WriteStream = 1;
+    area_->ParmValue.MaxFileSize = 0;
+    area_->TraceFileBytes = 0;
+    area_->RotationAllowedFlag = 0;
+    CopyText(area_->TraceFilePath, sizeof area_->TraceFilePath, path_.c_str());
+    area_->TraceStream = std::fopen(path_.c_str(), "w");
+}
+
+CaptureArea::~CaptureArea() {
+    FreeTestArea(area_);
+}
+
+std::string CaptureArea::Text() {
+    if (area_->TraceStream != nullptr) {
+        std::fflush(area_->TraceStream);
+    }
+    return ReadFile(path_);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+std::vector<std::string> ListDir(const std::string& directory) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(directory.c_str())) {
+        while (struct dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.push_back(name);
+            }
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string MaskTimes(const std::string& text) {
+    static const std::regex stamp(R"(\[\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\])");
+    return std::regex_replace(text, stamp, "[TIME]");
+}
+
+std::string BinaryDir() {
+    const char* dir = std::getenv("JW_TEST_BINARY_DIR");
+    return dir != nullptr ? dir : ".";
+}
+
+}  // namespace jwtest

@@ -1,0 +1,938 @@
+#include "zksim.h"
+
+#include <algorithm>
+#include <cstring>
+#include <dlfcn.h>
+#include <fstream>
+#include <sstream>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace zksim {
+
+namespace {
+
+std::string Trim(const std::string& text) {
+    const char* blanks = " \t\r\n";
+    std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return "";
+    }
+    std::size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::uint32_t RealThreadId() {
+    return static_cast<std::uint32_t>(syscall(SYS_gettid));
+}
+
+void PutPadded(unsigned char* image, std::size_t offset, const std::string& text, std::size_t width) {
+    ZkSetChars(image, offset, text.c_str(), width);
+}
+
+const char* ReasonName(ZkInt exitReason) {
+    switch (exitReason) {
+        case ZKXR_BEFORE: return "before";
+        case ZKXR_AFTER: return "after";
+        default: return "connection";
+    }
+}
+
+// The registration call as the entry-point table offers it.
+void TableXepCall(void* hconfig, ZkInt exitReason, ZkInt function, ZkExitFunction address, void* options,
+                  ZkInt* pCompCode, ZkInt* pReason) {
+    Connection* owner = reinterpret_cast<HostTable*>(hconfig)->Owner;
+    owner->Register(exitReason, function, address, options, pCompCode, pReason);
+}
+
+}  // namespace
+
+// ---- configuration -------------------------------------------------------------------
+
+bool ParseApiExitLocal(const std::string& text, ExitStanza* stanza, std::string* error) {
+    std::istringstream in(text);
+    std::string line;
+    bool inStanza = false;
+    bool found = false;
+    ExitStanza result;
+    while (std::getline(in, line)) {
+        std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') {
+            continue;
+        }
+        if (trimmed.back() == ':' && trimmed.find('=') == std::string::npos) {
+            if (found) {
+                break;
+            }
+            inStanza = trimmed == "ApiExitLocal:";
+            found = inStanza;
+            continue;
+        }
+        if (!inStanza) {
+            continue;
+        }
+        std::size_t equals = trimmed.find('=');
+        if (equals == std::string::npos) {
+            continue;
+        }
+        std::string key = Trim(trimmed.substr(0, equals));
+        std::string value = Trim(trimmed.substr(equals + 1));
+        if (key == "Name") {
+            result.Name = value;
+        } else if (key == "Function") {
+            result.Function = value;
+        } else if (key == "Module") {
+            result.Module = value;
+        } else if (key == "Data") {
+            result.Data = value;
+        }
+    }
+    if (!found) {
+        *error = "no ApiExitLocal stanza";
+        return false;
+    }
+    if (result.Function.empty() || result.Module.empty()) {
+        *error = "the ApiExitLocal stanza needs Function and Module";
+        return false;
+    }
+    if (result.Data.size() > ZkAxp::ExitDataLength) {
+        *error = "the Data value is longer than the 32 characters of the exit data";
+        return false;
+    }
+    *stanza = result;
+    return true;
+}
+
+bool ReadApiExitLocal(const std::string& path, ExitStanza* stanza, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseApiExitLocal(text.str(), stanza, error);
+}
+
+// ---- the loaded exit -------------------------------------------------------------------
+
+ExitLibrary::~ExitLibrary() {
+    if (handle_ != nullptr) {
+        dlclose(handle_);
+    }
+}
+
+bool ExitLibrary::Load(const ExitStanza& stanza, std::string* error) {
+    stanza_ = stanza;
+    handle_ = dlopen(stanza.Module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_ == nullptr) {
+        *error = dlerror();
+        return false;
+    }
+    void* symbol = dlsym(handle_, stanza.Function.c_str());
+    if (symbol == nullptr) {
+        *error = "entry point " + stanza.Function + " not found";
+        return false;
+    }
+    entry_ = reinterpret_cast<ZkInitExitFn>(symbol);
+    return true;
+}
+
+// ---- argument watch ------------------------------------------------------------------------
+
+// Copies of every region an exit function can reach, compared after it
+// returns.
+class Connection::Watch {
+public:
+    void Add(const char* name, const void* data, std::size_t length) {
+        if (data == nullptr || length == 0) {
+            return;
+        }
+        for (const Region& region : regions_) {
+            if (region.Data == data && region.Length == length) {
+                return;
+            }
+        }
+        regions_.push_back({name, data, length, {}});
+    }
+    void Take() {
+        for (Region& region : regions_) {
+            const auto* bytes = static_cast<const unsigned char*>(region.Data);
+            region.Copy.assign(bytes, bytes + region.Length);
+        }
+    }
+    void Check(const char* function, std::vector<std::string>* violations) const {
+        for (const Region& region : regions_) {
+            if (std::memcmp(region.Copy.data(), region.Data, region.Length) != 0) {
+                violations->push_back(std::string(function) + " changed " + region.Name);
+            }
+        }
+    }
+
+private:
+    struct Region {
+        const char* Name;
+        const void* Data;
+        std::size_t Length;
+        Bytes Copy;
+    };
+    std::vector<Region> regions_;
+};
+
+// ---- one connection ------------------------------------------------------------------------
+
+Connection::Connection(const ExitLibrary& exit, const Identity& identity, ZkInt axpVersion, const Faults& faults)
+    : exit_(exit), identity_(identity), faults_(faults) {
+    std::memcpy(axp_ + ZkAxp::StrucId, "AXP ", 4);
+    ZkSetInt32(axp_, ZkAxp::Version, axpVersion);
+    ZkSetInt32(axp_, ZkAxp::ExitId, 1);
+    ZkSetInt32(axp_, ZkAxp::APICallerType, identity.ApiCallerType);
+    PutPadded(axp_, ZkAxp::ExitData, exit.Stanza().Data, ZkAxp::ExitDataLength);
+    PutPadded(axp_, ZkAxp::ExitInfoName, exit.Stanza().Name, ZkAxp::ExitInfoNameLength);
+    PutPadded(axp_, ZkAxp::ExitPDArea, "", 48);
+    PutPadded(axp_, ZkAxp::QMgrName, identity.QMgrName, ZkAxp::QMgrNameLength);
+
+    std::memcpy(table_.Bytes + ZkIep::StrucId, faults.BadTableEyeCatcher ? "XXXX" : "IEP ", 4);
+    ZkSetFunction<ZkXepCallFn>(table_.Bytes, ZkIep::XepCall, TableXepCall);
+    table_.Owner = this;
+    ZkSetPointer(axp_, ZkAxp::Hconfig, faults.NullHconfig ? nullptr : table_.Bytes);
+
+    std::memcpy(axc_ + ZkAxc::StrucId, "AXC ", 4);
+    ZkSetInt32(axc_, ZkAxc::Version, 2);
+    ZkSetInt32(axc_, ZkAxc::Environment, identity.Environment);
+    PutPadded(axc_, ZkAxc::UserId, identity.UserId, ZkAxc::UserIdLength);
+    PutPadded(axc_, ZkAxc::ConnectionName, identity.ConnectionName, ZkAxc::ConnectionNameLength);
+    PutPadded(axc_, ZkAxc::ApplName, identity.ApplName, ZkAxc::ApplNameLength);
+    ZkSetInt32(axc_, ZkAxc::ApplType, identity.ApplType);
+}
+
+Connection::~Connection() {
+    if (started_ && !ended_) {
+        End();
+    }
+}
+
+ZkInt Connection::Start() {
+    std::uint32_t processId = identity_.ProcessId != 0 ? identity_.ProcessId : static_cast<std::uint32_t>(getpid());
+    std::uint32_t threadId = identity_.ThreadId != 0 ? identity_.ThreadId : RealThreadId();
+    ZkSetInt32(axc_, ZkAxc::ProcessId, static_cast<ZkInt>(processId));
+    ZkSetInt32(axc_, ZkAxc::ThreadId, static_cast<ZkInt>(threadId));
+    SetCall(ZKXR_CONNECTION, ZKXF_INIT);
+    started_ = true;
+    initCompCode_ = ZKCC_OK;
+    initReason_ = ZKRC_NONE;
+
+    // Only the responses and the chain-area pointer may change.
+    Watch watch;
+    unsigned char before[ZkAxp::Length];
+    std::memcpy(before, axp_, sizeof before);
+    watch.Add("the exit context", axc_, sizeof axc_);
+    watch.Take();
+    exit_.Entry()(ExitParms(), ExitContext(), &initCompCode_, &initReason_);
+    watch.Check(exit_.Stanza().Function.c_str(), &violations_);
+    unsigned char after[ZkAxp::Length];
+    std::memcpy(after, axp_, sizeof after);
+    for (std::size_t offset : {ZkAxp::ExitResponse, ZkAxp::ExitResponse2}) {
+        std::memcpy(after + offset, before + offset, 4);
+    }
+    std::memcpy(after + ZkAxp::ExitChainAreaPtr, before + ZkAxp::ExitChainAreaPtr, kZkPointerSize);
+    if (std::memcmp(before, after, sizeof before) != 0) {
+        violations_.push_back(exit_.Stanza().Function + " changed the exit parameters");
+    }
+    startResponse_ = ZkGetInt32(axp_, ZkAxp::ExitResponse);
+    startResponse2_ = ZkGetInt32(axp_, ZkAxp::ExitResponse2);
+    if (startResponse_ == ZKXCC_FAILED) {
+        End();
+    }
+    return startResponse_;
+}
+
+void Connection::End() {
+    if (ended_) {
+        return;
+    }
+    ended_ = true;
+    Watch watch;
+    ZkInt compCode = ZKCC_OK;
+    ZkInt reason = ZKRC_NONE;
+    CallExit<ZkInitExitFn>(ZKXR_CONNECTION, ZKXF_TERM, watch, &compCode, &reason);
+}
+
+void* Connection::ChainArea() const {
+    return ZkGetPointer(axp_, ZkAxp::ExitChainAreaPtr);
+}
+
+bool Connection::IsRegistered(ZkInt exitReason, ZkInt function) const {
+    return Find(exitReason, function) != nullptr;
+}
+
+void Connection::Register(ZkInt exitReason, ZkInt function, ZkExitFunction address, void* options,
+                          ZkInt* pCompCode, ZkInt* pReason) {
+    ++registrationCalls_;
+    if (registrationCalls_ == faults_.FailRegistration) {
+        *pCompCode = ZKCC_FAILED;
+        *pReason = ZKRC_FUNCTION_ERROR;
+        return;
+    }
+    *pCompCode = ZKCC_OK;
+    *pReason = ZKRC_NONE;
+    auto same = [&](const Registration& r) { return r.ExitReason == exitReason && r.Function == function; };
+    registrations_.erase(std::remove_if(registrations_.begin(), registrations_.end(), same), registrations_.end());
+    registrations_.push_back({exitReason, function, address, options != nullptr});
+}
+
+ZkExitFunction Connection::Find(ZkInt exitReason, ZkInt function) const {
+    for (const Registration& r : registrations_) {
+        if (r.ExitReason == exitReason && r.Function == function) {
+            return r.Address;
+        }
+    }
+    return nullptr;
+}
+
+void Connection::SetCall(ZkInt exitReason, ZkInt function) {
+    ZkSetInt32(axp_, ZkAxp::ExitReason, exitReason);
+    ZkSetInt32(axp_, ZkAxp::Function, function);
+    ZkSetInt32(axp_, ZkAxp::ExitResponse, ZKXCC_OK);
+    ZkSetInt32(axp_, ZkAxp::ExitResponse2, ZKXR2_DEFAULT_CONTINUATION);
+}
+
+template <typename Fn, typename... Args>
+void Connection::CallExit(ZkInt exitReason, ZkInt function, Watch& watch, Args... args) {
+    ZkExitFunction address = Find(exitReason, function);
+    if (address == nullptr) {
+        return;
+    }
+    SetCall(exitReason, function);
+    if (exitReason == ZKXR_CONNECTION && function == ZKXF_TERM) {
+        // The termination function clears the chain-area pointer.
+        constexpr std::size_t after = ZkAxp::ExitChainAreaPtr + kZkPointerSize;
+        watch.Add("the exit parameters", axp_, ZkAxp::ExitChainAreaPtr);
+        watch.Add("the exit parameters", axp_ + after, sizeof axp_ - after);
+    } else {
+        watch.Add("the exit parameters", axp_, sizeof axp_);
+    }
+    watch.Add("the exit context", axc_, sizeof axc_);
+    watch.Take();
+    reinterpret_cast<Fn>(address)(ExitParms(), ExitContext(), args...);
+    std::string name = "function " + std::to_string(function) + " (" + ReasonName(exitReason) + ")";
+    watch.Check(name.c_str(), &violations_);
+}
+
+// ---- verbs ----------------------------------------------------------------------------------------
+
+void Connection::Conn(const std::string& qmgrName, Bytes* connectOptions, bool connx, const Result& result,
+                      ZkInt hconn) {
+    char name[48];
+    ZkSetChars(name, 0, qmgrName.c_str(), sizeof name);
+    void* options = connectOptions != nullptr ? connectOptions->data() : nullptr;
+    ZkInt handle = -1;
+    ZkInt* pHandle = &handle;
+    ZkInt compCode = ZKCC_OK;
+    ZkInt reason = ZKRC_NONE;
+    ZkInt function = connx ? ZKXF_CONNX : ZKXF_CONN;
+    Watch watch;
+    watch.Add("QMgrName", name, sizeof name);
+    watch.Add("the connect options pointer", &options, sizeof options);
+    if (connectOptions != nullptr) {
+        watch.Add("the connect options", connectOptions->data(), connectOptions->size());
+    }
+    watch.Add("Hconn", &handle, sizeof handle);
+    watch.Add("the Hconn pointer", &pHandle, sizeof pHandle);
+    watch.Add("CompCode", &compCode, sizeof compCode);
+    watch.Add("Reason", &reason, sizeof reason);
+    CallExit<ZkConnExitFn>(ZKXR_BEFORE, function, watch, name, &options, &pHandle, &compCode, &reason);
+    handle = result.CompCode == ZKCC_FAILED ? -1 : hconn;
+    compCode = result.CompCode;
+    reason = result.Reason;
+    hconn_ = handle;
+    CallExit<ZkConnExitFn>(ZKXR_AFTER, function, watch, name, &options, &pHandle, &compCode, &reason);
+}
+
+void Connection::Disc(const Result& result) {
+    ZkInt handle = hconn_;
+    ZkInt* pHandle = &handle;
+    ZkInt compCode = ZKCC_OK;
+    ZkInt reason = ZKRC_NONE;
+    Watch watch;
+    watch.Add("Hconn", &handle, sizeof handle);
+    watch.Add("the Hconn pointer", &pHandle, sizeof pHandle);
+    watch.Add("CompCode", &compCode, sizeof compCode);
+    watch.Add("Reason", &reason, sizeof reason);
+    CallExit<ZkDiscExitFn>(ZKXR_BEFORE, ZKXF_DISC, watch, &pHandle, &compCode, &reason);
+    compCode = result.CompCode;
+    reason = result.Reason;
+    if (result.CompCode != ZKCC_FAILED) {
+        handle = -1;
+    }
+    CallExit<ZkDiscExitFn>(ZKXR_AFTER, ZKXF_DISC, watch, &pHandle, &compCode, &reason);
+}
+
+void Connection::Begin(Bytes* beginOptions, const Result& result) {
+    void* options = beginOptions != nullptr ? beginOptions->data() : nullptr;
+    ZkInt compCode = ZKCC_OK;
+    ZkInt reason = ZKRC_NONE;
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("the begin options pointer", &options, sizeof options);
+    if (beginOptions != nullptr) {
+        watch.Add("the begin options", beginOptions->data(), beginOptions->size());
+    }
+    watch.Add("CompCode", &compCode, sizeof compCode);
+    watch.Add("Reason", &reason, sizeof reason);
+    CallExit<ZkBeginExitFn>(ZKXR_BEFORE, ZKXF_BEGIN, watch, &hconn_, &options, &compCode, &reason);
+    compCode = result.CompCode;
+    reason = result.Reason;
+    CallExit<ZkBeginExitFn>(ZKXR_AFTER, ZKXF_BEGIN, watch, &hconn_, &options, &compCode, &reason);
+}
+
+void Connection::Cmit(const Result& result) {
+    ZkInt compCode = ZKCC_OK;
+    ZkInt reason = ZKRC_NONE;
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("CompCode", &compCode, sizeof compCode);
+    watch.Add("Reason", &reason, sizeof reason);
+    CallExit<ZkCmitExitFn>(ZKXR_BEFORE, ZKXF_CMIT, watch, &hconn_, &compCode, &reason);
+    compCode = result.CompCode;
+    reason = result.Reason;
+    CallExit<ZkCmitExitFn>(ZKXR_AFTER, ZKXF_CMIT, watch, &hconn_, &compCode, &reason);
+}
+
+void Connection::Back(const Result& result) {
+    ZkInt compCode = ZKCC_OK;
+    ZkInt reason = ZKRC_NONE;
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("CompCode", &compCode, sizeof compCode);
+    watch.Add("Reason", &reason, sizeof reason);
+    CallExit<ZkBackExitFn>(ZKXR_BEFORE, ZKXF_BACK, watch, &hconn_, &compCode, &reason);
+    compCode = result.CompCode;
+    reason = result.Reason;
+    CallExit<ZkBackExitFn>(ZKXR_AFTER, ZKXF_BACK, watch, &hconn_, &compCode, &reason);
+}
+
+void Connection::Open(Bytes& objectDesc, ZkInt options, ZkInt hobj, const Result& result,
+                      const std::string& resolvedName) {
+    void* od = objectDesc.data();
+    ZkInt handle = -1;
+    ZkInt* pHandle = &handle;
+    ZkInt compCode = ZKCC_OK;
+    ZkInt reason = ZKRC_NONE;
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("the object descriptor pointer", &od, sizeof od);
+    watch.Add("the object descriptor", objectDesc.data(), objectDesc.size());
+    watch.Add("Options", &options, sizeof options);
+    watch.Add("Hobj", &handle, sizeof handle);
+    watch.Add("the Hobj pointer", &pHandle, sizeof pHandle);
+    watch.Add("CompCode", &compCode, sizeof compCode);
+    watch.Add("Reason", &reason, sizeof reason);
+    CallExit<ZkOpenExitFn>(ZKXR_BEFORE, ZKXF_OPEN, watch, &hconn_, &od, &options, &pHandle, &compCode, &reason);
+    compCode = result.CompCode;
+    reason = result.Reason;
+    if (result.CompCode != ZKCC_FAILED) {
+        handle = hobj;
+        if (!resolvedName.empty()) {
+            ZkSetChars(objectDesc.data(), 12, resolvedName.c_str(), 48);
+        }
+    }
+    CallExit<ZkOpenExitFn>(ZKXR_AFTER, ZKXF_OPEN, watch, &hconn_, &od, &options, &pHandle, &compCode, &reason);
+}
+
+void Connection::Close(ZkInt hobj, ZkInt options, const Result& result) {
+    ZkInt handle = hobj;
+    ZkInt* pHandle = &handle;
+    ZkInt compCode = ZKCC_OK;
+    ZkInt reason = ZKRC_NONE;
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("Hobj", &handle, sizeof handle);
+    watch.Add("the Hobj pointer", &pHandle, sizeof pHandle);
+    watch.Add("Options", &options, sizeof options);
+    watch.Add("CompCode", &compCode, sizeof compCode);
+    watch.Add("Reason", &reason, sizeof reason);
+    CallExit<ZkCloseExitFn>(ZKXR_BEFORE, ZKXF_CLOSE, watch, &hconn_, &pHandle, &options, &compCode, &reason);
+    compCode = result.CompCode;
+    reason = result.Reason;
+    if (result.CompCode != ZKCC_FAILED) {
+        handle = 0;
+    }
+    CallExit<ZkCloseExitFn>(ZKXR_AFTER, ZKXF_CLOSE, watch, &hconn_, &pHandle, &options, &compCode, &reason);
+}
+
+void Connection::Put(ZkInt hobj, Bytes& msgDesc, Bytes& putOptions, Bytes& buffer, const Result& result) {
+    void* md = msgDesc.data();
+    void* pmo = putOptions.data();
+    void* data = buffer.data();
+    ZkInt length = static_cast<ZkInt>(buffer.size());
+    ZkInt compCode = ZKCC_OK;
+    ZkInt reason = ZKRC_NONE;
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("Hobj", &hobj, sizeof hobj);
+    watch.Add("the message descriptor pointer", &md, sizeof md);
+    watch.Add("the message descriptor", msgDesc.data(), msgDesc.size());
+    watch.Add("the put options pointer", &pmo, sizeof pmo);
+    watch.Add("the put options", putOptions.data(), putOptions.size());
+    watch.Add("BufferLength", &length, sizeof length);
+    watch.Add("the buffer pointer", &data, sizeof data);
+    watch.Add("the buffer", buffer.data(), buffer.size());
+    watch.Add("CompCode", &compCode, sizeof compCode);
+    watch.Add("Reason", &reason, sizeof reason);
+    CallExit<ZkPutExitFn>(ZKXR_BEFORE, ZKXF_PUT, watch, &hconn_, &hobj, &md, &pmo, &length, &data, &compCode,
+                          &reason);
+    compCode = result.CompCode;
+    reason = result.Reason;
+    CallExit<ZkPutExitFn>(ZKXR_AFTER, ZKXF_PUT, watch, &hconn_, &hobj, &md, &pmo, &length, &data, &compCode,
+                          &reason);
+}
+
+void Connection::Put1(Bytes& objectDesc, Bytes& msgDesc, Bytes& putOptions, Bytes& buffer, const Result& result) {
+    void* od = objectDesc.data();
+    void* md = msgDesc.data();
+    void* pmo = putOptions.data();
+    void* data = buffer.data();
+    ZkInt length = static_cast<ZkInt>(buffer.size());
+    ZkInt compCode = ZKCC_OK;
+    ZkInt reason = ZKRC_NONE;
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("the object descriptor pointer", &od, sizeof od);
+    watch.Add("the object descriptor", objectDesc.data(), objectDesc.size());
+    watch.Add("the message descriptor pointer", &md, sizeof md);
+    watch.Add("the message descriptor", msgDesc.data(), msgDesc.size());
+    watch.Add("the put options pointer", &pmo, sizeof pmo);
+    watch.Add("the put options", putOptions.data(), putOptions.size());
+    watch.Add("BufferLength", &length, sizeof length);
+    watch.Add("the buffer pointer", &data, sizeof data);
+    watch.Add("the buffer", buffer.data(), buffer.size());
+    watch.Add("CompCode", &compCode, sizeof compCode);
+    watch.Add("Reason", &reason, sizeof reason);
+    CallExit<ZkPut1ExitFn>(ZKXR_BEFORE, ZKXF_PUT1, watch, &hconn_, &od, &md, &pmo, &length, &data, &compCode,
+                           &reason);
+    compCode = result.CompCode;
+    reason = result.Reason;
+    CallExit<ZkPut1ExitFn>(ZKXR_AFTER, ZKXF_PUT1, watch, &hconn_, &od, &md, &pmo, &length, &data, &compCode,
+                           &reason);
+}
+
+void Connection::Get(ZkInt hobj, Bytes& msgDesc, Bytes& getOptions, ZkInt bufferLength, const Bytes& message,
+                     const Result& result) {
+    Bytes buffer(static_cast<std::size_t>(std::max<ZkInt>(bufferLength, 1)), 0);
+    void* md = msgDesc.data();
+    void* gmo = getOptions.data();
+    void* data = buffer.data();
+    ZkInt length = bufferLength;
+    ZkInt dataLength = 0;
+    ZkInt* pDataLength = &dataLength;
+    ZkInt compCode = ZKCC_OK;
+    ZkInt reason = ZKRC_NONE;
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("Hobj", &hobj, sizeof hobj);
+    watch.Add("the message descriptor pointer", &md, sizeof md);
+    watch.Add("the message descriptor", msgDesc.data(), msgDesc.size());
+    watch.Add("the get options pointer", &gmo, sizeof gmo);
+    watch.Add("the get options", getOptions.data(), getOptions.size());
+    watch.Add("BufferLength", &length, sizeof length);
+    watch.Add("the buffer pointer", &data, sizeof data);
+    watch.Add("the buffer", buffer.data(), buffer.size());
+    watch.Add("DataLength", &dataLength, sizeof dataLength);
+    watch.Add("the DataLength pointer", &pDataLength, sizeof pDataLength);
+    watch.Add("CompCode", &compCode, sizeof compCode);
+    watch.Add("Reason", &reason, sizeof reason);
+    CallExit<ZkGetExitFn>(ZKXR_BEFORE, ZKXF_GET, watch, &hconn_, &hobj, &md, &gmo, &length, &data, &pDataLength,
+                          &compCode, &reason);
+    compCode = result.CompCode;
+    reason = result.Reason;
+    if (result.CompCode != ZKCC_FAILED) {
+        std::size_t copied = std::min(message.size(), static_cast<std::size_t>(std::max<ZkInt>(bufferLength, 0)));
+        std::copy(message.begin(), message.begin() + static_cast<std::ptrdiff_t>(copied), buffer.begin());
+        dataLength = static_cast<ZkInt>(message.size());
+    }
+    // The queue manager offers the message for data conversion before it
+    // completes the get.
+    CallExit<ZkGetExitFn>(ZKXR_BEFORE, ZKXF_DATA_CONV_ON_GET, watch, &hconn_, &hobj, &md, &gmo, &length, &data,
+                          &pDataLength, &compCode, &reason);
+    CallExit<ZkGetExitFn>(ZKXR_AFTER, ZKXF_GET, watch, &hconn_, &hobj, &md, &gmo, &length, &data, &pDataLength,
+                          &compCode, &reason);
+}
+
+void Connection::DriveInqSet(ZkInt function, ZkInt hobj, const std::vector<ZkInt>& selectors,
+                             const std::vector<ZkInt>& intAttrs, const std::string& charAttrs,
+                             const Result& result) {
+    std::vector<ZkInt> selectorArray = selectors;
+    std::vector<ZkInt> intArray = intAttrs;
+    std::string charArray = charAttrs;
+    ZkInt selectorCount = static_cast<ZkInt>(selectorArray.size());
+    ZkInt intCount = static_cast<ZkInt>(intArray.size());
+    ZkInt charLength = static_cast<ZkInt>(charArray.size());
+    ZkInt* pSelectors = selectorArray.empty() ? nullptr : selectorArray.data();
+    ZkInt* pInts = intArray.empty() ? nullptr : intArray.data();
+    char* pChars = charArray.empty() ? nullptr : &charArray[0];
+    ZkInt compCode = ZKCC_OK;
+    ZkInt reason = ZKRC_NONE;
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("Hobj", &hobj, sizeof hobj);
+    watch.Add("SelectorCount", &selectorCount, sizeof selectorCount);
+    watch.Add("the selectors pointer", &pSelectors, sizeof pSelectors);
+    watch.Add("the selectors", selectorArray.data(), selectorArray.size() * sizeof(ZkInt));
+    watch.Add("IntAttrCount", &intCount, sizeof intCount);
+    watch.Add("the IntAttrs pointer", &pInts, sizeof pInts);
+    watch.Add("the IntAttrs", intArray.data(), intArray.size() * sizeof(ZkInt));
+    watch.Add("CharAttrLength", &charLength, sizeof charLength);
+    watch.Add("the CharAttrs pointer", &pChars, sizeof pChars);
+    watch.Add("the CharAttrs", charArray.data(), charArray.size());
+    watch.Add("CompCode", &compCode, sizeof compCode);
+    watch.Add("Reason", &reason, sizeof reason);
+    CallExit<ZkInqExitFn>(ZKXR_BEFORE, function, watch, &hconn_, &hobj, &selectorCount, &pSelectors, &intCount,
+                          &pInts, &charLength, &pChars, &compCode, &reason);
+    compCode = result.CompCode;
+    reason = result.Reason;
+    CallExit<ZkInqExitFn>(ZKXR_AFTER, function, watch, &hconn_, &hobj, &selectorCount, &pSelectors, &intCount,
+                          &pInts, &charLength, &pChars, &compCode, &reason);
+}
+
+void Connection::Inq(ZkInt hobj, const std::vector<ZkInt>& selectors, const std::vector<ZkInt>& intAttrs,
+                     const std::string& charAttrs, const Result& result) {
+    DriveInqSet(ZKXF_INQ, hobj, selectors, intAttrs, charAttrs, result);
+}
+
+void Connection::Set(ZkInt hobj, const std::vector<ZkInt>& selectors, const std::vector<ZkInt>& intAttrs,
+                     const std::string& charAttrs, const Result& result) {
+    DriveInqSet(ZKXF_SET, hobj, selectors, intAttrs, charAttrs, result);
+}
+
+void Connection::Stat(ZkInt type, Bytes& status, const Result& result) {
+    void* sts = status.data();
+    ZkInt compCode = ZKCC_OK;
+    ZkInt reason = ZKRC_NONE;
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("Type", &type, sizeof type);
+    watch.Add("the status pointer", &sts, sizeof sts);
+    watch.Add("the status", status.data(), status.size());
+    watch.Add("CompCode", &compCode, sizeof compCode);
+    watch.Add("Reason", &reason, sizeof reason);
+    CallExit<ZkStatExitFn>(ZKXR_BEFORE, ZKXF_STAT, watch, &hconn_, &type, &sts, &compCode, &reason);
+    compCode = result.CompCode;
+    reason = result.Reason;
+    CallExit<ZkStatExitFn>(ZKXR_AFTER, ZKXF_STAT, watch, &hconn_, &type, &sts, &compCode, &reason);
+}
+
+void Connection::Sub(Bytes& subDesc, ZkInt hobj, ZkInt hsub, const Result& result) {
+    void* sd = subDesc.data();
+    ZkInt objectHandle = 0;
+    ZkInt subHandle = 0;
+    ZkInt* pObject = &objectHandle;
+    ZkInt* pSub = &subHandle;
+    ZkInt compCode = ZKCC_OK;
+    ZkInt reason = ZKRC_NONE;
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("the subscription descriptor pointer", &sd, sizeof sd);
+    watch.Add("the subscription descriptor", subDesc.data(), subDesc.size());
+    watch.Add("Hobj", &objectHandle, sizeof objectHandle);
+    watch.Add("the Hobj pointer", &pObject, sizeof pObject);
+    watch.Add("Hsub", &subHandle, sizeof subHandle);
+    watch.Add("the Hsub pointer", &pSub, sizeof pSub);
+    watch.Add("CompCode", &compCode, sizeof compCode);
+    watch.Add("Reason", &reason, sizeof reason);
+    CallExit<ZkSubExitFn>(ZKXR_BEFORE, ZKXF_SUB, watch, &hconn_, &sd, &pObject, &pSub, &compCode, &reason);
+    compCode = result.CompCode;
+    reason = result.Reason;
+    if (result.CompCode != ZKCC_FAILED) {
+        objectHandle = hobj;
+        subHandle = hsub;
+    }
+    CallExit<ZkSubExitFn>(ZKXR_AFTER, ZKXF_SUB, watch, &hconn_, &sd, &pObject, &pSub, &compCode, &reason);
+}
+
+void Connection::Subrq(ZkInt hsub, ZkInt action, Bytes& requestOptions, const Result& result) {
+    void* sro = requestOptions.data();
+    ZkInt compCode = ZKCC_OK;
+    ZkInt reason = ZKRC_NONE;
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("Hsub", &hsub, sizeof hsub);
+    watch.Add("Action", &action, sizeof action);
+    watch.Add("the request options pointer", &sro, sizeof sro);
+    watch.Add("the request options", requestOptions.data(), requestOptions.size());
+    watch.Add("CompCode", &compCode, sizeof compCode);
+    watch.Add("Reason", &reason, sizeof reason);
+    CallExit<ZkSubrqExitFn>(ZKXR_BEFORE, ZKXF_SUBRQ, watch, &hconn_, &hsub, &action, &sro, &compCode, &reason);
+    compCode = result.CompCode;
+    reason = result.Reason;
+    CallExit<ZkSubrqExitFn>(ZKXR_AFTER, ZKXF_SUBRQ, watch, &hconn_, &hsub, &action, &sro, &compCode, &reason);
+}
+
+void Connection::Ctl(ZkInt operation, Bytes& controlOptions, const Result& result) {
+    void* ctlo = controlOptions.data();
+    ZkInt compCode = ZKCC_OK;
+    ZkInt reason = ZKRC_NONE;
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("Operation", &operation, sizeof operation);
+    watch.Add("the control options pointer", &ctlo, sizeof ctlo);
+    watch.Add("the control options", controlOptions.data(), controlOptions.size());
+    watch.Add("CompCode", &compCode, sizeof compCode);
+    watch.Add("Reason", &reason, sizeof reason);
+    CallExit<ZkCtlExitFn>(ZKXR_BEFORE, ZKXF_CTL, watch, &hconn_, &operation, &ctlo, &compCode, &reason);
+    compCode = result.CompCode;
+    reason = result.Reason;
+    CallExit<ZkCtlExitFn>(ZKXR_AFTER, ZKXF_CTL, watch, &hconn_, &operation, &ctlo, &compCode, &reason);
+}
+
+void Connection::Cb(ZkInt operation, Bytes& callbackDesc, ZkInt hobj, Bytes& msgDesc, Bytes& getOptions,
+                    const Result& result) {
+    void* cbd = callbackDesc.data();
+    void* md = msgDesc.data();
+    void* gmo = getOptions.data();
+    ZkInt compCode = ZKCC_OK;
+    ZkInt reason = ZKRC_NONE;
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("Operation", &operation, sizeof operation);
+    watch.Add("the callback descriptor pointer", &cbd, sizeof cbd);
+    watch.Add("the callback descriptor", callbackDesc.data(), callbackDesc.size());
+    watch.Add("Hobj", &hobj, sizeof hobj);
+    watch.Add("the message descriptor pointer", &md, sizeof md);
+    watch.Add("the message descriptor", msgDesc.data(), msgDesc.size());
+    watch.Add("the get options pointer", &gmo, sizeof gmo);
+    watch.Add("the get options", getOptions.data(), getOptions.size());
+    watch.Add("CompCode", &compCode, sizeof compCode);
+    watch.Add("Reason", &reason, sizeof reason);
+    CallExit<ZkCbExitFn>(ZKXR_BEFORE, ZKXF_CB, watch, &hconn_, &operation, &cbd, &hobj, &md, &gmo, &compCode,
+                         &reason);
+    compCode = result.CompCode;
+    reason = result.Reason;
+    CallExit<ZkCbExitFn>(ZKXR_AFTER, ZKXF_CB, watch, &hconn_, &operation, &cbd, &hobj, &md, &gmo, &compCode,
+                         &reason);
+}
+
+void Connection::Callback(Bytes& msgDesc, Bytes& getOptions, Bytes& buffer, Bytes& context) {
+    void* md = msgDesc.data();
+    void* gmo = getOptions.data();
+    void* data = buffer.data();
+    void* cbc = context.data();
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("the message descriptor pointer", &md, sizeof md);
+    watch.Add("the message descriptor", msgDesc.data(), msgDesc.size());
+    watch.Add("the get options pointer", &gmo, sizeof gmo);
+    watch.Add("the get options", getOptions.data(), getOptions.size());
+    watch.Add("the buffer pointer", &data, sizeof data);
+    watch.Add("the buffer", buffer.data(), buffer.size());
+    watch.Add("the callback context pointer", &cbc, sizeof cbc);
+    watch.Add("the callback context", context.data(), context.size());
+    CallExit<ZkCallbackExitFn>(ZKXR_BEFORE, ZKXF_CALLBACK, watch, &hconn_, &md, &gmo, &data, &cbc);
+    CallExit<ZkCallbackExitFn>(ZKXR_AFTER, ZKXF_CALLBACK, watch, &hconn_, &md, &gmo, &data, &cbc);
+}
+
+void Connection::XaOpenClose(ZkInt function, const std::string& xaInfo, ZkInt rmid, ZkInt flags,
+                             ZkInt returnValue) {
+    std::string info = xaInfo;
+    char* pInfo = &info[0];
+    ZkInt result = 0;
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("the xa_info pointer", &pInfo, sizeof pInfo);
+    watch.Add("xa_info", info.c_str(), info.size() + 1);
+    watch.Add("Rmid", &rmid, sizeof rmid);
+    watch.Add("Flags", &flags, sizeof flags);
+    watch.Add("the XA return value", &result, sizeof result);
+    CallExit<ZkXaOpenCloseExitFn>(ZKXR_BEFORE, function, watch, &hconn_, &pInfo, &rmid, &flags, &result);
+    result = returnValue;
+    CallExit<ZkXaOpenCloseExitFn>(ZKXR_AFTER, function, watch, &hconn_, &pInfo, &rmid, &flags, &result);
+}
+
+void Connection::DriveXaUow(ZkInt function, Bytes& xid, ZkInt rmid, ZkInt flags, ZkInt returnValue) {
+    void* pXid = xid.data();
+    ZkInt result = 0;
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("the XID pointer", &pXid, sizeof pXid);
+    watch.Add("the XID", xid.data(), xid.size());
+    watch.Add("Rmid", &rmid, sizeof rmid);
+    watch.Add("Flags", &flags, sizeof flags);
+    watch.Add("the XA return value", &result, sizeof result);
+    CallExit<ZkXaUowExitFn>(ZKXR_BEFORE, function, watch, &hconn_, &pXid, &rmid, &flags, &result);
+    result = returnValue;
+    CallExit<ZkXaUowExitFn>(ZKXR_AFTER, function, watch, &hconn_, &pXid, &rmid, &flags, &result);
+}
+
+void Connection::XaUow(ZkInt function, Bytes& xid, ZkInt rmid, ZkInt flags, ZkInt returnValue) {
+    DriveXaUow(function, xid, rmid, flags, returnValue);
+}
+
+void Connection::XaRecover(Bytes& xids, ZkInt count, ZkInt rmid, ZkInt flags, ZkInt returnValue) {
+    void* pXids = xids.data();
+    ZkInt result = 0;
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("the XID array pointer", &pXids, sizeof pXids);
+    watch.Add("the XID array", xids.data(), xids.size());
+    watch.Add("Count", &count, sizeof count);
+    watch.Add("Rmid", &rmid, sizeof rmid);
+    watch.Add("Flags", &flags, sizeof flags);
+    watch.Add("the XA return value", &result, sizeof result);
+    CallExit<ZkXaRecoverExitFn>(ZKXR_BEFORE, ZKXF_XARECOVER, watch, &hconn_, &pXids, &count, &rmid, &flags,
+                                &result);
+    result = returnValue;
+    CallExit<ZkXaRecoverExitFn>(ZKXR_AFTER, ZKXF_XARECOVER, watch, &hconn_, &pXids, &count, &rmid, &flags,
+                                &result);
+}
+
+void Connection::XaComplete(ZkInt handle, ZkInt rmid, ZkInt flags, ZkInt returnValue) {
+    ZkInt completion = 0;
+    ZkInt* pHandle = &handle;
+    ZkInt* pCompletion = &completion;
+    ZkInt result = 0;
+    Watch watch;
+    watch.Add("Hconn", &hconn_, sizeof hconn_);
+    watch.Add("Handle", &handle, sizeof handle);
+    watch.Add("the handle pointer", &pHandle, sizeof pHandle);
+    watch.Add("Retval", &completion, sizeof completion);
+    watch.Add("the retval pointer", &pCompletion, sizeof pCompletion);
+    watch.Add("Rmid", &rmid, sizeof rmid);
+    watch.Add("Flags", &flags, sizeof flags);
+    watch.Add("the XA return value", &result, sizeof result);
+    CallExit<ZkXaCompleteExitFn>(ZKXR_BEFORE, ZKXF_XACOMPLETE, watch, &hconn_, &pHandle, &pCompletion, &rmid,
+                                 &flags, &result);
+    result = returnValue;
+    CallExit<ZkXaCompleteExitFn>(ZKXR_AFTER, ZKXF_XACOMPLETE, watch, &hconn_, &pHandle, &pCompletion, &rmid,
+                                 &flags, &result);
+}
+
+void Connection::AxReg(Bytes& xid, ZkInt rmid, ZkInt flags, ZkInt returnValue) {
+    void* pXid = xid.data();
+    ZkInt result = 0;
+    Watch watch;
+    watch.Add("the XID pointer", &pXid, sizeof pXid);
+    watch.Add("the XID", xid.data(), xid.size());
+    watch.Add("Rmid", &rmid, sizeof rmid);
+    watch.Add("Flags", &flags, sizeof flags);
+    watch.Add("the XA return value", &result, sizeof result);
+    CallExit<ZkAxRegExitFn>(ZKXR_BEFORE, ZKXF_AXREG, watch, &pXid, &rmid, &flags, &result);
+    result = returnValue;
+    CallExit<ZkAxRegExitFn>(ZKXR_AFTER, ZKXF_AXREG, watch, &pXid, &rmid, &flags, &result);
+}
+
+void Connection::AxUnreg(ZkInt rmid, ZkInt flags, ZkInt returnValue) {
+    ZkInt result = 0;
+    Watch watch;
+    watch.Add("Rmid", &rmid, sizeof rmid);
+    watch.Add("Flags", &flags, sizeof flags);
+    watch.Add("the XA return value", &result, sizeof result);
+    CallExit<ZkAxUnregExitFn>(ZKXR_BEFORE, ZKXF_AXUNREG, watch, &rmid, &flags, &result);
+    result = returnValue;
+    CallExit<ZkAxUnregExitFn>(ZKXR_AFTER, ZKXF_AXUNREG, watch, &rmid, &flags, &result);
+}
+
+// ---- structure images ------------------------------------------------------------------------------------
+
+namespace {
+
+Bytes MakeStructure(const char* strucId, ZkInt version, std::size_t length) {
+    Bytes image(length, 0);
+    std::memcpy(image.data(), strucId, 4);
+    ZkSetInt32(image.data(), 4, version);
+    return image;
+}
+
+}  // namespace
+
+Bytes MakeMsgDesc(ZkInt version, const std::string& format) {
+    Bytes md = MakeStructure("MD  ", version, version == 1 ? 324 : 364);
+    ZkSetInt32(md.data(), 28, 1208);  // CodedCharSetId
+    ZkSetChars(md.data(), 32, format.c_str(), 8);
+    return md;
+}
+
+Bytes MakePutOptions(ZkInt version) {
+    std::size_t length = version == 1 ? 128 : version == 2 ? (kZk64Bit ? 160 : 152) : (kZk64Bit ? 184 : 176);
+    return MakeStructure("PMO ", version, length);
+}
+
+Bytes MakeGetOptions(ZkInt version, ZkInt options, ZkInt waitInterval) {
+    std::size_t length = version == 1 ? 72 : version == 2 ? 80 : version == 3 ? 100 : 112;
+    Bytes gmo = MakeStructure("GMO ", version, length);
+    ZkSetInt32(gmo.data(), 8, options);
+    ZkSetInt32(gmo.data(), 12, waitInterval);
+    return gmo;
+}
+
+Bytes MakeObjectDesc(const std::string& objectName, ZkInt objectType, ZkInt version) {
+    std::size_t length = version == 1   ? 168
+                         : version == 2 ? (kZk64Bit ? 208 : 200)
+                         : version == 3 ? (kZk64Bit ? 344 : 336)
+                                        : (kZk64Bit ? 424 : 400);
+    Bytes od = MakeStructure("OD  ", version, length);
+    ZkSetInt32(od.data(), 8, objectType);
+    ZkSetChars(od.data(), 12, objectName.c_str(), 48);
+    ZkSetChars(od.data(), 60, "", 48);  // ObjectQMgrName
+    return od;
+}
+
+Bytes MakeConnectOptions(ZkInt version) {
+    std::size_t length = version == 1   ? 12
+                         : version == 2 ? (kZk64Bit ? 24 : 20)
+                         : version == 3 ? (kZk64Bit ? 152 : 148)
+                         : version == 4 ? (kZk64Bit ? 164 : 156)
+                                        : (kZk64Bit ? 200 : 188);
+    return MakeStructure("CNO ", version, length);
+}
+
+Bytes MakeBeginOptions() {
+    return MakeStructure("BO  ", 1, 12);
+}
+
+Bytes MakeText(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+// ---- the sample application ----------------------------------------------------------------------------------
+
+int RunSampleApplication(const ExitLibrary& exit, const Identity& identity, int messages, std::string* report) {
+    std::ostringstream out;
+    Connection connection(exit, identity);
+    ZkInt response = connection.Start();
+    out << "start-up: exit response " << response << ", secondary " << connection.ExitResponse2() << ", "
+        << connection.Registrations().size() << " functions registered\n";
+    if (response != ZKXCC_OK) {
+        *report = out.str();
+        return -1;
+    }
+    constexpr ZkInt QueueHandle = 0x0101;
+    Bytes cno = MakeConnectOptions();
+    connection.Conn(identity.QMgrName, &cno, true);
+    Bytes od = MakeObjectDesc("SAMPLE.QUEUE");
+    connection.Open(od, 0x2011, QueueHandle);
+    for (int i = 1; i <= messages; ++i) {
+        Bytes md = MakeMsgDesc();
+        Bytes pmo = MakePutOptions();
+        Bytes data = MakeText("Sample message " + std::to_string(i));
+        connection.Put(QueueHandle, md, pmo, data);
+    }
+    for (int i = 1; i <= messages + 1; ++i) {
+        Bytes md = MakeMsgDesc();
+        Bytes gmo = MakeGetOptions(4, 0x1, 1000);
+        bool last = i > messages;
+        Result result = last ? Result{ZKCC_FAILED, ZKRC_NO_MSG_AVAILABLE} : Result{};
+        connection.Get(QueueHandle, md, gmo, 1024, last ? Bytes{} : MakeText("Sample message " + std::to_string(i)),
+                       result);
+    }
+    connection.Close(QueueHandle, 0);
+    connection.Disc();
+    connection.End();
+    out << "calls: connect, open, " << messages << " put, " << messages + 1 << " get, close, disconnect\n";
+    for (const std::string& violation : connection.Violations()) {
+        out << "violation: " << violation << "\n";
+    }
+    *report = out.str();
+    return static_cast<int>(connection.Violations().size());
+}
+
+}  // namespace zksim
