@@ -5,7 +5,7 @@
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${JW_BUILD_DIR:-$top/build/demo}
+build=$top/build/demo
 "$top/scripts/setup-debian.sh"
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJW_BUILD_TESTS=OFF >/dev/null

@@ -1,50 +1,43 @@
 #!/bin/sh
-# Builds and runs every test: the native suite, the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the cross targets.
-# Ends with one line per target; fails when any target fails.
+# Builds and runs every test on every target: x86_64, x86_64 under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the cross targets
+# (32-bit x86, 32-bit and 64-bit big-endian) under qemu-user. Ends with one
+# line per target; fails when any target fails.
+# Usage: test.sh [target...]   (default: every target)
 set -u
 
 top=$(cd "$(dirname "$0")/.." && pwd)
-root=${JW_BUILD_ROOT:-$top/build}
+cd "$top" || exit 1
+targets=${*:-"native sanitize i686 ppc s390x"}
 jobs=$(nproc 2>/dev/null || echo 2)
-"$top/scripts/setup-debian.sh" || exit 1
+
+"$top/scripts/setup-debian.sh" qemu-user g++-i686-linux-gnu g++-powerpc-linux-gnu g++-s390x-linux-gnu ||
+    exit 1
 
 summary=""
 failed=0
+mkdir -p build
 
-# run_ctest <build directory>: ctest's output is shown and kept in a log.
-run_ctest() {
-    (cd "$1" && ctest -j "$jobs" --output-on-failure --timeout 600 >"$1.ctest.log" 2>&1)
-    status=$?
-    cat "$1.ctest.log"
-    return $status
-}
-
-# run_target <name> <cmake arguments...>
-run_target() {
-    name=$1
-    shift
-    dir="$root/$name"
-    echo "==== target $name"
-    rm -f "$dir.ctest.log"
-    if cmake -S "$top" -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 &&
-        cmake --build "$dir" -j "$jobs" &&
-        run_ctest "$dir"; then
-        result=$(grep -E "tests passed" "$dir.ctest.log" | tail -n 1)
-        summary="$summary
-  $name: ${result:-no tests}"
+for target in $targets; do
+    echo "==== target $target"
+    log="build/$target.ctest.log"
+    rm -f "$log"
+    start=$(date +%s)
+    if cmake --preset "$target" >"build/$target.configure.log" 2>&1 &&
+        cmake --build --preset "$target" -j "$jobs" &&
+        ctest --preset "$target" -j "$jobs" --timeout 900 >"$log" 2>&1; then
+        status=ok
     else
+        status=FAILED
         failed=1
-        result=$(grep -E "tests passed|tests failed" "$dir.ctest.log" 2>/dev/null | tail -n 1)
-        summary="$summary
-  $name: FAILED ${result:-(build)}"
-        [ -f "$dir.configure.log" ] && tail -n 20 "$dir.configure.log"
+        tail -n 20 "build/$target.configure.log"
     fi
-}
-
-mkdir -p "$root"
-run_target native -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_target sanitize -DCMAKE_BUILD_TYPE=Debug -DJW_SANITIZE=ON
+    [ -f "$log" ] && cat "$log"
+    result=$(grep -E "tests passed" "$log" 2>/dev/null | tail -n 1)
+    seconds=$(($(date +%s) - start))
+    summary="$summary
+  $target: $status, ${result:-no test run} (${seconds}s)"
+done
 
 echo
 echo "==== summary$summary"
