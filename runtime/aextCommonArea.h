@@ -169,6 +169,11 @@ struct CommonArea {
     std::int32_t HandleListCount;
     std::int32_t HandleListCapacity;
     QueueHandleListEntry* HandleList;
+    // The last entry was added and still awaits its handle: set by a
+    // successful queueHandleListAddEntry, cleared when that entry is
+    // completed or dropped and by an add that could not grow the list, so
+    // that completing or dropping never touches another open's entry.
+    std::uint8_t HandleListPendingFlag;
 
     // Counters
     std::int64_t FlowDataLength;

@@ -269,8 +269,9 @@ bool ApplyValue(CommonArea* area, const ParmKey& key, char* value, ParmValueBloc
         }
         case KeyKind::ExecFlag:
             if (value[0] == 'e' || value[0] == 'E') {
-                char buffer[99];
-                block->ExecFlag = GetEnvValue("TZ4K", buffer) != nullptr && buffer[0] != '\0' ? 1 : 0;
+                // Any text in the variable switches tracing on, however long.
+                const char* variable = SysGetEnv("TZ4K");
+                block->ExecFlag = variable != nullptr && variable[0] != '\0' ? 1 : 0;
                 return true;
             } else {
                 bool bad = false;
@@ -278,11 +279,13 @@ bool ApplyValue(CommonArea* area, const ParmKey& key, char* value, ParmValueBloc
                 return !bad;
             }
         case KeyKind::Integer: {
-            bool bad = false;
-            SetParmValueIntegerMin(area, value, &(block->*key.Integer), key.Minimum, &bad);
-            if (!bad && key.Maximum != NoBound && block->*key.Integer > key.Maximum) {
+            // A value above the maximum leaves the setting as it was.
+            std::int64_t number = 0;
+            if (key.Maximum != NoBound && (!ReadNumber(value, &number) || number > key.Maximum)) {
                 return false;
             }
+            bool bad = false;
+            SetParmValueIntegerMin(area, value, &(block->*key.Integer), key.Minimum, &bad);
             return !bad;
         }
         case KeyKind::FileSize: {
@@ -356,6 +359,20 @@ void ReportBadLine(CommonArea* area, const ParmValueBlock* block, bool* firstRep
     }
     StringTrimTrailing(copy);
     PutMessage(area, 2009, 0, static_cast<std::int32_t>(lineNumber), static_cast<const char*>(copy));
+}
+
+// A piece that fills the read buffer ends a line of exactly the buffer's
+// length when the line feed comes next: that line feed belongs to it and
+// is no line of its own, so the line numbers stay those of the file.
+void ConsumeEndOfFullLine(std::FILE* file, const char* piece) {
+    std::size_t length = std::strlen(piece);
+    if (length + 1 < LineReadSize || piece[length - 1] == '\n') {
+        return;
+    }
+    int next = std::fgetc(file);
+    if (next != '\n' && next != EOF) {
+        std::ungetc(next, file);
+    }
 }
 
 void AddProcessEntry(CommonArea* area, const char* key, char* value, std::int32_t* count, char* name,
@@ -486,6 +503,7 @@ int ReadParameterFile(CommonArea* area, const char* directory, ParmValueBlock* b
     char line[LineReadSize];
     char copy[LineReadSize];
     while (std::fgets(line, sizeof line, file) != nullptr) {
+        ConsumeEndOfFullLine(file, line);
         ++lineNumber;
         CopyText(copy, sizeof copy, line);
         if (!ApplyLine(area, line, block)) {

@@ -44,6 +44,11 @@ std::uint32_t SysGetKernelThreadId();
 
 // ---- environment ------------------------------------------------------
 const char* SysGetEnv(const char* name);  // null when not set
+// The process environment: "name=value" entries up to a null entry.
+char* const* SysGetEnvironment();
+// The name of the process's current locale for all categories (it is only
+// read, never set); null when there is none.
+const char* SysGetLocaleName();
 
 // ---- errors -----------------------------------------------------------
 int SysLastError();
@@ -84,6 +89,21 @@ int SysListDirectory(const char* directory, SysDirVisitor visit, void* context);
 std::FILE* SysOpenPipe(const char* command, const char* mode);
 // Closes the pipe and waits for the command; returns its exit status, or -1.
 int SysClosePipe(std::FILE* pipe);
+
+// A command whose standard output is read through a pipe.
+struct SysCommandPipe {
+    std::FILE* Stream;       // the reading end
+    std::int64_t ProcessId;  // the shell that runs the command
+};
+// Starts the command through the shell with its standard output on a pipe.
+// The command starts with the default action for a broken pipe and no
+// signal blocked, whatever the calling process has set, so that it ends
+// when it writes after the reading end was closed. 0, or -1 when it cannot
+// be started.
+int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe);
+// Closes the reading end first (a command still writing then ends), then
+// waits for the command. Returns its exit status, or -1.
+int SysCloseCommandPipe(SysCommandPipe* pipe);
 
 // ---- system identification -------------------------------------------
 struct SystemIdentity {

@@ -2,16 +2,21 @@
 #include "aextSystem.h"
 
 #include <cerrno>
+#include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern "C" char** environ;
 
 namespace {
 
@@ -85,6 +90,14 @@ std::uint32_t SysGetKernelThreadId() {
 
 const char* SysGetEnv(const char* name) {
     return std::getenv(name);
+}
+
+char* const* SysGetEnvironment() {
+    return environ;
+}
+
+const char* SysGetLocaleName() {
+    return std::setlocale(LC_ALL, nullptr);
 }
 
 int SysLastError() {
@@ -166,7 +179,14 @@ int SysListDirectory(const char* directory, SysDirVisitor visit, void* context) 
     if (dir == nullptr) {
         return -1;
     }
-    while (struct dirent* entry = readdir(dir)) {
+    int result = 0;
+    for (;;) {
+        errno = 0;
+        struct dirent* entry = readdir(dir);
+        if (entry == nullptr) {
+            result = errno != 0 ? -1 : 0;
+            break;
+        }
         if (visit(entry->d_name, context) != 0) {
             break;
         }
@@ -174,7 +194,7 @@ int SysListDirectory(const char* directory, SysDirVisitor visit, void* context) 
     int saved = errno;
     closedir(dir);
     errno = saved;
-    return 0;
+    return result;
 }
 
 std::FILE* SysOpenPipe(const char* command, const char* mode) {
@@ -204,4 +224,112 @@ int SysGetIdentity(SystemIdentity* out) {
     std::snprintf(out->NodeName, sizeof(out->NodeName), "%s", names.nodename);
     std::snprintf(out->Machine, sizeof(out->Machine), "%s", names.machine);
     return 0;
+}
+
+namespace {
+
+// The writing end of a command's output pipe, moved above the standard
+// descriptors when the pipe took one of them (a process started with them
+// closed), so that placing it on the command's standard output never
+// meets itself.
+int OutputPipeEnd(int fd) {
+    if (fd > STDERR_FILENO) {
+        return fd;
+    }
+    int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    close(fd);
+    return moved;
+}
+
+int SpawnShell(const char* command, int outputFd, pid_t* pid) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    if (posix_spawn_file_actions_init(&actions) != 0) {
+        return -1;
+    }
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return -1;
+    }
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigset_t noneBlocked;
+    sigemptyset(&noneBlocked);
+    char shell[] = "sh";
+    char option[] = "-c";
+    char* arguments[] = {shell, option, const_cast<char*>(command), nullptr};
+    int result = posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+    if (result == 0) {
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setsigmask(&attributes, &noneBlocked);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        result = posix_spawn(pid, "/bin/sh", &actions, &attributes, arguments, environ);
+    }
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (result != 0) {
+        errno = result;
+        return -1;
+    }
+    return 0;
+}
+
+int WaitForChild(pid_t pid) {
+    int status = 0;
+    pid_t done;
+    do {
+        done = waitpid(pid, &status, 0);
+    } while (done < 0 && errno == EINTR);
+    if (done < 0 || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
+    pipe->Stream = nullptr;
+    pipe->ProcessId = -1;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        return -1;
+    }
+    int readFd = fds[0];
+    int writeFd = OutputPipeEnd(fds[1]);
+    pid_t pid = -1;
+    int started = writeFd < 0 ? -1 : SpawnShell(command, writeFd, &pid);
+    int saved = errno;
+    if (writeFd >= 0) {
+        close(writeFd);
+    }
+    if (started != 0) {
+        close(readFd);
+        errno = saved;
+        return -1;
+    }
+    pipe->Stream = fdopen(readFd, "r");
+    if (pipe->Stream == nullptr) {
+        saved = errno;
+        close(readFd);
+        WaitForChild(pid);
+        errno = saved;
+        return -1;
+    }
+    pipe->ProcessId = static_cast<std::int64_t>(pid);
+    return 0;
+}
+
+int SysCloseCommandPipe(SysCommandPipe* pipe) {
+    if (pipe->Stream != nullptr) {
+        std::fclose(pipe->Stream);
+        pipe->Stream = nullptr;
+    }
+    if (pipe->ProcessId <= 0) {
+        return -1;
+    }
+    pid_t pid = static_cast<pid_t>(pipe->ProcessId);
+    pipe->ProcessId = -1;
+    return WaitForChild(pid);
 }

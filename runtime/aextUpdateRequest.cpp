@@ -1,39 +1,183 @@
-// Update-request files: an operator renews, disables or enables tracing
-// by placing a file in the exit's directory.
-//
-// FOUNDATION STAND-IN: only records the request files' times (so that
-// files present at start-up never count); acting on requests replaces
-// this file.
-#include "aextParmFile.h"
-
+// Update-request files: while an exit runs, an operator enables or
+// disables tracing, or makes the exit read its parameter file again, by
+// placing a file in the exit's directory. Only a file's modification time
+// and size count: up to 9 bytes renew, 10 to 19 disable, 20 or more enable.
+// A file counts when it is newer than every request file this area has
+// seen, so a file present before the area was set up never counts.
 #include <cstdio>
+#include <cstdlib>
 
+#include "aextCommon.h"
+#include "aextDebug.h"
+#include "aextLineWriter.h"
+#include "aextParmFile.h"
+#include "aextPutTraceData.h"
 #include "aextSystem.h"
+#include "aextTraceFileIo.h"
+
+namespace {
+
+enum UpdateRequest : int { NoRequest = 0, EnableRequest = 1, DisableRequest = 2, RenewRequest = 3 };
+
+constexpr std::int64_t LargestRenewSize = 9;
+constexpr std::int64_t LargestDisableSize = 19;
+constexpr std::size_t RequestPathSize = 400;
+constexpr std::size_t NoticeSize = 160;
+constexpr const char* SuffixOfRequestClose = ".f";
+
+int RequestOfSize(std::int64_t size) {
+    if (size <= LargestRenewSize) {
+        return RenewRequest;
+    }
+    return size <= LargestDisableSize ? DisableRequest : EnableRequest;
+}
+
+void EnableTrace(CommonArea* area) {
+    if (area->DebugFlag) {
+        debugTitle(area, "Enable trace", AEXT_HERE);
+    }
+    area->TraceActiveFlag = 1;
+    // The next record opens a new trace file, profile first.
+    area->TraceFileBytes = area->ParmValue.MaxFileSize + 1;
+    area->RotationAllowedFlag = 1;
+    PutMsgToTrace(area, "Enabled");
+    area->RotationAllowedFlag = 0;
+}
+
+void DisableTrace(CommonArea* area) {
+    if (area->DebugFlag) {
+        debugTitle(area, "Disable trace", AEXT_HERE);
+    }
+    area->RotationAllowedFlag = 0;
+    PutMsgToTrace(area, "Disabled");
+    CloseAndCompressFile(area, SuffixOfRequestClose);
+    area->TraceActiveFlag = 0;
+}
+
+// Replaces the area's settings by those of the parameter file. The write
+// buffer keeps the size it was allocated with; the channel exit's settings
+// never carry the process lists.
+void ReplaceSettings(CommonArea* area, const char* exitData, ParmValueBlock* scratch) {
+    ReadParameterFile(area, exitData, scratch);
+    scratch->WriteBufferSize = area->ParmValue.WriteBufferSize;
+    if (area->ExitKind == ExitKindChannel) {
+        scratch->TargetProcessCount = 0;
+        scratch->ExcludeProcessCount = 0;
+    }
+    area->ParmValue = *scratch;
+}
+
+// The notice of the renewed settings, in a new trace file.
+void StartRenewedTrace(CommonArea* area) {
+    area->RotationAllowedFlag = 1;
+    area->TraceFileBytes = area->ParmValue.MaxFileSize + 1;
+    if (!area->ProcessNameMatchFlag) {
+        char notice[NoticeSize];
+        LineWriter text(notice, sizeof notice);
+        text.Append("Process name ");
+        text.AppendText(area->ProcessName);
+        text.Append(" is not in target process name list.");
+        PutMsgToTrace(area, notice);
+        CloseAndCompressFile(area, nullptr);
+    } else if (area->TraceActiveFlag) {
+        PutMsgToTrace(area, "Enabled for renew");
+        FlushTraceDataInBuffer(area);
+    } else {
+        PutMsgToTrace(area, "ExecFlag=no or ExecFlag=env is set in parameter file.");
+        CloseAndCompressFile(area, nullptr);
+    }
+}
+
+void RenewTrace(CommonArea* area, const char* exitData) {
+    if (area->DebugFlag) {
+        debugTitle(area, "Renew trace", AEXT_HERE);
+    }
+    // The scratch block is large; queue-manager threads may have small
+    // stacks. Without it nothing is changed and the file stays open.
+    auto* scratch = static_cast<ParmValueBlock*>(std::calloc(1, sizeof(ParmValueBlock)));
+    if (scratch == nullptr) {
+        PutMessage(area, 1010, -1);
+        return;
+    }
+    if (area->TraceActiveFlag) {
+        area->RotationAllowedFlag = 0;
+        PutMsgToTrace(area, "Disabled for renew");
+        CloseAndCompressFile(area, SuffixOfRequestClose);
+    }
+    ReplaceSettings(area, exitData, scratch);
+    std::free(scratch);
+    if (SetExecStatusFlagAndProcessNameMatchFlag(area) == 0) {
+        StartRenewedTrace(area);
+    }
+    area->RotationAllowedFlag = 0;
+}
+
+}  // namespace
 
 int CheckUpdateRequestFileExistence(CommonArea* area, std::uint32_t processId, std::uint32_t threadId) {
-    char path[400];
+    if (area == nullptr) {
+        return NoRequest;
+    }
+    char path[RequestPathSize];
+    int length = 0;
     if (processId == 0) {
-        std::snprintf(path, sizeof path, "%s%s%s_%s%s", area->TraceDirectory, "signal_", "all", "all", ".set");
+        length = std::snprintf(path, sizeof path, "%s%s%s_%s%s", area->TraceDirectory, "signal_", "all", "all",
+                               ".set");
     } else if (threadId == 0) {
-        std::snprintf(path, sizeof path, "%s%s%u_%s%s", area->TraceDirectory, "signal_", processId, "all", ".set");
+        length = std::snprintf(path, sizeof path, "%s%s%u_%s%s", area->TraceDirectory, "signal_", processId, "all",
+                               ".set");
     } else {
-        std::snprintf(path, sizeof path, "%s%s%u_%u%s", area->TraceDirectory, "signal_", processId, threadId,
-                      ".set");
+        length = std::snprintf(path, sizeof path, "%s%s%u_%u%s", area->TraceDirectory, "signal_", processId,
+                               threadId, ".set");
+    }
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof path) {
+        return NoRequest;
     }
     FileStatus status{};
     if (SysStatFile(path, &status) != 0 || status.ModificationTime <= area->NewestRequestTime) {
-        return 0;
+        return NoRequest;
     }
     area->NewestRequestTime = status.ModificationTime;
-    if (status.Size <= 9) {
-        return 3;
-    }
-    return status.Size <= 19 ? 2 : 1;
+    return RequestOfSize(status.Size);
 }
 
-void SeekUpdateRequestFiles(const char*, CommonArea* area) {
-    CheckUpdateRequestFileExistence(area, 0, 0);
-    CheckUpdateRequestFileExistence(area, area->RealProcessId, 0);
-    CheckUpdateRequestFileExistence(area, area->RealProcessId, area->RealThreadId);
-    CheckUpdateRequestFileExistence(area, area->ContextProcessId, area->ContextThreadId);
+void SeekUpdateRequestFiles(const char* exitData, CommonArea* area) {
+    if (area == nullptr) {
+        return;
+    }
+    // From the most general file to the most specific; each counts only
+    // when it is newer than all counted before it.
+    const std::uint32_t ids[][2] = {
+        {0, 0},
+        {area->RealProcessId, 0},
+        {area->RealProcessId, area->RealThreadId},
+        {area->ContextProcessId, area->ContextThreadId},
+    };
+    int request = NoRequest;
+    for (const auto& id : ids) {
+        int found = CheckUpdateRequestFileExistence(area, id[0], id[1]);
+        if (found != NoRequest) {
+            request = found;
+        }
+    }
+    if (exitData == nullptr) {
+        return;
+    }
+    switch (request) {
+        case EnableRequest:
+            if (!area->TraceActiveFlag) {
+                EnableTrace(area);
+            }
+            break;
+        case DisableRequest:
+            if (area->TraceActiveFlag) {
+                DisableTrace(area);
+            }
+            break;
+        case RenewRequest:
+            RenewTrace(area, exitData);
+            break;
+        default:
+            break;
+    }
 }

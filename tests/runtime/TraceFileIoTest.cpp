@@ -193,7 +193,11 @@ std::string WriteSample(std::uint8_t stream, std::uint8_t cache, int bufferSize)
     std::string text = ReadFile(dir.File(std::string(Base) + "001.txt"));
     EXPECT_EQ(static_cast<std::int64_t>(text.size()), counted);
     jwtest::FreeTestArea(area);
-    return text;
+    // What follows the profile (which shows the write settings).
+    const std::string profileEnd = "|----------------------------------------------------------\n";
+    std::size_t end = text.find(profileEnd, 1);
+    EXPECT_NE(end, std::string::npos);
+    return text.substr(end + profileEnd.size());
 }
 
 TEST_F(TraceFileIoTest, CacheStreamAndDirectWritesGiveTheSameFile) {

@@ -1,0 +1,548 @@
+// The parameter file "jw.def": defaults, keys and their bounds, the line
+// syntax, the lists and the messages for bad lines.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ParmTestSupport.h"
+#include "aextCommon.h"
+#include "aextParmFile.h"
+#include "jwtest.h"
+
+namespace {
+
+using parmtest::EnvGuard;
+using parmtest::ExitData;
+using parmtest::MessageBodies;
+
+using Getter = std::function<std::int64_t(const ParmValueBlock&)>;
+
+template <typename Field>
+Getter Get(Field ParmValueBlock::*field) {
+    return [field](const ParmValueBlock& block) { return static_cast<std::int64_t>(block.*field); };
+}
+
+class ParmFile : public ::testing::Test {
+protected:
+    ParmFile() : block_(new ParmValueBlock), env_({"TZ4K", "LC_ALL", "LC_MESSAGES", "LANG"}) {}
+    void SetUp() override { area_ = jwtest::NewTestArea(dir_.Path()); }
+    void TearDown() override { jwtest::FreeTestArea(area_); }
+
+    void WriteParm(const std::string& content) { jwtest::WriteFile(dir_.File("jw.def"), content); }
+    // Reads the file with the test area given (messages in its error file)
+    // or silently.
+    int Read(bool withArea = true) {
+        std::string data = ExitData(dir_.Path());
+        return ReadParameterFile(withArea ? area_ : nullptr, data.c_str(), block_.get());
+    }
+    int ReadText(const std::string& content, bool withArea = true) {
+        WriteParm(content);
+        return Read(withArea);
+    }
+    std::vector<std::string> Messages() { return MessageBodies(dir_.File(parmtest::AreaErrorFile)); }
+    void RemoveMessages() { std::remove(dir_.File(parmtest::AreaErrorFile).c_str()); }
+    std::string ParmPath() const { return dir_.File("jw.def"); }
+    std::string BadFileMessage() const {
+        return "Msg2008: Invalid parameter was found in " + ParmPath() +
+               " file.  (This message might be put to a message file in another directory.)";
+    }
+
+    jwtest::TempDir dir_;
+    CommonArea* area_ = nullptr;
+    std::unique_ptr<ParmValueBlock> block_;
+    EnvGuard env_;
+};
+
+// Every setting and its default, as the key table gives them.
+struct Default {
+    const char* key;
+    Getter get;
+    std::int64_t value;
+};
+
+const std::vector<Default>& Defaults() {
+    using P = ParmValueBlock;
+    static const std::vector<Default> defaults = {
+        {"ShowPerformanceOnly", Get(&P::ShowPerformanceOnly), 0},
+        {"ShowSummaryOnly", Get(&P::ShowSummaryOnly), 0},
+        {"ShowDataConvOnGet", Get(&P::ShowDataConvOnGet), 0},
+        {"ShowHexCharImage", Get(&P::ShowHexCharImage), 1},
+        {"ShowParsedData", Get(&P::ShowParsedData), 1},
+        {"ShowParsedMsgContent", Get(&P::ShowParsedMsgContent), 1},
+        {"ShowProcessEnvValue", Get(&P::ShowProcessEnvValue), 0},
+        {"ShowZkVersion", Get(&P::ShowZkVersion), 1},
+        {"ShowSummaryCorrelId", Get(&P::ShowSummaryCorrelId), 1},
+        {"ShowChannelAttributes", Get(&P::ShowChannelAttributes), 1},
+        {"ShowXaCalls", Get(&P::ShowXaCalls), 0},
+        {"WriteCache", Get(&P::WriteCache), 1},
+        {"WriteStream", Get(&P::WriteStream), 0},
+        {"WriteAfterEachApi", Get(&P::WriteAfterEachApi), 1},
+        {"CountSelectedCallsOnly", Get(&P::CountSelectedCallsOnly), 0},
+        {"ExecFlag", Get(&P::ExecFlag), 1},
+        {"CreateEmptyFile", Get(&P::CreateEmptyFile), 1},
+        {"PutAlertFileInfo", Get(&P::PutAlertFileInfo), 0},
+        {"PutAlertFileWarning", Get(&P::PutAlertFileWarning), 0},
+        {"PutAlertFileError", Get(&P::PutAlertFileError), 1},
+        {"NoExitProcessIfProcNameMismatch", Get(&P::NoExitProcessIfProcNameMismatch), 0},
+        {"qv70458", Get(&P::qv70458), 0},
+        {"MaxFileSize", Get(&P::MaxFileSize), 100000000},
+        {"CheckUpdateRequestInterval", Get(&P::CheckUpdateRequestInterval), 30},
+        {"WriteBufferSize", Get(&P::WriteBufferSize), 10000},
+        {"WriteInterval", Get(&P::WriteInterval), 30},
+        {"ShowMaxDataLengthPut", Get(&P::ShowMaxDataLengthPut), -1},
+        {"ShowMaxDataLengthGet", Get(&P::ShowMaxDataLengthGet), -1},
+        {"ShowMaxDataLengthChannel", Get(&P::ShowMaxDataLengthChannel), -1},
+        {"ShowMaxLenParsedContent", Get(&P::ShowMaxLenParsedContent), -1},
+        {"ShowMaxLenCharv", Get(&P::ShowMaxLenCharv), -1},
+        {"ShowMaxLenCharvString", Get(&P::ShowMaxLenCharvString), 400},
+        {"MaxParsedOutputLineLength", Get(&P::MaxParsedOutputLineLength), 100},
+        {"ShowPerformanceIntervalTime", Get(&P::ShowPerformanceIntervalTime), 0},
+        {"ShowPerformanceIntervalCount", Get(&P::ShowPerformanceIntervalCount), 0},
+        {"ShowHexCharCcsid", Get(&P::ShowHexCharCcsid), 0},
+        {"CompressFileSizeThreshold", Get(&P::CompressFileSizeThreshold), 1000000},
+        {"HexCharCcsidFromLocale", Get(&P::HexCharCcsidFromLocale), 0},
+        {"TargetQueueCount", Get(&P::TargetQueueCount), 0},
+        {"TargetProcessCount", Get(&P::TargetProcessCount), 0},
+        {"ExcludeProcessCount", Get(&P::ExcludeProcessCount), 0},
+        {"PutAlertSuppressCount", Get(&P::PutAlertSuppressCount), 0},
+        {"ShowSummaryDataSuppressCount", Get(&P::ShowSummaryDataSuppressCount), 0},
+    };
+    return defaults;
+}
+
+void ExpectDefaults(const ParmValueBlock& block) {
+    EXPECT_EQ(std::string(block.EyeCatcher, 8), std::string("TZ4KPM\0\0", 8));
+    EXPECT_STREQ(block.CompressCommand, "");
+    for (const Default& d : Defaults()) {
+        EXPECT_EQ(d.get(block), d.value) << d.key;
+    }
+}
+
+TEST_F(ParmFile, DefaultsWhenThereIsNothingToRead) {
+    // No directory, a blank directory, a directory without the file.
+    std::memset(block_.get(), 0x5A, sizeof(ParmValueBlock));
+    EXPECT_EQ(ReadParameterFile(area_, nullptr, block_.get()), 0);
+    ExpectDefaults(*block_);
+    EXPECT_STREQ(block_->ParmFilePath, "");
+
+    std::string blank = ExitData("");
+    std::memset(block_.get(), 0x5A, sizeof(ParmValueBlock));
+    EXPECT_EQ(ReadParameterFile(area_, blank.c_str(), block_.get()), 0);
+    ExpectDefaults(*block_);
+    EXPECT_STREQ(block_->ParmFilePath, "");
+
+    EXPECT_EQ(Read(), 0);
+    ExpectDefaults(*block_);
+    EXPECT_STREQ(block_->ParmFilePath, "");
+    EXPECT_FALSE(jwtest::FileExists(dir_.File(parmtest::AreaErrorFile)));
+}
+
+TEST_F(ParmFile, EmptyOrCommentOnlyFileYieldsTheDefaults) {
+    for (const char* content : {"", "\n\n", "# settings\n   \n  # ShowSummaryOnly=yes\n=\n", "=  # only\n"}) {
+        SCOPED_TRACE(content);
+        std::memset(block_.get(), 0x5A, sizeof(ParmValueBlock));
+        EXPECT_EQ(ReadText(content), 0);
+        ExpectDefaults(*block_);
+        EXPECT_EQ(std::string(block_->ParmFilePath), ParmPath());
+    }
+    // A directory given with its separator gets no second one.
+    WriteParm("");
+    std::string data = ExitData(dir_.Path() + "/");
+    EXPECT_EQ(ReadParameterFile(area_, data.c_str(), block_.get()), 0);
+    EXPECT_EQ(std::string(block_->ParmFilePath), ParmPath());
+}
+
+TEST_F(ParmFile, YesNoKeys) {
+    const char* keys[] = {"ShowPerformanceOnly", "ShowSummaryOnly", "ShowDataConvOnGet", "ShowHexCharImage",
+                          "ShowParsedData", "ShowParsedMsgContent", "ShowProcessEnvValue", "ShowZkVersion",
+                          "ShowSummaryCorrelId", "ShowChannelAttributes", "ShowXaCalls", "WriteCache",
+                          "WriteStream", "WriteAfterEachApi", "CountSelectedCallsOnly", "ExecFlag",
+                          "CreateEmptyFile", "PutAlertFileInfo", "PutAlertFileWarning", "PutAlertFileError",
+                          "NoExitProcessIfProcNameMismatch", "qv70458"};
+    struct Case {
+        const char* value;
+        int expected;  // -1: bad line, default kept
+    };
+    const Case cases[] = {{"yes", 1},   {"Y", 1},     {"yellow", 1}, {"no", 0},    {"N", 0},
+                          {"nonsense", 0}, {"true", -1}, {"1", -1},    {"Ja", -1}};
+    for (const char* key : keys) {
+        const Default* field = nullptr;
+        for (const Default& d : Defaults()) {
+            if (std::string(d.key) == key) {
+                field = &d;
+            }
+        }
+        ASSERT_NE(field, nullptr) << key;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(key) + "=" + c.value);
+            int result = ReadText(std::string(key) + "=" + c.value + "\n", false);
+            EXPECT_EQ(result, c.expected < 0 ? -1 : 0);
+            EXPECT_EQ(field->get(*block_), c.expected < 0 ? field->value : c.expected);
+        }
+    }
+}
+
+TEST_F(ParmFile, ExecFlagFromTheEnvironment) {
+    struct Case {
+        const char* value;  // of TZ4K; null: unset
+        const char* line;
+        std::uint8_t expected;
+    };
+    const std::string longValue(120, 'z');
+    const Case cases[] = {
+        {nullptr, "ExecFlag=env", 0},
+        {"", "ExecFlag=env", 0},
+        {"1", "ExecFlag=env", 1},
+        {"no", "ExecFlag=Environment", 1},
+        {longValue.c_str(), "ExecFlag=ENV", 1},
+        {"1", "ExecFlag=no", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " TZ4K=" + (c.value != nullptr ? c.value : "(unset)"));
+        EnvGuard::Set("TZ4K", c.value);
+        EXPECT_EQ(ReadText(std::string(c.line) + "\n"), 0);
+        EXPECT_EQ(block_->ExecFlag, c.expected);
+    }
+}
+
+TEST_F(ParmFile, IntegerKeysAtTheirBounds) {
+    using P = ParmValueBlock;
+    struct Case {
+        const char* line;
+        bool good;
+        Getter get;
+        std::int64_t expected;  // the setting after the read
+    };
+    const Case cases[] = {
+        {"WriteBufferSize=4999", false, Get(&P::WriteBufferSize), 10000},
+        {"WriteBufferSize=5000", true, Get(&P::WriteBufferSize), 5000},
+        {"WriteBufferSize=abc", false, Get(&P::WriteBufferSize), 10000},
+        {"MaxFileSize=999999", false, Get(&P::MaxFileSize), 100000000},
+        {"MaxFileSize=1000000", true, Get(&P::MaxFileSize), 1000000},
+        {"MaxFileSize=2000000000", true, Get(&P::MaxFileSize), 2000000000},
+        {"MaxFileSize=2000000001", false, Get(&P::MaxFileSize), 100000000},
+        {"MaxParsedOutputLineLength=39", false, Get(&P::MaxParsedOutputLineLength), 100},
+        {"MaxParsedOutputLineLength=40", true, Get(&P::MaxParsedOutputLineLength), 40},
+        {"MaxParsedOutputLineLength=999", true, Get(&P::MaxParsedOutputLineLength), 999},
+        {"MaxParsedOutputLineLength=1000", false, Get(&P::MaxParsedOutputLineLength), 100},
+        {"CompressFileSizeThreshold=99999", false, Get(&P::CompressFileSizeThreshold), 1000000},
+        {"CompressFileSizeThreshold=100000", true, Get(&P::CompressFileSizeThreshold), 100000},
+        {"WriteInterval=-1", false, Get(&P::WriteInterval), 30},
+        {"WriteInterval=0", true, Get(&P::WriteInterval), 0},
+        {"WriteInterval=soon", true, Get(&P::WriteInterval), 0},
+        {"CheckUpdateRequestInterval=-5", true, Get(&P::CheckUpdateRequestInterval), -5},
+        {"CheckUpdateRequestInterval=2147483647", true, Get(&P::CheckUpdateRequestInterval), 2147483647},
+        {"CheckUpdateRequestInterval=2147483648", false, Get(&P::CheckUpdateRequestInterval), 30},
+        {"CheckUpdateRequestInterval=-2147483648", true, Get(&P::CheckUpdateRequestInterval), -2147483647 - 1},
+        {"CheckUpdateRequestInterval=-2147483649", false, Get(&P::CheckUpdateRequestInterval), 30},
+        {"CheckUpdateRequestInterval=4294967326", false, Get(&P::CheckUpdateRequestInterval), 30},
+        {"CheckUpdateRequestInterval=99999999999999999999999", false, Get(&P::CheckUpdateRequestInterval), 30},
+        {"ShowMaxLenCharvString=+42abc", true, Get(&P::ShowMaxLenCharvString), 42},
+        {"ShowMaxLenCharvString=-7", true, Get(&P::ShowMaxLenCharvString), -7},
+        {"ShowMaxLenCharvString=x12", true, Get(&P::ShowMaxLenCharvString), 0},
+        {"ShowMaxLenCharv=12", true, Get(&P::ShowMaxLenCharv), 12},
+        {"ShowMaxLenParsedContent=13", true, Get(&P::ShowMaxLenParsedContent), 13},
+        {"ShowMaxLenPut=100", true, Get(&P::ShowMaxDataLengthPut), 100},
+        {"ShowMaxDataLengthPut=101", true, Get(&P::ShowMaxDataLengthPut), 101},
+        {"ShowMaxLenGet=200", true, Get(&P::ShowMaxDataLengthGet), 200},
+        {"ShowMaxDataLengthGet=201", true, Get(&P::ShowMaxDataLengthGet), 201},
+        {"ShowMaxLenChannel=300", true, Get(&P::ShowMaxDataLengthChannel), 300},
+        {"ShowMaxDataLengthChannel=301", true, Get(&P::ShowMaxDataLengthChannel), 301},
+        {"ShowPerformanceIntervalTime=60", true, Get(&P::ShowPerformanceIntervalTime), 60},
+        {"ShowPerformanceIntervalCount = 12 # calls", true, Get(&P::ShowPerformanceIntervalCount), 12},
+        {"ShowHexCharCcsid=1208", true, Get(&P::ShowHexCharCcsid), 1208},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(ReadText(std::string(c.line) + "\n"), c.good ? 0 : -1);
+        EXPECT_EQ(c.get(*block_), c.expected);
+    }
+}
+
+TEST_F(ParmFile, LaterLineWins) {
+    EXPECT_EQ(ReadText("WriteBufferSize=6000\nWriteBufferSize=7000\nWriteBufferSize=10\n"), -1);
+    EXPECT_EQ(block_->WriteBufferSize, 7000);
+
+    const std::string longest(299, 'c');
+    EXPECT_EQ(ReadText("CompressCommand=gzip -9 $ >/dev/null\nCompressCommand=xz $\n"), 0);
+    EXPECT_STREQ(block_->CompressCommand, "xz $");
+    EXPECT_EQ(ReadText("CompressCommand=gzip $\nCompressCommand=" + longest + "\n"), 0);
+    EXPECT_EQ(std::string(block_->CompressCommand), longest);
+    // A command too long for its buffer is refused whole, never cut.
+    EXPECT_EQ(ReadText("CompressCommand=gzip $\nCompressCommand=" + longest + "c\n"), -1);
+    EXPECT_STREQ(block_->CompressCommand, "gzip $");
+}
+
+TEST_F(ParmFile, LineSyntax) {
+    struct Case {
+        const char* line;
+        bool good;
+        std::uint8_t summaryOnly;
+    };
+    const Case cases[] = {
+        {"ShowSummaryOnly=yes", true, 1},
+        {"  ShowSummaryOnly  =  yes  # summary lines only", true, 1},
+        {"ShowSummaryOnly=yes\r", true, 1},
+        {"ShowSummaryOnly=y=s", true, 1},
+        {"# ShowSummaryOnly=yes", true, 0},
+        {"=", true, 0},
+        {"  =  ", true, 0},
+        {"showsummaryonly=yes", false, 0},
+        {"SHOWSUMMARYONLY=yes", false, 0},
+        {"ShowSummaryOnly", false, 0},
+        {"ShowSummaryOnly yes", false, 0},
+        {"=yes", false, 0},
+        {"ShowSummaryOnly=", false, 0},
+        {"ShowSummaryOnly=#yes", false, 0},
+        {"ShowSummaryOnly\t=yes", false, 0},
+        {"\tShowSummaryOnly=yes", false, 0},
+        {"Show SummaryOnly=yes", false, 0},
+        {" \t", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(ReadText(std::string(c.line) + "\n", false), c.good ? 0 : -1);
+        EXPECT_EQ(block_->ShowSummaryOnly, c.summaryOnly);
+    }
+}
+
+TEST_F(ParmFile, BadLinesAreReportedWithTheirNumbers) {
+    WriteParm(
+        "# trace settings\n"
+        "ShowSummaryOnly=yes\n"
+        "  MaxFileSize = 5   # too small   \r\n"
+        "WriteInterval=0\n"
+        "Bogus=1\n"
+        "ShowXaCalls=maybe\n");
+    EXPECT_EQ(Read(), -1);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              BadFileMessage(),
+                              "Msg2009:   Line : 3   Parameter :   MaxFileSize = 5   # too small",
+                              "Msg2009:   Line : 5   Parameter : Bogus=1",
+                              "Msg2009:   Line : 6   Parameter : ShowXaCalls=maybe",
+                          }));
+    // The good lines still apply.
+    EXPECT_EQ(block_->ShowSummaryOnly, 1);
+    EXPECT_EQ(block_->WriteInterval, 0);
+    EXPECT_EQ(block_->MaxFileSize, 100000000);
+
+    // A silent read writes nothing, anywhere.
+    RemoveMessages();
+    jwtest::TempDir current;
+    parmtest::WorkingDirectory cd(current.Path());
+    EXPECT_EQ(Read(false), -1);
+    EXPECT_EQ(block_->ShowSummaryOnly, 1);
+    EXPECT_TRUE(jwtest::ListDir(current.Path()).empty());
+    EXPECT_FALSE(jwtest::FileExists(dir_.File(parmtest::AreaErrorFile)));
+}
+
+TEST_F(ParmFile, LongLinesAreReadInPiecesOf498Characters) {
+    auto padded = [](std::string text, std::size_t length) {
+        text.resize(length, ' ');
+        return text;
+    };
+    // 497 and 498 characters are one line each; the line numbers of the
+    // lines after them stay those of the file.
+    for (std::size_t length : {497u, 498u}) {
+        SCOPED_TRACE(length);
+        RemoveMessages();
+        WriteParm(padded("ShowMaxLenCharvString=7", length) + "\n" + "#" + std::string(length - 1, 'x') + "\n" +
+                  "Bogus=1\n");
+        EXPECT_EQ(Read(), -1);
+        EXPECT_EQ(block_->ShowMaxLenCharvString, 7);
+        EXPECT_EQ(Messages(),
+                  (std::vector<std::string>{BadFileMessage(), "Msg2009:   Line : 3   Parameter : Bogus=1"}));
+    }
+    // 600 characters are two lines, 498 and 102 characters, each parsed by
+    // itself: the second piece of a comment is a setting of its own.
+    RemoveMessages();
+    WriteParm("#" + std::string(497, 'x') + padded("ShowSummaryOnly=yes", 102) + "\n" + "Bogus=1\n" +
+              std::string(498, 'y') + "Tail=1\n");
+    EXPECT_EQ(Read(), -1);
+    EXPECT_EQ(block_->ShowSummaryOnly, 1);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{BadFileMessage(),
+                                                   "Msg2009:   Line : 3   Parameter : Bogus=1",
+                                                   "Msg2009:   Line : 4   Parameter : " + std::string(498, 'y'),
+                                                   "Msg2009:   Line : 5   Parameter : Tail=1"}));
+}
+
+TEST_F(ParmFile, TargetQueueEntries) {
+    struct Case {
+        const char* value;
+        bool good;
+        const char* name;
+        std::uint8_t put, get, inq, set;
+    };
+    const std::string name48(48, 'Q');
+    const std::string name60 = name48 + "TWELVE.CHARS";
+    const Case cases[] = {
+        {"APP.QUEUE", true, "APP.QUEUE", 1, 1, 1, 1},
+        {"APP.QUEUE,p", true, "APP.QUEUE", 1, 0, 0, 0},
+        {"APP.* , get , Set", true, "APP.*", 0, 1, 0, 1},
+        {"APP.QUEUE,", true, "APP.QUEUE", 1, 1, 1, 1},
+        {"APP.QUEUE,,g", true, "APP.QUEUE", 0, 1, 0, 0},
+        {"APP.QUEUE,P,G,I,S", true, "APP.QUEUE", 1, 1, 1, 1},
+        {"APP.QUEUE,inquire", true, "APP.QUEUE", 0, 0, 1, 0},
+        {name60.c_str(), true, name48.c_str(), 1, 1, 1, 1},
+        {"APP.QUEUE,x", false, "", 0, 0, 0, 0},
+        {"APP.QUEUE,p,delete", false, "", 0, 0, 0, 0},
+        {",p", false, "", 0, 0, 0, 0},
+        {" , g", false, "", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        // A bad line leaves the count, so the next entry takes its slot.
+        EXPECT_EQ(ReadText(std::string("TargetQueue=") + c.value + "\nTargetQueue=NEXT.Q\n"), c.good ? 0 : -1);
+        int next = c.good ? 1 : 0;
+        ASSERT_EQ(block_->TargetQueueCount, next + 1);
+        EXPECT_STREQ(block_->TargetQueue[next].QueueName, "NEXT.Q");
+        if (c.good) {
+            const TargetQueueEntry& entry = block_->TargetQueue[0];
+            EXPECT_STREQ(entry.QueueName, c.name);
+            EXPECT_EQ(entry.PutFlag, c.put);
+            EXPECT_EQ(entry.GetFlag, c.get);
+            EXPECT_EQ(entry.InqFlag, c.inq);
+            EXPECT_EQ(entry.SetFlag, c.set);
+        }
+    }
+}
+
+TEST_F(ParmFile, ProcessEntries) {
+    const std::string name40 = std::string(28, 'p') + "-TWELVECHARS";
+    EXPECT_EQ(ReadText("TargetProcess=  amq*, with,commas  \nTargetProcess=" + name40 +
+                       "\nExcludeProcess=runmq*\n"),
+              0);
+    ASSERT_EQ(block_->TargetProcessCount, 2);
+    EXPECT_STREQ(block_->TargetProcess[0].ProcessName, "amq*, with,commas");
+    EXPECT_EQ(std::string(block_->TargetProcess[1].ProcessName), name40.substr(0, 28));
+    ASSERT_EQ(block_->ExcludeProcessCount, 1);
+    EXPECT_STREQ(block_->ExcludeProcess[0].ProcessName, "runmq*");
+}
+
+TEST_F(ParmFile, SuppressEntries) {
+    struct Case {
+        const char* line;
+        bool good;
+        std::int32_t compCode, reason, function;
+        const char* object;
+        const char* program;  // PutAlertSuppress only
+    };
+    const std::string object48(48, 'O');
+    const std::string program28(28, 'p');
+    const std::string object60 = object48 + "TWELVE.CHARS";
+    const std::string program40 = program28 + "TWELVE.CHARS";
+    const std::string longParts = "PutAlertSuppress=2,2085,ZKOPEN," + object60 + "," + program40;
+    const Case cases[] = {
+        {"PutAlertSuppress=2,2033,ZKGET,APP.QUEUE,prog", true, 2, 2033, 10, "APP.QUEUE", "prog"},
+        {"PutAlertSuppress= * , *any , * , * , *", true, -1, -1, -1, "*", "*"},
+        {"PutAlertSuppress=1,2,zkput1,Q,p,extra,parts", true, 1, 2, 8, "Q", "p"},
+        {"PutAlertSuppress=2,2033,ZkCb_Fu,Q,p", true, 2, 2033, 21, "Q", "p"},
+        {"PutAlertSuppress=abc,2033,ZKGET,Q,p", true, 0, 2033, 10, "Q", "p"},
+        {longParts.c_str(), true, 2, 2085, 6, object48.c_str(), program28.c_str()},
+        {"PutAlertSuppress=2,2033,ZKGET,APP.QUEUE", false, 0, 0, 0, "", ""},
+        {"PutAlertSuppress=2,2033,ZKGET,APP.QUEUE,", false, 0, 0, 0, "", ""},
+        {"PutAlertSuppress=2,,ZKGET,APP.QUEUE,prog", false, 0, 0, 0, "", ""},
+        {"PutAlertSuppress=2,2033,xa_open,APP.QUEUE,prog", false, 0, 0, 0, "", ""},
+        {"PutAlertSuppress=2,2033,ZKNOTHING,APP.QUEUE,prog", false, 0, 0, 0, "", ""},
+        {"PutAlertSuppress=2,99999999999,ZKGET,APP.QUEUE,prog", false, 0, 0, 0, "", ""},
+        {"ShowSummaryDataSuppress=0,0,ZKPUT,APP.QUEUE", true, 0, 0, 9, "APP.QUEUE", nullptr},
+        {"ShowSummaryDataSuppress=*,*,*,*,ignored", true, -1, -1, -1, "*", nullptr},
+        {"ShowSummaryDataSuppress=0,0,ZKPUT", false, 0, 0, 0, "", nullptr},
+        {"ShowSummaryDataSuppress=0,0,ax_reg,Q", false, 0, 0, 0, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(ReadText(std::string(c.line) + "\n"), c.good ? 0 : -1);
+        if (c.program != nullptr) {
+            ASSERT_EQ(block_->PutAlertSuppressCount, c.good ? 1 : 0);
+            if (c.good) {
+                const PutAlertSuppressEntry& entry = block_->PutAlertSuppress[0];
+                EXPECT_EQ(entry.CompCode, c.compCode);
+                EXPECT_EQ(entry.Reason, c.reason);
+                EXPECT_EQ(entry.Function, c.function);
+                EXPECT_STREQ(entry.ObjectName, c.object);
+                EXPECT_STREQ(entry.ProcessName, c.program);
+            }
+        } else {
+            ASSERT_EQ(block_->ShowSummaryDataSuppressCount, c.good ? 1 : 0);
+            if (c.good) {
+                const ShowSummaryDataSuppressEntry& entry = block_->ShowSummaryDataSuppress[0];
+                EXPECT_EQ(entry.CompCode, c.compCode);
+                EXPECT_EQ(entry.Reason, c.reason);
+                EXPECT_EQ(entry.Function, c.function);
+                EXPECT_STREQ(entry.ObjectName, c.object);
+            }
+        }
+    }
+}
+
+TEST_F(ParmFile, FullListTakesNoMoreEntries) {
+    struct Case {
+        const char* key;
+        const char* value;
+        std::int32_t ParmValueBlock::*count;
+    };
+    const Case cases[] = {
+        {"TargetQueue", "Q", &ParmValueBlock::TargetQueueCount},
+        {"TargetProcess", "prog", &ParmValueBlock::TargetProcessCount},
+        {"ExcludeProcess", "prog", &ParmValueBlock::ExcludeProcessCount},
+        {"PutAlertSuppress", "*,*,*,*,*", &ParmValueBlock::PutAlertSuppressCount},
+        {"ShowSummaryDataSuppress", "*,*,*,*", &ParmValueBlock::ShowSummaryDataSuppressCount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        RemoveMessages();
+        std::string content;
+        for (int i = 0; i < 101; ++i) {
+            content += std::string(c.key) + "=" + c.value + "\n";
+        }
+        // The line after a full list is not bad, nor is it taken.
+        EXPECT_EQ(ReadText(content), 0);
+        EXPECT_EQ((*block_).*c.count, 100);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Msg2010: Too many " + std::string(c.key) +
+                                                        " parameters.  Maximum count allowed is 100"}));
+    }
+    // The silent read reports a full list too, in the current directory.
+    jwtest::TempDir current;
+    parmtest::WorkingDirectory cd(current.Path());
+    RemoveMessages();
+    EXPECT_EQ(Read(false), 0);
+    std::vector<std::string> files = jwtest::ListDir(current.Path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].rfind("jw_apiexit_error_", 0), 0u);
+    EXPECT_EQ(MessageBodies(current.File(files[0])),
+              (std::vector<std::string>{"Msg2010: Too many ShowSummaryDataSuppress parameters.  Maximum count "
+                                        "allowed is 100"}));
+}
+
+TEST_F(ParmFile, NegativeCcsidTakesTheLocale) {
+    struct Case {
+        const char* lang;
+        const char* line;
+        std::int32_t ccsid;
+        std::uint8_t fromLocale;
+    };
+    const Case cases[] = {
+        {"ja_JP", "ShowHexCharCcsid=-1", 954, 1},
+        {"en_US.UTF-8", "ShowHexCharCcsid=-5", 1208, 1},
+        {nullptr, "ShowHexCharCcsid=-1", 0, 1},
+        {"ja_JP", "ShowHexCharCcsid=819", 819, 0},
+        {"ja_JP", "ShowHexCharCcsid=-1\nShowHexCharCcsid=0", 0, 0},
+    };
+    EnvGuard::Set("LC_ALL", nullptr);
+    EnvGuard::Set("LC_MESSAGES", nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EnvGuard::Set("LANG", c.lang);
+        EXPECT_EQ(ReadText(std::string(c.line) + "\n"), 0);
+        EXPECT_EQ(block_->ShowHexCharCcsid, c.ccsid);
+        EXPECT_EQ(block_->HexCharCcsidFromLocale, c.fromLocale);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,311 @@
+// Update requests: the request files, which of them decides, and the
+// enable, disable and renew actions on a running area.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ParmTestSupport.h"
+#include "aextCommon.h"
+#include "aextParmFile.h"
+#include "aextTraceFileIo.h"
+#include "jwtest.h"
+
+namespace {
+
+using parmtest::ExitData;
+using parmtest::Lines;
+
+constexpr std::time_t T = 1600000000;  // request file times are T + n
+constexpr const char* AllFile = "signal_all_all.set";
+constexpr const char* ContextFile = "signal_1234_5.set";
+constexpr const char* Base = "jw_QM1_testprog_1234_5_";
+
+std::string ProcessFile() {
+    return "signal_" + std::to_string(SysGetProcessId()) + "_all.set";
+}
+
+std::string ThreadFile() {
+    return "signal_" + std::to_string(SysGetProcessId()) + "_" + std::to_string(GetRealThreadId()) + ".set";
+}
+
+// The notice lines of a message record, time masked.
+std::string Notice(const std::string& text) {
+    return Lines({"|", "|", "|  *** " + text + " ***  [TIME]", "|"});
+}
+
+constexpr std::int64_t RenewSize = 0;
+constexpr std::int64_t DisableSize = 15;
+constexpr std::int64_t EnableSize = 25;
+
+class UpdateRequest : public ::testing::Test {
+protected:
+    void SetUp() override { area_ = jwtest::NewTestArea(dir_.Path()); }
+    void TearDown() override { jwtest::FreeTestArea(area_); }
+
+    void Request(const std::string& name, std::int64_t size, std::time_t when) {
+        jwtest::WriteFile(dir_.File(name), std::string(static_cast<std::size_t>(size), 'x'));
+        parmtest::SetModificationTime(dir_.File(name), when);
+    }
+    void Seek() {
+        std::string data = ExitData(dir_.Path());
+        SeekUpdateRequestFiles(data.c_str(), area_);
+    }
+    // Opens the first trace file and counts one call, as a running exit has.
+    void StartTracing() {
+        ASSERT_EQ(SetDataToWriteBuffer(area_, ""), 0);
+        std::int32_t ok = 0;
+        SummaryCounterPair& put = area_->SummaryCounters[RowPut];
+        IncrementResultCount(area_, 9, &ok, &ok, &put.Cumulative, &put.Interval, 1, 1000, 0, 0);
+        area_->RotationAllowedFlag = 0;
+    }
+    // The trace files of the directory.
+    std::vector<std::string> TraceFiles() {
+        std::vector<std::string> files;
+        for (const std::string& name : jwtest::ListDir(dir_.Path())) {
+            if (name.rfind(Base, 0) == 0) {
+                files.push_back(name.substr(std::strlen(Base)));
+            }
+        }
+        return files;
+    }
+    std::string TraceText(const std::string& suffix) {
+        return jwtest::MaskTimes(jwtest::ReadFile(dir_.File(Base + suffix)));
+    }
+
+    jwtest::TempDir dir_;
+    CommonArea* area_ = nullptr;
+};
+
+TEST_F(UpdateRequest, KindBySize) {
+    struct Case {
+        std::int64_t size;
+        int request;
+    };
+    const Case cases[] = {{0, 3}, {9, 3}, {10, 2}, {19, 2}, {20, 1}, {1000, 1}};
+    std::time_t when = T;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        Request(AllFile, c.size, ++when);
+        EXPECT_EQ(CheckUpdateRequestFileExistence(area_, 0, 0), c.request);
+        EXPECT_EQ(area_->NewestRequestTime, when);
+        // Seen: the same time, or an older one, is no request.
+        EXPECT_EQ(CheckUpdateRequestFileExistence(area_, 0, 0), 0);
+        parmtest::SetModificationTime(dir_.File(AllFile), when - 1);
+        EXPECT_EQ(CheckUpdateRequestFileExistence(area_, 0, 0), 0);
+        EXPECT_EQ(area_->NewestRequestTime, when);
+    }
+    std::remove(dir_.File(AllFile).c_str());
+    EXPECT_EQ(CheckUpdateRequestFileExistence(area_, 0, 0), 0);
+}
+
+TEST_F(UpdateRequest, FileNamesOfProcessAndThread) {
+    EXPECT_EQ(CheckUpdateRequestFileExistence(area_, 77, 0), 0);
+    Request("signal_77_all.set", DisableSize, T + 1);
+    EXPECT_EQ(CheckUpdateRequestFileExistence(area_, 77, 8), 0);
+    EXPECT_EQ(CheckUpdateRequestFileExistence(area_, 0, 8), 0);
+    EXPECT_EQ(CheckUpdateRequestFileExistence(area_, 77, 0), 2);
+    Request("signal_77_8.set", EnableSize, T + 2);
+    EXPECT_EQ(CheckUpdateRequestFileExistence(area_, 77, 8), 1);
+    Request(AllFile, RenewSize, T + 3);
+    EXPECT_EQ(CheckUpdateRequestFileExistence(area_, 0, 8), 3);
+}
+
+TEST_F(UpdateRequest, NewestFileDecidesAndTheMostGeneralOnATie) {
+    struct Case {
+        const char* title;
+        std::vector<std::pair<std::string, std::pair<std::int64_t, std::time_t>>> files;
+        std::uint8_t active;  // after the look: disabled (0) or the enable ignored (1)
+    };
+    const Case cases[] = {
+        {"all processes newer", {{AllFile, {DisableSize, T + 5}}, {ProcessFile(), {EnableSize, T + 3}}}, 0},
+        {"same time", {{AllFile, {DisableSize, T + 5}}, {ProcessFile(), {EnableSize, T + 5}}}, 0},
+        {"process newer", {{AllFile, {DisableSize, T + 3}}, {ProcessFile(), {EnableSize, T + 5}}}, 1},
+        {"thread newer", {{ProcessFile(), {DisableSize, T + 3}}, {ThreadFile(), {EnableSize, T + 4}}}, 1},
+        {"context newest", {{ThreadFile(), {EnableSize, T + 4}}, {ContextFile, {DisableSize, T + 6}}}, 0},
+        {"context same time", {{AllFile, {EnableSize, T + 6}}, {ContextFile, {DisableSize, T + 6}}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        jwtest::TempDir dir;
+        CommonArea* area = jwtest::NewTestArea(dir.Path());
+        ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
+        for (const auto& file : c.files) {
+            jwtest::WriteFile(dir.File(file.first), std::string(static_cast<std::size_t>(file.second.first), 'x'));
+            parmtest::SetModificationTime(dir.File(file.first), file.second.second);
+        }
+        std::string data = ExitData(dir.Path());
+        SeekUpdateRequestFiles(data.c_str(), area);
+        EXPECT_EQ(area->TraceActiveFlag, c.active);
+        EXPECT_EQ(TraceFileIsOpen(area), c.active == 1);
+        jwtest::FreeTestArea(area);
+    }
+}
+
+TEST_F(UpdateRequest, FilePresentAtSetUpIsNotActedOn) {
+    StartTracing();
+    Request(ThreadFile(), DisableSize, T + 1);
+    SeekUpdateRequestFiles(nullptr, area_);
+    EXPECT_EQ(area_->NewestRequestTime, T + 1);
+    Seek();
+    EXPECT_EQ(area_->TraceActiveFlag, 1);
+    EXPECT_EQ(TraceFiles(), (std::vector<std::string>{"001.t"}));
+    // Until its time changes.
+    parmtest::SetModificationTime(dir_.File(ThreadFile()), T + 2);
+    Seek();
+    EXPECT_EQ(area_->TraceActiveFlag, 0);
+}
+
+TEST_F(UpdateRequest, DisableAndEnable) {
+    area_->DebugFlag = 1;
+    StartTracing();
+    Request(AllFile, DisableSize, T + 1);
+    Seek();
+    EXPECT_EQ(area_->TraceActiveFlag, 0);
+    EXPECT_FALSE(TraceFileIsOpen(area_));
+    EXPECT_EQ(TraceFiles(), (std::vector<std::string>{"001.txt.f"}));
+    // The notice, then the call summary of the closed file.
+    std::string closed = TraceText("001.txt.f");
+    std::size_t notice = closed.find(Notice("Disabled"));
+    ASSERT_NE(notice, std::string::npos) << closed;
+    EXPECT_NE(closed.find("|Call summary - [TIME]", notice), std::string::npos) << closed;
+
+    // Disabling again while off does nothing.
+    Request(AllFile, DisableSize, T + 2);
+    Seek();
+    EXPECT_EQ(TraceFiles(), (std::vector<std::string>{"001.txt.f"}));
+
+    // Enabling opens a new file, profile first, then the notice.
+    Request(AllFile, EnableSize, T + 3);
+    Seek();
+    EXPECT_EQ(area_->TraceActiveFlag, 1);
+    EXPECT_EQ(area_->RotationAllowedFlag, 0);
+    ASSERT_TRUE(TraceFileIsOpen(area_));
+    ASSERT_EQ(FlushTraceDataInBuffer(area_), 0);
+    EXPECT_EQ(TraceFiles(), (std::vector<std::string>{"001.txt.f", "002.t"}));
+    std::string opened = TraceText("002.t");
+    ASSERT_GE(opened.size(), Notice("Enabled").size());
+    EXPECT_EQ(opened.substr(opened.size() - Notice("Enabled").size()), Notice("Enabled")) << opened;
+
+    // An enable while on does nothing, and is not acted on later either.
+    Request(ProcessFile(), EnableSize, T + 4);
+    Seek();
+    Request(ContextFile, DisableSize, T + 5);
+    Seek();
+    EXPECT_EQ(area_->TraceActiveFlag, 0);
+    Seek();
+    EXPECT_EQ(area_->TraceActiveFlag, 0);
+    EXPECT_EQ(TraceFiles(), (std::vector<std::string>{"001.txt.f", "002.txt.f"}));
+
+    std::string debugText;
+    for (const std::string& name : jwtest::ListDir(dir_.Path())) {
+        if (name.rfind("jw_apiexit_debug_", 0) == 0) {
+            debugText += jwtest::ReadFile(dir_.File(name));
+        }
+    }
+    EXPECT_NE(debugText.find("Disable trace"), std::string::npos);
+    EXPECT_NE(debugText.find("Enable trace"), std::string::npos);
+}
+
+struct RenewCase {
+    const char* title;
+    std::uint8_t exitKind;
+    bool tracingBefore;
+    const char* parmFile;
+    std::vector<std::string> files;  // trace files after the renew
+    const char* newFile;             // the file with the renew notice, or null
+    const char* notice;
+    std::uint8_t active;
+    bool open;
+};
+
+TEST_F(UpdateRequest, Renew) {
+    const RenewCase cases[] = {
+        {"traced on", ExitKindApi, true, "ShowParsedData=no\n", {"001.txt.f", "002.t"}, "002.t",
+         "Enabled for renew", 1, true},
+        {"ExecFlag no with empty file", ExitKindApi, true, "ExecFlag=no\nCreateEmptyFile=yes\n",
+         {"001.txt.f", "002.txt"}, "002.txt", "ExecFlag=no or ExecFlag=env is set in parameter file.", 0, false},
+        {"ExecFlag no without empty file", ExitKindApi, true, "ExecFlag=no\nCreateEmptyFile=no\n", {"001.txt.f"},
+         nullptr, nullptr, 0, false},
+        {"program not in the list", ExitKindApi, true, "TargetProcess=otherprog\n", {"001.txt.f", "002.txt"},
+         "002.txt", "Process name testprog is not in target process name list.", 0, false},
+        {"channel exit ignores the program lists", ExitKindChannel, true,
+         "TargetProcess=otherprog\nExcludeProcess=testprog\n", {"001.txt.f", "002.t"}, "002.t", "Enabled for renew",
+         1, true},
+        {"off before", ExitKindApi, false, "ExecFlag=yes\n", {"001.t"}, "001.t", "Enabled for renew", 1, true},
+    };
+    for (const RenewCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        jwtest::FreeTestArea(area_);
+        jwtest::TempDir dir;
+        area_ = jwtest::NewTestArea(dir.Path());
+        area_->ExitKind = c.exitKind;
+        if (c.tracingBefore) {
+            StartTracing();
+        } else {
+            area_->TraceActiveFlag = 0;
+        }
+        jwtest::WriteFile(dir.File("jw.def"), c.parmFile);
+        jwtest::WriteFile(dir.File(AllFile), "");
+        parmtest::SetModificationTime(dir.File(AllFile), T + 1);
+        std::string data = ExitData(dir.Path());
+        SeekUpdateRequestFiles(data.c_str(), area_);
+
+        EXPECT_EQ(area_->TraceActiveFlag, c.active);
+        EXPECT_EQ(TraceFileIsOpen(area_), c.open);
+        EXPECT_EQ(area_->RotationAllowedFlag, 0);
+        std::vector<std::string> files;
+        for (const std::string& name : jwtest::ListDir(dir.Path())) {
+            if (name.rfind(Base, 0) == 0) {
+                files.push_back(name.substr(std::strlen(Base)));
+            }
+        }
+        EXPECT_EQ(files, c.files);
+        if (c.tracingBefore) {
+            std::string closed = jwtest::MaskTimes(jwtest::ReadFile(dir.File(std::string(Base) + "001.txt.f")));
+            EXPECT_NE(closed.find(Notice("Disabled for renew")), std::string::npos) << closed;
+        }
+        if (c.newFile != nullptr) {
+            // Written out at once (or closed): the notice is in the file.
+            std::string renewed = jwtest::MaskTimes(jwtest::ReadFile(dir.File(std::string(Base) + c.newFile)));
+            EXPECT_NE(renewed.find(Notice(c.notice)), std::string::npos) << renewed;
+        }
+        if (c.exitKind == ExitKindChannel) {
+            EXPECT_EQ(area_->ParmValue.TargetProcessCount, 0);
+            EXPECT_EQ(area_->ParmValue.ExcludeProcessCount, 0);
+        }
+    }
+}
+
+TEST_F(UpdateRequest, RenewKeepsBufferSizeAndDisplayRanges) {
+    StartTracing();
+    auto ranges = std::make_unique<CodeRangeMap>(area_->CodeRange);
+    jwtest::WriteFile(dir_.File("jw.def"),
+                      "WriteBufferSize=50000\nShowHexCharCcsid=1208\nMaxFileSize=3000000\nWriteInterval=5\n"
+                      "ShowSummaryOnly=maybe\n");
+    Request(ContextFile, 9, T + 1);
+    Seek();
+    EXPECT_EQ(area_->ParmValue.WriteBufferSize, 10000);
+    EXPECT_EQ(area_->ParmValue.ShowHexCharCcsid, 1208);
+    EXPECT_EQ(area_->ParmValue.MaxFileSize, 3000000);
+    EXPECT_EQ(area_->ParmValue.WriteInterval, 5);
+    EXPECT_EQ(std::memcmp(&area_->CodeRange, ranges.get(), sizeof(CodeRangeMap)), 0);
+    // The bad line is reported in the area's error file.
+    EXPECT_EQ(parmtest::MessageBodies(dir_.File(parmtest::AreaErrorFile)),
+              (std::vector<std::string>{"Msg2008: Invalid parameter was found in " + dir_.File("jw.def") +
+                                            " file.  (This message might be put to a message file in another "
+                                            "directory.)",
+                                        "Msg2009:   Line : 5   Parameter : ShowSummaryOnly=maybe"}));
+    // The trace goes on in the new file, through the old buffer.
+    EXPECT_EQ(TraceFiles(), (std::vector<std::string>{"001.txt.f", "002.t"}));
+    std::string text(9000, 'x');
+    text += "\n";
+    EXPECT_EQ(WriteTraceData(area_, text.c_str()), 0);
+    EXPECT_EQ(WriteTraceData(area_, text.c_str()), 0);
+    EXPECT_LT(area_->WriteBufferUsed, 10000);
+}
+
+}  // namespace
