@@ -157,6 +157,21 @@ int InitializeMemoryArea(CommonArea* area, std::size_t allocationSize, const Par
 void RegisterApiEntry(CommonArea* area, ZKAXP* pExitParms, ZkInt exitReason, ZkInt function,
                       ZkExitFunction exitFunction, void* exitOptions, ZkInt* pCompCode, ZkInt* pReason);
 
+// ---- call pre-processing (aextApiPreProcess) ----------------------------------
+// 0: trace this call; -1: do nothing. pHobj is given by the before functions
+// of the verbs that name their object by handle, objectName by that of
+// ZKOPEN.
+int PreProcessForAnExitCall(ZKAXP* pExitParms, CommonArea* area, const ZkInt* pCompCode, const ZkInt* pReason,
+                            const ZkInt* pHobj, const char* objectName);
+void PreProcessOpenBefore(CommonArea* area, const char* objectName);
+void PreProcessManageHandle(CommonArea* area, std::int32_t function, const ZkInt* pHobj);
+// The TargetQueue entry that selects CurrentObjectName, or null.
+const TargetQueueEntry* SearchTargetQueueParmEntry(CommonArea* area);
+
+// ---- topic display text (aextApiEntryV7) ----------------------------------------
+void SetTopicString(CommonArea* area, const char* objectName, const void* charv, const void* base, char* out,
+                    std::size_t size);
+
 // The CommonArea of an exit call: the chain-area pointer of the exit
 // parameters, when it points to an area with the eye-catcher; else null
 // (the call then passes through untouched).

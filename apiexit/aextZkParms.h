@@ -1,0 +1,27 @@
+// Dumps of the queue manager's structures, each sized by its version, and
+// of the message data; followed by their parsed display when
+// ShowParsedData is yes.
+#ifndef AEXT_ZK_PARMS_H
+#define AEXT_ZK_PARMS_H
+
+#include <cstdint>
+
+#include "aextCommonArea.h"
+#include "zkExit.h"
+
+void ShowZKMD(CommonArea* area, const void* msgDesc);
+void ShowZKGMO(CommonArea* area, const void* getOptions, ZkInt exitReason, ZkInt compCode);
+void ShowZKPMO(CommonArea* area, const void* putOptions);
+// The three values are those that the parsed display of the object
+// descriptor takes for its three strings; the API exit passes nulls.
+void ShowZKOD(CommonArea* area, const void* objectDesc, const void* objectString, const void* selectionString,
+              const void* resObjectString);
+void ShowZKBO(CommonArea* area, const void* beginOptions);
+void ShowZKCNO(CommonArea* area, const void* connectOptions);
+// ppMsgDesc and ppBuffer are the addresses of the descriptor and buffer
+// pointers as the verb received them; length is the data length to show
+// (computed in 64 bits by the caller), maximum the setting that caps it.
+void ShowMsgContent(CommonArea* area, void* const* ppMsgDesc, void* const* ppBuffer, std::int64_t length,
+                    std::int32_t maximum);
+
+#endif
