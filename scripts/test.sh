@@ -17,6 +17,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 summary=""
 failed=0
 mkdir -p build
+# One run at a time per tree: runs share the build directories.
+if [ -z "${JW_TEST_LOCKED:-}" ] && command -v flock >/dev/null 2>&1; then
+    JW_TEST_LOCKED=1 exec flock build/.test.lock "$0" "$@"
+fi
 
 for target in $targets; do
     echo "==== target $target"

@@ -378,6 +378,36 @@ TEST_P(StartupTest, DebugEntryPointWritesTheDebugFile) {
     }
 }
 
+TEST_P(StartupTest, CallsWithoutAUsableAreaPassThrough) {
+    Load();
+    exit_.Entry()(nullptr, nullptr, nullptr, nullptr);  // nothing to read, nothing to answer
+
+    auto connection = Connect();
+    ASSERT_EQ(connection->Start(), ZKXCC_OK);
+    void* area = connection->ChainArea();
+    alignas(8) unsigned char garbage[sizeof(CommonArea)] = {'X', 'X', 'X'};
+    for (void* chain : {static_cast<void*>(nullptr), static_cast<void*>(garbage)}) {
+        ZkSetPointer(connection->ExitParms(), ZkAxp::ExitChainAreaPtr, chain);
+        zksim::Bytes od = zksim::MakeObjectDesc("Q1");
+        connection->Open(od, 0x10, 0x0101);
+        zksim::Bytes md = zksim::MakeMsgDesc();
+        zksim::Bytes pmo = zksim::MakePutOptions();
+        zksim::Bytes data = zksim::MakeText("payload");
+        connection->Put(0x0101, md, pmo, data);
+        connection->Cmit();
+    }
+    EXPECT_EQ(garbage[0], 'X');
+    ZkSetPointer(connection->ExitParms(), ZkAxp::ExitChainAreaPtr, area);
+    connection->End();
+    EXPECT_TRUE(connection->Violations().empty());
+    // Only the start-up and termination records reached the file.
+    std::vector<std::string> files = TraceFiles();
+    ASSERT_EQ(files.size(), 1u);
+    std::string text = ReadFile(dir_.File(files[0]));
+    EXPECT_EQ(text.find("<ZKOPEN"), std::string::npos);
+    EXPECT_NE(text.find("<TERM"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, StartupTest, ::testing::ValuesIn(apitest::BuiltVariants()),
                          apitest::VariantName);
 
