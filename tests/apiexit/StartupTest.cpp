@@ -163,12 +163,12 @@ TEST_P(StartupTest, DirectoryBetweenBlanksGetsItsSeparator) {
 
 TEST_P(StartupTest, BlankExitDataFailsTheStartUp) {
     LoadWithData("");
-    char cwd[512];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(dir_.Path().c_str()), 0);
+    ZkInt response = 0;
     auto connection = Connect();
-    ZkInt response = connection->Start();
-    ASSERT_EQ(chdir(cwd), 0);
+    {
+        jwtest::WorkingDirectory cd(dir_.Path());  // the message lands here
+        response = connection->Start();
+    }
     EXPECT_EQ(response, ZKXCC_FAILED);
     EXPECT_EQ(connection->ExitResponse2(), ZKXR2_SUPPRESS_CHAIN);
     EXPECT_TRUE(connection->Registrations().empty());
@@ -308,16 +308,13 @@ TEST_P(StartupTest, BadParameterLinesAreReportedOnce) {
 
 TEST_P(StartupTest, UnwritableDirectoryLeavesTheCallsUntouched) {
     LoadWithData(dir_.File("missing"));
-    char cwd[512];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(dir_.Path().c_str()), 0);
+    jwtest::WorkingDirectory cd(dir_.Path());  // the messages land here
     auto connection = Connect();
     EXPECT_EQ(connection->Start(), ZKXCC_OK);
     auto* area = static_cast<CommonArea*>(connection->ChainArea());
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->FatalErrorFlag, 1);
     connection->End();
-    ASSERT_EQ(chdir(cwd), 0);
     EXPECT_TRUE(connection->Violations().empty());
     EXPECT_NE(ErrorFileText().find("Operation : opendir\n"), std::string::npos);
 }

@@ -12,26 +12,18 @@
 #include <utility>
 #include <vector>
 
+#include "jwtest.h"
+
 namespace parmtest {
 
-// Saves the named variables and restores them (set or unset) when it goes.
-class EnvGuard {
-public:
-    explicit EnvGuard(std::initializer_list<const char*> names);
-    ~EnvGuard();
-    EnvGuard(const EnvGuard&) = delete;
-    EnvGuard& operator=(const EnvGuard&) = delete;
-    // value null: unset.
-    static void Set(const char* name, const char* value);
-
-private:
-    struct Saved {
-        std::string Name;
-        bool WasSet;
-        std::string Value;
-    };
-    std::vector<Saved> saved_;
-};
+using jwtest::EnvGuard;
+using jwtest::FixedClockTest;
+using jwtest::WorkingDirectory;
+using jwtest::BaseMicroseconds;
+using jwtest::BaseSeconds;
+using jwtest::BaseStamp;
+using jwtest::AdvanceClock;
+using jwtest::SetClock;
 
 // The 32-character exit data naming a directory, blank-padded.
 std::string ExitData(const std::string& directory);
@@ -45,38 +37,6 @@ constexpr const char* AreaErrorFile = "jw_apiexit_error_1234_5.txt";
 
 // Sets the modification (and access) time of a file, in seconds.
 void SetModificationTime(const std::string& path, std::time_t seconds);
-
-// 2012/03/05 09:07:03.000042 UTC, the clock's reading at the start of each
-// test that uses FixedClockTest.
-constexpr long BaseSeconds = 1330938423;
-constexpr long BaseMicroseconds = 42;
-constexpr const char* BaseStamp = "[2012/03/05 09:07:03.000042]";
-
-void SetClock(long seconds, long microseconds);
-void AdvanceClock(long seconds, long microseconds);
-
-// Runs each test with TZ=UTC and the fixed clock; restores both after it.
-class FixedClockTest : public ::testing::Test {
-protected:
-    FixedClockTest();
-    void SetUp() override;
-    void TearDown() override;
-
-private:
-    EnvGuard timeZone_;
-};
-
-// Changes the working directory for the life of the object.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const std::string& path);
-    ~WorkingDirectory();
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-private:
-    std::string previous_;
-};
 
 // Joins lines, each ending with a line feed.
 std::string Lines(const std::vector<std::string>& lines);

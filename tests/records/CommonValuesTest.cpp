@@ -6,13 +6,13 @@
 #include <limits>
 #include <string>
 
-#include "RecordsTestSupport.h"
+#include "jwtest.h"
 #include "aextShowCommonValues.h"
 #include "jwtest.h"
 
 namespace {
 
-class CommonValues : public recordstest::FixedClockTest {
+class CommonValues : public jwtest::FixedClockTest {
 protected:
     CommonArea* Area() { return capture_.Area(); }
     std::string Text() { return capture_.Text(); }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordsTestSupport.h"
+#include "jwtest.h"
 #include "aextCommon.h"
 #include "aextDebug.h"
 #include "jwtest.h"
@@ -14,15 +14,15 @@ namespace {
 
 constexpr const char* Head = "*20120305 090703.000042  (mod.cpp 77)\t";
 
-class DebugLog : public recordstest::FixedClockTest {
+class DebugLog : public jwtest::FixedClockTest {
 protected:
     void SetUp() override {
-        recordstest::FixedClockTest::SetUp();
+        jwtest::FixedClockTest::SetUp();
         area_ = jwtest::NewTestArea(dir_.Path());
     }
     void TearDown() override {
         jwtest::FreeTestArea(area_);
-        recordstest::FixedClockTest::TearDown();
+        jwtest::FixedClockTest::TearDown();
     }
     std::string DebugFileText() {
         return jwtest::ReadFile(dir_.File("jw_apiexit_debug_" + std::to_string(SysGetProcessId()) + "_5_" +
@@ -87,7 +87,7 @@ TEST_F(DebugLog, HexDumpOfNothing) {
 
 TEST_F(DebugLog, WithoutCommonAreaInCurrentDirectory) {
     jwtest::TempDir current;
-    recordstest::WorkingDirectory cd(current.Path());
+    jwtest::WorkingDirectory cd(current.Path());
     debugInteger(nullptr, "Value", 7, "mod.cpp", 77);
     std::string name = "jw_apiexit_debug_" + std::to_string(SysGetProcessId()) + "_0_" +
                        std::to_string(GetRealThreadId()) + ".txt";

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordsTestSupport.h"
+#include "jwtest.h"
 #include "aextCommon.h"
 #include "aextMiscString.h"
 #include "aextSystem.h"
@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* MessageTime = "2012/03/05 09:07:03.000042";
 
-class Messages : public recordstest::FixedClockTest {};
+class Messages : public jwtest::FixedClockTest {};
 
 std::string Build(CommonArea* area, std::int32_t number, std::int32_t error, std::vector<MessageArg> args,
                   bool forUtility) {
@@ -147,7 +147,7 @@ TEST_F(Messages, LineIsCutAt1998Characters) {
     EXPECT_STREQ(small, "abcdef\n");
 }
 
-class ErrorFile : public recordstest::FixedClockTest {};
+class ErrorFile : public jwtest::FixedClockTest {};
 
 TEST_F(ErrorFile, AppendsToTheFileInTheExitDirectory) {
     jwtest::TempDir dir;
@@ -169,7 +169,7 @@ TEST_F(ErrorFile, AppendsToTheFileInTheExitDirectory) {
 
 TEST_F(ErrorFile, FallsBackToTheCurrentDirectory) {
     jwtest::TempDir current;
-    recordstest::WorkingDirectory cd(current.Path());
+    jwtest::WorkingDirectory cd(current.Path());
     jwtest::TempDir dir;
     CommonArea* area = jwtest::NewTestArea(dir.Path());
     CopyText(area->TraceDirectory, sizeof area->TraceDirectory, "/nonexistent-jw-dir/");

@@ -5,24 +5,24 @@
 #include <cstdio>
 #include <string>
 
-#include "RecordsTestSupport.h"
+#include "jwtest.h"
 #include "aextCommon.h"
 #include "aextMiscString.h"
 #include "jwtest.h"
 
 namespace {
 
-class ResultCount : public recordstest::FixedClockTest {
+class ResultCount : public jwtest::FixedClockTest {
 protected:
     void SetUp() override {
-        recordstest::FixedClockTest::SetUp();
+        jwtest::FixedClockTest::SetUp();
         area_ = jwtest::NewTestArea(dir_.Path());
         std::string trace = dir_.File("jw_QM1_testprog_1234_5_001.t");
         CopyText(area_->TraceFilePath, sizeof area_->TraceFilePath, trace.c_str());
     }
     void TearDown() override {
         jwtest::FreeTestArea(area_);
-        recordstest::FixedClockTest::TearDown();
+        jwtest::FixedClockTest::TearDown();
     }
     SummaryCounterPair& Row(int row) { return area_->SummaryCounters[row]; }
     void Count(std::int32_t function, std::int32_t compCode, std::int32_t reason, int row = RowOpen) {

@@ -4,17 +4,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "RecordsTestSupport.h"
+#include "jwtest.h"
 #include "aextCommon.h"
 #include "jwtest.h"
 
 namespace {
 
-using recordstest::BaseMicroseconds;
-using recordstest::BaseSeconds;
-using recordstest::BaseStamp;
+using jwtest::BaseMicroseconds;
+using jwtest::BaseSeconds;
+using jwtest::BaseStamp;
 
-class Timing : public recordstest::FixedClockTest {};
+class Timing : public jwtest::FixedClockTest {};
 
 std::string ProcessTimeText(std::int64_t elapsed) {
     char text[ProcessTimeTextSize];
@@ -63,7 +63,7 @@ TEST_F(Timing, SetTimeAndShowTakesTheClock) {
     EXPECT_EQ(now.Microseconds, BaseMicroseconds);
     EXPECT_STREQ(text, BaseStamp);
 
-    recordstest::AdvanceClock(1);
+    jwtest::AdvanceClock(0, 1);
     SetTimeAndShow(&now, nullptr);
     EXPECT_EQ(now.Microseconds, BaseMicroseconds + 1);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordsTestSupport.h"
+#include "jwtest.h"
 #include "aextCommon.h"
 #include "aextMiscString.h"
 #include "aextPutTraceData.h"
@@ -14,8 +14,8 @@
 
 namespace {
 
-using recordstest::BaseSeconds;
-using recordstest::BaseStamp;
+using jwtest::BaseSeconds;
+using jwtest::BaseStamp;
 
 std::string Lines(const std::vector<std::string>& lines) {
     std::string text;
@@ -35,7 +35,7 @@ std::string PadLeft(const std::string& text, std::size_t width) {
 
 const std::string SeqDashes = " ---------------------------------------";
 
-class TraceRecords : public recordstest::FixedClockTest {
+class TraceRecords : public jwtest::FixedClockTest {
 protected:
     CommonArea* Area() { return capture_.Area(); }
     std::string Text() { return capture_.Text(); }
@@ -81,7 +81,7 @@ TEST_F(TraceRecords, UnknownNamesCarryTheirNumbers) {
 
 TEST_F(TraceRecords, AfterRecordOfAFailedGet) {
     Header(10, 1);
-    recordstest::AdvanceClock(1234567);
+    jwtest::AdvanceClock(0, 1234567);
     Header(10, 2, 2, 2033);
     EXPECT_EQ(Text(), Lines({"-", "|--- Seq # : 1" + SeqDashes, BaseStamp, "<ZKGET", "(BEFORE", "-",
                              "[2012/03/05 09:07:04.234609]", "<ZKGET", "(AFTER", "CompCode:2", "Reason:2033",

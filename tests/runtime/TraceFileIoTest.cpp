@@ -286,15 +286,14 @@ TEST_F(TraceFileIoTest, WriteFromAnotherThreadIsNotedOnce) {
 TEST_F(TraceFileIoTest, MissingDirectoryStopsAllWriting) {
     std::string missing = dir_.File("missing");
     CopyText(area_->TraceDirectory, sizeof area_->TraceDirectory, (missing + "/").c_str());
-    char cwd[512];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(dir_.Path().c_str()), 0);
-    EXPECT_EQ(SetDataToWriteBuffer(area_, ""), -1);
-    EXPECT_EQ(area_->FatalErrorFlag, 1);
-    EXPECT_EQ(SetDataToWriteBuffer(area_, "more\n"), -1);
-    EXPECT_EQ(WriteTraceData(area_, "more\n"), -1);
-    EXPECT_EQ(FlushTraceDataInBuffer(area_), -1);
-    ASSERT_EQ(chdir(cwd), 0);
+    {
+        jwtest::WorkingDirectory cd(dir_.Path());
+        EXPECT_EQ(SetDataToWriteBuffer(area_, ""), -1);
+        EXPECT_EQ(area_->FatalErrorFlag, 1);
+        EXPECT_EQ(SetDataToWriteBuffer(area_, "more\n"), -1);
+        EXPECT_EQ(WriteTraceData(area_, "more\n"), -1);
+        EXPECT_EQ(FlushTraceDataInBuffer(area_), -1);
+    }
     // The message lands in the current directory's error file.
     std::vector<std::string> files = ListDir(dir_.Path());
     ASSERT_EQ(files.size(), 1u);

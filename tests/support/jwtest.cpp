@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fstream>
 #include <regex>
@@ -19,6 +20,12 @@
 namespace jwtest {
 
 namespace {
+
+TimeValue clockNow{BaseSeconds, BaseMicroseconds};
+
+void ReadFixedClock(TimeValue* now) {
+    *now = clockNow;
+}
 
 void RemoveTree(const std::string& path) {
     if (DIR* dir = opendir(path.c_str())) {
@@ -173,6 +180,69 @@ std::string MaskTimes(const std::string& text) {
 std::string BinaryDir() {
     const char* dir = std::getenv("JW_TEST_BINARY_DIR");
     return dir != nullptr ? dir : ".";
+}
+
+EnvGuard::EnvGuard(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        saved_.push_back({name, value != nullptr, value != nullptr ? value : ""});
+    }
+}
+
+EnvGuard::~EnvGuard() {
+    for (const Saved& saved : saved_) {
+        Set(saved.Name.c_str(), saved.WasSet ? saved.Value.c_str() : nullptr);
+    }
+    tzset();
+}
+
+void EnvGuard::Set(const char* name, const char* value) {
+    if (value == nullptr) {
+        unsetenv(name);
+    } else {
+        setenv(name, value, 1);
+    }
+}
+
+void SetClock(long seconds, long microseconds) {
+    clockNow.Seconds = seconds;
+    clockNow.Microseconds = microseconds;
+}
+
+void AdvanceClock(long seconds, long microseconds) {
+    long long total = (static_cast<long long>(clockNow.Seconds) + seconds) * 1000000 + clockNow.Microseconds +
+                      microseconds;
+    clockNow.Seconds = static_cast<long>(total / 1000000);
+    clockNow.Microseconds = static_cast<long>(total % 1000000);
+}
+
+FixedClockTest::FixedClockTest() : timeZone_({"TZ"}) {}
+
+void FixedClockTest::SetUp() {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    SetClock(BaseSeconds, BaseMicroseconds);
+    SysSetClockForTest(ReadFixedClock);
+}
+
+void FixedClockTest::TearDown() {
+    SysSetClockForTest(nullptr);
+}
+
+WorkingDirectory::WorkingDirectory(const std::string& path) {
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer) != nullptr) {
+        previous_ = buffer;
+    }
+    if (chdir(path.c_str()) != 0) {
+        ADD_FAILURE() << "cannot change to " << path;
+    }
+}
+
+WorkingDirectory::~WorkingDirectory() {
+    if (!previous_.empty() && chdir(previous_.c_str()) != 0) {
+        ADD_FAILURE() << "cannot change back to " << previous_;
+    }
 }
 
 }  // namespace jwtest

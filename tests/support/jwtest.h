@@ -2,6 +2,9 @@
 #ifndef JW_TEST_H
 #define JW_TEST_H
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,59 @@ std::string MaskTimes(const std::string& text);
 
 // The build directory (for the exit libraries and tools).
 std::string BinaryDir();
+
+// Saves the named environment variables and restores them (set or unset)
+// when it goes.
+class EnvGuard {
+public:
+    explicit EnvGuard(std::initializer_list<const char*> names);
+    ~EnvGuard();
+    EnvGuard(const EnvGuard&) = delete;
+    EnvGuard& operator=(const EnvGuard&) = delete;
+    // value null: unset.
+    static void Set(const char* name, const char* value);
+
+private:
+    struct Saved {
+        std::string Name;
+        bool WasSet;
+        std::string Value;
+    };
+    std::vector<Saved> saved_;
+};
+
+// Changes the working directory for the life of the object.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::string& path);
+    ~WorkingDirectory();
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    std::string previous_;
+};
+
+// 2012/03/05 09:07:03.000042 UTC, the clock's reading at the start of each
+// test that uses FixedClockTest.
+constexpr long BaseSeconds = 1330938423;
+constexpr long BaseMicroseconds = 42;
+constexpr const char* BaseStamp = "[2012/03/05 09:07:03.000042]";
+
+void SetClock(long seconds, long microseconds);
+// Moves the fixed clock forward (or back, for negative amounts).
+void AdvanceClock(long seconds, long microseconds);
+
+// Runs each test with TZ=UTC and the fixed clock; restores both after it.
+class FixedClockTest : public ::testing::Test {
+protected:
+    FixedClockTest();
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    EnvGuard timeZone_;
+};
 
 }  // namespace jwtest
 
