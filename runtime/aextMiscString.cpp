@@ -261,7 +261,7 @@ std::uint32_t CalculateZkcharvDataLength(const void* charv, const void* data, co
     }
     if (text == nullptr) {
         ZkInt offset = ZkGetInt32(charv, ZkCharv::VSOffset);
-        if (offset == 0) {
+        if (offset <= 0) {  // no string, or one that would lie before its structure
             return 0;
         }
         text = static_cast<const char*>(base) + offset;

@@ -244,7 +244,7 @@ int PutHexCharvData(CommonArea* area, const char* label, const void* charv, cons
     if (charv != nullptr) {
         data = ZkGetPointer(charv, ZkCharv::VSPtr);
         ZkInt offset = ZkGetInt32(charv, ZkCharv::VSOffset);
-        if (data == nullptr && offset != 0 && base != nullptr) {
+        if (data == nullptr && offset > 0 && base != nullptr) {  // never before the structure
             data = static_cast<const char*>(base) + offset;
         }
     }

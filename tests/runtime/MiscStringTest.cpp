@@ -146,6 +146,8 @@ TEST(CalculateZkcharvDataLengthTest, LengthFromBufferSizeLengthOrText) {
     EXPECT_EQ(CalculateZkcharvDataLength(charv, nullptr, base), 4u);
     ZkSetInt32(charv, ZkCharv::VSOffset, 0);
     EXPECT_EQ(CalculateZkcharvDataLength(charv, nullptr, base), 0u);
+    ZkSetInt32(charv, ZkCharv::VSOffset, -8);  // never read before the structure
+    EXPECT_EQ(CalculateZkcharvDataLength(charv, nullptr, base), 0u);
     EXPECT_EQ(CalculateZkcharvDataLength(nullptr, nullptr, base), 0u);
     EXPECT_EQ(CalculateZkcharvDataLength(charv, nullptr, nullptr), 0u);
 }

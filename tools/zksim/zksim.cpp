@@ -313,6 +313,9 @@ void Connection::CallExit(ZkInt exitReason, ZkInt function, Watch& watch, Args..
         watch.Add("the exit parameters", axp_, sizeof axp_);
     }
     watch.Add("the exit context", axc_, sizeof axc_);
+    if (hook_) {
+        hook_(exitReason, function);
+    }
     watch.Take();
     reinterpret_cast<Fn>(address)(ExitParms(), ExitContext(), args...);
     std::string name = "function " + std::to_string(function) + " (" + ReasonName(exitReason) + ")";
@@ -933,6 +936,117 @@ int RunSampleApplication(const ExitLibrary& exit, const Identity& identity, int 
     }
     *report = out.str();
     return static_cast<int>(connection.Violations().size());
+}
+
+
+// ---- connect options with what hangs from them ------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t ByWidth(std::size_t bits32, std::size_t bits64) {
+    return kZk64Bit ? bits64 : bits32;
+}
+
+std::size_t ChannelDefinitionLength(ZkInt version) {
+    static const std::size_t lengths[] = {984,
+                                          1312,
+                                          1480,
+                                          ByWidth(1540, 1568),
+                                          ByWidth(1552, 1584),
+                                          ByWidth(1648, 1688),
+                                          ByWidth(1748, 1792),
+                                          ByWidth(1840, 1884),
+                                          ByWidth(1864, 1908)};
+    return version >= 1 && version <= 9 ? lengths[version - 1] : ByWidth(1876, 1920);
+}
+
+// Appends part at the next multiple of 8 and returns its offset.
+ZkInt AppendPart(Bytes& image, const Bytes& part) {
+    image.resize((image.size() + 7) / 8 * 8, 0);
+    ZkInt offset = static_cast<ZkInt>(image.size());
+    image.insert(image.end(), part.begin(), part.end());
+    return offset;
+}
+
+}  // namespace
+
+Bytes MakeChannelDefinition(ZkInt version, const std::string& password, const std::string& remotePassword) {
+    Bytes cd(ChannelDefinitionLength(version), 0);
+    ZkSetChars(cd.data(), 0, "TO.QM1", 20);  // ChannelName
+    ZkSetInt32(cd.data(), 20, version);
+    ZkSetInt32(cd.data(), 24, 6);  // ChannelType CLNTCONN
+    ZkSetInt32(cd.data(), 28, 2);  // TransportType TCP
+    ZkSetChars(cd.data(), 96, "QM1", 48);
+    if (cd.size() >= 1312) {
+        ZkSetChars(cd.data(), 984, "appuser", 12);  // UserIdentifier
+        ZkSetChars(cd.data(), 996, password.c_str(), 12);
+        ZkSetChars(cd.data(), 1024, "host(1414)", 264);  // ConnectionName
+        ZkSetChars(cd.data(), 1300, remotePassword.c_str(), 12);
+    }
+    return cd;
+}
+
+Bytes MakeTlsOptions(ZkInt version) {
+    std::size_t length = version == 1   ? ByWidth(532, 536)
+                         : version == 2 ? ByWidth(540, 544)
+                         : version == 3 ? ByWidth(556, 560)
+                                        : ByWidth(560, 568);
+    Bytes sco = MakeStructure("SCO ", version, length);
+    ZkSetChars(sco.data(), 8, "/var/zk/ssl/key", 256);  // KeyRepository
+    ZkSetChars(sco.data(), 264, "", 256);              // CryptoHardware
+    return sco;
+}
+
+Bytes MakeAuthInfoRecord(ZkInt version, const std::string& ldapPassword) {
+    Bytes air = MakeStructure("AIR ", version, version == 1 ? ByWidth(320, 328) : ByWidth(576, 584));
+    ZkSetInt32(air.data(), 8, 1);                        // AuthInfoType CRL_LDAP
+    ZkSetChars(air.data(), 12, "ldap.example.com", 264);  // AuthInfoConnName
+    ZkSetChars(air.data(), ByWidth(288, 296), ldapPassword.c_str(), 32);
+    return air;
+}
+
+Bytes MakeSecurityParms(ZkInt version) {
+    Bytes csp = MakeStructure("CSP ", version, ByWidth(48, 56));
+    ZkSetInt32(csp.data(), 8, 1);  // AuthenticationType USER_ID_AND_PWD
+    return csp;
+}
+
+void AttachChannelDefinition(Bytes& connectOptions, const Bytes& channelDefinition) {
+    ZkInt offset = AppendPart(connectOptions, channelDefinition);
+    ZkSetInt32(connectOptions.data(), 12, offset);
+}
+
+void AttachTlsOptions(Bytes& connectOptions, ZkInt version, const std::vector<AuthInfo>& records) {
+    ZkInt scoStart = AppendPart(connectOptions, MakeTlsOptions(version));
+    std::vector<ZkInt> recordStarts;
+    for (const AuthInfo& record : records) {
+        recordStarts.push_back(AppendPart(connectOptions, MakeAuthInfoRecord(record.Version, record.LdapPassword)));
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].LdapUserName.empty()) {
+            continue;
+        }
+        ZkInt nameStart = AppendPart(connectOptions, MakeText(records[i].LdapUserName));
+        unsigned char* record = connectOptions.data() + recordStarts[i];
+        ZkSetInt32(record, ByWidth(280, 288), nameStart - recordStarts[i]);
+        ZkSetInt32(record, ByWidth(284, 292), static_cast<ZkInt>(records[i].LdapUserName.size()));
+    }
+    unsigned char* sco = connectOptions.data() + scoStart;
+    ZkSetInt32(sco, 520, static_cast<ZkInt>(records.size()));
+    ZkSetInt32(sco, 524, records.empty() ? 0 : recordStarts[0] - scoStart);
+    ZkSetInt32(connectOptions.data(), ByWidth(152, 160), scoStart);
+}
+
+void AttachSecurityParms(Bytes& connectOptions, const std::string& userId, const std::string& password) {
+    ZkInt cspStart = AppendPart(connectOptions, MakeSecurityParms());
+    ZkInt userIdStart = AppendPart(connectOptions, MakeText(userId));
+    ZkInt passwordStart = AppendPart(connectOptions, MakeText(password));
+    unsigned char* csp = connectOptions.data() + cspStart;
+    ZkSetInt32(csp, ByWidth(20, 24), userIdStart - cspStart);
+    ZkSetInt32(csp, ByWidth(24, 28), static_cast<ZkInt>(userId.size()));
+    ZkSetInt32(csp, ByWidth(40, 48), passwordStart - cspStart);
+    ZkSetInt32(csp, ByWidth(44, 52), static_cast<ZkInt>(password.size()));
+    ZkSetInt32(connectOptions.data(), ByWidth(180, 188), cspStart);
 }
 
 }  // namespace zksim

@@ -10,7 +10,9 @@
 #ifndef ZKSIM_H
 #define ZKSIM_H
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,45 @@ public:
     ZKAXP* ExitParms() { return reinterpret_cast<ZKAXP*>(axp_); }
     ZKAXC* ExitContext() { return reinterpret_cast<ZKAXC*>(axc_); }
 
+    // The connection handle the verbs pass (Conn sets it too).
+    void SetHconn(ZkInt hconn) { hconn_ = hconn; }
+    ZkInt* HconnAddress() { return &hconn_; }
+
+    // Called just before each exit function of a verb, with its exit reason
+    // and function: lets a test look at or prepare the exit's state between
+    // the steps of one call (say, between a get's before call and its data
+    // conversion). Null: none.
+    using ExitCallHook = std::function<void(ZkInt exitReason, ZkInt function)>;
+    void SetExitCallHook(ExitCallHook hook) { hook_ = std::move(hook); }
+
+    // Calls the before function and then the after function registered for
+    // a verb with exactly the arguments given, null addresses and lengths
+    // that do not fit the data included, with no work of the queue manager
+    // in between: for calls that a real queue manager refuses but whose
+    // before and after calls an exit still sees. Fn is the verb's exit
+    // function type. Only a change of the exit parameters or the exit
+    // context is noted as a violation; the caller checks its own arguments.
+    template <typename Fn, typename... Args>
+    void CallAsPassed(ZkInt function, Args... args) {
+        for (ZkInt exitReason : {ZKXR_BEFORE, ZKXR_AFTER}) {
+            ZkExitFunction address = Find(exitReason, function);
+            if (address == nullptr) {
+                continue;
+            }
+            SetCall(exitReason, function);
+            if (hook_) {
+                hook_(exitReason, function);
+            }
+            const std::vector<unsigned char> axp(axp_, axp_ + sizeof axp_);
+            const std::vector<unsigned char> axc(axc_, axc_ + sizeof axc_);
+            reinterpret_cast<Fn>(address)(ExitParms(), ExitContext(), args...);
+            if (!std::equal(axp.begin(), axp.end(), axp_) || !std::equal(axc.begin(), axc.end(), axc_)) {
+                violations_.push_back("function " + std::to_string(function) +
+                                      " changed the exit parameters or context");
+            }
+        }
+    }
+
 private:
     class Watch;
     template <typename Fn, typename... Args>
@@ -190,6 +231,7 @@ private:
     HostTable table_ = {};
     std::vector<Registration> registrations_;
     std::vector<std::string> violations_;
+    ExitCallHook hook_;
 };
 
 // ---- structure images for the verbs ------------------------------------------------
@@ -205,6 +247,37 @@ Bytes MakeText(const std::string& text);
 // Connect, open, put, get, close, disconnect, on one connection; returns
 // the number of violations seen (or -1 when the start-up failed).
 int RunSampleApplication(const ExitLibrary& exit, const Identity& identity, int messages, std::string* report);
+
+// ---- connect options with what hangs from them ----------------------------------
+// A client channel definition of the given version, as long as that
+// version's layout, with Password and RemotePassword (version 2 and
+// later) blank-padded from the texts given.
+Bytes MakeChannelDefinition(ZkInt version, const std::string& password = "", const std::string& remotePassword = "");
+// TLS configuration options without authentication information records.
+Bytes MakeTlsOptions(ZkInt version);
+// An authentication information record (CRL_LDAP) with its LDAPPassword
+// blank-padded from the text given.
+Bytes MakeAuthInfoRecord(ZkInt version, const std::string& ldapPassword = "");
+// Connection security parameters (user id and password) without the user
+// id and password they locate.
+Bytes MakeSecurityParms(ZkInt version = 1);
+
+struct AuthInfo {
+    ZkInt Version = 1;
+    std::string LdapPassword;
+    std::string LdapUserName;  // none when empty
+};
+
+// Each of these appends a structure to the image of the connect options
+// (of a version that has the fields) and locates it by its offset field,
+// so that one image holds every byte that an exit can read and zksim
+// watches all of it.
+void AttachChannelDefinition(Bytes& connectOptions, const Bytes& channelDefinition);
+// The TLS options, then their records one after the other, then the LDAP
+// user names, each located from the start of its record.
+void AttachTlsOptions(Bytes& connectOptions, ZkInt version, const std::vector<AuthInfo>& records);
+// The security parameters, then the user id and password they locate.
+void AttachSecurityParms(Bytes& connectOptions, const std::string& userId, const std::string& password);
 
 }  // namespace zksim
 

@@ -1,0 +1,494 @@
+// Dumps of the queue manager's structures that the API verbs pass, each of
+// exactly the bytes that its version defines and followed by its parsed
+// display when ShowParsedData is yes, and the dump of the message data.
+//
+// The reformat utility rebuilds the structures from these dumps by their
+// labels and lengths, so both are part of the trace format. Structures are
+// read through the byte-image accessors and never written: the structures
+// that hold passwords are dumped from a masked copy on the stack, titled
+// with the address of the structure itself.
+#include "aextZkParms.h"
+
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
+#include "aextCommon.h"
+#include "aextDebug.h"
+#include "aextLineWriter.h"
+#include "aextPutTraceData.h"
+#include "aextShowCommonValues.h"
+#include "aextShowParsed.h"
+#include "aextTraceFileIo.h"
+
+namespace {
+
+constexpr std::int32_t ByWidth(std::int32_t bits32, std::int32_t bits64) {
+    return kZk64Bit ? bits64 : bits32;
+}
+
+// ---- dump lengths by version --------------------------------------------------
+
+// The dump of one kind of structure: versions 1 to ListedVersions have
+// lengths of their own, every other version (0 and negative ones too) the
+// length of the newest layout; a version above ReportedAbove is reported.
+struct StructureShape {
+    const char* Name;
+    const char* Label;
+    std::int32_t ReportedAbove;
+    std::int32_t ListedVersions;
+    std::int32_t Lengths[9];
+    std::int32_t OtherLength;
+};
+
+constexpr StructureShape MdShape{"ZKMD", "MD", 2, 1, {324}, 364};
+constexpr StructureShape GmoShape{"ZKGMO", "GMO", 4, 3, {72, 80, 100}, 112};
+constexpr StructureShape PmoShape{"ZKPMO", "PMO", 3, 2, {128, ByWidth(152, 160)}, ByWidth(176, 184)};
+constexpr StructureShape OdShape{
+    "ZKOD", "OD", 4, 3, {168, ByWidth(200, 208), ByWidth(336, 344)}, ByWidth(400, 424)};
+constexpr StructureShape BoShape{"ZKBO", "BO", 1, 0, {}, 12};
+constexpr StructureShape CnoShape{
+    "ZKCNO", "CNO", 5, 4, {12, ByWidth(20, 24), ByWidth(148, 152), ByWidth(156, 164)}, ByWidth(188, 200)};
+constexpr StructureShape CdShape{"ZKCD",
+                                 "CNO->CD",
+                                 10,
+                                 9,
+                                 {984, 1312, 1480, ByWidth(1540, 1568), ByWidth(1552, 1584), ByWidth(1648, 1688),
+                                  ByWidth(1748, 1792), ByWidth(1840, 1884), ByWidth(1864, 1908)},
+                                 ByWidth(1876, 1920)};
+constexpr StructureShape ScoShape{
+    "ZKSCO", "CNO->SCO", 4, 3, {ByWidth(532, 536), ByWidth(540, 544), ByWidth(556, 560)}, ByWidth(560, 568)};
+constexpr StructureShape AirShape{"ZKAIR", "CNO->SCO->AIR", 2, 1, {ByWidth(320, 328)}, ByWidth(576, 584)};
+constexpr StructureShape CspShape{"ZKCSP", "CNO->CSP", 1, 0, {}, ByWidth(48, 56)};
+
+constexpr std::int32_t DumpLength(const StructureShape& shape, std::int32_t version) {
+    return version >= 1 && version <= shape.ListedVersions ? shape.Lengths[version - 1] : shape.OtherLength;
+}
+
+// The masked copies live on the stack, as large as the largest layout.
+constexpr bool OtherIsLongest(const StructureShape& shape) {
+    for (std::int32_t i = 0; i < shape.ListedVersions; ++i) {
+        if (shape.Lengths[i] > shape.OtherLength) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(OtherIsLongest(CdShape) && OtherIsLongest(AirShape), "copy buffers hold every version");
+constexpr std::int32_t MaxCdLength = CdShape.OtherLength;
+constexpr std::int32_t MaxAirLength = AirShape.OtherLength;
+
+// ---- fields read ----------------------------------------------------------------
+
+constexpr std::size_t VersionField = 4;
+
+namespace Md {
+constexpr std::size_t Encoding = 24;
+constexpr std::size_t Format = 32;
+constexpr std::size_t FormatLength = 8;
+}  // namespace Md
+
+namespace Pmo {
+constexpr std::size_t RecsPresent = 128;
+constexpr std::size_t PutMsgRecFields = 132;
+constexpr std::size_t PutMsgRecOffset = 136;
+constexpr std::size_t ResponseRecOffset = 140;
+constexpr std::size_t PutMsgRecPtr = 144;
+constexpr std::size_t ResponseRecPtr = ByWidth(148, 152);
+}  // namespace Pmo
+
+namespace Od {
+constexpr std::size_t RecsPresent = 168;
+constexpr std::size_t ObjectRecOffset = 184;
+constexpr std::size_t ResponseRecOffset = 188;
+constexpr std::size_t ObjectRecPtr = 192;
+constexpr std::size_t ResponseRecPtr = ByWidth(196, 200);
+constexpr std::size_t ObjectString = ByWidth(336, 344);
+constexpr std::size_t SelectionString = ObjectString + ZkCharv::Length;
+constexpr std::size_t ResObjectString = SelectionString + ZkCharv::Length;
+constexpr std::int32_t ObjectRecordLength = 96;
+}  // namespace Od
+
+constexpr std::int32_t ResponseRecordLength = 8;
+
+namespace Cno {
+constexpr std::size_t CdOffset = 12;
+constexpr std::size_t CdPtr = 16;
+constexpr std::size_t ScoPtr = ByWidth(148, 152);
+constexpr std::size_t ScoOffset = ByWidth(152, 160);
+constexpr std::size_t CspOffset = ByWidth(180, 188);
+constexpr std::size_t CspPtr = ByWidth(184, 192);
+}  // namespace Cno
+
+namespace Cd {
+constexpr std::size_t Version = 20;
+}  // namespace Cd
+
+namespace Sco {
+constexpr std::size_t AuthInfoRecCount = 520;
+constexpr std::size_t AuthInfoRecOffset = 524;
+constexpr std::size_t AuthInfoRecPtr = 528;
+}  // namespace Sco
+
+namespace Air {
+constexpr std::size_t LdapUserNamePtr = ByWidth(276, 280);
+constexpr std::size_t LdapUserNameOffset = ByWidth(280, 288);
+constexpr std::size_t LdapUserNameLength = ByWidth(284, 292);
+}  // namespace Air
+
+// A password field, masked in every dump whose bytes cover it.
+struct SecretField {
+    std::size_t Offset;
+    std::size_t Length;
+};
+
+constexpr SecretField CdSecrets[] = {{996, 12}, {1300, 12}};        // Password, RemotePassword
+constexpr SecretField AirSecrets[] = {{ByWidth(288, 296), 32}};     // LDAPPassword
+
+// ---- helpers -------------------------------------------------------------------------
+
+using Bytes = const unsigned char*;
+
+bool ParsedWanted(const CommonArea* area) {
+    return area->ParmValue.ShowParsedData != 0;
+}
+
+// The length of a dump of count items of itemLength bytes, computed in 64
+// bits: -1 when there are no items, or more bytes than a dump can cover
+// (no application passes that much).
+std::int32_t ArrayLength(std::int32_t count, std::int32_t itemLength) {
+    const std::int64_t total = static_cast<std::int64_t>(count) * itemLength;
+    if (count <= 0 || itemLength < 0 || total > INT32_MAX) {
+        return -1;
+    }
+    return static_cast<std::int32_t>(total);
+}
+
+// A length that the application passed, as a dump takes it: a negative
+// length (or one beyond a dump's reach) dumps nothing.
+std::int32_t DataLength(std::int64_t length) {
+    return length < 0 || length > INT32_MAX ? 0 : static_cast<std::int32_t>(length);
+}
+
+// Reports a version above the known ones and gives the length to dump.
+std::int32_t CheckedDumpLength(CommonArea* area, const StructureShape& shape, std::int32_t version) {
+    if (version > shape.ReportedAbove) {
+        ShowUnknownStructureVersion(area, shape.Name, version);
+    }
+    return DumpLength(shape, version);
+}
+
+// A structure that a verb passes: the dump sized by its version, or the
+// title alone when the application passed none. True when it was dumped.
+bool DumpStructure(CommonArea* area, const StructureShape& shape, const void* image) {
+    if (image == nullptr) {
+        PutHexData(area, shape.Label, nullptr, 0, 0);
+        return false;
+    }
+    const std::int32_t version = ZkGetInt32(image, VersionField);
+    PutHexData(area, shape.Label, image, CheckedDumpLength(area, shape, version), 0);
+    return true;
+}
+
+// A sub-structure: through its pointer field or, when that is null,
+// through its offset from the start of the structure that holds it; null
+// when the offset is 0 too (or the sum is null).
+Bytes Locate(const void* holder, std::size_t pointerField, std::size_t offsetField) {
+    if (const void* pointer = ZkGetPointer(holder, pointerField)) {
+        return static_cast<Bytes>(pointer);
+    }
+    const ZkInt offset = ZkGetInt32(holder, offsetField);
+    if (offset == 0) {
+        return nullptr;
+    }
+    const std::uintptr_t address =
+        reinterpret_cast<std::uintptr_t>(holder) + static_cast<std::uintptr_t>(static_cast<std::intptr_t>(offset));
+    return reinterpret_cast<Bytes>(address);
+}
+
+// A field that holds anything but blanks and zero bytes becomes asterisks.
+void MaskSecrets(unsigned char* copy, std::int32_t length, const SecretField* fields, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const SecretField& field = fields[i];
+        if (field.Offset + field.Length > static_cast<std::size_t>(length)) {
+            continue;
+        }
+        unsigned char* bytes = copy + field.Offset;
+        bool holdsValue = false;
+        for (std::size_t j = 0; j < field.Length && !holdsValue; ++j) {
+            holdsValue = bytes[j] != ' ' && bytes[j] != 0;
+        }
+        if (holdsValue) {
+            std::memset(bytes, '*', field.Length);
+        }
+    }
+}
+
+// The title line of a dump, in the form of the dump writer's own title.
+void WriteDumpTitle(CommonArea* area, const char* label, const void* address, std::int32_t length) {
+    char pointer[32];
+    FormatPointerInHex(pointer, sizeof pointer, address, 0);
+    char text[128];
+    LineWriter line(text, sizeof text);
+    line.AppendText(label);
+    line.Format(":(%u=x%X bytes, Address ", static_cast<unsigned>(length), static_cast<unsigned>(length));
+    line.Append(pointer);
+    line.Append(")\n");
+    WriteTraceData(area, line.Text());
+}
+
+// Dumps a copy of length bytes (at most capacity) of a structure with its
+// password fields masked; the title names the structure's own address.
+void PutMaskedDump(CommonArea* area, const char* label, Bytes image, std::int32_t length, unsigned char* copy,
+                   std::int32_t capacity, const SecretField* secrets, std::size_t secretCount) {
+    const std::int32_t copied = length < capacity ? length : capacity;
+    std::memcpy(copy, image, static_cast<std::size_t>(copied));
+    MaskSecrets(copy, copied, secrets, secretCount);
+    WriteDumpTitle(area, label, image, copied);
+    PutHexData(area, "", copy, copied, 0);
+}
+
+// ---- records of the put-message options and the object descriptor ---------------
+
+void ShowPutMsgRecords(CommonArea* area, const void* pmo) {
+    const std::int32_t count = ZkGetInt32(pmo, Pmo::RecsPresent);
+    const std::int32_t fields = ZkGetInt32(pmo, Pmo::PutMsgRecFields);
+    const std::int32_t length = ArrayLength(count, CalculateZkpmrUnitLength(fields));
+    Bytes records = Locate(pmo, Pmo::PutMsgRecPtr, Pmo::PutMsgRecOffset);
+    if (length < 0 || records == nullptr) {
+        return;
+    }
+    PutHexData(area, "PMO->PMR", records, length, 0);
+    if (ParsedWanted(area)) {
+        ShowParsedZkpmr(area, records, count, fields);
+    }
+}
+
+// Response records of the put-message options or the object descriptor.
+void ShowResponseRecords(CommonArea* area, const char* label, const void* holder, std::size_t countField,
+                         std::size_t pointerField, std::size_t offsetField) {
+    const std::int32_t count = ZkGetInt32(holder, countField);
+    const std::int32_t length = ArrayLength(count, ResponseRecordLength);
+    Bytes records = Locate(holder, pointerField, offsetField);
+    if (length < 0 || records == nullptr) {
+        return;
+    }
+    PutHexData(area, label, records, length, 0);
+    if (ParsedWanted(area)) {
+        ShowParsedZkrr(area, records, count);
+    }
+}
+
+void ShowObjectRecords(CommonArea* area, const void* od) {
+    const std::int32_t count = ZkGetInt32(od, Od::RecsPresent);
+    const std::int32_t length = ArrayLength(count, Od::ObjectRecordLength);
+    Bytes records = Locate(od, Od::ObjectRecPtr, Od::ObjectRecOffset);
+    if (length < 0 || records == nullptr) {
+        return;
+    }
+    PutHexData(area, "OD->OR", records, length, 0);
+    if (ParsedWanted(area)) {
+        ShowParsedZkor(area, records, count);
+    }
+}
+
+void ShowVariableStrings(CommonArea* area, Bytes od) {
+    PutHexCharvData(area, "Variable-ObjectString", od + Od::ObjectString, od);
+    PutHexCharvData(area, "Variable-SelectionString", od + Od::SelectionString, od);
+    PutHexCharvData(area, "Variable-ResObjectString", od + Od::ResObjectString, od);
+}
+
+// ---- what hangs from the connect options ------------------------------------------
+
+void ShowChannelDefinition(CommonArea* area, const void* cno) {
+    Bytes cd = Locate(cno, Cno::CdPtr, Cno::CdOffset);
+    if (cd == nullptr) {
+        return;
+    }
+    const std::int32_t length = CheckedDumpLength(area, CdShape, ZkGetInt32(cd, Cd::Version));
+    unsigned char copy[MaxCdLength];
+    PutMaskedDump(area, CdShape.Label, cd, length, copy, MaxCdLength, CdSecrets, std::size(CdSecrets));
+    if (ParsedWanted(area)) {
+        ShowParsedZkcd(area, cd);
+    }
+}
+
+void ShowLdapUserName(CommonArea* area, Bytes record) {
+    Bytes name = Locate(record, Air::LdapUserNamePtr, Air::LdapUserNameOffset);
+    if (name == nullptr) {
+        return;
+    }
+    const std::int32_t length = DataLength(ZkGetInt32(record, Air::LdapUserNameLength));
+    PutHexData(area, "CNO->SCO->AIR->LDAPUserName", name, length, 0);
+    if (ParsedWanted(area)) {
+        ShowParsedLDAPUserName(area, name, length);
+    }
+}
+
+void ShowAuthInfoRecord(CommonArea* area, Bytes record, std::int32_t length) {
+    unsigned char copy[MaxAirLength];
+    PutMaskedDump(area, AirShape.Label, record, length, copy, MaxAirLength, AirSecrets, std::size(AirSecrets));
+    if (ParsedWanted(area)) {
+        ShowParsedZkair(area, record);
+    }
+    ShowLdapUserName(area, record);
+}
+
+// The records lie one after the other, all of the length that the first
+// record's version gives.
+void ShowAuthInfoRecords(CommonArea* area, Bytes sco) {
+    const std::int32_t count = ZkGetInt32(sco, Sco::AuthInfoRecCount);
+    Bytes records = Locate(sco, Sco::AuthInfoRecPtr, Sco::AuthInfoRecOffset);
+    if (count <= 0 || records == nullptr) {
+        return;
+    }
+    const std::int32_t version = ZkGetInt32(records, VersionField);
+    if (ArrayLength(count, DumpLength(AirShape, version)) < 0) {
+        return;
+    }
+    const std::int32_t length = CheckedDumpLength(area, AirShape, version);
+    for (std::int32_t i = 0; i < count; ++i) {
+        ShowAuthInfoRecord(area, records + static_cast<std::size_t>(i) * static_cast<std::size_t>(length), length);
+    }
+}
+
+void ShowTlsOptions(CommonArea* area, const void* cno) {
+    Bytes sco = Locate(cno, Cno::ScoPtr, Cno::ScoOffset);
+    if (sco == nullptr) {
+        return;
+    }
+    PutHexData(area, ScoShape.Label, sco, CheckedDumpLength(area, ScoShape, ZkGetInt32(sco, VersionField)), 0);
+    if (ParsedWanted(area)) {
+        ShowParsedZksco(area, sco);
+    }
+    ShowAuthInfoRecords(area, sco);
+}
+
+// The security parameters hold the address, offset and length of the
+// password, not the password itself: no masking needed.
+void ShowSecurityParms(CommonArea* area, const void* cno) {
+    Bytes csp = Locate(cno, Cno::CspPtr, Cno::CspOffset);
+    if (csp == nullptr) {
+        return;
+    }
+    PutHexData(area, CspShape.Label, csp, CheckedDumpLength(area, CspShape, ZkGetInt32(csp, VersionField)), 0);
+    if (ParsedWanted(area)) {
+        ShowParsedZkcsp(area, csp);
+    }
+}
+
+// ---- message data ---------------------------------------------------------------------
+
+void ShowParsedMessage(CommonArea* area, const void* msgDesc, const void* buffer, std::int32_t length) {
+    char format[Md::FormatLength + 1] = "        ";
+    std::int32_t encoding = 0;
+    if (msgDesc != nullptr) {
+        std::memcpy(format, ZkChars(msgDesc, Md::Format), Md::FormatLength);
+        encoding = ZkGetInt32(msgDesc, Md::Encoding);
+    }
+    ShowParsedMsgData(area, format, encoding, buffer, length);
+}
+
+}  // namespace
+
+void ShowZKMD(CommonArea* area, const void* msgDesc) {
+    if (area == nullptr) {
+        return;
+    }
+    if (area->DebugFlag) {
+        debugTitle(area, "ShowZKMD - start", AEXT_HERE);
+    }
+    if (DumpStructure(area, MdShape, msgDesc) && ParsedWanted(area)) {
+        ShowParsedZkmd(area, msgDesc);
+    }
+    if (area->DebugFlag) {
+        debugTitle(area, "ShowZKMD - end", AEXT_HERE);
+    }
+}
+
+void ShowZKGMO(CommonArea* area, const void* getOptions, ZkInt exitReason, ZkInt compCode) {
+    if (area == nullptr) {
+        return;
+    }
+    if (DumpStructure(area, GmoShape, getOptions) && ParsedWanted(area)) {
+        ShowParsedZkgmo(area, getOptions, exitReason, compCode);
+    }
+}
+
+void ShowZKPMO(CommonArea* area, const void* putOptions) {
+    if (area == nullptr || !DumpStructure(area, PmoShape, putOptions)) {
+        return;
+    }
+    if (ParsedWanted(area)) {
+        ShowParsedZkpmo(area, putOptions);
+    }
+    if (ZkGetInt32(putOptions, VersionField) >= 2 && ZkGetInt32(putOptions, Pmo::RecsPresent) >= 1) {
+        ShowPutMsgRecords(area, putOptions);
+        ShowResponseRecords(area, "PMO->RR", putOptions, Pmo::RecsPresent, Pmo::ResponseRecPtr,
+                            Pmo::ResponseRecOffset);
+    }
+}
+
+void ShowZKOD(CommonArea* area, const void* objectDesc, const void* objectString, const void* selectionString,
+              const void* resObjectString) {
+    if (area == nullptr || !DumpStructure(area, OdShape, objectDesc)) {
+        return;
+    }
+    const std::int32_t version = ZkGetInt32(objectDesc, VersionField);
+    if (version >= 4) {
+        ShowVariableStrings(area, static_cast<Bytes>(objectDesc));
+    }
+    if (ParsedWanted(area)) {
+        ShowParsedZkod(area, objectDesc, objectString, selectionString, resObjectString);
+    }
+    if (version >= 2 && ZkGetInt32(objectDesc, Od::RecsPresent) > 0) {
+        ShowObjectRecords(area, objectDesc);
+        ShowResponseRecords(area, "OD->RR", objectDesc, Od::RecsPresent, Od::ResponseRecPtr, Od::ResponseRecOffset);
+    }
+}
+
+void ShowZKBO(CommonArea* area, const void* beginOptions) {
+    if (area != nullptr) {
+        DumpStructure(area, BoShape, beginOptions);
+    }
+}
+
+void ShowZKCNO(CommonArea* area, const void* connectOptions) {
+    if (area == nullptr || !DumpStructure(area, CnoShape, connectOptions)) {
+        return;
+    }
+    if (ParsedWanted(area)) {
+        ShowParsedZkcno(area, connectOptions);
+    }
+    const std::int32_t version = ZkGetInt32(connectOptions, VersionField);
+    if (version >= 2) {
+        ShowChannelDefinition(area, connectOptions);
+    }
+    if (version >= 4) {
+        ShowTlsOptions(area, connectOptions);
+    }
+    if (version >= 5) {
+        ShowSecurityParms(area, connectOptions);
+    }
+}
+
+void ShowMsgContent(CommonArea* area, void* const* ppMsgDesc, void* const* ppBuffer, std::int64_t length,
+                    std::int32_t maximum) {
+    if (area == nullptr) {
+        return;
+    }
+    const void* buffer = ppBuffer != nullptr ? *ppBuffer : nullptr;
+    const std::int32_t dataLength = DataLength(length);
+    if (maximum < 0 || dataLength <= maximum) {
+        PutHexData(area, "Buffer", buffer, dataLength, 0);
+    } else {
+        PutHexData(area, "Buffer", buffer, maximum, 0);
+        char text[80];
+        LineWriter line(text, sizeof text);
+        line.Format("  (Shown only leading %u byte(s) ...)\n", static_cast<unsigned>(maximum));
+        WriteTraceData(area, line.Text());
+    }
+    if (area->ParmValue.ShowParsedMsgContent && buffer != nullptr) {
+        ShowParsedMessage(area, ppMsgDesc != nullptr ? *ppMsgDesc : nullptr, buffer, dataLength);
+    }
+}
