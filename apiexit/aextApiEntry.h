@@ -172,6 +172,22 @@ const TargetQueueEntry* SearchTargetQueueParmEntry(CommonArea* area);
 void SetTopicString(CommonArea* area, const char* objectName, const void* charv, const void* base, char* out,
                     std::size_t size);
 
+// ---- lines and records shared by the verbs (aextApiCommon) -----------------------
+// The value behind the address of a pointer; null when either is null.
+template <typename T>
+T* Target(T* const* address) {
+    return address != nullptr ? *address : nullptr;
+}
+// label + "0x" and eight upper-case hexadecimal digits, or label + "(null)".
+void WriteHexLine(CommonArea* area, const char* label, const ZkInt* value);
+// label + the signed decimal value, or label + "(null)".
+void WriteNumberLine(CommonArea* area, const char* label, const ZkInt* value);
+// label + the text.
+void WriteTextLine(CommonArea* area, const char* label, const char* value);
+// The debug record that ends every exit function: its name and how it
+// returned ("OpenAfter return 4"), under the caller's source file and line.
+void DebugReturn(CommonArea* area, const char* functionName, int how, const char* sourceFile, int line);
+
 // The CommonArea of an exit call: the chain-area pointer of the exit
 // parameters, when it points to an area with the eye-catcher; else null
 // (the call then passes through untouched).

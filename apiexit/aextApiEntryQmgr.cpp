@@ -35,23 +35,6 @@ struct VerbCall {
     const char* FunctionName;
 };
 
-void DebugReturn(CommonArea* area, const char* functionName, int how) {
-    if (!area->DebugFlag) {
-        return;
-    }
-    char value[64];
-    LineWriter line(value, sizeof value);
-    line.AppendText(functionName);
-    line.Format(" return %d", how);
-    debugString(area, "Function ", line.Text(), AEXT_HERE);
-}
-
-// The value behind the address of a pointer; null when either is null.
-template <typename T>
-T* Target(T* const* address) {
-    return address != nullptr ? *address : nullptr;
-}
-
 // "QMgrName:" and the name as passed: up to its first zero byte, at most
 // 48 characters, not trimmed.
 void WriteQMgrNameLine(CommonArea* area, const char* name) {
@@ -68,13 +51,7 @@ void WriteQMgrNameLine(CommonArea* area, const char* name) {
 }
 
 void WriteHconnLine(CommonArea* area, const ZkInt* pHconn) {
-    char text[32];
-    if (pHconn == nullptr) {
-        std::snprintf(text, sizeof text, "Hconn:%s\n", NullText);
-    } else {
-        std::snprintf(text, sizeof text, "%s%08X\n", "Hconn:0x", static_cast<unsigned>(*pHconn));
-    }
-    WriteTraceData(area, text);
+    WriteHexLine(area, "Hconn:", pHconn);
 }
 
 // The pattern of every before function: pre-processing; in summary-only
@@ -87,12 +64,12 @@ void TraceBefore(const VerbCall& call, Lines writeLines) {
         return;
     }
     if (PreProcessForAnExitCall(call.ExitParms, area, call.CompCode, call.Reason, nullptr, nullptr) != 0) {
-        DebugReturn(area, call.FunctionName, ReturnNotTraced);
+        DebugReturn(area, call.FunctionName, ReturnNotTraced, AEXT_HERE);
         return;
     }
     if (area->ParmValue.ShowSummaryOnly) {
         setTimeBeforeApiCall(area);
-        DebugReturn(area, call.FunctionName, ReturnSummaryOnly);
+        DebugReturn(area, call.FunctionName, ReturnSummaryOnly, AEXT_HERE);
         return;
     }
     PutHeaderRecord(area, ZkGetInt32(call.ExitParms, ZkAxp::Function), ZkGetInt32(call.ExitParms, ZkAxp::ExitReason),
@@ -101,7 +78,7 @@ void TraceBefore(const VerbCall& call, Lines writeLines) {
     if (area->ParmValue.WriteAfterEachApi) {
         FlushTraceDataInBuffer(area);
     }
-    DebugReturn(area, call.FunctionName, ReturnWritten);
+    DebugReturn(area, call.FunctionName, ReturnWritten, AEXT_HERE);
 }
 
 // The pattern of every after function: pre-processing; then the call is
@@ -114,7 +91,7 @@ void TraceAfter(const VerbCall& call, SummaryRow row, Lines writeLines) {
         return;
     }
     if (PreProcessForAnExitCall(call.ExitParms, area, call.CompCode, call.Reason, nullptr, nullptr) != 0) {
-        DebugReturn(area, call.FunctionName, ReturnNotTraced);
+        DebugReturn(area, call.FunctionName, ReturnNotTraced, AEXT_HERE);
         return;
     }
     SummaryCounterPair& counters = area->SummaryCounters[row];
@@ -122,7 +99,7 @@ void TraceAfter(const VerbCall& call, SummaryRow row, Lines writeLines) {
         PutSimpleRecord(call.ExitParms, call.CompCode, call.Reason, &counters.Cumulative, &counters.Interval, nullptr,
                         NoDataLength);
         ShowPerformanceSummary(area);
-        DebugReturn(area, call.FunctionName, ReturnSummaryOnly);
+        DebugReturn(area, call.FunctionName, ReturnSummaryOnly, AEXT_HERE);
         return;
     }
     PutHeaderRecord(area, ZkGetInt32(call.ExitParms, ZkAxp::Function), ZkGetInt32(call.ExitParms, ZkAxp::ExitReason),
@@ -132,7 +109,7 @@ void TraceAfter(const VerbCall& call, SummaryRow row, Lines writeLines) {
     if (area->ParmValue.WriteAfterEachApi) {
         FlushTraceDataInBuffer(area);
     }
-    DebugReturn(area, call.FunctionName, ReturnWritten);
+    DebugReturn(area, call.FunctionName, ReturnWritten, AEXT_HERE);
 }
 
 void NoLines(CommonArea*) {}

@@ -60,15 +60,6 @@ enum AfterOutcome : int { AfterNothing = 1, AfterCounted = 2, AfterSummaryLine =
 
 // The structure or buffer that a verb's argument points to, or null when
 // the argument or the pointer it holds is null.
-const void* Target(void* const* pointer) {
-    return pointer != nullptr ? *pointer : nullptr;
-}
-
-template <typename T>
-const T* Target(T* const* pointer) {
-    return pointer != nullptr ? *pointer : nullptr;
-}
-
 // The bytes of count elements of the given size, computed in 64 bits so
 // that no count can wrap into a smaller one: a missing or negative count,
 // or one whose bytes a dump cannot state, sizes nothing.
@@ -109,52 +100,6 @@ bool CallFailed(const ZkInt* compCode) {
 }
 
 // ---- labelled lines -------------------------------------------------------------
-
-// One labelled line built on the stack: the label, then its value; the
-// line feed always fits, however long the value.
-class LabelledLine {
-public:
-    explicit LabelledLine(const char* label) : line_(text_, sizeof text_ - 1) { line_.AppendText(label); }
-    LineWriter& Value() { return line_; }
-    void WriteTo(CommonArea* area) {
-        const std::size_t length = line_.Length();
-        text_[length] = '\n';
-        text_[length + 1] = '\0';
-        WriteTraceData(area, text_);
-    }
-
-private:
-    char text_[LineSize];
-    LineWriter line_;
-};
-
-// label + "0x" and eight hexadecimal digits, or label + "(null)".
-void WriteHexLine(CommonArea* area, const char* label, const ZkInt* value) {
-    LabelledLine line(label);
-    if (value == nullptr) {
-        line.Value().Append("(null)");
-    } else {
-        line.Value().Format("0x%08X", static_cast<unsigned int>(*value));
-    }
-    line.WriteTo(area);
-}
-
-// label + the signed decimal value, or label + "(null)".
-void WriteNumberLine(CommonArea* area, const char* label, const ZkInt* value) {
-    LabelledLine line(label);
-    if (value == nullptr) {
-        line.Value().Append("(null)");
-    } else {
-        line.Value().Format("%d", *value);
-    }
-    line.WriteTo(area);
-}
-
-void WriteTextLine(CommonArea* area, const char* label, const char* value) {
-    LabelledLine line(label);
-    line.Value().AppendText(value);
-    line.WriteTo(area);
-}
 
 void WriteObjectNameLine(CommonArea* area) {
     WriteTextLine(area, "| ObjectName:", area->CurrentObjectName);
@@ -245,15 +190,6 @@ AfterOutcome StartAfter(ZKAXP* exitParms, CommonArea* area, const ZkInt* compCod
 void EndAfterRecord(CommonArea* area) {
     ShowPerformanceSummary(area);
     FlushWhenAsked(area);
-}
-
-// The debug record that ends every function: its name and how it returned.
-void DebugReturn(CommonArea* area, const char* functionName, int outcome) {
-    if (area->DebugFlag) {
-        char value[64];
-        std::snprintf(value, sizeof value, "%s return %d", functionName, outcome);
-        debugString(area, "Function ", value, AEXT_HERE);
-    }
 }
 
 // ---- verb parts --------------------------------------------------------------------
@@ -479,7 +415,7 @@ void OpenBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void** ppObjDesc, ZkIn
         }
         FlushWhenAsked(area);
     }
-    DebugReturn(area, "OpenBefore", outcome);
+    DebugReturn(area, "OpenBefore", outcome, AEXT_HERE);
 }
 
 void OpenAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppObjDesc, ZkInt*, ZkInt** ppHobj, ZkInt* pCompCode,
@@ -501,7 +437,7 @@ void OpenAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppObjDesc, ZkInt*, ZkIn
         WriteHexLine(area, "Hobj:", hobj);
         EndAfterRecord(area);
     }
-    DebugReturn(area, "OpenAfter", outcome);
+    DebugReturn(area, "OpenAfter", outcome, AEXT_HERE);
 }
 
 // ---- ZKCLOSE -----------------------------------------------------------------------
@@ -525,7 +461,7 @@ void CloseBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt** ppHobj, ZkInt
         FlushWhenAsked(area);
     }
     // The summary-only case and the record both end as "return 3".
-    DebugReturn(area, "CloseBefore", outcome == BeforeRecord ? BeforeSummaryOnly : outcome);
+    DebugReturn(area, "CloseBefore", outcome == BeforeRecord ? BeforeSummaryOnly : outcome, AEXT_HERE);
 }
 
 void CloseAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt** ppHobj, ZkInt*, ZkInt* pCompCode, ZkInt* pReason) {
@@ -538,7 +474,7 @@ void CloseAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt** ppHobj, ZkInt*, ZkInt
         WriteHexLine(area, "Hobj:", Target(ppHobj));
         EndAfterRecord(area);
     }
-    DebugReturn(area, "CloseAfter", outcome);
+    DebugReturn(area, "CloseAfter", outcome, AEXT_HERE);
 }
 
 // ---- ZKPUT -------------------------------------------------------------------------
@@ -557,7 +493,7 @@ void PutBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHobj, void** pp
         WritePutMessage(area, ppMsgDesc, ppBuffer, pBufferLength);
         FlushWhenAsked(area);
     }
-    DebugReturn(area, "PutBefore", outcome);
+    DebugReturn(area, "PutBefore", outcome, AEXT_HERE);
 }
 
 void PutAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void** ppMsgDesc, void** ppPutMsgOpts,
@@ -574,7 +510,7 @@ void PutAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void** ppMsgDesc, void*
         ShowZKPMO(area, Target(ppPutMsgOpts));
         EndAfterRecord(area);
     }
-    DebugReturn(area, "PutAfter", outcome);
+    DebugReturn(area, "PutAfter", outcome, AEXT_HERE);
 }
 
 // ---- ZKPUT1 ------------------------------------------------------------------------
@@ -609,7 +545,7 @@ void Put1Before(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void** ppObjDesc, void
         WritePutMessage(area, ppMsgDesc, ppBuffer, pBufferLength);
         FlushWhenAsked(area);
     }
-    DebugReturn(area, "Put1Before", outcome);
+    DebugReturn(area, "Put1Before", outcome, AEXT_HERE);
 }
 
 void Put1After(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppObjDesc, void** ppMsgDesc, void** ppPutMsgOpts,
@@ -628,7 +564,7 @@ void Put1After(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppObjDesc, void** ppMsg
         ShowZKPMO(area, Target(ppPutMsgOpts));
         EndAfterRecord(area);
     }
-    DebugReturn(area, "Put1After", outcome);
+    DebugReturn(area, "Put1After", outcome, AEXT_HERE);
 }
 
 // ---- ZKGET and the data conversion on get -----------------------------------------
@@ -646,7 +582,7 @@ void GetBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHobj, void** pp
                                          ppDataLength, pCompCode, pReason)
                       : RequestBefore(area, pHconn, pHobj, ppMsgDesc, ppGetMsgOpts, pBufferLength, pCompCode, pReason);
     }
-    DebugReturn(area, "GetBefore", outcome);
+    DebugReturn(area, "GetBefore", outcome, AEXT_HERE);
 }
 
 void GetAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void** ppMsgDesc, void** ppGetMsgOpts,
@@ -667,7 +603,7 @@ void GetAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void** ppMsgDesc, void*
         }
         EndAfterRecord(area);
     }
-    DebugReturn(area, "GetAfter", outcome);
+    DebugReturn(area, "GetAfter", outcome, AEXT_HERE);
 }
 
 // ---- ZKINQ -------------------------------------------------------------------------
@@ -692,7 +628,7 @@ void InqBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHobj, ZkInt* pS
         WriteNumberLine(area, "CharAttrLength:", attrs.CharAttrLength);
         FlushWhenAsked(area);
     }
-    DebugReturn(area, "InqBefore", outcome);
+    DebugReturn(area, "InqBefore", outcome, AEXT_HERE);
 }
 
 void InqAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, ZkInt* pSelectorCount, ZkInt** ppSelectors,
@@ -713,7 +649,7 @@ void InqAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, ZkInt* pSelectorCount, 
         ShowCharAttributes(area, compCode, attrs, true);
         EndAfterRecord(area);
     }
-    DebugReturn(area, "InqAfter", outcome);
+    DebugReturn(area, "InqAfter", outcome, AEXT_HERE);
 }
 
 // ---- ZKSET -------------------------------------------------------------------------
@@ -740,7 +676,7 @@ void SetBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHobj, ZkInt* pS
         ShowCharAttributes(area, ZKCC_OK, attrs, true);
         FlushWhenAsked(area);
     }
-    DebugReturn(area, "SetBefore", outcome);
+    DebugReturn(area, "SetBefore", outcome, AEXT_HERE);
 }
 
 void SetAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, ZkInt*, ZkInt**, ZkInt*, ZkInt**, ZkInt*, char**,
@@ -753,7 +689,7 @@ void SetAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, ZkInt*, ZkInt**, ZkInt*
     if (outcome == AfterRecord) {
         EndAfterRecord(area);
     }
-    DebugReturn(area, "SetAfter", outcome);
+    DebugReturn(area, "SetAfter", outcome, AEXT_HERE);
 }
 
 }  // extern "C"

@@ -224,19 +224,6 @@ void MaskSecrets(unsigned char* copy, std::int32_t length, const SecretField* fi
     }
 }
 
-// The title line of a dump, in the form of the dump writer's own title.
-void WriteDumpTitle(CommonArea* area, const char* label, const void* address, std::int32_t length) {
-    char pointer[32];
-    FormatPointerInHex(pointer, sizeof pointer, address, 0);
-    char text[128];
-    LineWriter line(text, sizeof text);
-    line.AppendText(label);
-    line.Format(":(%u=x%X bytes, Address ", static_cast<unsigned>(length), static_cast<unsigned>(length));
-    line.Append(pointer);
-    line.Append(")\n");
-    WriteTraceData(area, line.Text());
-}
-
 // Dumps a copy of length bytes (at most capacity) of a structure with its
 // password fields masked; the title names the structure's own address.
 void PutMaskedDump(CommonArea* area, const char* label, Bytes image, std::int32_t length, unsigned char* copy,
@@ -244,7 +231,7 @@ void PutMaskedDump(CommonArea* area, const char* label, Bytes image, std::int32_
     const std::int32_t copied = length < capacity ? length : capacity;
     std::memcpy(copy, image, static_cast<std::size_t>(copied));
     MaskSecrets(copy, copied, secrets, secretCount);
-    WriteDumpTitle(area, label, image, copied);
+    PutHexDataTitle(area, label, image, static_cast<std::uint32_t>(copied));
     PutHexData(area, "", copy, copied, 0);
 }
 

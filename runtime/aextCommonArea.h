@@ -20,6 +20,10 @@
 // ([s][p][0]) or the list of shapes ([n][0][0]).
 struct CodeRangeMap {
     std::uint8_t Marks[10][5][256];
+    // Derived from Marks when the map is built: 1 when the byte alone is a
+    // whole character (the first shape that allows it at position 0 ends
+    // after it), so that the dumps can take the common case in one look.
+    std::uint8_t SingleByte[256];
 };
 
 struct ResultCountBlock {

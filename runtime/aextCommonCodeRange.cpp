@@ -43,4 +43,12 @@ void SetValueForCodeRangeCheck(CommonArea* area) {
         shapes = 1;
     }
     map->Marks[shapes][0][0] = EndMark;
+    for (int value = 1; value < 256; ++value) {
+        for (int shape = 0; shape < shapes; ++shape) {
+            if (map->Marks[shape][0][value] == Allowed) {
+                map->SingleByte[value] = map->Marks[shape][1][0] == EndMark ? 1 : 0;
+                break;
+            }
+        }
+    }
 }

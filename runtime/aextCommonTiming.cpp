@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "aextCommon.h"
+#include "aextLineWriter.h"
 #include "aextSystem.h"
 
 namespace {
@@ -24,10 +25,24 @@ const TimeValue& CallStartOf(const CommonArea* area, std::int32_t function) {
 void FormatTimeStamp(char* text, std::size_t size, const TimeValue& when) {
     LocalTime local{};
     SysToLocalTime(when, &local);
-    std::snprintf(text, size, "[%.4u/%.2u/%.2u %.2u:%.2u:%.2u.%.6u]", static_cast<unsigned>(local.Year),
-                  static_cast<unsigned>(local.Month), static_cast<unsigned>(local.Day),
-                  static_cast<unsigned>(local.Hour), static_cast<unsigned>(local.Minute),
-                  static_cast<unsigned>(local.Second), static_cast<unsigned>(local.Microseconds));
+    // "[%.4u/%.2u/%.2u %.2u:%.2u:%.2u.%.6u]", built without printf: it is
+    // written for every record.
+    LineWriter line(text, size);
+    line.AppendChar('[');
+    line.AppendUnsigned(static_cast<unsigned>(local.Year), 0, 4);
+    line.AppendChar('/');
+    line.AppendUnsigned(static_cast<unsigned>(local.Month), 0, 2);
+    line.AppendChar('/');
+    line.AppendUnsigned(static_cast<unsigned>(local.Day), 0, 2);
+    line.AppendChar(' ');
+    line.AppendUnsigned(static_cast<unsigned>(local.Hour), 0, 2);
+    line.AppendChar(':');
+    line.AppendUnsigned(static_cast<unsigned>(local.Minute), 0, 2);
+    line.AppendChar(':');
+    line.AppendUnsigned(static_cast<unsigned>(local.Second), 0, 2);
+    line.AppendChar('.');
+    line.AppendUnsigned(static_cast<unsigned long>(local.Microseconds), 0, 6);
+    line.AppendChar(']');
 }
 
 void SetTimeAndShow(TimeValue* now, char* text) {
@@ -56,7 +71,10 @@ void CalculateApiCallTimeAndShow(CommonArea* area, std::int32_t function, const 
 }
 
 void ReformatProcessTime(char* text, std::size_t size, std::int64_t elapsed) {
-    // Truncating division: a negative time shows its sign in both parts.
-    std::snprintf(text, size, "%5" PRId64 ".%.6" PRId64, elapsed / MicrosecondsPerSecond,
-                  elapsed % MicrosecondsPerSecond);
+    // "%5lld.%.6lld" with truncating division: a negative time shows its
+    // sign in both parts.
+    LineWriter line(text, size);
+    line.AppendSigned(elapsed / MicrosecondsPerSecond, 5);
+    line.AppendChar('.');
+    line.AppendSigned(elapsed % MicrosecondsPerSecond, 0, 6);
 }

@@ -67,16 +67,22 @@ void WriteSequenceLines(CommonArea* area) {
     std::uint32_t counted = CallsCounted(area);
     if (area->LastShownSequence < counted) {
         std::uint32_t first = area->LastShownSequence + 1;
-        if (first == counted) {
-            std::snprintf(text, sizeof text, "|>-- Seq # : %u suppressed by parameter file\n", first);
-        } else {
-            std::snprintf(text, sizeof text, "|>-- Seq # : %u-%u suppressed by parameter file\n", first, counted);
+        LineWriter line(text, sizeof text);
+        line.Append("|>-- Seq # : ");
+        line.AppendUnsigned(first);
+        if (first != counted) {
+            line.AppendChar('-');
+            line.AppendUnsigned(counted);
         }
-        WriteTraceData(area, text);
+        line.Append(" suppressed by parameter file\n");
+        WriteTraceDataLength(area, line.Text(), line.Length());
     }
     std::uint32_t sequence = counted + 1;
-    std::snprintf(text, sizeof text, "|--- Seq # : %u ---------------------------------------\n", sequence);
-    WriteTraceData(area, text);
+    LineWriter line(text, sizeof text);
+    line.Append("|--- Seq # : ");
+    line.AppendUnsigned(sequence);
+    line.Append(" ---------------------------------------\n");
+    WriteTraceDataLength(area, line.Text(), line.Length());
     area->LastShownSequence = sequence;
 }
 
@@ -92,7 +98,8 @@ void WriteNameLine(CommonArea* area, char lead, const char* name, const std::int
     line.AppendChar(lead);
     line.AppendText(name);
     if (number != nullptr) {
-        line.Format(" %d", *number);
+        line.AppendChar(' ');
+        line.AppendSigned(*number);
     }
     EndLine(text, line);
     WriteTraceData(area, text);
@@ -121,10 +128,13 @@ void WriteLabelAndName(CommonArea* area, const char* label, const char* name) {
 void WriteResultLines(CommonArea* area, std::int32_t function, std::int32_t compCode, std::int32_t reason) {
     char text[LineSize];
     if (!IsXaFunction(function)) {
-        std::snprintf(text, sizeof text, "CompCode:%d\n", compCode);
-        WriteTraceData(area, text);
-        std::snprintf(text, sizeof text, "Reason:%d\n", reason);
-        WriteTraceData(area, text);
+        LineWriter line(text, sizeof text);
+        line.Append("CompCode:");
+        line.AppendSigned(compCode);
+        line.Append("\nReason:");
+        line.AppendSigned(reason);
+        line.AppendChar('\n');
+        WriteTraceDataLength(area, line.Text(), line.Length());
         if (reason != 0) {
             WriteLabelAndName(area, "Reason:", SearchConstantInt(reason, Constant_Zkrc));
         }
@@ -150,8 +160,11 @@ void WriteProcessTimeLine(CommonArea* area, std::int32_t function, const TimeVal
     char timeText[ProcessTimeTextSize];
     CalculateApiCallTimeAndShow(area, function, now, timeText, elapsed);
     char text[LineSize];
-    std::snprintf(text, sizeof text, "| API process time:%s second\n", timeText);
-    WriteTraceData(area, text);
+    LineWriter line(text, sizeof text);
+    line.Append("| API process time:");
+    line.AppendText(timeText);
+    line.Append(" second\n");
+    WriteTraceDataLength(area, line.Text(), line.Length());
 }
 
 int PutApiHeaderRecord(CommonArea* area, std::int32_t function, std::int32_t exitReason,
@@ -253,10 +266,12 @@ void WriteSummaryColumnHeader(CommonArea* area) {
 }
 
 void AppendHexId(LineWriter* line, const unsigned char* bytes) {
+    char hex[Md::IdLength * 2];
     for (std::size_t i = 0; i < Md::IdLength; ++i) {
-        line->AppendChar(static_cast<char>(GraphicHexUpper4Bits[bytes[i]]));
-        line->AppendChar(static_cast<char>(GraphicHexLower4Bits[bytes[i]]));
+        hex[2 * i] = static_cast<char>(GraphicHexUpper4Bits[bytes[i]]);
+        hex[2 * i + 1] = static_cast<char>(GraphicHexLower4Bits[bytes[i]]);
     }
+    line->Append(std::string_view(hex, sizeof hex));
 }
 
 bool AllZero(const unsigned char* bytes, std::size_t length) {
@@ -275,7 +290,7 @@ void AppendMessageColumns(LineWriter* line, const CommonArea* area, const void* 
     line->AppendChar(' ');
     AppendHexId(line, md + Md::MsgId);
     if (dataLength != NoDataLength) {
-        line->Format("%10u", dataLength);
+        line->AppendUnsigned(dataLength, 10);
     }
     if (area->ParmValue.ShowSummaryCorrelId) {
         line->Append("  ");
@@ -289,9 +304,10 @@ void AppendMessageColumns(LineWriter* line, const CommonArea* area, const void* 
         std::int32_t flags = ZkGetInt32(md, Md::MsgFlags);
         std::int32_t sequence = ZkGetInt32(md, Md::MsgSeqNumber);
         if ((flags & Md::LastMsgInGroup) != 0) {
-            line->Format("%8d (End of group)", sequence);
+            line->AppendSigned(sequence, 8);
+            line->Append(" (End of group)");
         } else if ((flags & Md::MsgInGroup) != 0) {
-            line->Format("%8d", sequence);
+            line->AppendSigned(sequence, 8);
         }
     }
 }
@@ -304,29 +320,38 @@ void BuildSummaryLine(char* buffer, std::size_t size, const CommonArea* area, st
                       std::uint32_t dataLength) {
     bool xa = IsXaFunction(function);
     LineWriter line(buffer, size - 1);
-    line.Format("%8u ", CallsCounted(area) + 1);
+    // Columns "%8u " time "  %-11s%3u%5u " process time "  %-48s", built
+    // without printf: the line is written for every call.
+    line.AppendUnsigned(CallsCounted(area) + 1, 8);
+    line.AppendChar(' ');
     line.Append(FieldText(area->RecordTimeText, sizeof area->RecordTimeText));
-    const char* functionName = SearchConstantInt(function, Constant_Function);
+    line.Append("  ");
+    line.AppendPadded(SearchConstantInt(function, Constant_Function), 11);
     if (xa) {
-        line.Format("  %-11s%3d%5d ", functionName, compCode, reason);
+        line.AppendSigned(compCode, 3);
+        line.AppendSigned(reason, 5);
     } else {
-        line.Format("  %-11s%3u%5u ", functionName, static_cast<std::uint32_t>(compCode),
-                    static_cast<std::uint32_t>(reason));
+        line.AppendUnsigned(static_cast<std::uint32_t>(compCode), 3);
+        line.AppendUnsigned(static_cast<std::uint32_t>(reason), 5);
     }
+    line.AppendChar(' ');
     line.AppendText(processTime);
-    char objectName[ParmObjectNameSize];
-    CopyText(objectName, sizeof objectName, xa ? "" : area->CurrentObjectName);
-    line.Format("  %-48s", objectName);
+    line.Append("  ");
+    line.AppendPadded(xa ? "" : FieldText(area->CurrentObjectName, ParmObjectNameSize - 1), ParmObjectNameSize - 1);
     if (msgDesc != nullptr && compCode != ZKCC_FAILED) {
         AppendMessageColumns(&line, area, msgDesc, dataLength);
     }
     if (reason != 0) {
         const char* reasonName = SearchConstantInt(reason, Constant_Zkrc);
+        line.Append(" (");
         if (xa) {
-            line.Format(" (%d = %s)", reason, reasonName);
+            line.AppendSigned(reason);
         } else {
-            line.Format(" (%u = %s)", static_cast<std::uint32_t>(reason), reasonName);
+            line.AppendUnsigned(static_cast<std::uint32_t>(reason));
         }
+        line.Append(" = ");
+        line.AppendText(reasonName);
+        line.AppendChar(')');
     }
     EndLine(buffer, line);
 }

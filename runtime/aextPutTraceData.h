@@ -24,6 +24,10 @@ constexpr std::uint32_t NoDataLength = 0xFFFFFFFFu;
 int PutHexDataLen(CommonArea* area, const char* label, const void* data, std::int32_t shownLength,
                   std::uint8_t mode, std::uint32_t totalLength);
 int PutHexData(CommonArea* area, const char* label, const void* data, std::int32_t length, std::uint8_t mode);
+// The title line of a dump: label ":(" length "=x" length in hexadecimal
+// " bytes, Address " address ")". Also used for a masked copy, whose
+// title names the original's address.
+int PutHexDataTitle(CommonArea* area, const char* label, const void* address, std::uint32_t totalLength);
 int PutHexCharvData(CommonArea* area, const char* label, const void* charv, const void* base);
 
 // ---- call summaries ------------------------------------------------------

@@ -50,22 +50,39 @@ struct DumpRow {
     int LastResult;
 };
 
+// The two upper-case digits of every byte value (the same digits as the
+// runtime's digit tables), built at compile time.
+struct HexPairTable {
+    char Pairs[256][2];
+};
+
+constexpr HexPairTable MakeHexPairs() {
+    HexPairTable table{};
+    for (int value = 0; value < 256; ++value) {
+        table.Pairs[value][0] = "0123456789ABCDEF"[value >> 4];
+        table.Pairs[value][1] = "0123456789ABCDEF"[value & 0xF];
+    }
+    return table;
+}
+
+constexpr HexPairTable HexPairs = MakeHexPairs();
+
 void StartRow(DumpRow* row, std::uint32_t offset) {
     std::memset(row->Hex, ' ', sizeof row->Hex);
-    for (std::size_t i = 0; i < OffsetDigits; ++i) {
-        row->Hex[OffsetDigits - 1 - i] = "0123456789ABCDEF"[(offset >> (4 * i)) & 0xF];
+    for (std::size_t i = 0; i < 4; ++i) {
+        std::memcpy(row->Hex + 2 * i, HexPairs.Pairs[(offset >> (24 - 8 * i)) & 0xFF], 2);
     }
     row->Hex[OffsetDigits] = ':';
     row->CharCount = 0;
 }
 
-// Byte j of the row: two digits in its group of four, a blank after each
-// group.
-void PutHexDigits(DumpRow* row, std::int32_t j, std::uint8_t byte) {
-    std::size_t column = OffsetDigits + 1 + static_cast<std::size_t>(j / 4) * 9 + static_cast<std::size_t>(j % 4) * 2;
-    row->Hex[column] = static_cast<char>(GraphicHexUpper4Bits[byte]);
-    row->Hex[column + 1] = static_cast<char>(GraphicHexLower4Bits[byte]);
+// Where byte j of a row goes: two digits in its group of four, a blank
+// after each group.
+constexpr std::size_t HexColumn(std::int32_t j) {
+    return OffsetDigits + 1 + static_cast<std::size_t>(j / 4) * 9 + static_cast<std::size_t>(j % 4) * 2;
 }
+
+
 
 void AppendChars(DumpRow* row, const std::uint8_t* bytes, int count) {
     for (int i = 0; i < count && row->CharCount < sizeof row->Chars; ++i) {
@@ -126,25 +143,45 @@ void WriteText(CommonArea* area, DumpRow* row, const char* text, std::size_t len
 // A row: prefix, hexadecimal part and, when shown, the character column.
 // A full row whose last character continues on the next row closes with
 // ">"; the last, partial row shows the held bytes as dots.
-void WriteRow(CommonArea* area, DumpRow* row, std::int32_t rowBytes) {
-    char text[RowTextSize];
-    LineWriter line(text, sizeof text);
+// Builds a row into out (room for RowTextSize bytes): prefix,
+// hexadecimal part and, when shown, the character column. A full row whose
+// last character continues on the next row closes with ">"; the last,
+// partial row shows the held bytes as dots. Returns its length.
+std::size_t BuildRow(char* out, const DumpRow* row, std::int32_t rowBytes) {
+    char* next = out;
     if (row->Parsed) {
-        line.Append(ParsedPrefix);
+        std::memcpy(next, ParsedPrefix, ParsedPrefixLength);
+        next += ParsedPrefixLength;
     }
-    line.Append(std::string_view(row->Hex, sizeof row->Hex));
+    std::memcpy(next, row->Hex, sizeof row->Hex);
+    next += sizeof row->Hex;
     if (row->ShowChars) {
-        line.Append(" [");
-        line.Append(std::string_view(row->Chars, row->CharCount));
+        *next++ = ' ';
+        *next++ = '[';
+        std::memcpy(next, row->Chars, row->CharCount);
+        next += row->CharCount;
         if (rowBytes < RowBytes) {
-            line.AppendRepeated('.', static_cast<std::size_t>(row->HeldCount < rowBytes ? row->HeldCount : rowBytes));
-            line.AppendChar(']');
+            std::int32_t dots = row->HeldCount < rowBytes ? row->HeldCount : rowBytes;
+            std::memset(next, '.', static_cast<std::size_t>(dots));
+            next += dots;
+            *next++ = ']';
         } else {
-            line.AppendChar(row->HeldCount > 0 ? '>' : ']');
+            *next++ = row->HeldCount > 0 ? '>' : ']';
         }
     }
-    line.AppendChar('\n');
-    WriteText(area, row, line.Text(), line.Length());
+    *next++ = '\n';
+    return static_cast<std::size_t>(next - out);
+}
+
+// A row goes straight into the write cache when it can, else through a
+// buffer of its own.
+void WriteRow(CommonArea* area, DumpRow* row, std::int32_t rowBytes) {
+    if (char* out = ReserveTraceData(area, RowTextSize)) {
+        row->LastResult = CommitTraceData(area, BuildRow(out, row, rowBytes));
+        return;
+    }
+    char text[RowTextSize];
+    WriteText(area, row, text, BuildRow(text, row, rowBytes));
 }
 
 void WriteFoldLine(CommonArea* area, DumpRow* row, std::uint32_t start, std::uint32_t end) {
@@ -153,19 +190,10 @@ void WriteFoldLine(CommonArea* area, DumpRow* row, std::uint32_t start, std::uin
     if (row->Parsed) {
         line.Append(ParsedPrefix);
     }
-    line.Format("%08X-%08X same as above\n", static_cast<unsigned>(start), static_cast<unsigned>(end));
-    WriteText(area, row, line.Text(), line.Length());
-}
-
-void WriteTitle(CommonArea* area, DumpRow* row, const char* label, const void* data, std::uint32_t totalLength) {
-    char pointer[32];
-    FormatPointerInHex(pointer, sizeof pointer, data, 0);
-    char text[96];
-    LineWriter line(text, sizeof text);
-    line.Format(":(%u=x%X bytes, Address ", static_cast<unsigned>(totalLength), static_cast<unsigned>(totalLength));
-    line.Append(pointer);
-    line.Append(")\n");
-    WriteTraceData(area, label);
+    line.AppendHex(start, 8);
+    line.AppendChar('-');
+    line.AppendHex(end, 8);
+    line.Append(" same as above\n");
     WriteText(area, row, line.Text(), line.Length());
 }
 
@@ -175,39 +203,71 @@ bool RowFolds(const std::uint8_t* bytes, std::int32_t i, std::int32_t length) {
            std::memcmp(bytes + i, bytes + i - RowBytes, RowBytes) == 0;
 }
 
+// The hexadecimal digits and the character column of the count bytes of
+// one row.
+void FillRow(DumpRow* row, const std::uint8_t* bytes, std::int32_t count) {
+    char* hex = row->Hex;
+    if (count == RowBytes) {
+        // A full row: four groups of four bytes at fixed places.
+        for (std::size_t group = 0; group < 4; ++group) {
+            char* digits = hex + OffsetDigits + 1 + group * 9;
+            const std::uint8_t* four = bytes + group * 4;
+            std::memcpy(digits, HexPairs.Pairs[four[0]], 2);
+            std::memcpy(digits + 2, HexPairs.Pairs[four[1]], 2);
+            std::memcpy(digits + 4, HexPairs.Pairs[four[2]], 2);
+            std::memcpy(digits + 6, HexPairs.Pairs[four[3]], 2);
+        }
+    } else {
+        for (std::int32_t j = 0; j < count; ++j) {
+            std::memcpy(hex + HexColumn(j), HexPairs.Pairs[bytes[j]], 2);
+        }
+    }
+    if (!row->ShowChars) {
+        return;
+    }
+    // Bytes that are whole characters by themselves, while nothing is held:
+    // the common case, copied without the shape search.
+    std::int32_t j = 0;
+    if (row->HeldCount == 0) {
+        const std::uint8_t* single = row->Map->SingleByte;
+        char* out = row->Chars + row->CharCount;
+        while (j < count && single[bytes[j]] != 0) {
+            out[j] = static_cast<char>(bytes[j]);
+            ++j;
+        }
+        row->CharCount += static_cast<std::size_t>(j);
+    }
+    for (; j < count; ++j) {
+        if (row->HeldCount == 0 && row->Map->SingleByte[bytes[j]] != 0) {
+            row->Chars[row->CharCount++] = static_cast<char>(bytes[j]);
+        } else {
+            AddCharacter(row, j, bytes[j]);
+        }
+    }
+}
+
 void DumpRows(CommonArea* area, DumpRow* row, const std::uint8_t* bytes, std::int32_t length) {
     bool folding = false;
     std::uint32_t foldStart = 0;
     std::uint32_t foldEnd = 0;
-    for (std::int32_t i = 0; i < length; ++i) {
-        std::int32_t j = i % RowBytes;
-        if (j == 0) {
-            if (RowFolds(bytes, i, length)) {
-                foldStart = folding ? foldStart : static_cast<std::uint32_t>(i);
-                foldEnd = static_cast<std::uint32_t>(i) + RowBytes - 1;
-                folding = true;
-                i += RowBytes - 1;
-                continue;
-            }
-            if (folding) {
-                WriteFoldLine(area, row, foldStart, foldEnd);
-                folding = false;
-            }
-            StartRow(row, static_cast<std::uint32_t>(i));
+    for (std::int32_t i = 0; i < length; i += RowBytes) {
+        if (RowFolds(bytes, i, length)) {
+            foldStart = folding ? foldStart : static_cast<std::uint32_t>(i);
+            foldEnd = static_cast<std::uint32_t>(i) + RowBytes - 1;
+            folding = true;
+            continue;
         }
-        PutHexDigits(row, j, bytes[i]);
-        if (row->ShowChars) {
-            AddCharacter(row, j, bytes[i]);
+        if (folding) {
+            WriteFoldLine(area, row, foldStart, foldEnd);
+            folding = false;
         }
-        if (j == RowBytes - 1) {
-            WriteRow(area, row, RowBytes);
-        }
+        const std::int32_t count = length - i < RowBytes ? length - i : RowBytes;
+        StartRow(row, static_cast<std::uint32_t>(i));
+        FillRow(row, bytes + i, count);
+        WriteRow(area, row, count);
     }
     if (folding) {
         WriteFoldLine(area, row, foldStart, foldEnd);
-    }
-    if (length % RowBytes != 0) {
-        WriteRow(area, row, length % RowBytes);
     }
 }
 
@@ -223,13 +283,29 @@ int PutHexDataLen(CommonArea* area, const char* label, const void* data, std::in
     row.Parsed = mode != 0;
     row.ShowChars = row.Parsed || area->ParmValue.ShowHexCharImage != 0;
     if (!row.Parsed && label != nullptr && label[0] != '\0') {
-        WriteTitle(area, &row, label, data, totalLength);
+        row.LastResult = PutHexDataTitle(area, label, data, totalLength);
     }
     if (data == nullptr || shownLength <= 0) {
         return row.LastResult;
     }
     DumpRows(area, &row, static_cast<const std::uint8_t*>(data), shownLength);
     return row.LastResult;
+}
+
+int PutHexDataTitle(CommonArea* area, const char* label, const void* address, std::uint32_t totalLength) {
+    char text[160];
+    LineWriter line(text, sizeof text);
+    line.AppendText(label);
+    line.Append(":(");
+    line.AppendUnsigned(totalLength);
+    line.Append("=x");
+    line.AppendHex(totalLength);
+    line.Append(" bytes, Address ");
+    char pointer[32];
+    FormatPointerInHex(pointer, sizeof pointer, address, 0);
+    line.Append(pointer);
+    line.Append(")\n");
+    return WriteTraceDataLength(area, line.Text(), line.Length());
 }
 
 int PutHexData(CommonArea* area, const char* label, const void* data, std::int32_t length, std::uint8_t mode) {

@@ -17,18 +17,27 @@ constexpr std::size_t GroupedNumberSize = 32;  // 26 characters at most
 constexpr std::size_t PointerTextSize = 24;
 
 int FormatHex32(char* out, std::size_t size, std::uint32_t value, std::uint8_t nullFlag) {
+    LineWriter line(out, size);
     if (value == 0 && nullFlag == 1) {
-        return std::snprintf(out, size, "%s", NullText);
+        line.Append(NullText);
+    } else {
+        line.Append("0x");
+        line.AppendHex(value, 8);
     }
-    return std::snprintf(out, size, "0x%.8X", value);
+    return static_cast<int>(line.Length());
 }
 
 int FormatHex64(char* out, std::size_t size, std::uint64_t value, std::uint8_t nullFlag) {
+    LineWriter line(out, size);
     if (value == 0 && nullFlag == 1) {
-        return std::snprintf(out, size, "%s", NullText);
+        line.Append(NullText);
+    } else {
+        line.Append("0x");
+        line.AppendHex(static_cast<std::uint32_t>(value >> 32), 8);
+        line.AppendChar(' ');
+        line.AppendHex(static_cast<std::uint32_t>(value & 0xFFFFFFFFu), 8);
     }
-    return std::snprintf(out, size, "0x%.8X %.8X", static_cast<std::uint32_t>(value >> 32),
-                         static_cast<std::uint32_t>(value & 0xFFFFFFFFu));
+    return static_cast<int>(line.Length());
 }
 
 // The separator of thousands is '.' where the numeric locale writes the

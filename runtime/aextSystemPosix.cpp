@@ -1,6 +1,7 @@
 // POSIX implementation of the operating-system services.
 #include "aextSystem.h"
 
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -80,12 +83,42 @@ void SysSetClockForTest(SysClockFunction clock) {
     testClock = clock;
 }
 
+// The ids are asked for at the start of every record, so they are kept
+// after the first system call: the process id for the process, the thread
+// id for each thread. A forked child forgets both.
+namespace {
+
+std::atomic<std::uint32_t> knownProcessId{0};
+thread_local std::uint32_t knownThreadId = 0;
+std::once_flag forkHandlerOnce;
+
+void ForgetIdsInChild() {
+    knownProcessId.store(0, std::memory_order_relaxed);
+    knownThreadId = 0;
+}
+
+void WatchForForks() {
+    std::call_once(forkHandlerOnce, [] { pthread_atfork(nullptr, nullptr, ForgetIdsInChild); });
+}
+
+}  // namespace
+
 std::uint32_t SysGetProcessId() {
-    return static_cast<std::uint32_t>(getpid());
+    std::uint32_t id = knownProcessId.load(std::memory_order_relaxed);
+    if (id == 0) {
+        WatchForForks();
+        id = static_cast<std::uint32_t>(getpid());
+        knownProcessId.store(id, std::memory_order_relaxed);
+    }
+    return id;
 }
 
 std::uint32_t SysGetKernelThreadId() {
-    return static_cast<std::uint32_t>(syscall(SYS_gettid));
+    if (knownThreadId == 0) {
+        WatchForForks();
+        knownThreadId = static_cast<std::uint32_t>(syscall(SYS_gettid));
+    }
+    return knownThreadId;
 }
 
 const char* SysGetEnv(const char* name) {

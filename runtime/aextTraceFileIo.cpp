@@ -243,7 +243,55 @@ void RunCompressCommand(CommonArea* area, const char* closedPath) {
     SysClosePipe(pipe);
 }
 
+// The write-out before a text of the given length goes into the cache:
+// when it would not fit, or when WriteInterval seconds have passed since
+// the last write-out. -1 when that write-out failed.
+int MakeRoomInCache(CommonArea* area, std::size_t length) {
+    const ParmValueBlock& parm = area->ParmValue;
+    if (area->WriteBufferUsed <= 0) {
+        return 0;
+    }
+    std::size_t bufferSize = static_cast<std::size_t>(parm.WriteBufferSize);
+    bool fits = bufferSize > static_cast<std::size_t>(area->WriteBufferUsed) + length;
+    bool writeOut = !fits;
+    std::time_t now = 0;
+    if (parm.WriteInterval > 0) {
+        now = SysGetTime();
+        writeOut = writeOut || area->LastWriteOutTime + parm.WriteInterval < now;
+    }
+    if (!writeOut) {
+        return 0;
+    }
+    if (FlushTraceDataInBuffer(area) != 0) {
+        return -1;
+    }
+    if (parm.WriteInterval > 0) {
+        area->LastWriteOutTime = now;
+    }
+    return 0;
+}
+
 }  // namespace
+
+char* ReserveTraceData(CommonArea* area, std::size_t maxLength) {
+    const ParmValueBlock& parm = area->ParmValue;
+    if (area->FatalErrorFlag || StreamMode(area) || !parm.WriteCache ||
+        maxLength >= static_cast<std::size_t>(parm.WriteBufferSize)) {
+        return nullptr;
+    }
+    if (MakeRoomInCache(area, maxLength) != 0) {
+        return nullptr;
+    }
+    return AreaWriteBuffer(area) + area->WriteBufferUsed;
+}
+
+int CommitTraceData(CommonArea* area, std::size_t length) {
+    char* end = AreaWriteBuffer(area) + area->WriteBufferUsed + length;
+    *end = '\0';
+    area->WriteBufferUsed += static_cast<std::int32_t>(length);
+    area->TraceFileBytes += static_cast<std::int64_t>(length);
+    return 0;
+}
 
 bool TraceFileIsOpen(const CommonArea* area) {
     return area->TraceStream != nullptr || area->TraceFileOpenFlag != 0;
@@ -318,22 +366,8 @@ int WriteTraceDataLength(CommonArea* area, const char* text, std::size_t length)
         }
     } else if (parm.WriteCache) {
         std::size_t bufferSize = static_cast<std::size_t>(parm.WriteBufferSize);
-        if (area->WriteBufferUsed > 0) {
-            bool fits = bufferSize > static_cast<std::size_t>(area->WriteBufferUsed) + length;
-            bool writeOut = !fits;
-            std::time_t now = 0;
-            if (parm.WriteInterval > 0) {
-                now = SysGetTime();
-                writeOut = writeOut || area->LastWriteOutTime + parm.WriteInterval < now;
-            }
-            if (writeOut) {
-                if (FlushTraceDataInBuffer(area) != 0) {
-                    return -1;
-                }
-                if (parm.WriteInterval > 0) {
-                    area->LastWriteOutTime = now;
-                }
-            }
+        if (MakeRoomInCache(area, length) != 0) {
+            return -1;
         }
         if (length < bufferSize) {
             char* buffer = AreaWriteBuffer(area) + area->WriteBufferUsed;

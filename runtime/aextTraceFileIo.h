@@ -18,6 +18,15 @@ int CheckFileExistence(CommonArea* area, const char* fileName, std::int64_t* siz
 // their lines in pieces.
 int WriteTraceDataLength(CommonArea* area, const char* text, std::size_t length);
 
+// For writers that build a text in place: room for a text of at most
+// maxLength bytes at the end of the write cache, after the same write-out
+// that WriteTraceData would make for it; null when the text cannot go
+// through the cache (stream mode, no cache, a text as long as the cache,
+// a fatal error). CommitTraceData then takes the length actually built,
+// at most maxLength; the result is WriteTraceData's.
+char* ReserveTraceData(CommonArea* area, std::size_t maxLength);
+int CommitTraceData(CommonArea* area, std::size_t length);
+
 // True while a trace file is open (stream or descriptor).
 bool TraceFileIsOpen(const CommonArea* area);
 

@@ -122,6 +122,11 @@ ExitLibrary::~ExitLibrary() {
     }
 }
 
+void ExitLibrary::Adopt(const ExitStanza& stanza, ZkInitExitFn entry) {
+    stanza_ = stanza;
+    entry_ = entry;
+}
+
 bool ExitLibrary::Load(const ExitStanza& stanza, std::string* error) {
     stanza_ = stanza;
     handle_ = dlopen(stanza.Module.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -144,8 +149,9 @@ bool ExitLibrary::Load(const ExitStanza& stanza, std::string* error) {
 // returns.
 class Connection::Watch {
 public:
+    explicit Watch(bool enabled) : enabled_(enabled) {}
     void Add(const char* name, const void* data, std::size_t length) {
-        if (data == nullptr || length == 0) {
+        if (!enabled_ || data == nullptr || length == 0) {
             return;
         }
         for (const Region& region : regions_) {
@@ -168,6 +174,12 @@ public:
             }
         }
     }
+    void Check(ZkInt exitReason, ZkInt function, std::vector<std::string>* violations) const {
+        if (!regions_.empty()) {
+            std::string name = "function " + std::to_string(function) + " (" + ReasonName(exitReason) + ")";
+            Check(name.c_str(), violations);
+        }
+    }
 
 private:
     struct Region {
@@ -176,6 +188,7 @@ private:
         std::size_t Length;
         Bytes Copy;
     };
+    bool enabled_;
     std::vector<Region> regions_;
 };
 
@@ -223,7 +236,7 @@ ZkInt Connection::Start() {
     initReason_ = ZKRC_NONE;
 
     // Only the responses and the chain-area pointer may change.
-    Watch watch;
+    Watch watch(checkArguments_);
     unsigned char before[ZkAxp::Length];
     std::memcpy(before, axp_, sizeof before);
     watch.Add("the exit context", axc_, sizeof axc_);
@@ -252,7 +265,7 @@ void Connection::End() {
         return;
     }
     ended_ = true;
-    Watch watch;
+    Watch watch(checkArguments_);
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
     CallExit<ZkInitExitFn>(ZKXR_CONNECTION, ZKXF_TERM, watch, &compCode, &reason);
@@ -279,15 +292,17 @@ void Connection::Register(ZkInt exitReason, ZkInt function, ZkExitFunction addre
     auto same = [&](const Registration& r) { return r.ExitReason == exitReason && r.Function == function; };
     registrations_.erase(std::remove_if(registrations_.begin(), registrations_.end(), same), registrations_.end());
     registrations_.push_back({exitReason, function, address, options != nullptr});
+    if (exitReason >= 1 && exitReason <= MaxExitReason && function >= 0 && function <= MaxFunction) {
+        dispatch_[exitReason - 1][function] = address;
+    }
 }
 
 ZkExitFunction Connection::Find(ZkInt exitReason, ZkInt function) const {
-    for (const Registration& r : registrations_) {
-        if (r.ExitReason == exitReason && r.Function == function) {
-            return r.Address;
-        }
+    // The queue manager dispatches through a table, not a search.
+    if (exitReason < 1 || exitReason > MaxExitReason || function < 0 || function > MaxFunction) {
+        return nullptr;
     }
-    return nullptr;
+    return dispatch_[exitReason - 1][function];
 }
 
 void Connection::SetCall(ZkInt exitReason, ZkInt function) {
@@ -318,8 +333,7 @@ void Connection::CallExit(ZkInt exitReason, ZkInt function, Watch& watch, Args..
     }
     watch.Take();
     reinterpret_cast<Fn>(address)(ExitParms(), ExitContext(), args...);
-    std::string name = "function " + std::to_string(function) + " (" + ReasonName(exitReason) + ")";
-    watch.Check(name.c_str(), &violations_);
+    watch.Check(exitReason, function, &violations_);
 }
 
 // ---- verbs ----------------------------------------------------------------------------------------
@@ -334,7 +348,7 @@ void Connection::Conn(const std::string& qmgrName, Bytes* connectOptions, bool c
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
     ZkInt function = connx ? ZKXF_CONNX : ZKXF_CONN;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("QMgrName", name, sizeof name);
     watch.Add("the connect options pointer", &options, sizeof options);
     if (connectOptions != nullptr) {
@@ -357,7 +371,7 @@ void Connection::Disc(const Result& result) {
     ZkInt* pHandle = &handle;
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &handle, sizeof handle);
     watch.Add("the Hconn pointer", &pHandle, sizeof pHandle);
     watch.Add("CompCode", &compCode, sizeof compCode);
@@ -375,7 +389,7 @@ void Connection::Begin(Bytes* beginOptions, const Result& result) {
     void* options = beginOptions != nullptr ? beginOptions->data() : nullptr;
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("the begin options pointer", &options, sizeof options);
     if (beginOptions != nullptr) {
@@ -392,7 +406,7 @@ void Connection::Begin(Bytes* beginOptions, const Result& result) {
 void Connection::Cmit(const Result& result) {
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("CompCode", &compCode, sizeof compCode);
     watch.Add("Reason", &reason, sizeof reason);
@@ -405,7 +419,7 @@ void Connection::Cmit(const Result& result) {
 void Connection::Back(const Result& result) {
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("CompCode", &compCode, sizeof compCode);
     watch.Add("Reason", &reason, sizeof reason);
@@ -422,7 +436,7 @@ void Connection::Open(Bytes& objectDesc, ZkInt options, ZkInt hobj, const Result
     ZkInt* pHandle = &handle;
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("the object descriptor pointer", &od, sizeof od);
     watch.Add("the object descriptor", objectDesc.data(), objectDesc.size());
@@ -448,7 +462,7 @@ void Connection::Close(ZkInt hobj, ZkInt options, const Result& result) {
     ZkInt* pHandle = &handle;
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("Hobj", &handle, sizeof handle);
     watch.Add("the Hobj pointer", &pHandle, sizeof pHandle);
@@ -471,7 +485,7 @@ void Connection::Put(ZkInt hobj, Bytes& msgDesc, Bytes& putOptions, Bytes& buffe
     ZkInt length = static_cast<ZkInt>(buffer.size());
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("Hobj", &hobj, sizeof hobj);
     watch.Add("the message descriptor pointer", &md, sizeof md);
@@ -499,7 +513,7 @@ void Connection::Put1(Bytes& objectDesc, Bytes& msgDesc, Bytes& putOptions, Byte
     ZkInt length = static_cast<ZkInt>(buffer.size());
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("the object descriptor pointer", &od, sizeof od);
     watch.Add("the object descriptor", objectDesc.data(), objectDesc.size());
@@ -531,7 +545,7 @@ void Connection::Get(ZkInt hobj, Bytes& msgDesc, Bytes& getOptions, ZkInt buffer
     ZkInt* pDataLength = &dataLength;
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("Hobj", &hobj, sizeof hobj);
     watch.Add("the message descriptor pointer", &md, sizeof md);
@@ -576,7 +590,7 @@ void Connection::DriveInqSet(ZkInt function, ZkInt hobj, const std::vector<ZkInt
     char* pChars = charArray.empty() ? nullptr : &charArray[0];
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("Hobj", &hobj, sizeof hobj);
     watch.Add("SelectorCount", &selectorCount, sizeof selectorCount);
@@ -612,7 +626,7 @@ void Connection::Stat(ZkInt type, Bytes& status, const Result& result) {
     void* sts = status.data();
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("Type", &type, sizeof type);
     watch.Add("the status pointer", &sts, sizeof sts);
@@ -633,7 +647,7 @@ void Connection::Sub(Bytes& subDesc, ZkInt hobj, ZkInt hsub, const Result& resul
     ZkInt* pSub = &subHandle;
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("the subscription descriptor pointer", &sd, sizeof sd);
     watch.Add("the subscription descriptor", subDesc.data(), subDesc.size());
@@ -657,7 +671,7 @@ void Connection::Subrq(ZkInt hsub, ZkInt action, Bytes& requestOptions, const Re
     void* sro = requestOptions.data();
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("Hsub", &hsub, sizeof hsub);
     watch.Add("Action", &action, sizeof action);
@@ -675,7 +689,7 @@ void Connection::Ctl(ZkInt operation, Bytes& controlOptions, const Result& resul
     void* ctlo = controlOptions.data();
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("Operation", &operation, sizeof operation);
     watch.Add("the control options pointer", &ctlo, sizeof ctlo);
@@ -695,7 +709,7 @@ void Connection::Cb(ZkInt operation, Bytes& callbackDesc, ZkInt hobj, Bytes& msg
     void* gmo = getOptions.data();
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("Operation", &operation, sizeof operation);
     watch.Add("the callback descriptor pointer", &cbd, sizeof cbd);
@@ -720,7 +734,7 @@ void Connection::Callback(Bytes& msgDesc, Bytes& getOptions, Bytes& buffer, Byte
     void* gmo = getOptions.data();
     void* data = buffer.data();
     void* cbc = context.data();
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("the message descriptor pointer", &md, sizeof md);
     watch.Add("the message descriptor", msgDesc.data(), msgDesc.size());
@@ -739,7 +753,7 @@ void Connection::XaOpenClose(ZkInt function, const std::string& xaInfo, ZkInt rm
     std::string info = xaInfo;
     char* pInfo = &info[0];
     ZkInt result = 0;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("the xa_info pointer", &pInfo, sizeof pInfo);
     watch.Add("xa_info", info.c_str(), info.size() + 1);
@@ -754,7 +768,7 @@ void Connection::XaOpenClose(ZkInt function, const std::string& xaInfo, ZkInt rm
 void Connection::DriveXaUow(ZkInt function, Bytes& xid, ZkInt rmid, ZkInt flags, ZkInt returnValue) {
     void* pXid = xid.data();
     ZkInt result = 0;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("the XID pointer", &pXid, sizeof pXid);
     watch.Add("the XID", xid.data(), xid.size());
@@ -773,7 +787,7 @@ void Connection::XaUow(ZkInt function, Bytes& xid, ZkInt rmid, ZkInt flags, ZkIn
 void Connection::XaRecover(Bytes& xids, ZkInt count, ZkInt rmid, ZkInt flags, ZkInt returnValue) {
     void* pXids = xids.data();
     ZkInt result = 0;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("the XID array pointer", &pXids, sizeof pXids);
     watch.Add("the XID array", xids.data(), xids.size());
@@ -793,7 +807,7 @@ void Connection::XaComplete(ZkInt handle, ZkInt rmid, ZkInt flags, ZkInt returnV
     ZkInt* pHandle = &handle;
     ZkInt* pCompletion = &completion;
     ZkInt result = 0;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Hconn", &hconn_, sizeof hconn_);
     watch.Add("Handle", &handle, sizeof handle);
     watch.Add("the handle pointer", &pHandle, sizeof pHandle);
@@ -812,7 +826,7 @@ void Connection::XaComplete(ZkInt handle, ZkInt rmid, ZkInt flags, ZkInt returnV
 void Connection::AxReg(Bytes& xid, ZkInt rmid, ZkInt flags, ZkInt returnValue) {
     void* pXid = xid.data();
     ZkInt result = 0;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("the XID pointer", &pXid, sizeof pXid);
     watch.Add("the XID", xid.data(), xid.size());
     watch.Add("Rmid", &rmid, sizeof rmid);
@@ -825,7 +839,7 @@ void Connection::AxReg(Bytes& xid, ZkInt rmid, ZkInt flags, ZkInt returnValue) {
 
 void Connection::AxUnreg(ZkInt rmid, ZkInt flags, ZkInt returnValue) {
     ZkInt result = 0;
-    Watch watch;
+    Watch watch(checkArguments_);
     watch.Add("Rmid", &rmid, sizeof rmid);
     watch.Add("Flags", &flags, sizeof flags);
     watch.Add("the XA return value", &result, sizeof result);

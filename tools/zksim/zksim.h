@@ -46,6 +46,8 @@ public:
 
     // dlopen of the stanza's Module and lookup of its Function.
     bool Load(const ExitStanza& stanza, std::string* error);
+    // An exit linked into the calling program (the benchmark's "no exit").
+    void Adopt(const ExitStanza& stanza, ZkInitExitFn entry);
     const ExitStanza& Stanza() const { return stanza_; }
     ZkInitExitFn Entry() const { return entry_; }
 
@@ -118,6 +120,9 @@ public:
     ZkInt InitReason() const { return initReason_; }
     const std::vector<Registration>& Registrations() const { return registrations_; }
     bool IsRegistered(ZkInt exitReason, ZkInt function) const;
+    // Whether every call checks that the exit left the arguments alone (on
+    // by default; the benchmark turns it off to time the exit alone).
+    void SetArgumentCheck(bool check) { checkArguments_ = check; }
     // Arguments that an exit function changed, one text per change.
     const std::vector<std::string>& Violations() const { return violations_; }
 
@@ -219,6 +224,7 @@ private:
     Identity identity_;
     Faults faults_;
     int registrationCalls_ = 0;
+    bool checkArguments_ = true;
     bool started_ = false;
     bool ended_ = false;
     ZkInt hconn_ = 0;
@@ -230,6 +236,9 @@ private:
     alignas(8) unsigned char axc_[ZkAxc::Length] = {};
     HostTable table_ = {};
     std::vector<Registration> registrations_;
+    static constexpr ZkInt MaxExitReason = 3;
+    static constexpr ZkInt MaxFunction = 35;
+    ZkExitFunction dispatch_[MaxExitReason][MaxFunction + 1] = {};
     std::vector<std::string> violations_;
     ExitCallHook hook_;
 };

@@ -1,0 +1,241 @@
+// What the API exit adds to an application's call: drives ZKPUT and ZKGET
+// call pairs (before and after function) through zksim in one process and
+// prints, for each mode, the median cost per call pair and, for the modes
+// that write a full trace, the trace bytes per call and the throughput
+// beside that of a plain write loop of the same bytes.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "zksim.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr ZkInt QueueHandle = 0x0101;
+constexpr int Batches = 41;
+
+enum class Verb { Put, Get };
+
+struct Mode {
+    const char* Name;
+    const char* Parameters;  // jw.def; null: no exit loaded
+    Verb Call;
+    int MessageBytes;
+    int CallsPerBatch;
+    bool FullTrace;  // print bytes per call and throughput
+};
+
+const Mode Modes[] = {
+    {"no exit loaded (zksim alone)", nullptr, Verb::Put, 1024, 20000, false},
+    {"exit loaded, program not traced", "ExecFlag=no\nCreateEmptyFile=no\n", Verb::Put, 1024, 20000, false},
+    {"summary only, WriteAfterEachApi=yes", "ShowSummaryOnly=yes\nWriteAfterEachApi=yes\n", Verb::Put, 1024, 5000,
+     false},
+    {"summary only, WriteAfterEachApi=no", "ShowSummaryOnly=yes\nWriteAfterEachApi=no\n", Verb::Put, 1024, 20000,
+     false},
+    {"full trace ZKPUT 1 KiB, dumps only", "ShowParsedData=no\n", Verb::Put, 1024, 2000, true},
+    {"full trace ZKPUT 1 KiB, parsed display", "ShowParsedData=yes\n", Verb::Put, 1024, 2000, true},
+    {"full trace ZKGET 64 KiB", "ShowParsedData=yes\n", Verb::Get, 65536, 40, true},
+};
+
+std::string MakeDirectory() {
+    char pattern[] = "/tmp/jwb.XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    return pattern;
+}
+
+void RemoveDirectory(const std::string& path) {
+    if (DIR* dir = opendir(path.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..") {
+                unlink((path + "/" + name).c_str());
+            }
+        }
+        closedir(dir);
+    }
+    rmdir(path.c_str());
+}
+
+// Bytes of the trace files (names beginning "jw_") in a directory.
+long long TraceBytes(const std::string& path) {
+    long long total = 0;
+    if (DIR* dir = opendir(path.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            if (std::strncmp(entry->d_name, "jw_", 3) == 0) {
+                struct stat info {};
+                if (stat((path + "/" + entry->d_name).c_str(), &info) == 0) {
+                    total += info.st_size;
+                }
+            }
+        }
+        closedir(dir);
+    }
+    return total;
+}
+
+void NoExitEntry(ZKAXP*, ZKAXC*, ZkInt*, ZkInt*) {}
+
+// Text whose 16-byte rows differ from one to the next, as real message data
+// does (a uniform message would fold into a few "same as above" lines).
+zksim::Bytes MessageData(int length) {
+    static const char Text[] = "Order 4711 shipped to Lisbon, 2 pallets, 0.5 t; ";
+    zksim::Bytes data(static_cast<std::size_t>(length));
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<unsigned char>(Text[i % (sizeof Text - 1)]);
+    }
+    return data;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Measured {
+    double NanosecondsPerPair;
+    long long TraceBytesPerCall;
+};
+
+Measured Run(const Mode& mode, const std::string& exitModule) {
+    std::string dir = MakeDirectory();
+    zksim::ExitLibrary exit;
+    std::string error;
+    zksim::ExitStanza stanza{"TraceExit", "jwEntry", exitModule, dir};
+    if (mode.Parameters == nullptr) {
+        exit.Adopt(stanza, NoExitEntry);
+    } else {
+        FILE* parms = std::fopen((dir + "/jw.def").c_str(), "w");
+        std::fprintf(parms, "ShowZkVersion=no\n%s", mode.Parameters);
+        std::fclose(parms);
+        if (!exit.Load(stanza, &error)) {
+            std::fprintf(stderr, "jwbench: %s\n", error.c_str());
+            std::exit(1);
+        }
+    }
+    zksim::Identity identity;
+    identity.ApplName = "/opt/app/bin/benchapp";
+    std::vector<double> perPair;
+    long long calls = 0;
+    {
+        zksim::Connection connection(exit, identity);
+        connection.SetArgumentCheck(false);
+        connection.Start();
+        zksim::Bytes cno = zksim::MakeConnectOptions();
+        connection.Conn("QM1", &cno, true);
+        zksim::Bytes od = zksim::MakeObjectDesc("BENCH.QUEUE");
+        connection.Open(od, 0x2011, QueueHandle);
+        zksim::Bytes md = zksim::MakeMsgDesc();
+        zksim::Bytes pmo = zksim::MakePutOptions();
+        zksim::Bytes gmo = zksim::MakeGetOptions();
+        zksim::Bytes message = MessageData(mode.MessageBytes);
+        for (int batch = 0; batch < Batches; ++batch) {
+            Clock::time_point start = Clock::now();
+            for (int i = 0; i < mode.CallsPerBatch; ++i) {
+                if (mode.Call == Verb::Put) {
+                    connection.Put(QueueHandle, md, pmo, message);
+                } else {
+                    connection.Get(QueueHandle, md, gmo, mode.MessageBytes, message);
+                }
+            }
+            double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+            if (batch > 0) {  // the first batch warms up
+                perPair.push_back(elapsed / mode.CallsPerBatch);
+            }
+            calls += mode.CallsPerBatch;
+        }
+        connection.Close(QueueHandle, 0);
+        connection.Disc();
+    }
+    long long bytes = TraceBytes(dir);
+    RemoveDirectory(dir);
+    return {Median(perPair), calls > 0 ? bytes / calls : 0};
+}
+
+// The physical floor: writing the same bytes to a file with write(2) in
+// pieces of the write buffer's size.
+double PlainWriteMegabytesPerSecond(long long bytesPerCall, int calls) {
+    std::string dir = MakeDirectory();
+    std::string path = dir + "/plain.txt";
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    const std::size_t bufferSize = 10000;
+    std::vector<char> buffer(bufferSize, 'x');
+    long long total = bytesPerCall * calls;
+    Clock::time_point start = Clock::now();
+    for (long long done = 0; done < total;) {
+        std::size_t piece = static_cast<std::size_t>(std::min<long long>(bufferSize, total - done));
+        if (write(fd, buffer.data(), piece) < 0) {
+            break;
+        }
+        done += static_cast<long long>(piece);
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    close(fd);
+    RemoveDirectory(dir);
+    return static_cast<double>(total) / 1e6 / seconds;
+}
+
+// One write(2) of a summary-only line per call.
+double PlainLineWriteNanoseconds(int calls) {
+    std::string dir = MakeDirectory();
+    std::string path = dir + "/plain.txt";
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    std::string line(178, 'x');
+    line += "\n";
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < calls; ++i) {
+        if (write(fd, line.data(), line.size()) < 0) {
+            break;
+        }
+    }
+    double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    close(fd);
+    RemoveDirectory(dir);
+    return elapsed / calls;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: jwbench <path of libjwapitrc.so> [mode number]\n");
+        return 2;
+    }
+    std::string exitModule = argv[1];
+    int only = argc == 3 ? std::atoi(argv[2]) : -1;  // for profiling one mode
+    std::printf("%-42s %14s %14s %12s %12s %8s\n", "mode", "ns/call pair", "trace B/call", "MB/s", "floor MB/s",
+                "ratio");
+    int number = 0;
+    for (const Mode& mode : Modes) {
+        if (only >= 0 && number++ != only) {
+            continue;
+        }
+        Measured measured = Run(mode, exitModule);
+        std::printf("%-42s %14.0f", mode.Name, measured.NanosecondsPerPair);
+        if (mode.FullTrace) {
+            double megabytesPerSecond = static_cast<double>(measured.TraceBytesPerCall) /
+                                        measured.NanosecondsPerPair * 1e9 / 1e6;
+            double floor = PlainWriteMegabytesPerSecond(measured.TraceBytesPerCall, mode.CallsPerBatch * 10);
+            std::printf(" %14lld %12.1f %12.1f %8.2f", measured.TraceBytesPerCall, megabytesPerSecond, floor,
+                        floor / megabytesPerSecond);
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    if (only < 0) {
+        std::printf("%-42s %14.0f\n", "plain write(2) of one 179-byte line", PlainLineWriteNanoseconds(20000));
+    }
+    return 0;
+}
