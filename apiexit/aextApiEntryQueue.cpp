@@ -22,6 +22,7 @@
 #include "aextShowParsed.h"
 #include "aextTraceFileIo.h"
 #include "aextZkParms.h"
+#include "zkStructures.h"
 
 namespace {
 
@@ -30,25 +31,9 @@ constexpr int ObjectNameLength = 48;
 constexpr std::size_t ObjectNameSize = ObjectNameLength + 1;
 constexpr std::int64_t AttributeSize = 4;  // selectors and integer attributes
 
-// Fields of the object descriptor ZKOD.
-namespace Od {
-constexpr std::size_t Version = 4;
-constexpr std::size_t ObjectType = 8;
-constexpr std::size_t ObjectName = 12;
-constexpr std::size_t RecsPresent = 168;  // version 2 or more
-constexpr std::size_t ObjectString = kZk64Bit ? 344 : 336;  // ZKCHARV, version 4
-constexpr ZkInt TypeQueueManager = 5;
-constexpr ZkInt TypeTopic = 8;
-constexpr ZkInt RecordsVersion = 2;
-constexpr ZkInt ObjectStringVersion = 4;
-}  // namespace Od
-
-// Fields of the get-message options ZKGMO.
-namespace Gmo {
-constexpr std::size_t Options = 8;
-constexpr std::size_t WaitInterval = 12;
-constexpr ZkInt Wait = 0x1;
-}  // namespace Gmo
+// Versions of the object descriptor that bring its records and its strings.
+constexpr ZkInt OdRecordsVersion = 2;
+constexpr ZkInt OdObjectStringVersion = 4;
 
 // How a before function ended, as its debug record tells it.
 enum BeforeOutcome : int { BeforeNothing = 1, BeforeNotTraced = 2, BeforeSummaryOnly = 3, BeforeRecord = 4 };
@@ -201,23 +186,23 @@ void OpenedObjectName(const void* objectDesc, char* out) {
     if (objectDesc == nullptr) {
         return;
     }
-    if (ZkGetInt32(objectDesc, Od::ObjectType) == Od::TypeQueueManager) {
+    if (ZkGetInt32(objectDesc, ZkOd::ObjectType) == ZkOd::TypeQueueManager) {
         CopyText(out, ObjectNameSize, "(queue_manager)");
-    } else if (ZkGetInt32(objectDesc, Od::Version) >= Od::RecordsVersion &&
-               ZkGetInt32(objectDesc, Od::RecsPresent) >= 1) {
+    } else if (ZkGetInt32(objectDesc, ZkVersionField) >= OdRecordsVersion &&
+               ZkGetInt32(objectDesc, ZkOd::RecsPresent) >= 1) {
         CopyText(out, ObjectNameSize, "(distribution_list)");
     } else {
-        CopyFixedField(out, ZkChars(objectDesc, Od::ObjectName), ObjectNameLength);
+        CopyFixedField(out, ZkChars(objectDesc, ZkOd::ObjectName), ObjectNameLength);
     }
 }
 
 // The name the queue manager resolved the opened object to: a topic's
 // display text, else the descriptor's ObjectName as it came back.
 void ResolvedObjectName(CommonArea* area, const void* objectDesc, char* out) {
-    const char* name = ZkChars(objectDesc, Od::ObjectName);
-    if (ZkGetInt32(objectDesc, Od::ObjectType) == Od::TypeTopic &&
-        ZkGetInt32(objectDesc, Od::Version) >= Od::ObjectStringVersion) {
-        SetTopicString(area, name, ZkChars(objectDesc, Od::ObjectString), objectDesc, out, ObjectNameSize);
+    const char* name = ZkChars(objectDesc, ZkOd::ObjectName);
+    if (ZkGetInt32(objectDesc, ZkOd::ObjectType) == ZkOd::TypeTopic &&
+        ZkGetInt32(objectDesc, ZkVersionField) >= OdObjectStringVersion) {
+        SetTopicString(area, name, ZkChars(objectDesc, ZkOd::ObjectString), objectDesc, out, ObjectNameSize);
     } else {
         CopyFixedField(out, name, ObjectNameLength);
     }
@@ -253,8 +238,8 @@ void WriteObjectDesc(CommonArea* area, const void* objectDesc) {
 
 // "WaitInterval:" when the get-message options ask to wait.
 void WriteWaitInterval(CommonArea* area, const void* getOptions) {
-    if (getOptions != nullptr && (ZkGetInt32(getOptions, Gmo::Options) & Gmo::Wait) != 0) {
-        const ZkInt waitInterval = ZkGetInt32(getOptions, Gmo::WaitInterval);
+    if (getOptions != nullptr && (ZkGetInt32(getOptions, ZkGmo::Options) & ZkGmo::Wait) != 0) {
+        const ZkInt waitInterval = ZkGetInt32(getOptions, ZkGmo::WaitInterval);
         WriteNumberLine(area, "WaitInterval:", &waitInterval);
     }
 }
@@ -526,7 +511,7 @@ void Put1Before(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void** ppObjDesc, void
     if (PreProcessForAnExitCall(pExitParms, area, pCompCode, pReason, nullptr, nullptr) == 0) {
         // ZKPUT1 names its queue itself: it is judged here, for puts.
         if (objectDesc != nullptr) {
-            CopyFixedField(area->CurrentObjectName, ZkChars(objectDesc, Od::ObjectName), ObjectNameLength);
+            CopyFixedField(area->CurrentObjectName, ZkChars(objectDesc, ZkOd::ObjectName), ObjectNameLength);
         }
         if (area->ParmValue.TargetQueueCount <= 0) {
             area->ObjectTracedFlag = 1;

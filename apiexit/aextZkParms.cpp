@@ -8,6 +8,7 @@
 // that hold passwords are dumped from a masked copy on the stack, titled
 // with the address of the structure itself.
 #include "aextZkParms.h"
+#include "zkStructures.h"
 
 #include <cstdint>
 #include <cstring>
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr std::int32_t ByWidth(std::int32_t bits32, std::int32_t bits64) {
-    return kZk64Bit ? bits64 : bits32;
+    return static_cast<std::int32_t>(ZkByWidth(static_cast<std::size_t>(bits32), static_cast<std::size_t>(bits64)));
 }
 
 // ---- dump lengths by version --------------------------------------------------
@@ -80,70 +81,15 @@ constexpr std::int32_t MaxAirLength = AirShape.OtherLength;
 
 // ---- fields read ----------------------------------------------------------------
 
-constexpr std::size_t VersionField = 4;
-
-namespace Md {
-constexpr std::size_t Encoding = 24;
-constexpr std::size_t Format = 32;
-constexpr std::size_t FormatLength = 8;
-}  // namespace Md
-
-namespace Pmo {
-constexpr std::size_t RecsPresent = 128;
-constexpr std::size_t PutMsgRecFields = 132;
-constexpr std::size_t PutMsgRecOffset = 136;
-constexpr std::size_t ResponseRecOffset = 140;
-constexpr std::size_t PutMsgRecPtr = 144;
-constexpr std::size_t ResponseRecPtr = ByWidth(148, 152);
-}  // namespace Pmo
-
-namespace Od {
-constexpr std::size_t RecsPresent = 168;
-constexpr std::size_t ObjectRecOffset = 184;
-constexpr std::size_t ResponseRecOffset = 188;
-constexpr std::size_t ObjectRecPtr = 192;
-constexpr std::size_t ResponseRecPtr = ByWidth(196, 200);
-constexpr std::size_t ObjectString = ByWidth(336, 344);
-constexpr std::size_t SelectionString = ObjectString + ZkCharv::Length;
-constexpr std::size_t ResObjectString = SelectionString + ZkCharv::Length;
-constexpr std::int32_t ObjectRecordLength = 96;
-}  // namespace Od
-
-constexpr std::int32_t ResponseRecordLength = 8;
-
-namespace Cno {
-constexpr std::size_t CdOffset = 12;
-constexpr std::size_t CdPtr = 16;
-constexpr std::size_t ScoPtr = ByWidth(148, 152);
-constexpr std::size_t ScoOffset = ByWidth(152, 160);
-constexpr std::size_t CspOffset = ByWidth(180, 188);
-constexpr std::size_t CspPtr = ByWidth(184, 192);
-}  // namespace Cno
-
-namespace Cd {
-constexpr std::size_t Version = 20;
-}  // namespace Cd
-
-namespace Sco {
-constexpr std::size_t AuthInfoRecCount = 520;
-constexpr std::size_t AuthInfoRecOffset = 524;
-constexpr std::size_t AuthInfoRecPtr = 528;
-}  // namespace Sco
-
-namespace Air {
-constexpr std::size_t LdapUserNamePtr = ByWidth(276, 280);
-constexpr std::size_t LdapUserNameOffset = ByWidth(280, 288);
-constexpr std::size_t LdapUserNameLength = ByWidth(284, 292);
-}  // namespace Air
-
 // A password field, masked in every dump whose bytes cover it.
 struct SecretField {
     std::size_t Offset;
     std::size_t Length;
 };
 
-constexpr SecretField CdSecrets[] = {{996, 12}, {1300, 12}};        // Password, RemotePassword
-constexpr SecretField AirSecrets[] = {{ByWidth(288, 296), 32}};     // LDAPPassword
+constexpr SecretField CdSecrets[] = {{ZkCd::Password, ZkCd::PasswordLength},
+                                     {ZkCd::RemotePassword, ZkCd::PasswordLength}};
+constexpr SecretField AirSecrets[] = {{ZkAir::LdapPassword, ZkAir::LdapPasswordLength}};
 
 // ---- helpers -------------------------------------------------------------------------
 
@@ -185,7 +131,7 @@ bool DumpStructure(CommonArea* area, const StructureShape& shape, const void* im
         PutHexData(area, shape.Label, nullptr, 0, 0);
         return false;
     }
-    const std::int32_t version = ZkGetInt32(image, VersionField);
+    const std::int32_t version = ZkGetInt32(image, ZkVersionField);
     PutHexData(area, shape.Label, image, CheckedDumpLength(area, shape, version), 0);
     return true;
 }
@@ -238,10 +184,10 @@ void PutMaskedDump(CommonArea* area, const char* label, Bytes image, std::int32_
 // ---- records of the put-message options and the object descriptor ---------------
 
 void ShowPutMsgRecords(CommonArea* area, const void* pmo) {
-    const std::int32_t count = ZkGetInt32(pmo, Pmo::RecsPresent);
-    const std::int32_t fields = ZkGetInt32(pmo, Pmo::PutMsgRecFields);
+    const std::int32_t count = ZkGetInt32(pmo, ZkPmo::RecsPresent);
+    const std::int32_t fields = ZkGetInt32(pmo, ZkPmo::PutMsgRecFields);
     const std::int32_t length = ArrayLength(count, CalculateZkpmrUnitLength(fields));
-    Bytes records = Locate(pmo, Pmo::PutMsgRecPtr, Pmo::PutMsgRecOffset);
+    Bytes records = Locate(pmo, ZkPmo::PutMsgRecPtr, ZkPmo::PutMsgRecOffset);
     if (length < 0 || records == nullptr) {
         return;
     }
@@ -255,7 +201,7 @@ void ShowPutMsgRecords(CommonArea* area, const void* pmo) {
 void ShowResponseRecords(CommonArea* area, const char* label, const void* holder, std::size_t countField,
                          std::size_t pointerField, std::size_t offsetField) {
     const std::int32_t count = ZkGetInt32(holder, countField);
-    const std::int32_t length = ArrayLength(count, ResponseRecordLength);
+    const std::int32_t length = ArrayLength(count, ZkResponseRecordLength);
     Bytes records = Locate(holder, pointerField, offsetField);
     if (length < 0 || records == nullptr) {
         return;
@@ -267,9 +213,9 @@ void ShowResponseRecords(CommonArea* area, const char* label, const void* holder
 }
 
 void ShowObjectRecords(CommonArea* area, const void* od) {
-    const std::int32_t count = ZkGetInt32(od, Od::RecsPresent);
-    const std::int32_t length = ArrayLength(count, Od::ObjectRecordLength);
-    Bytes records = Locate(od, Od::ObjectRecPtr, Od::ObjectRecOffset);
+    const std::int32_t count = ZkGetInt32(od, ZkOd::RecsPresent);
+    const std::int32_t length = ArrayLength(count, ZkOd::ObjectRecordLength);
+    Bytes records = Locate(od, ZkOd::ObjectRecPtr, ZkOd::ObjectRecOffset);
     if (length < 0 || records == nullptr) {
         return;
     }
@@ -280,19 +226,19 @@ void ShowObjectRecords(CommonArea* area, const void* od) {
 }
 
 void ShowVariableStrings(CommonArea* area, Bytes od) {
-    PutHexCharvData(area, "Variable-ObjectString", od + Od::ObjectString, od);
-    PutHexCharvData(area, "Variable-SelectionString", od + Od::SelectionString, od);
-    PutHexCharvData(area, "Variable-ResObjectString", od + Od::ResObjectString, od);
+    PutHexCharvData(area, "Variable-ObjectString", od + ZkOd::ObjectString, od);
+    PutHexCharvData(area, "Variable-SelectionString", od + ZkOd::SelectionString, od);
+    PutHexCharvData(area, "Variable-ResObjectString", od + ZkOd::ResObjectString, od);
 }
 
 // ---- what hangs from the connect options ------------------------------------------
 
 void ShowChannelDefinition(CommonArea* area, const void* cno) {
-    Bytes cd = Locate(cno, Cno::CdPtr, Cno::CdOffset);
+    Bytes cd = Locate(cno, ZkCno::CdPtr, ZkCno::CdOffset);
     if (cd == nullptr) {
         return;
     }
-    const std::int32_t length = CheckedDumpLength(area, CdShape, ZkGetInt32(cd, Cd::Version));
+    const std::int32_t length = CheckedDumpLength(area, CdShape, ZkGetInt32(cd, ZkCd::Version));
     unsigned char copy[MaxCdLength];
     PutMaskedDump(area, CdShape.Label, cd, length, copy, MaxCdLength, CdSecrets, std::size(CdSecrets));
     if (ParsedWanted(area)) {
@@ -301,11 +247,11 @@ void ShowChannelDefinition(CommonArea* area, const void* cno) {
 }
 
 void ShowLdapUserName(CommonArea* area, Bytes record) {
-    Bytes name = Locate(record, Air::LdapUserNamePtr, Air::LdapUserNameOffset);
+    Bytes name = Locate(record, ZkAir::LdapUserNamePtr, ZkAir::LdapUserNameOffset);
     if (name == nullptr) {
         return;
     }
-    const std::int32_t length = DataLength(ZkGetInt32(record, Air::LdapUserNameLength));
+    const std::int32_t length = DataLength(ZkGetInt32(record, ZkAir::LdapUserNameLength));
     PutHexData(area, "CNO->SCO->AIR->LDAPUserName", name, length, 0);
     if (ParsedWanted(area)) {
         ShowParsedLDAPUserName(area, name, length);
@@ -324,12 +270,12 @@ void ShowAuthInfoRecord(CommonArea* area, Bytes record, std::int32_t length) {
 // The records lie one after the other, all of the length that the first
 // record's version gives.
 void ShowAuthInfoRecords(CommonArea* area, Bytes sco) {
-    const std::int32_t count = ZkGetInt32(sco, Sco::AuthInfoRecCount);
-    Bytes records = Locate(sco, Sco::AuthInfoRecPtr, Sco::AuthInfoRecOffset);
+    const std::int32_t count = ZkGetInt32(sco, ZkSco::AuthInfoRecCount);
+    Bytes records = Locate(sco, ZkSco::AuthInfoRecPtr, ZkSco::AuthInfoRecOffset);
     if (count <= 0 || records == nullptr) {
         return;
     }
-    const std::int32_t version = ZkGetInt32(records, VersionField);
+    const std::int32_t version = ZkGetInt32(records, ZkVersionField);
     if (ArrayLength(count, DumpLength(AirShape, version)) < 0) {
         return;
     }
@@ -340,11 +286,11 @@ void ShowAuthInfoRecords(CommonArea* area, Bytes sco) {
 }
 
 void ShowTlsOptions(CommonArea* area, const void* cno) {
-    Bytes sco = Locate(cno, Cno::ScoPtr, Cno::ScoOffset);
+    Bytes sco = Locate(cno, ZkCno::ScoPtr, ZkCno::ScoOffset);
     if (sco == nullptr) {
         return;
     }
-    PutHexData(area, ScoShape.Label, sco, CheckedDumpLength(area, ScoShape, ZkGetInt32(sco, VersionField)), 0);
+    PutHexData(area, ScoShape.Label, sco, CheckedDumpLength(area, ScoShape, ZkGetInt32(sco, ZkVersionField)), 0);
     if (ParsedWanted(area)) {
         ShowParsedZksco(area, sco);
     }
@@ -354,11 +300,11 @@ void ShowTlsOptions(CommonArea* area, const void* cno) {
 // The security parameters hold the address, offset and length of the
 // password, not the password itself: no masking needed.
 void ShowSecurityParms(CommonArea* area, const void* cno) {
-    Bytes csp = Locate(cno, Cno::CspPtr, Cno::CspOffset);
+    Bytes csp = Locate(cno, ZkCno::CspPtr, ZkCno::CspOffset);
     if (csp == nullptr) {
         return;
     }
-    PutHexData(area, CspShape.Label, csp, CheckedDumpLength(area, CspShape, ZkGetInt32(csp, VersionField)), 0);
+    PutHexData(area, CspShape.Label, csp, CheckedDumpLength(area, CspShape, ZkGetInt32(csp, ZkVersionField)), 0);
     if (ParsedWanted(area)) {
         ShowParsedZkcsp(area, csp);
     }
@@ -367,11 +313,11 @@ void ShowSecurityParms(CommonArea* area, const void* cno) {
 // ---- message data ---------------------------------------------------------------------
 
 void ShowParsedMessage(CommonArea* area, const void* msgDesc, const void* buffer, std::int32_t length) {
-    char format[Md::FormatLength + 1] = "        ";
+    char format[ZkMd::FormatLength + 1] = "        ";
     std::int32_t encoding = 0;
     if (msgDesc != nullptr) {
-        std::memcpy(format, ZkChars(msgDesc, Md::Format), Md::FormatLength);
-        encoding = ZkGetInt32(msgDesc, Md::Encoding);
+        std::memcpy(format, ZkChars(msgDesc, ZkMd::Format), ZkMd::FormatLength);
+        encoding = ZkGetInt32(msgDesc, ZkMd::Encoding);
     }
     ShowParsedMsgData(area, format, encoding, buffer, length);
 }
@@ -409,10 +355,10 @@ void ShowZKPMO(CommonArea* area, const void* putOptions) {
     if (ParsedWanted(area)) {
         ShowParsedZkpmo(area, putOptions);
     }
-    if (ZkGetInt32(putOptions, VersionField) >= 2 && ZkGetInt32(putOptions, Pmo::RecsPresent) >= 1) {
+    if (ZkGetInt32(putOptions, ZkVersionField) >= 2 && ZkGetInt32(putOptions, ZkPmo::RecsPresent) >= 1) {
         ShowPutMsgRecords(area, putOptions);
-        ShowResponseRecords(area, "PMO->RR", putOptions, Pmo::RecsPresent, Pmo::ResponseRecPtr,
-                            Pmo::ResponseRecOffset);
+        ShowResponseRecords(area, "PMO->RR", putOptions, ZkPmo::RecsPresent, ZkPmo::ResponseRecPtr,
+                            ZkPmo::ResponseRecOffset);
     }
 }
 
@@ -421,16 +367,16 @@ void ShowZKOD(CommonArea* area, const void* objectDesc, const void* objectString
     if (area == nullptr || !DumpStructure(area, OdShape, objectDesc)) {
         return;
     }
-    const std::int32_t version = ZkGetInt32(objectDesc, VersionField);
+    const std::int32_t version = ZkGetInt32(objectDesc, ZkVersionField);
     if (version >= 4) {
         ShowVariableStrings(area, static_cast<Bytes>(objectDesc));
     }
     if (ParsedWanted(area)) {
         ShowParsedZkod(area, objectDesc, objectString, selectionString, resObjectString);
     }
-    if (version >= 2 && ZkGetInt32(objectDesc, Od::RecsPresent) > 0) {
+    if (version >= 2 && ZkGetInt32(objectDesc, ZkOd::RecsPresent) > 0) {
         ShowObjectRecords(area, objectDesc);
-        ShowResponseRecords(area, "OD->RR", objectDesc, Od::RecsPresent, Od::ResponseRecPtr, Od::ResponseRecOffset);
+        ShowResponseRecords(area, "OD->RR", objectDesc, ZkOd::RecsPresent, ZkOd::ResponseRecPtr, ZkOd::ResponseRecOffset);
     }
 }
 
@@ -447,7 +393,7 @@ void ShowZKCNO(CommonArea* area, const void* connectOptions) {
     if (ParsedWanted(area)) {
         ShowParsedZkcno(area, connectOptions);
     }
-    const std::int32_t version = ZkGetInt32(connectOptions, VersionField);
+    const std::int32_t version = ZkGetInt32(connectOptions, ZkVersionField);
     if (version >= 2) {
         ShowChannelDefinition(area, connectOptions);
     }

@@ -16,6 +16,7 @@
 #include "aextRuntimeTables.h"
 #include "aextTraceFileIo.h"
 #include "zkExit.h"
+#include "zkStructures.h"
 
 namespace {
 
@@ -23,18 +24,8 @@ constexpr std::size_t LineSize = 256;
 constexpr std::size_t SummaryLineSize = 512;
 constexpr std::int32_t AnyValue = -1;
 
-// Message descriptor fields shown in a summary-only line.
-namespace Md {
-constexpr std::size_t Version = 4;
-constexpr std::size_t MsgId = 48;
-constexpr std::size_t CorrelId = 72;
-constexpr std::size_t IdLength = 24;
-constexpr std::size_t MsgSeqNumber = 348;
-constexpr std::size_t MsgFlags = 356;
-constexpr std::int32_t GroupVersion = 2;
-constexpr std::int32_t MsgInGroup = 8;
-constexpr std::int32_t LastMsgInGroup = 16;
-}  // namespace Md
+// The message descriptor version that brings the group fields.
+constexpr std::int32_t MdGroupVersion = 2;
 
 constexpr const char* SummaryColumnHeader =
     "          Time                         API         CC Reason  Time(sec)  ObjectName                      "
@@ -266,8 +257,8 @@ void WriteSummaryColumnHeader(CommonArea* area) {
 }
 
 void AppendHexId(LineWriter* line, const unsigned char* bytes) {
-    char hex[Md::IdLength * 2];
-    for (std::size_t i = 0; i < Md::IdLength; ++i) {
+    char hex[ZkMd::IdLength * 2];
+    for (std::size_t i = 0; i < ZkMd::IdLength; ++i) {
         hex[2 * i] = static_cast<char>(GraphicHexUpper4Bits[bytes[i]]);
         hex[2 * i + 1] = static_cast<char>(GraphicHexLower4Bits[bytes[i]]);
     }
@@ -288,25 +279,25 @@ void AppendMessageColumns(LineWriter* line, const CommonArea* area, const void* 
                           std::uint32_t dataLength) {
     const auto* md = static_cast<const unsigned char*>(msgDesc);
     line->AppendChar(' ');
-    AppendHexId(line, md + Md::MsgId);
+    AppendHexId(line, md + ZkMd::MsgId);
     if (dataLength != NoDataLength) {
         line->AppendUnsigned(dataLength, 10);
     }
     if (area->ParmValue.ShowSummaryCorrelId) {
         line->Append("  ");
-        if (AllZero(md + Md::CorrelId, Md::IdLength)) {
+        if (AllZero(md + ZkMd::CorrelId, ZkMd::IdLength)) {
             line->Append("(null)");
         } else {
-            AppendHexId(line, md + Md::CorrelId);
+            AppendHexId(line, md + ZkMd::CorrelId);
         }
     }
-    if (ZkGetInt32(md, Md::Version) >= Md::GroupVersion) {
-        std::int32_t flags = ZkGetInt32(md, Md::MsgFlags);
-        std::int32_t sequence = ZkGetInt32(md, Md::MsgSeqNumber);
-        if ((flags & Md::LastMsgInGroup) != 0) {
+    if (ZkGetInt32(md, ZkVersionField) >= MdGroupVersion) {
+        std::int32_t flags = ZkGetInt32(md, ZkMd::MsgFlags);
+        std::int32_t sequence = ZkGetInt32(md, ZkMd::MsgSeqNumber);
+        if ((flags & ZkMd::LastMsgInGroup) != 0) {
             line->AppendSigned(sequence, 8);
             line->Append(" (End of group)");
-        } else if ((flags & Md::MsgInGroup) != 0) {
+        } else if ((flags & ZkMd::MsgInGroup) != 0) {
             line->AppendSigned(sequence, 8);
         }
     }

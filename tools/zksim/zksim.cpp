@@ -1,12 +1,15 @@
 #include "zksim.h"
 
-#include <algorithm>
-#include <cstring>
+#include "zkStructures.h"
+
 #include <dlfcn.h>
-#include <fstream>
-#include <sstream>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <sstream>
 
 namespace zksim {
 
@@ -32,9 +35,12 @@ void PutPadded(unsigned char* image, std::size_t offset, const std::string& text
 
 const char* ReasonName(ZkInt exitReason) {
     switch (exitReason) {
-        case ZKXR_BEFORE: return "before";
-        case ZKXR_AFTER: return "after";
-        default: return "connection";
+        case ZKXR_BEFORE:
+            return "before";
+        case ZKXR_AFTER:
+            return "after";
+        default:
+            return "connection";
     }
 }
 
@@ -167,6 +173,22 @@ public:
             region.Copy.assign(bytes, bytes + region.Length);
         }
     }
+    template <typename T>
+    void Value(const char* name, const T& value) {
+        Add(name, &value, sizeof value);
+    }
+    // A structure and the pointer to it that the call passes.
+    void Image(const char* name, void* const& pointer, const Bytes& image) {
+        if (enabled_) {
+            pointerNames_.push_back(std::string(name) + " pointer");
+            Add(pointerNames_.back().c_str(), &pointer, sizeof pointer);
+            Add(name, image.data(), image.size());
+        }
+    }
+    void Results(const ZkInt& compCode, const ZkInt& reason) {
+        Value("CompCode", compCode);
+        Value("Reason", reason);
+    }
     void Check(const char* function, std::vector<std::string>* violations) const {
         for (const Region& region : regions_) {
             if (std::memcmp(region.Copy.data(), region.Data, region.Length) != 0) {
@@ -190,6 +212,7 @@ private:
     };
     bool enabled_;
     std::vector<Region> regions_;
+    std::deque<std::string> pointerNames_;  // stable addresses for Region names
 };
 
 // ---- one connection ------------------------------------------------------------------------
@@ -279,8 +302,8 @@ bool Connection::IsRegistered(ZkInt exitReason, ZkInt function) const {
     return Find(exitReason, function) != nullptr;
 }
 
-void Connection::Register(ZkInt exitReason, ZkInt function, ZkExitFunction address, void* options,
-                          ZkInt* pCompCode, ZkInt* pReason) {
+void Connection::Register(ZkInt exitReason, ZkInt function, ZkExitFunction address, void* options, ZkInt* pCompCode,
+                          ZkInt* pReason) {
     ++registrationCalls_;
     if (registrationCalls_ == faults_.FailRegistration) {
         *pCompCode = ZKCC_FAILED;
@@ -310,6 +333,22 @@ void Connection::SetCall(ZkInt exitReason, ZkInt function) {
     ZkSetInt32(axp_, ZkAxp::Function, function);
     ZkSetInt32(axp_, ZkAxp::ExitResponse, ZKXCC_OK);
     ZkSetInt32(axp_, ZkAxp::ExitResponse2, ZKXR2_DEFAULT_CONTINUATION);
+}
+
+namespace {
+
+void Answer(const Result& result, ZkInt* compCode, ZkInt* reason) {
+    *compCode = result.CompCode;
+    *reason = result.Reason;
+}
+
+}  // namespace
+
+template <typename Fn, typename Work, typename... Args>
+void Connection::Drive(ZkInt function, Watch& watch, Work work, Args... args) {
+    CallExit<Fn>(ZKXR_BEFORE, function, watch, args...);
+    work();
+    CallExit<Fn>(ZKXR_AFTER, function, watch, args...);
 }
 
 template <typename Fn, typename... Args>
@@ -350,20 +389,22 @@ void Connection::Conn(const std::string& qmgrName, Bytes* connectOptions, bool c
     ZkInt function = connx ? ZKXF_CONNX : ZKXF_CONN;
     Watch watch(checkArguments_);
     watch.Add("QMgrName", name, sizeof name);
-    watch.Add("the connect options pointer", &options, sizeof options);
+    watch.Value("the connect options pointer", options);
     if (connectOptions != nullptr) {
         watch.Add("the connect options", connectOptions->data(), connectOptions->size());
     }
-    watch.Add("Hconn", &handle, sizeof handle);
-    watch.Add("the Hconn pointer", &pHandle, sizeof pHandle);
-    watch.Add("CompCode", &compCode, sizeof compCode);
-    watch.Add("Reason", &reason, sizeof reason);
-    CallExit<ZkConnExitFn>(ZKXR_BEFORE, function, watch, name, &options, &pHandle, &compCode, &reason);
-    handle = result.CompCode == ZKCC_FAILED ? -1 : hconn;
-    compCode = result.CompCode;
-    reason = result.Reason;
-    hconn_ = handle;
-    CallExit<ZkConnExitFn>(ZKXR_AFTER, function, watch, name, &options, &pHandle, &compCode, &reason);
+    watch.Value("Hconn", handle);
+    watch.Value("the Hconn pointer", pHandle);
+    watch.Results(compCode, reason);
+    Drive<ZkConnExitFn>(
+        function, watch,
+        [&] {
+            handle = result.CompCode == ZKCC_FAILED ? -1 : hconn;
+            compCode = result.CompCode;
+            reason = result.Reason;
+            hconn_ = handle;
+        },
+        name, &options, &pHandle, &compCode, &reason);
 }
 
 void Connection::Disc(const Result& result) {
@@ -372,17 +413,19 @@ void Connection::Disc(const Result& result) {
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &handle, sizeof handle);
-    watch.Add("the Hconn pointer", &pHandle, sizeof pHandle);
-    watch.Add("CompCode", &compCode, sizeof compCode);
-    watch.Add("Reason", &reason, sizeof reason);
-    CallExit<ZkDiscExitFn>(ZKXR_BEFORE, ZKXF_DISC, watch, &pHandle, &compCode, &reason);
-    compCode = result.CompCode;
-    reason = result.Reason;
-    if (result.CompCode != ZKCC_FAILED) {
-        handle = -1;
-    }
-    CallExit<ZkDiscExitFn>(ZKXR_AFTER, ZKXF_DISC, watch, &pHandle, &compCode, &reason);
+    watch.Value("Hconn", handle);
+    watch.Value("the Hconn pointer", pHandle);
+    watch.Results(compCode, reason);
+    Drive<ZkDiscExitFn>(
+        ZKXF_DISC, watch,
+        [&] {
+            compCode = result.CompCode;
+            reason = result.Reason;
+            if (result.CompCode != ZKCC_FAILED) {
+                handle = -1;
+            }
+        },
+        &pHandle, &compCode, &reason);
 }
 
 void Connection::Begin(Bytes* beginOptions, const Result& result) {
@@ -390,43 +433,34 @@ void Connection::Begin(Bytes* beginOptions, const Result& result) {
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("the begin options pointer", &options, sizeof options);
+    watch.Value("Hconn", hconn_);
+    watch.Value("the begin options pointer", options);
     if (beginOptions != nullptr) {
         watch.Add("the begin options", beginOptions->data(), beginOptions->size());
     }
-    watch.Add("CompCode", &compCode, sizeof compCode);
-    watch.Add("Reason", &reason, sizeof reason);
-    CallExit<ZkBeginExitFn>(ZKXR_BEFORE, ZKXF_BEGIN, watch, &hconn_, &options, &compCode, &reason);
-    compCode = result.CompCode;
-    reason = result.Reason;
-    CallExit<ZkBeginExitFn>(ZKXR_AFTER, ZKXF_BEGIN, watch, &hconn_, &options, &compCode, &reason);
+    watch.Results(compCode, reason);
+    Drive<ZkBeginExitFn>(
+        ZKXF_BEGIN, watch, [&] { Answer(result, &compCode, &reason); }, &hconn_, &options, &compCode, &reason);
 }
 
 void Connection::Cmit(const Result& result) {
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("CompCode", &compCode, sizeof compCode);
-    watch.Add("Reason", &reason, sizeof reason);
-    CallExit<ZkCmitExitFn>(ZKXR_BEFORE, ZKXF_CMIT, watch, &hconn_, &compCode, &reason);
-    compCode = result.CompCode;
-    reason = result.Reason;
-    CallExit<ZkCmitExitFn>(ZKXR_AFTER, ZKXF_CMIT, watch, &hconn_, &compCode, &reason);
+    watch.Value("Hconn", hconn_);
+    watch.Results(compCode, reason);
+    Drive<ZkCmitExitFn>(
+        ZKXF_CMIT, watch, [&] { Answer(result, &compCode, &reason); }, &hconn_, &compCode, &reason);
 }
 
 void Connection::Back(const Result& result) {
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("CompCode", &compCode, sizeof compCode);
-    watch.Add("Reason", &reason, sizeof reason);
-    CallExit<ZkBackExitFn>(ZKXR_BEFORE, ZKXF_BACK, watch, &hconn_, &compCode, &reason);
-    compCode = result.CompCode;
-    reason = result.Reason;
-    CallExit<ZkBackExitFn>(ZKXR_AFTER, ZKXF_BACK, watch, &hconn_, &compCode, &reason);
+    watch.Value("Hconn", hconn_);
+    watch.Results(compCode, reason);
+    Drive<ZkBackExitFn>(
+        ZKXF_BACK, watch, [&] { Answer(result, &compCode, &reason); }, &hconn_, &compCode, &reason);
 }
 
 void Connection::Open(Bytes& objectDesc, ZkInt options, ZkInt hobj, const Result& result,
@@ -437,24 +471,25 @@ void Connection::Open(Bytes& objectDesc, ZkInt options, ZkInt hobj, const Result
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("the object descriptor pointer", &od, sizeof od);
-    watch.Add("the object descriptor", objectDesc.data(), objectDesc.size());
-    watch.Add("Options", &options, sizeof options);
-    watch.Add("Hobj", &handle, sizeof handle);
-    watch.Add("the Hobj pointer", &pHandle, sizeof pHandle);
-    watch.Add("CompCode", &compCode, sizeof compCode);
-    watch.Add("Reason", &reason, sizeof reason);
-    CallExit<ZkOpenExitFn>(ZKXR_BEFORE, ZKXF_OPEN, watch, &hconn_, &od, &options, &pHandle, &compCode, &reason);
-    compCode = result.CompCode;
-    reason = result.Reason;
-    if (result.CompCode != ZKCC_FAILED) {
-        handle = hobj;
-        if (!resolvedName.empty()) {
-            ZkSetChars(objectDesc.data(), 12, resolvedName.c_str(), 48);
-        }
-    }
-    CallExit<ZkOpenExitFn>(ZKXR_AFTER, ZKXF_OPEN, watch, &hconn_, &od, &options, &pHandle, &compCode, &reason);
+    watch.Value("Hconn", hconn_);
+    watch.Image("the object descriptor", od, objectDesc);
+    watch.Value("Options", options);
+    watch.Value("Hobj", handle);
+    watch.Value("the Hobj pointer", pHandle);
+    watch.Results(compCode, reason);
+    Drive<ZkOpenExitFn>(
+        ZKXF_OPEN, watch,
+        [&] {
+            compCode = result.CompCode;
+            reason = result.Reason;
+            if (result.CompCode != ZKCC_FAILED) {
+                handle = hobj;
+                if (!resolvedName.empty()) {
+                    ZkSetChars(objectDesc.data(), ZkOd::ObjectName, resolvedName.c_str(), ZkOd::ObjectNameLength);
+                }
+            }
+        },
+        &hconn_, &od, &options, &pHandle, &compCode, &reason);
 }
 
 void Connection::Close(ZkInt hobj, ZkInt options, const Result& result) {
@@ -463,19 +498,21 @@ void Connection::Close(ZkInt hobj, ZkInt options, const Result& result) {
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("Hobj", &handle, sizeof handle);
-    watch.Add("the Hobj pointer", &pHandle, sizeof pHandle);
-    watch.Add("Options", &options, sizeof options);
-    watch.Add("CompCode", &compCode, sizeof compCode);
-    watch.Add("Reason", &reason, sizeof reason);
-    CallExit<ZkCloseExitFn>(ZKXR_BEFORE, ZKXF_CLOSE, watch, &hconn_, &pHandle, &options, &compCode, &reason);
-    compCode = result.CompCode;
-    reason = result.Reason;
-    if (result.CompCode != ZKCC_FAILED) {
-        handle = 0;
-    }
-    CallExit<ZkCloseExitFn>(ZKXR_AFTER, ZKXF_CLOSE, watch, &hconn_, &pHandle, &options, &compCode, &reason);
+    watch.Value("Hconn", hconn_);
+    watch.Value("Hobj", handle);
+    watch.Value("the Hobj pointer", pHandle);
+    watch.Value("Options", options);
+    watch.Results(compCode, reason);
+    Drive<ZkCloseExitFn>(
+        ZKXF_CLOSE, watch,
+        [&] {
+            compCode = result.CompCode;
+            reason = result.Reason;
+            if (result.CompCode != ZKCC_FAILED) {
+                handle = 0;
+            }
+        },
+        &hconn_, &pHandle, &options, &compCode, &reason);
 }
 
 void Connection::Put(ZkInt hobj, Bytes& msgDesc, Bytes& putOptions, Bytes& buffer, const Result& result) {
@@ -486,23 +523,16 @@ void Connection::Put(ZkInt hobj, Bytes& msgDesc, Bytes& putOptions, Bytes& buffe
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("Hobj", &hobj, sizeof hobj);
-    watch.Add("the message descriptor pointer", &md, sizeof md);
-    watch.Add("the message descriptor", msgDesc.data(), msgDesc.size());
-    watch.Add("the put options pointer", &pmo, sizeof pmo);
-    watch.Add("the put options", putOptions.data(), putOptions.size());
-    watch.Add("BufferLength", &length, sizeof length);
-    watch.Add("the buffer pointer", &data, sizeof data);
-    watch.Add("the buffer", buffer.data(), buffer.size());
-    watch.Add("CompCode", &compCode, sizeof compCode);
-    watch.Add("Reason", &reason, sizeof reason);
-    CallExit<ZkPutExitFn>(ZKXR_BEFORE, ZKXF_PUT, watch, &hconn_, &hobj, &md, &pmo, &length, &data, &compCode,
-                          &reason);
-    compCode = result.CompCode;
-    reason = result.Reason;
-    CallExit<ZkPutExitFn>(ZKXR_AFTER, ZKXF_PUT, watch, &hconn_, &hobj, &md, &pmo, &length, &data, &compCode,
-                          &reason);
+    watch.Value("Hconn", hconn_);
+    watch.Value("Hobj", hobj);
+    watch.Image("the message descriptor", md, msgDesc);
+    watch.Image("the put options", pmo, putOptions);
+    watch.Value("BufferLength", length);
+    watch.Image("the buffer", data, buffer);
+    watch.Results(compCode, reason);
+    Drive<ZkPutExitFn>(
+        ZKXF_PUT, watch, [&] { Answer(result, &compCode, &reason); }, &hconn_, &hobj, &md, &pmo, &length, &data,
+        &compCode, &reason);
 }
 
 void Connection::Put1(Bytes& objectDesc, Bytes& msgDesc, Bytes& putOptions, Bytes& buffer, const Result& result) {
@@ -514,24 +544,16 @@ void Connection::Put1(Bytes& objectDesc, Bytes& msgDesc, Bytes& putOptions, Byte
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("the object descriptor pointer", &od, sizeof od);
-    watch.Add("the object descriptor", objectDesc.data(), objectDesc.size());
-    watch.Add("the message descriptor pointer", &md, sizeof md);
-    watch.Add("the message descriptor", msgDesc.data(), msgDesc.size());
-    watch.Add("the put options pointer", &pmo, sizeof pmo);
-    watch.Add("the put options", putOptions.data(), putOptions.size());
-    watch.Add("BufferLength", &length, sizeof length);
-    watch.Add("the buffer pointer", &data, sizeof data);
-    watch.Add("the buffer", buffer.data(), buffer.size());
-    watch.Add("CompCode", &compCode, sizeof compCode);
-    watch.Add("Reason", &reason, sizeof reason);
-    CallExit<ZkPut1ExitFn>(ZKXR_BEFORE, ZKXF_PUT1, watch, &hconn_, &od, &md, &pmo, &length, &data, &compCode,
-                           &reason);
-    compCode = result.CompCode;
-    reason = result.Reason;
-    CallExit<ZkPut1ExitFn>(ZKXR_AFTER, ZKXF_PUT1, watch, &hconn_, &od, &md, &pmo, &length, &data, &compCode,
-                           &reason);
+    watch.Value("Hconn", hconn_);
+    watch.Image("the object descriptor", od, objectDesc);
+    watch.Image("the message descriptor", md, msgDesc);
+    watch.Image("the put options", pmo, putOptions);
+    watch.Value("BufferLength", length);
+    watch.Image("the buffer", data, buffer);
+    watch.Results(compCode, reason);
+    Drive<ZkPut1ExitFn>(
+        ZKXF_PUT1, watch, [&] { Answer(result, &compCode, &reason); }, &hconn_, &od, &md, &pmo, &length, &data,
+        &compCode, &reason);
 }
 
 void Connection::Get(ZkInt hobj, Bytes& msgDesc, Bytes& getOptions, ZkInt bufferLength, const Bytes& message,
@@ -546,19 +568,15 @@ void Connection::Get(ZkInt hobj, Bytes& msgDesc, Bytes& getOptions, ZkInt buffer
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("Hobj", &hobj, sizeof hobj);
-    watch.Add("the message descriptor pointer", &md, sizeof md);
-    watch.Add("the message descriptor", msgDesc.data(), msgDesc.size());
-    watch.Add("the get options pointer", &gmo, sizeof gmo);
-    watch.Add("the get options", getOptions.data(), getOptions.size());
-    watch.Add("BufferLength", &length, sizeof length);
-    watch.Add("the buffer pointer", &data, sizeof data);
-    watch.Add("the buffer", buffer.data(), buffer.size());
-    watch.Add("DataLength", &dataLength, sizeof dataLength);
-    watch.Add("the DataLength pointer", &pDataLength, sizeof pDataLength);
-    watch.Add("CompCode", &compCode, sizeof compCode);
-    watch.Add("Reason", &reason, sizeof reason);
+    watch.Value("Hconn", hconn_);
+    watch.Value("Hobj", hobj);
+    watch.Image("the message descriptor", md, msgDesc);
+    watch.Image("the get options", gmo, getOptions);
+    watch.Value("BufferLength", length);
+    watch.Image("the buffer", data, buffer);
+    watch.Value("DataLength", dataLength);
+    watch.Value("the DataLength pointer", pDataLength);
+    watch.Results(compCode, reason);
     CallExit<ZkGetExitFn>(ZKXR_BEFORE, ZKXF_GET, watch, &hconn_, &hobj, &md, &gmo, &length, &data, &pDataLength,
                           &compCode, &reason);
     compCode = result.CompCode;
@@ -577,8 +595,7 @@ void Connection::Get(ZkInt hobj, Bytes& msgDesc, Bytes& getOptions, ZkInt buffer
 }
 
 void Connection::DriveInqSet(ZkInt function, ZkInt hobj, const std::vector<ZkInt>& selectors,
-                             const std::vector<ZkInt>& intAttrs, const std::string& charAttrs,
-                             const Result& result) {
+                             const std::vector<ZkInt>& intAttrs, const std::string& charAttrs, const Result& result) {
     std::vector<ZkInt> selectorArray = selectors;
     std::vector<ZkInt> intArray = intAttrs;
     std::string charArray = charAttrs;
@@ -591,25 +608,21 @@ void Connection::DriveInqSet(ZkInt function, ZkInt hobj, const std::vector<ZkInt
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("Hobj", &hobj, sizeof hobj);
-    watch.Add("SelectorCount", &selectorCount, sizeof selectorCount);
-    watch.Add("the selectors pointer", &pSelectors, sizeof pSelectors);
+    watch.Value("Hconn", hconn_);
+    watch.Value("Hobj", hobj);
+    watch.Value("SelectorCount", selectorCount);
+    watch.Value("the selectors pointer", pSelectors);
     watch.Add("the selectors", selectorArray.data(), selectorArray.size() * sizeof(ZkInt));
-    watch.Add("IntAttrCount", &intCount, sizeof intCount);
-    watch.Add("the IntAttrs pointer", &pInts, sizeof pInts);
+    watch.Value("IntAttrCount", intCount);
+    watch.Value("the IntAttrs pointer", pInts);
     watch.Add("the IntAttrs", intArray.data(), intArray.size() * sizeof(ZkInt));
-    watch.Add("CharAttrLength", &charLength, sizeof charLength);
-    watch.Add("the CharAttrs pointer", &pChars, sizeof pChars);
+    watch.Value("CharAttrLength", charLength);
+    watch.Value("the CharAttrs pointer", pChars);
     watch.Add("the CharAttrs", charArray.data(), charArray.size());
-    watch.Add("CompCode", &compCode, sizeof compCode);
-    watch.Add("Reason", &reason, sizeof reason);
-    CallExit<ZkInqExitFn>(ZKXR_BEFORE, function, watch, &hconn_, &hobj, &selectorCount, &pSelectors, &intCount,
-                          &pInts, &charLength, &pChars, &compCode, &reason);
-    compCode = result.CompCode;
-    reason = result.Reason;
-    CallExit<ZkInqExitFn>(ZKXR_AFTER, function, watch, &hconn_, &hobj, &selectorCount, &pSelectors, &intCount,
-                          &pInts, &charLength, &pChars, &compCode, &reason);
+    watch.Results(compCode, reason);
+    Drive<ZkInqExitFn>(
+        function, watch, [&] { Answer(result, &compCode, &reason); }, &hconn_, &hobj, &selectorCount, &pSelectors,
+        &intCount, &pInts, &charLength, &pChars, &compCode, &reason);
 }
 
 void Connection::Inq(ZkInt hobj, const std::vector<ZkInt>& selectors, const std::vector<ZkInt>& intAttrs,
@@ -627,16 +640,12 @@ void Connection::Stat(ZkInt type, Bytes& status, const Result& result) {
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("Type", &type, sizeof type);
-    watch.Add("the status pointer", &sts, sizeof sts);
-    watch.Add("the status", status.data(), status.size());
-    watch.Add("CompCode", &compCode, sizeof compCode);
-    watch.Add("Reason", &reason, sizeof reason);
-    CallExit<ZkStatExitFn>(ZKXR_BEFORE, ZKXF_STAT, watch, &hconn_, &type, &sts, &compCode, &reason);
-    compCode = result.CompCode;
-    reason = result.Reason;
-    CallExit<ZkStatExitFn>(ZKXR_AFTER, ZKXF_STAT, watch, &hconn_, &type, &sts, &compCode, &reason);
+    watch.Value("Hconn", hconn_);
+    watch.Value("Type", type);
+    watch.Image("the status", sts, status);
+    watch.Results(compCode, reason);
+    Drive<ZkStatExitFn>(
+        ZKXF_STAT, watch, [&] { Answer(result, &compCode, &reason); }, &hconn_, &type, &sts, &compCode, &reason);
 }
 
 void Connection::Sub(Bytes& subDesc, ZkInt hobj, ZkInt hsub, const Result& result) {
@@ -648,23 +657,24 @@ void Connection::Sub(Bytes& subDesc, ZkInt hobj, ZkInt hsub, const Result& resul
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("the subscription descriptor pointer", &sd, sizeof sd);
-    watch.Add("the subscription descriptor", subDesc.data(), subDesc.size());
-    watch.Add("Hobj", &objectHandle, sizeof objectHandle);
-    watch.Add("the Hobj pointer", &pObject, sizeof pObject);
-    watch.Add("Hsub", &subHandle, sizeof subHandle);
-    watch.Add("the Hsub pointer", &pSub, sizeof pSub);
-    watch.Add("CompCode", &compCode, sizeof compCode);
-    watch.Add("Reason", &reason, sizeof reason);
-    CallExit<ZkSubExitFn>(ZKXR_BEFORE, ZKXF_SUB, watch, &hconn_, &sd, &pObject, &pSub, &compCode, &reason);
-    compCode = result.CompCode;
-    reason = result.Reason;
-    if (result.CompCode != ZKCC_FAILED) {
-        objectHandle = hobj;
-        subHandle = hsub;
-    }
-    CallExit<ZkSubExitFn>(ZKXR_AFTER, ZKXF_SUB, watch, &hconn_, &sd, &pObject, &pSub, &compCode, &reason);
+    watch.Value("Hconn", hconn_);
+    watch.Image("the subscription descriptor", sd, subDesc);
+    watch.Value("Hobj", objectHandle);
+    watch.Value("the Hobj pointer", pObject);
+    watch.Value("Hsub", subHandle);
+    watch.Value("the Hsub pointer", pSub);
+    watch.Results(compCode, reason);
+    Drive<ZkSubExitFn>(
+        ZKXF_SUB, watch,
+        [&] {
+            compCode = result.CompCode;
+            reason = result.Reason;
+            if (result.CompCode != ZKCC_FAILED) {
+                objectHandle = hobj;
+                subHandle = hsub;
+            }
+        },
+        &hconn_, &sd, &pObject, &pSub, &compCode, &reason);
 }
 
 void Connection::Subrq(ZkInt hsub, ZkInt action, Bytes& requestOptions, const Result& result) {
@@ -672,17 +682,14 @@ void Connection::Subrq(ZkInt hsub, ZkInt action, Bytes& requestOptions, const Re
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("Hsub", &hsub, sizeof hsub);
-    watch.Add("Action", &action, sizeof action);
-    watch.Add("the request options pointer", &sro, sizeof sro);
-    watch.Add("the request options", requestOptions.data(), requestOptions.size());
-    watch.Add("CompCode", &compCode, sizeof compCode);
-    watch.Add("Reason", &reason, sizeof reason);
-    CallExit<ZkSubrqExitFn>(ZKXR_BEFORE, ZKXF_SUBRQ, watch, &hconn_, &hsub, &action, &sro, &compCode, &reason);
-    compCode = result.CompCode;
-    reason = result.Reason;
-    CallExit<ZkSubrqExitFn>(ZKXR_AFTER, ZKXF_SUBRQ, watch, &hconn_, &hsub, &action, &sro, &compCode, &reason);
+    watch.Value("Hconn", hconn_);
+    watch.Value("Hsub", hsub);
+    watch.Value("Action", action);
+    watch.Image("the request options", sro, requestOptions);
+    watch.Results(compCode, reason);
+    Drive<ZkSubrqExitFn>(
+        ZKXF_SUBRQ, watch, [&] { Answer(result, &compCode, &reason); }, &hconn_, &hsub, &action, &sro, &compCode,
+        &reason);
 }
 
 void Connection::Ctl(ZkInt operation, Bytes& controlOptions, const Result& result) {
@@ -690,16 +697,12 @@ void Connection::Ctl(ZkInt operation, Bytes& controlOptions, const Result& resul
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("Operation", &operation, sizeof operation);
-    watch.Add("the control options pointer", &ctlo, sizeof ctlo);
-    watch.Add("the control options", controlOptions.data(), controlOptions.size());
-    watch.Add("CompCode", &compCode, sizeof compCode);
-    watch.Add("Reason", &reason, sizeof reason);
-    CallExit<ZkCtlExitFn>(ZKXR_BEFORE, ZKXF_CTL, watch, &hconn_, &operation, &ctlo, &compCode, &reason);
-    compCode = result.CompCode;
-    reason = result.Reason;
-    CallExit<ZkCtlExitFn>(ZKXR_AFTER, ZKXF_CTL, watch, &hconn_, &operation, &ctlo, &compCode, &reason);
+    watch.Value("Hconn", hconn_);
+    watch.Value("Operation", operation);
+    watch.Image("the control options", ctlo, controlOptions);
+    watch.Results(compCode, reason);
+    Drive<ZkCtlExitFn>(
+        ZKXF_CTL, watch, [&] { Answer(result, &compCode, &reason); }, &hconn_, &operation, &ctlo, &compCode, &reason);
 }
 
 void Connection::Cb(ZkInt operation, Bytes& callbackDesc, ZkInt hobj, Bytes& msgDesc, Bytes& getOptions,
@@ -710,23 +713,16 @@ void Connection::Cb(ZkInt operation, Bytes& callbackDesc, ZkInt hobj, Bytes& msg
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("Operation", &operation, sizeof operation);
-    watch.Add("the callback descriptor pointer", &cbd, sizeof cbd);
-    watch.Add("the callback descriptor", callbackDesc.data(), callbackDesc.size());
-    watch.Add("Hobj", &hobj, sizeof hobj);
-    watch.Add("the message descriptor pointer", &md, sizeof md);
-    watch.Add("the message descriptor", msgDesc.data(), msgDesc.size());
-    watch.Add("the get options pointer", &gmo, sizeof gmo);
-    watch.Add("the get options", getOptions.data(), getOptions.size());
-    watch.Add("CompCode", &compCode, sizeof compCode);
-    watch.Add("Reason", &reason, sizeof reason);
-    CallExit<ZkCbExitFn>(ZKXR_BEFORE, ZKXF_CB, watch, &hconn_, &operation, &cbd, &hobj, &md, &gmo, &compCode,
-                         &reason);
-    compCode = result.CompCode;
-    reason = result.Reason;
-    CallExit<ZkCbExitFn>(ZKXR_AFTER, ZKXF_CB, watch, &hconn_, &operation, &cbd, &hobj, &md, &gmo, &compCode,
-                         &reason);
+    watch.Value("Hconn", hconn_);
+    watch.Value("Operation", operation);
+    watch.Image("the callback descriptor", cbd, callbackDesc);
+    watch.Value("Hobj", hobj);
+    watch.Image("the message descriptor", md, msgDesc);
+    watch.Image("the get options", gmo, getOptions);
+    watch.Results(compCode, reason);
+    Drive<ZkCbExitFn>(
+        ZKXF_CB, watch, [&] { Answer(result, &compCode, &reason); }, &hconn_, &operation, &cbd, &hobj, &md, &gmo,
+        &compCode, &reason);
 }
 
 void Connection::Callback(Bytes& msgDesc, Bytes& getOptions, Bytes& buffer, Bytes& context) {
@@ -735,49 +731,41 @@ void Connection::Callback(Bytes& msgDesc, Bytes& getOptions, Bytes& buffer, Byte
     void* data = buffer.data();
     void* cbc = context.data();
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("the message descriptor pointer", &md, sizeof md);
-    watch.Add("the message descriptor", msgDesc.data(), msgDesc.size());
-    watch.Add("the get options pointer", &gmo, sizeof gmo);
-    watch.Add("the get options", getOptions.data(), getOptions.size());
-    watch.Add("the buffer pointer", &data, sizeof data);
-    watch.Add("the buffer", buffer.data(), buffer.size());
-    watch.Add("the callback context pointer", &cbc, sizeof cbc);
-    watch.Add("the callback context", context.data(), context.size());
-    CallExit<ZkCallbackExitFn>(ZKXR_BEFORE, ZKXF_CALLBACK, watch, &hconn_, &md, &gmo, &data, &cbc);
-    CallExit<ZkCallbackExitFn>(ZKXR_AFTER, ZKXF_CALLBACK, watch, &hconn_, &md, &gmo, &data, &cbc);
+    watch.Value("Hconn", hconn_);
+    watch.Image("the message descriptor", md, msgDesc);
+    watch.Image("the get options", gmo, getOptions);
+    watch.Image("the buffer", data, buffer);
+    watch.Image("the callback context", cbc, context);
+    Drive<ZkCallbackExitFn>(
+        ZKXF_CALLBACK, watch, [] {}, &hconn_, &md, &gmo, &data, &cbc);
 }
 
-void Connection::XaOpenClose(ZkInt function, const std::string& xaInfo, ZkInt rmid, ZkInt flags,
-                             ZkInt returnValue) {
+void Connection::XaOpenClose(ZkInt function, const std::string& xaInfo, ZkInt rmid, ZkInt flags, ZkInt returnValue) {
     std::string info = xaInfo;
     char* pInfo = &info[0];
     ZkInt result = 0;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("the xa_info pointer", &pInfo, sizeof pInfo);
+    watch.Value("Hconn", hconn_);
+    watch.Value("the xa_info pointer", pInfo);
     watch.Add("xa_info", info.c_str(), info.size() + 1);
-    watch.Add("Rmid", &rmid, sizeof rmid);
-    watch.Add("Flags", &flags, sizeof flags);
-    watch.Add("the XA return value", &result, sizeof result);
-    CallExit<ZkXaOpenCloseExitFn>(ZKXR_BEFORE, function, watch, &hconn_, &pInfo, &rmid, &flags, &result);
-    result = returnValue;
-    CallExit<ZkXaOpenCloseExitFn>(ZKXR_AFTER, function, watch, &hconn_, &pInfo, &rmid, &flags, &result);
+    watch.Value("Rmid", rmid);
+    watch.Value("Flags", flags);
+    watch.Value("the XA return value", result);
+    Drive<ZkXaOpenCloseExitFn>(
+        function, watch, [&] { result = returnValue; }, &hconn_, &pInfo, &rmid, &flags, &result);
 }
 
 void Connection::DriveXaUow(ZkInt function, Bytes& xid, ZkInt rmid, ZkInt flags, ZkInt returnValue) {
     void* pXid = xid.data();
     ZkInt result = 0;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("the XID pointer", &pXid, sizeof pXid);
-    watch.Add("the XID", xid.data(), xid.size());
-    watch.Add("Rmid", &rmid, sizeof rmid);
-    watch.Add("Flags", &flags, sizeof flags);
-    watch.Add("the XA return value", &result, sizeof result);
-    CallExit<ZkXaUowExitFn>(ZKXR_BEFORE, function, watch, &hconn_, &pXid, &rmid, &flags, &result);
-    result = returnValue;
-    CallExit<ZkXaUowExitFn>(ZKXR_AFTER, function, watch, &hconn_, &pXid, &rmid, &flags, &result);
+    watch.Value("Hconn", hconn_);
+    watch.Image("the XID", pXid, xid);
+    watch.Value("Rmid", rmid);
+    watch.Value("Flags", flags);
+    watch.Value("the XA return value", result);
+    Drive<ZkXaUowExitFn>(
+        function, watch, [&] { result = returnValue; }, &hconn_, &pXid, &rmid, &flags, &result);
 }
 
 void Connection::XaUow(ZkInt function, Bytes& xid, ZkInt rmid, ZkInt flags, ZkInt returnValue) {
@@ -788,18 +776,14 @@ void Connection::XaRecover(Bytes& xids, ZkInt count, ZkInt rmid, ZkInt flags, Zk
     void* pXids = xids.data();
     ZkInt result = 0;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("the XID array pointer", &pXids, sizeof pXids);
-    watch.Add("the XID array", xids.data(), xids.size());
-    watch.Add("Count", &count, sizeof count);
-    watch.Add("Rmid", &rmid, sizeof rmid);
-    watch.Add("Flags", &flags, sizeof flags);
-    watch.Add("the XA return value", &result, sizeof result);
-    CallExit<ZkXaRecoverExitFn>(ZKXR_BEFORE, ZKXF_XARECOVER, watch, &hconn_, &pXids, &count, &rmid, &flags,
-                                &result);
-    result = returnValue;
-    CallExit<ZkXaRecoverExitFn>(ZKXR_AFTER, ZKXF_XARECOVER, watch, &hconn_, &pXids, &count, &rmid, &flags,
-                                &result);
+    watch.Value("Hconn", hconn_);
+    watch.Image("the XID array", pXids, xids);
+    watch.Value("Count", count);
+    watch.Value("Rmid", rmid);
+    watch.Value("Flags", flags);
+    watch.Value("the XA return value", result);
+    Drive<ZkXaRecoverExitFn>(
+        ZKXF_XARECOVER, watch, [&] { result = returnValue; }, &hconn_, &pXids, &count, &rmid, &flags, &result);
 }
 
 void Connection::XaComplete(ZkInt handle, ZkInt rmid, ZkInt flags, ZkInt returnValue) {
@@ -808,44 +792,38 @@ void Connection::XaComplete(ZkInt handle, ZkInt rmid, ZkInt flags, ZkInt returnV
     ZkInt* pCompletion = &completion;
     ZkInt result = 0;
     Watch watch(checkArguments_);
-    watch.Add("Hconn", &hconn_, sizeof hconn_);
-    watch.Add("Handle", &handle, sizeof handle);
-    watch.Add("the handle pointer", &pHandle, sizeof pHandle);
-    watch.Add("Retval", &completion, sizeof completion);
-    watch.Add("the retval pointer", &pCompletion, sizeof pCompletion);
-    watch.Add("Rmid", &rmid, sizeof rmid);
-    watch.Add("Flags", &flags, sizeof flags);
-    watch.Add("the XA return value", &result, sizeof result);
-    CallExit<ZkXaCompleteExitFn>(ZKXR_BEFORE, ZKXF_XACOMPLETE, watch, &hconn_, &pHandle, &pCompletion, &rmid,
-                                 &flags, &result);
-    result = returnValue;
-    CallExit<ZkXaCompleteExitFn>(ZKXR_AFTER, ZKXF_XACOMPLETE, watch, &hconn_, &pHandle, &pCompletion, &rmid,
-                                 &flags, &result);
+    watch.Value("Hconn", hconn_);
+    watch.Value("Handle", handle);
+    watch.Value("the handle pointer", pHandle);
+    watch.Value("Retval", completion);
+    watch.Value("the retval pointer", pCompletion);
+    watch.Value("Rmid", rmid);
+    watch.Value("Flags", flags);
+    watch.Value("the XA return value", result);
+    Drive<ZkXaCompleteExitFn>(
+        ZKXF_XACOMPLETE, watch, [&] { result = returnValue; }, &hconn_, &pHandle, &pCompletion, &rmid, &flags, &result);
 }
 
 void Connection::AxReg(Bytes& xid, ZkInt rmid, ZkInt flags, ZkInt returnValue) {
     void* pXid = xid.data();
     ZkInt result = 0;
     Watch watch(checkArguments_);
-    watch.Add("the XID pointer", &pXid, sizeof pXid);
-    watch.Add("the XID", xid.data(), xid.size());
-    watch.Add("Rmid", &rmid, sizeof rmid);
-    watch.Add("Flags", &flags, sizeof flags);
-    watch.Add("the XA return value", &result, sizeof result);
-    CallExit<ZkAxRegExitFn>(ZKXR_BEFORE, ZKXF_AXREG, watch, &pXid, &rmid, &flags, &result);
-    result = returnValue;
-    CallExit<ZkAxRegExitFn>(ZKXR_AFTER, ZKXF_AXREG, watch, &pXid, &rmid, &flags, &result);
+    watch.Image("the XID", pXid, xid);
+    watch.Value("Rmid", rmid);
+    watch.Value("Flags", flags);
+    watch.Value("the XA return value", result);
+    Drive<ZkAxRegExitFn>(
+        ZKXF_AXREG, watch, [&] { result = returnValue; }, &pXid, &rmid, &flags, &result);
 }
 
 void Connection::AxUnreg(ZkInt rmid, ZkInt flags, ZkInt returnValue) {
     ZkInt result = 0;
     Watch watch(checkArguments_);
-    watch.Add("Rmid", &rmid, sizeof rmid);
-    watch.Add("Flags", &flags, sizeof flags);
-    watch.Add("the XA return value", &result, sizeof result);
-    CallExit<ZkAxUnregExitFn>(ZKXR_BEFORE, ZKXF_AXUNREG, watch, &rmid, &flags, &result);
-    result = returnValue;
-    CallExit<ZkAxUnregExitFn>(ZKXR_AFTER, ZKXF_AXUNREG, watch, &rmid, &flags, &result);
+    watch.Value("Rmid", rmid);
+    watch.Value("Flags", flags);
+    watch.Value("the XA return value", result);
+    Drive<ZkAxUnregExitFn>(
+        ZKXF_AXUNREG, watch, [&] { result = returnValue; }, &rmid, &flags, &result);
 }
 
 // ---- structure images ------------------------------------------------------------------------------------
@@ -863,8 +841,8 @@ Bytes MakeStructure(const char* strucId, ZkInt version, std::size_t length) {
 
 Bytes MakeMsgDesc(ZkInt version, const std::string& format) {
     Bytes md = MakeStructure("MD  ", version, version == 1 ? 324 : 364);
-    ZkSetInt32(md.data(), 28, 1208);  // CodedCharSetId
-    ZkSetChars(md.data(), 32, format.c_str(), 8);
+    ZkSetInt32(md.data(), ZkMd::CodedCharSetId, 1208);
+    ZkSetChars(md.data(), ZkMd::Format, format.c_str(), ZkMd::FormatLength);
     return md;
 }
 
@@ -876,8 +854,8 @@ Bytes MakePutOptions(ZkInt version) {
 Bytes MakeGetOptions(ZkInt version, ZkInt options, ZkInt waitInterval) {
     std::size_t length = version == 1 ? 72 : version == 2 ? 80 : version == 3 ? 100 : 112;
     Bytes gmo = MakeStructure("GMO ", version, length);
-    ZkSetInt32(gmo.data(), 8, options);
-    ZkSetInt32(gmo.data(), 12, waitInterval);
+    ZkSetInt32(gmo.data(), ZkGmo::Options, options);
+    ZkSetInt32(gmo.data(), ZkGmo::WaitInterval, waitInterval);
     return gmo;
 }
 
@@ -887,8 +865,8 @@ Bytes MakeObjectDesc(const std::string& objectName, ZkInt objectType, ZkInt vers
                          : version == 3 ? (kZk64Bit ? 344 : 336)
                                         : (kZk64Bit ? 424 : 400);
     Bytes od = MakeStructure("OD  ", version, length);
-    ZkSetInt32(od.data(), 8, objectType);
-    ZkSetChars(od.data(), 12, objectName.c_str(), 48);
+    ZkSetInt32(od.data(), ZkOd::ObjectType, objectType);
+    ZkSetChars(od.data(), ZkOd::ObjectName, objectName.c_str(), ZkOd::ObjectNameLength);
     ZkSetChars(od.data(), 60, "", 48);  // ObjectQMgrName
     return od;
 }
@@ -952,7 +930,6 @@ int RunSampleApplication(const ExitLibrary& exit, const Identity& identity, int 
     return static_cast<int>(connection.Violations().size());
 }
 
-
 // ---- connect options with what hangs from them ------------------------------------------------------
 
 namespace {
@@ -1007,13 +984,13 @@ Bytes MakeTlsOptions(ZkInt version) {
                                         : ByWidth(560, 568);
     Bytes sco = MakeStructure("SCO ", version, length);
     ZkSetChars(sco.data(), 8, "/var/zk/ssl/key", 256);  // KeyRepository
-    ZkSetChars(sco.data(), 264, "", 256);              // CryptoHardware
+    ZkSetChars(sco.data(), 264, "", 256);               // CryptoHardware
     return sco;
 }
 
 Bytes MakeAuthInfoRecord(ZkInt version, const std::string& ldapPassword) {
     Bytes air = MakeStructure("AIR ", version, version == 1 ? ByWidth(320, 328) : ByWidth(576, 584));
-    ZkSetInt32(air.data(), 8, 1);                        // AuthInfoType CRL_LDAP
+    ZkSetInt32(air.data(), 8, 1);                         // AuthInfoType CRL_LDAP
     ZkSetChars(air.data(), 12, "ldap.example.com", 264);  // AuthInfoConnName
     ZkSetChars(air.data(), ByWidth(288, 296), ldapPassword.c_str(), 32);
     return air;

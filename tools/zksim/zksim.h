@@ -214,6 +214,9 @@ private:
     class Watch;
     template <typename Fn, typename... Args>
     void CallExit(ZkInt exitReason, ZkInt function, Watch& watch, Args... args);
+    // The before function, the queue manager's work, the after function.
+    template <typename Fn, typename Work, typename... Args>
+    void Drive(ZkInt function, Watch& watch, Work work, Args... args);
     ZkExitFunction Find(ZkInt exitReason, ZkInt function) const;
     void SetCall(ZkInt exitReason, ZkInt function);
     void DriveInqSet(ZkInt function, ZkInt hobj, const std::vector<ZkInt>& selectors,
