@@ -81,12 +81,6 @@ constexpr std::int32_t MaxAirLength = AirShape.OtherLength;
 
 // ---- fields read ----------------------------------------------------------------
 
-// A password field, masked in every dump whose bytes cover it.
-struct SecretField {
-    std::size_t Offset;
-    std::size_t Length;
-};
-
 constexpr SecretField CdSecrets[] = {{ZkCd::Password, ZkCd::PasswordLength},
                                      {ZkCd::RemotePassword, ZkCd::PasswordLength}};
 constexpr SecretField AirSecrets[] = {{ZkAir::LdapPassword, ZkAir::LdapPasswordLength}};
@@ -152,31 +146,13 @@ Bytes Locate(const void* holder, std::size_t pointerField, std::size_t offsetFie
     return reinterpret_cast<Bytes>(address);
 }
 
-// A field that holds anything but blanks and zero bytes becomes asterisks.
-void MaskSecrets(unsigned char* copy, std::int32_t length, const SecretField* fields, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const SecretField& field = fields[i];
-        if (field.Offset + field.Length > static_cast<std::size_t>(length)) {
-            continue;
-        }
-        unsigned char* bytes = copy + field.Offset;
-        bool holdsValue = false;
-        for (std::size_t j = 0; j < field.Length && !holdsValue; ++j) {
-            holdsValue = bytes[j] != ' ' && bytes[j] != 0;
-        }
-        if (holdsValue) {
-            std::memset(bytes, '*', field.Length);
-        }
-    }
-}
-
 // Dumps a copy of length bytes (at most capacity) of a structure with its
 // password fields masked; the title names the structure's own address.
 void PutMaskedDump(CommonArea* area, const char* label, Bytes image, std::int32_t length, unsigned char* copy,
                    std::int32_t capacity, const SecretField* secrets, std::size_t secretCount) {
     const std::int32_t copied = length < capacity ? length : capacity;
     std::memcpy(copy, image, static_cast<std::size_t>(copied));
-    MaskSecrets(copy, copied, secrets, secretCount);
+    MaskSecretFields(copy, copied, secrets, secretCount);
     PutHexDataTitle(area, label, image, static_cast<std::uint32_t>(copied));
     PutHexData(area, "", copy, copied, 0);
 }

@@ -41,6 +41,7 @@ void ShowParsedZkinqZksetOptionsChar(CommonArea* area, std::int32_t unused, std:
                                      const char* charAttrs);
 
 // Message data.
+void ShowParsedZkxqh(CommonArea* area, const void* xmitQueueHeader);
 void ShowParsedMsgData(CommonArea* area, const char* format, std::int32_t encoding, const void* data,
                        std::int32_t length);
 

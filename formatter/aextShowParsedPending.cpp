@@ -21,4 +21,5 @@ void ShowParsedZkinqZksetOptionsInt(CommonArea*, std::int32_t, std::int32_t, con
                                     const std::int32_t*) {}
 void ShowParsedZkinqZksetOptionsChar(CommonArea*, std::int32_t, std::int32_t, const std::int32_t*, std::int32_t,
                                      const std::int32_t*, std::int32_t, const char*) {}
+void ShowParsedZkxqh(CommonArea*, const void*) {}
 void ShowParsedMsgData(CommonArea*, const char*, std::int32_t, const void*, std::int32_t) {}

@@ -3,6 +3,7 @@
 #ifndef AEXT_PUT_TRACE_DATA_H
 #define AEXT_PUT_TRACE_DATA_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "aextCommonArea.h"
@@ -29,6 +30,17 @@ int PutHexData(CommonArea* area, const char* label, const void* data, std::int32
 // title names the original's address.
 int PutHexDataTitle(CommonArea* area, const char* label, const void* address, std::uint32_t totalLength);
 int PutHexCharvData(CommonArea* area, const char* label, const void* charv, const void* base);
+
+// A password field of a structure, masked in every dump whose bytes cover
+// it.
+struct SecretField {
+    std::size_t Offset;
+    std::size_t Length;
+};
+// In a copy of length bytes of a structure, every listed field that lies
+// within the copy and holds anything but blanks and zero bytes becomes
+// asterisks.
+void MaskSecretFields(unsigned char* copy, std::int32_t length, const SecretField* fields, std::size_t count);
 
 // ---- call summaries ------------------------------------------------------
 void PutSummaryRecord(CommonArea* area);

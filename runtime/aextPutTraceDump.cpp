@@ -312,6 +312,23 @@ int PutHexData(CommonArea* area, const char* label, const void* data, std::int32
     return PutHexDataLen(area, label, data, length, mode, static_cast<std::uint32_t>(length));
 }
 
+void MaskSecretFields(unsigned char* copy, std::int32_t length, const SecretField* fields, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const SecretField& field = fields[i];
+        if (length < 0 || field.Offset + field.Length > static_cast<std::size_t>(length)) {
+            continue;
+        }
+        unsigned char* bytes = copy + field.Offset;
+        bool holdsValue = false;
+        for (std::size_t j = 0; j < field.Length && !holdsValue; ++j) {
+            holdsValue = bytes[j] != ' ' && bytes[j] != 0;
+        }
+        if (holdsValue) {
+            std::memset(bytes, '*', field.Length);
+        }
+    }
+}
+
 int PutHexCharvData(CommonArea* area, const char* label, const void* charv, const void* base) {
     if (area == nullptr) {
         return -1;

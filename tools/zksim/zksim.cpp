@@ -2,28 +2,16 @@
 
 #include "zkStructures.h"
 
-#include <dlfcn.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <sstream>
 
 namespace zksim {
 
 namespace {
-
-std::string Trim(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) {
-        return "";
-    }
-    std::size_t last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
 
 std::uint32_t RealThreadId() {
     return static_cast<std::uint32_t>(syscall(SYS_gettid));
@@ -52,102 +40,6 @@ void TableXepCall(void* hconfig, ZkInt exitReason, ZkInt function, ZkExitFunctio
 }
 
 }  // namespace
-
-// ---- configuration -------------------------------------------------------------------
-
-bool ParseApiExitLocal(const std::string& text, ExitStanza* stanza, std::string* error) {
-    std::istringstream in(text);
-    std::string line;
-    bool inStanza = false;
-    bool found = false;
-    ExitStanza result;
-    while (std::getline(in, line)) {
-        std::string trimmed = Trim(line);
-        if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') {
-            continue;
-        }
-        if (trimmed.back() == ':' && trimmed.find('=') == std::string::npos) {
-            if (found) {
-                break;
-            }
-            inStanza = trimmed == "ApiExitLocal:";
-            found = inStanza;
-            continue;
-        }
-        if (!inStanza) {
-            continue;
-        }
-        std::size_t equals = trimmed.find('=');
-        if (equals == std::string::npos) {
-            continue;
-        }
-        std::string key = Trim(trimmed.substr(0, equals));
-        std::string value = Trim(trimmed.substr(equals + 1));
-        if (key == "Name") {
-            result.Name = value;
-        } else if (key == "Function") {
-            result.Function = value;
-        } else if (key == "Module") {
-            result.Module = value;
-        } else if (key == "Data") {
-            result.Data = value;
-        }
-    }
-    if (!found) {
-        *error = "no ApiExitLocal stanza";
-        return false;
-    }
-    if (result.Function.empty() || result.Module.empty()) {
-        *error = "the ApiExitLocal stanza needs Function and Module";
-        return false;
-    }
-    if (result.Data.size() > ZkAxp::ExitDataLength) {
-        *error = "the Data value is longer than the 32 characters of the exit data";
-        return false;
-    }
-    *stanza = result;
-    return true;
-}
-
-bool ReadApiExitLocal(const std::string& path, ExitStanza* stanza, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        *error = "cannot read " + path;
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseApiExitLocal(text.str(), stanza, error);
-}
-
-// ---- the loaded exit -------------------------------------------------------------------
-
-ExitLibrary::~ExitLibrary() {
-    if (handle_ != nullptr) {
-        dlclose(handle_);
-    }
-}
-
-void ExitLibrary::Adopt(const ExitStanza& stanza, ZkInitExitFn entry) {
-    stanza_ = stanza;
-    entry_ = entry;
-}
-
-bool ExitLibrary::Load(const ExitStanza& stanza, std::string* error) {
-    stanza_ = stanza;
-    handle_ = dlopen(stanza.Module.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) {
-        *error = dlerror();
-        return false;
-    }
-    void* symbol = dlsym(handle_, stanza.Function.c_str());
-    if (symbol == nullptr) {
-        *error = "entry point " + stanza.Function + " not found";
-        return false;
-    }
-    entry_ = reinterpret_cast<ZkInitExitFn>(symbol);
-    return true;
-}
 
 // ---- argument watch ------------------------------------------------------------------------
 

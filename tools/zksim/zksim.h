@@ -17,45 +17,11 @@
 #include <vector>
 
 #include "zkExit.h"
+#include "zkloader.h"
 
 namespace zksim {
 
 using Bytes = std::vector<unsigned char>;
-
-// ---- configuration -----------------------------------------------------------
-struct ExitStanza {
-    std::string Name;
-    std::string Function;
-    std::string Module;
-    std::string Data;
-};
-
-// Reads the first ApiExitLocal stanza of a "qm.ini"-style file. Refuses a
-// stanza without Function or Module, and a Data value longer than the 32
-// characters of the exit data.
-bool ReadApiExitLocal(const std::string& path, ExitStanza* stanza, std::string* error);
-bool ParseApiExitLocal(const std::string& text, ExitStanza* stanza, std::string* error);
-
-// ---- the loaded exit ------------------------------------------------------------
-class ExitLibrary {
-public:
-    ExitLibrary() = default;
-    ~ExitLibrary();
-    ExitLibrary(const ExitLibrary&) = delete;
-    ExitLibrary& operator=(const ExitLibrary&) = delete;
-
-    // dlopen of the stanza's Module and lookup of its Function.
-    bool Load(const ExitStanza& stanza, std::string* error);
-    // An exit linked into the calling program (the benchmark's "no exit").
-    void Adopt(const ExitStanza& stanza, ZkInitExitFn entry);
-    const ExitStanza& Stanza() const { return stanza_; }
-    ZkInitExitFn Entry() const { return entry_; }
-
-private:
-    ExitStanza stanza_;
-    void* handle_ = nullptr;
-    ZkInitExitFn entry_ = nullptr;
-};
 
 // ---- one connection ---------------------------------------------------------------
 struct Identity {

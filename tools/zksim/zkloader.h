@@ -1,0 +1,64 @@
+// The exit loader of the simulated queue manager and of the channel host:
+// an exit stanza of a "qm.ini"-style file names the library by its file
+// name and its entry point by name, and the loader opens the one and finds
+// the other, the way the queue manager does.
+#ifndef ZKLOADER_H
+#define ZKLOADER_H
+
+#include <string>
+
+#include "zkExit.h"
+
+namespace zksim {
+
+// ---- configuration -----------------------------------------------------------
+struct ExitStanza {
+    std::string Name;
+    std::string Function;
+    std::string Module;
+    std::string Data;
+};
+
+// Reads the first stanza of the given name ("ApiExitLocal",
+// "ChannelExit") of a "qm.ini"-style file. Refuses a stanza without
+// Function or Module, and a Data value longer than the 32 characters of
+// the exit data.
+bool ReadExitStanza(const std::string& path, const std::string& stanzaName, ExitStanza* stanza,
+                    std::string* error);
+bool ParseExitStanza(const std::string& text, const std::string& stanzaName, ExitStanza* stanza,
+                     std::string* error);
+
+// The API exit's stanza, ApiExitLocal.
+bool ReadApiExitLocal(const std::string& path, ExitStanza* stanza, std::string* error);
+bool ParseApiExitLocal(const std::string& text, ExitStanza* stanza, std::string* error);
+
+// ---- the loaded exit ------------------------------------------------------------
+class ExitLibrary {
+public:
+    ExitLibrary() = default;
+    ~ExitLibrary();
+    ExitLibrary(const ExitLibrary&) = delete;
+    ExitLibrary& operator=(const ExitLibrary&) = delete;
+
+    // dlopen of the stanza's Module and lookup of its Function.
+    bool Load(const ExitStanza& stanza, std::string* error);
+    // An exit linked into the calling program (the benchmark's "no exit").
+    void Adopt(const ExitStanza& stanza, ZkInitExitFn entry);
+    const ExitStanza& Stanza() const { return stanza_; }
+    // The entry point as an API exit's initialization function.
+    ZkInitExitFn Entry() const { return reinterpret_cast<ZkInitExitFn>(entry_); }
+    // The entry point as a function of the given type (a channel exit's).
+    template <typename Function>
+    Function EntryAs() const {
+        return reinterpret_cast<Function>(entry_);
+    }
+
+private:
+    ExitStanza stanza_;
+    void* handle_ = nullptr;
+    void (*entry_)() = nullptr;
+};
+
+}  // namespace zksim
+
+#endif
