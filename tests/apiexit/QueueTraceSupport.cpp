@@ -12,8 +12,6 @@ const char* const WithoutParsedDisplays = "ShowParsedData = no\nShowParsedMsgCon
 
 namespace {
 
-constexpr std::size_t RowBytes = 16;
-
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 std::string Format(const char* format, ...) {
@@ -25,59 +23,14 @@ std::string Format(const char* format, ...) {
     return text;
 }
 
-// "00000000:" and the groups of a row, padded to 45 characters.
-std::string HexPart(const unsigned char* row, std::size_t offset, std::size_t count) {
-    std::string text = Format("%08zX:", offset);
-    for (std::size_t i = 0; i < RowBytes; ++i) {
-        text += i < count ? Format("%02X", row[i]) : "  ";
-        if (i % 4 == 3) {
-            text += ' ';
-        }
-    }
-    return text;
-}
-
-std::string CharacterPart(const unsigned char* row, std::size_t count) {
-    std::string text = " [";
-    for (std::size_t i = 0; i < count; ++i) {
-        text += row[i] >= 0x20 && row[i] <= 0x7E ? static_cast<char>(row[i]) : '.';
-    }
-    return text + "]";
-}
-
 }  // namespace
 
 std::string DumpTitle(const std::string& label, std::uint32_t length) {
-    return Format("%s:(%u=x%X bytes, Address ADDR)\n", label.c_str(), length, length);
+    return jwtest::DumpTitle(label, length);
 }
 
 std::string Dump(const std::string& label, const void* data, std::size_t length, bool characters) {
-    std::string text = DumpTitle(label, static_cast<std::uint32_t>(length));
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    std::size_t foldStart = 0;
-    bool folding = false;
-    for (std::size_t offset = 0; offset < length; offset += RowBytes) {
-        const std::size_t count = length - offset < RowBytes ? length - offset : RowBytes;
-        const bool repeated = offset > 0 && offset + RowBytes < length &&
-                              std::memcmp(bytes + offset, bytes + offset - RowBytes, RowBytes) == 0;
-        if (repeated) {
-            if (!folding) {
-                foldStart = offset;
-                folding = true;
-            }
-            continue;
-        }
-        if (folding) {
-            text += Format("%08zX-%08zX same as above\n", foldStart, offset - 1);
-            folding = false;
-        }
-        text += HexPart(bytes + offset, offset, count);
-        if (characters) {
-            text += CharacterPart(bytes + offset, count);
-        }
-        text += "\n";
-    }
-    return text;
+    return jwtest::Dump(label, data, length, characters);
 }
 
 std::string Dump(const std::string& label, const zksim::Bytes& data, bool characters) {

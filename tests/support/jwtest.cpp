@@ -177,6 +177,75 @@ std::string MaskTimes(const std::string& text) {
     return std::regex_replace(text, stamp, "[TIME]");
 }
 
+namespace {
+
+constexpr std::size_t DumpRowBytes = 16;
+
+std::string HexPart(const unsigned char* row, std::size_t offset, std::size_t count) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%08zX:", offset);
+    std::string part = text;
+    for (std::size_t i = 0; i < DumpRowBytes; ++i) {
+        if (i < count) {
+            std::snprintf(text, sizeof text, "%02X", row[i]);
+            part += text;
+        } else {
+            part += "  ";
+        }
+        if (i % 4 == 3) {
+            part += ' ';
+        }
+    }
+    return part;
+}
+
+std::string CharacterPart(const unsigned char* row, std::size_t count) {
+    std::string text = " [";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += row[i] >= 0x20 && row[i] <= 0x7E ? static_cast<char>(row[i]) : '.';
+    }
+    return text + "]";
+}
+
+}  // namespace
+
+std::string DumpTitle(const std::string& label, std::uint32_t length) {
+    char text[64];
+    std::snprintf(text, sizeof text, ":(%u=x%X bytes, Address ADDR)\n", length, length);
+    return label + text;
+}
+
+std::string Dump(const std::string& label, const void* data, std::size_t length, bool characters) {
+    std::string text = DumpTitle(label, static_cast<std::uint32_t>(length));
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t foldStart = 0;
+    bool folding = false;
+    for (std::size_t offset = 0; offset < length; offset += DumpRowBytes) {
+        const std::size_t count = length - offset < DumpRowBytes ? length - offset : DumpRowBytes;
+        const bool repeated = offset > 0 && offset + DumpRowBytes < length &&
+                              std::memcmp(bytes + offset, bytes + offset - DumpRowBytes, DumpRowBytes) == 0;
+        if (repeated) {
+            if (!folding) {
+                foldStart = offset;
+                folding = true;
+            }
+            continue;
+        }
+        if (folding) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%08zX-%08zX same as above\n", foldStart, offset - 1);
+            text += line;
+            folding = false;
+        }
+        text += HexPart(bytes + offset, offset, count);
+        if (characters) {
+            text += CharacterPart(bytes + offset, count);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
 std::string BinaryDir() {
     const char* dir = std::getenv("JW_TEST_BINARY_DIR");
     return dir != nullptr ? dir : ".";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -60,6 +62,14 @@ std::vector<std::string> SplitLines(const std::string& text);
 
 // Replaces time stamps "[YYYY/MM/DD hh:mm:ss.uuuuuu]" by "[TIME]".
 std::string MaskTimes(const std::string& text);
+
+// A hexadecimal dump as the trace writes it with the default settings: the
+// title (address masked as "ADDR"), 16-byte rows of offset, four groups of
+// eight digits and the character column of the bytes 0x20 to 0x7E, and a
+// "same as above" line for repeated rows (the last row is never folded).
+std::string Dump(const std::string& label, const void* data, std::size_t length, bool characters = true);
+// The title alone: a dump of nothing, or of a null address.
+std::string DumpTitle(const std::string& label, std::uint32_t length);
 
 // The build directory (for the exit libraries and tools).
 std::string BinaryDir();
