@@ -65,8 +65,8 @@ Bytes* ChannelTest::Definition(const zkchl::ChannelSpec& spec) {
 }
 
 std::unique_ptr<zkchl::ExitInstance> ChannelTest::Instance(ZkInt exitId, Bytes* definition, const char* exitData,
-                                                           ZkInt parmsVersion) {
-    return std::make_unique<zkchl::ExitInstance>(&jwEntry, exitId, definition,
+                                                           ZkInt parmsVersion, ZkChannelExitFn entry) {
+    return std::make_unique<zkchl::ExitInstance>(entry != nullptr ? entry : &jwEntry, exitId, definition,
                                                  exitData != nullptr ? exitData : dir_.Path(), parmsVersion);
 }
 

@@ -46,7 +46,7 @@ protected:
     // An exit instance with the exit data given (the test directory when
     // none is given).
     std::unique_ptr<zkchl::ExitInstance> Instance(ZkInt exitId, Bytes* definition, const char* exitData = nullptr,
-                                                  ZkInt parmsVersion = 8);
+                                                  ZkInt parmsVersion = 8, ZkChannelExitFn entry = nullptr);
     // The area an instance uses.
     static CommonArea* AreaOf(const zkchl::ExitInstance& instance);
     // The single trace file's text, normalized; fails the test when there
