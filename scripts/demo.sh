@@ -1,7 +1,9 @@
 #!/bin/sh
 # The main job: builds the package, loads the API exit into the simulated
 # queue manager zksim, runs the sample application (connect, open, put,
-# get, close, disconnect) and shows the trace file that the exit wrote.
+# get, close, disconnect) and shows the trace file that the exit wrote;
+# then loads the channel exit into the channel host zkchl, runs a client
+# channel through its send and receive exits and shows the channel trace.
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,5 +28,24 @@ echo "== zksim runs the sample application with the API exit (qm.ini in $work)"
 for file in "$work"/jw_*; do
     echo
     echo "== trace file $(basename "$file")"
+    cat "$file"
+done
+
+mkdir -p "$work/chl"
+cat >"$work/chl.ini" <<INI
+ChannelExit:
+   Name=ChannelTrace
+   Function=jwEntry
+   Module=$build/exits/chl_nolibs_mt/libjwchltrc.so
+   Data=$work/chl
+INI
+printf 'ShowZkVersion=no\n' >"$work/chl/jw.def"
+
+echo
+echo "== zkchl runs a client channel through the channel exit's send and receive exits (chl.ini in $work)"
+"$build/tools/zksim/zkchl" -f "$work/chl.ini" -s client -n 2
+for file in "$work"/chl/jw_*; do
+    echo
+    echo "== channel trace file $(basename "$file")"
     cat "$file"
 done
