@@ -9,5 +9,6 @@ extern const ConstantIntEntry Constant_ApiCallerType[];
 extern const ConstantIntEntry Constant_Environment[];
 extern const ConstantIntEntry Constant_ApplType[];
 extern const ConstantStringEntry Constant_Module_Name[];
+extern const ConstantStringEntry Constant_MsgFormat[];
 
 #endif
