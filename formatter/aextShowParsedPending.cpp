@@ -1,5 +1,4 @@
 // Displays still to come: each writes nothing yet.
-#include "aextFormatterTables.h"
 #include "aextShowParsed.h"
 
 void ShowParsedZkpmr(CommonArea*, const void*, std::int64_t, std::int32_t, std::int32_t) {}
@@ -32,22 +31,3 @@ void ShowParsedMsgData(CommonArea*, const char*, std::int32_t, const void*, std:
 void ShowParsedZkxqh(CommonArea*, const void*, std::int64_t) {}
 void ShowTextStringDataRegardingMaximumLrecl(CommonArea*, std::int32_t, const void*, std::int32_t) {}
 
-// The format names of message data; the formatter's table modules take it
-// over.
-extern const ConstantStringEntry Constant_MsgFormat[] = {
-    {"ZKADMIN ", "PCF - Administration"},
-    {"ZKDEAD  ", "Dead letter header"},
-    {"ZKHDIST ", "Distribution header"},
-    {"ZKHEPCF ", "Embedded programmable command format"},
-    {"ZKEVENT ", "Event"},
-    {"ZKHMDE  ", "Message descrptor extension"},
-    {"ZKPCF   ", "Programmable command format"},
-    {"ZKHREF  ", "Reference message header"},
-    {"ZKHRF   ", "Rules and formatting header"},
-    {"ZKHRF   ", "Rules and formatting header"},
-    {"ZKHRF2  ", "Rules and formatting header 2"},
-    {"ZKSTR   ", "String"},
-    {"ZKTRIG  ", "Trigger message"},
-    {"ZKXMIT  ", "Transmission queue header"},
-    {nullptr, nullptr},
-};
