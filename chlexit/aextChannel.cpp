@@ -12,7 +12,7 @@
 #include <iterator>
 
 #include "aextChannel.h"
-#include "aextChlTables.h"
+#include "aextFormatterTables.h"
 #include "aextCommon.h"
 #include "aextDebug.h"
 #include "aextLineWriter.h"

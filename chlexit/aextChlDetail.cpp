@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "aextChannel.h"
-#include "aextChlTables.h"
+#include "aextFormatterTables.h"
 #include "aextCommon.h"
 #include "aextDebug.h"
 #include "aextLineWriter.h"
@@ -526,29 +526,29 @@ void PutZkDataTypes(CommonArea* area, const void* agentBuffer, std::int32_t data
 
 // ---- the structure formatter's displays ----------------------------------------------------------
 
-void ShowChlParsedZkcd(CommonArea* area, const void* channelDefinition, std::int32_t) {
-    ShowParsedZkcd(area, channelDefinition);
+void ShowChlParsedZkcd(CommonArea* area, const void* channelDefinition, std::int32_t length) {
+    ShowParsedZkcd(area, channelDefinition, length);
 }
 
-void ShowChlParsedZkmd(CommonArea* area, const void* piece, std::int32_t) {
-    ShowParsedZkmd(area, piece);
+void ShowChlParsedZkmd(CommonArea* area, const void* piece, std::int32_t length) {
+    ShowParsedZkmd(area, piece, length);
 }
 
-void ShowChlParsedZkod(CommonArea* area, const void* piece, std::int32_t) {
+void ShowChlParsedZkod(CommonArea* area, const void* piece, std::int32_t length) {
     // A descriptor in a flow has no variable-length strings to follow.
-    ShowParsedZkod(area, piece, nullptr, nullptr, nullptr);
+    ShowParsedZkod(area, piece, length, CharvValueNone, CharvValueNone, CharvValueNone);
 }
 
-void ShowChlParsedZkpmo(CommonArea* area, const void* piece, std::int32_t) {
-    ShowParsedZkpmo(area, piece);
+void ShowChlParsedZkpmo(CommonArea* area, const void* piece, std::int32_t length) {
+    ShowParsedZkpmo(area, piece, length);
 }
 
-void ShowChlParsedZkgmo(CommonArea* area, const void* piece, std::int32_t) {
-    ShowParsedZkgmo(area, piece, 1, 0);
+void ShowChlParsedZkgmo(CommonArea* area, const void* piece, std::int32_t length) {
+    ShowParsedZkgmo(area, piece, length, 1, 0);
 }
 
-void ShowChlParsedZkxqh(CommonArea* area, const void* piece, std::int32_t) {
-    ShowParsedZkxqh(area, piece);
+void ShowChlParsedZkxqh(CommonArea* area, const void* piece, std::int32_t length) {
+    ShowParsedZkxqh(area, piece, length);
 }
 
 void ShowChlParsedMsgData(CommonArea* area, const char* format, std::int32_t encoding, const void* data,

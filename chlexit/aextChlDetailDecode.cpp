@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "aextChannel.h"
-#include "aextChlTables.h"
+#include "aextFormatterTables.h"
 #include "aextCommon.h"
 #include "aextMiscString.h"
 #include "aextShowCommonValues.h"
@@ -39,37 +39,54 @@ bool Holds(std::int32_t length, std::int64_t offset, std::int64_t count) {
 
 // ---- pieces of the agent buffer ---------------------------------------------------
 
-// One kind of structure that the walk recognises by its eye-catcher:
-// versions 1 to ListedVersions have lengths of their own, every other
-// version the length of the newest layout; a version above ReportedAbove
-// is reported.
+// One kind of structure that the walk recognises by its eye-catcher: its
+// lengths by version (a version above the last row has the last row's
+// length) in the given word width; a version above ReportedAbove is
+// reported.
 struct PieceShape {
     const char* EyeCatcher;  // also the name shown
     const char* StructureName;
     std::int32_t ReportedAbove;  // 0: never reported
-    std::int32_t ListedVersions;
-    std::int32_t Lengths[3];
-    std::int32_t OtherLength;
+    const ZkVersionLength* Lengths;
+    std::size_t LengthRows;
+    bool Wide;
 };
 
-constexpr std::int32_t ByWidth(std::int32_t bits32, std::int32_t bits64) {
-    return static_cast<std::int32_t>(ZkByWidth(static_cast<std::size_t>(bits32), static_cast<std::size_t>(bits64)));
+template <std::size_t N>
+constexpr PieceShape Shape(const char* eyeCatcher, const char* name, std::int32_t reportedAbove,
+                           const ZkVersionLength (&lengths)[N], bool wide) {
+    return PieceShape{eyeCatcher, name, reportedAbove, lengths, N, wide};
 }
+
+// Structures of one length in every version.
+constexpr ZkVersionLength XqhLengths[] = {{1, ZkXqh::Length, ZkXqh::Length}};
+constexpr ZkVersionLength MshLengths[] = {{1, ZkMsh::Length, ZkMsh::Length}};
+constexpr ZkVersionLength MdeLengths[] = {{1, ZkMde::Length, ZkMde::Length}};
 
 // In the order in which a piece is compared with them. The object
 // descriptor is as long as the exit's own word width makes it; the
-// put-message options of a flow have one length in every build.
-constexpr PieceShape XqhShape{"XQH ", "ZKXQH", 0, 0, {}, ZkXqh::Length};
-constexpr PieceShape MshShape{"MSH ", "MSH", 0, 0, {}, ZkMsh::Length};
-constexpr PieceShape MdShape{"MD  ", "ZKMD", 2, 1, {324}, 364};
-constexpr PieceShape MdeShape{"MDE ", "ZKMDE", 2, 0, {}, ZkMde::Length};
-constexpr PieceShape OdShape{"OD  ", "ZKOD", 4, 3, {168, ByWidth(200, 208), ByWidth(336, 344)}, ByWidth(400, 424)};
-constexpr PieceShape PmoShape{"PMO ", "ZKPMO", 3, 2, {128, 152}, 176};
-constexpr PieceShape GmoShape{"GMO ", "ZKGMO", 4, 3, {72, 80, 100}, 112};
+// put-message options of a flow have their 32-bit lengths in every build.
+constexpr PieceShape XqhShape = Shape("XQH ", "ZKXQH", 0, XqhLengths, false);
+constexpr PieceShape MshShape = Shape("MSH ", "MSH", 0, MshLengths, false);
+constexpr PieceShape MdShape = Shape("MD  ", "ZKMD", 2, ZkMd::Lengths, false);
+constexpr PieceShape MdeShape = Shape("MDE ", "ZKMDE", 2, MdeLengths, false);
+constexpr PieceShape OdShape = Shape("OD  ", "ZKOD", 4, ZkOd::Lengths, kZk64Bit);
+constexpr PieceShape PmoShape = Shape("PMO ", "ZKPMO", 3, ZkPmo::Lengths, false);
+constexpr PieceShape GmoShape = Shape("GMO ", "ZKGMO", 4, ZkGmo::Lengths, false);
 constexpr const PieceShape* Shapes[] = {&XqhShape, &MshShape, &MdShape, &MdeShape, &OdShape, &PmoShape, &GmoShape};
 
-constexpr std::int32_t LengthOfVersion(const PieceShape& shape, std::int32_t version) {
-    return version >= 1 && version <= shape.ListedVersions ? shape.Lengths[version - 1] : shape.OtherLength;
+// The length of a version: that of the last row whose version it reaches;
+// a version below the first row's (0 or negative: none stated) has the
+// newest layout's.
+std::int32_t LengthOfVersion(const PieceShape& shape, std::int32_t version) {
+    const ZkVersionLength* rows = shape.Lengths;
+    const ZkVersionLength* chosen = &rows[shape.LengthRows - 1];
+    if (version >= rows[0].Version) {
+        for (std::size_t i = 0; i < shape.LengthRows && version >= rows[i].Version; ++i) {
+            chosen = &rows[i];
+        }
+    }
+    return static_cast<std::int32_t>(shape.Wide ? chosen->Length64 : chosen->Length32);
 }
 
 constexpr char Rfh2Format[] = "ZKHRF2  ";

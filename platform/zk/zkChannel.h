@@ -4,7 +4,8 @@
 // flows that pass a channel.
 //
 // Like the API-exit structures these are byte images read through offset
-// accessors. A flow is bytes on the wire, possibly from a peer of the other
+// accessors, each field a row of zkStructures.h's form (the same offset in
+// both word widths). A flow is bytes on the wire, possibly from a peer of the other
 // byte order and always unaligned: its integers are read only through the
 // ordered accessors below, with the byte order that the flow itself states.
 #ifndef ZK_CHANNEL_H
@@ -22,15 +23,15 @@ struct ZKCD;   // channel definition
 // ---- channel exit parameters ZKCXP -----------------------------------------
 // The same offsets in every build.
 namespace ZkCxp {
-constexpr std::size_t StrucId = 0;  // "CXP "
-constexpr std::size_t Version = 4;
-constexpr std::size_t ExitId = 8;
-constexpr std::size_t ExitReason = 12;
-constexpr std::size_t ExitResponse = 16;
-constexpr std::size_t ExitResponse2 = 20;
-constexpr std::size_t ExitUserArea = 32;  // 16 bytes; its first pointer holds the exit's area
+constexpr ZkField StrucId = ZkAt(0, 4);  // "CXP "
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField ExitId = ZkAt(8, 4);
+constexpr ZkField ExitReason = ZkAt(12, 4);
+constexpr ZkField ExitResponse = ZkAt(16, 4);
+constexpr ZkField ExitResponse2 = ZkAt(20, 4);
+constexpr ZkField ExitUserArea = ZkAt(32, 16);  // its first pointer holds the exit's area
 constexpr std::size_t ExitUserAreaLength = 16;
-constexpr std::size_t ExitData = 48;
+constexpr ZkField ExitData = ZkAt(48, 32);
 constexpr std::size_t ExitDataLength = 32;
 // The fields this package knows end here; the queue manager's image is
 // longer, and the exit reads nothing beyond.
@@ -83,15 +84,15 @@ using ZkChannelExitFn = void (*)(ZKCXP* pChannelExitParms, ZKCD* pChannelDef, Zk
 // offsets in every build; the length of a definition depends on its
 // version and, from version 4 on, on the word width.
 namespace ZkCd {
-constexpr std::size_t ChannelName = 0;
+constexpr ZkField ChannelName = ZkAt(0, 20);
 constexpr std::size_t ChannelNameLength = 20;
-constexpr std::size_t ChannelType = 24;
-constexpr std::size_t TransportType = 28;
-constexpr std::size_t QMgrName = 96;
+constexpr ZkField ChannelType = ZkAt(24, 4);
+constexpr ZkField TransportType = ZkAt(28, 4);
+constexpr ZkField QMgrName = ZkAt(96, 48);
 constexpr std::size_t QMgrNameLength = 48;
-constexpr std::size_t UserIdentifier = 984;  // version 2
+constexpr ZkField UserIdentifier = ZkAt(984, 12, 2);
 constexpr std::size_t UserIdentifierLength = 12;
-constexpr std::size_t ConnectionName = 1024;  // version 2
+constexpr ZkField ConnectionName = ZkAt(1024, 264, 2);
 constexpr std::size_t ConnectionNameLength = 264;
 
 // The length of a definition of the version: versions 1 to 9 have their
@@ -150,10 +151,10 @@ inline std::uint8_t ZkStructureByteOrder(const void* image) {
 
 // Transmission segment header, at the start of the agent buffer.
 namespace ZkTsh {
-constexpr std::size_t StrucId = 0;  // "TSH "
-constexpr std::size_t IntegerOrder = 8;  // ZkLittleEndian for the API header's integers, else big-endian
-constexpr std::size_t SegmentType = 9;
-constexpr std::size_t SegmentFlags = 10;
+constexpr ZkField StrucId = ZkAt(0, 4);  // "TSH "
+constexpr ZkField IntegerOrder = ZkAt(8, 1);  // ZkLittleEndian for the API header's integers, else big-endian
+constexpr ZkField SegmentType = ZkAt(9, 1);
+constexpr ZkField SegmentFlags = ZkAt(10, 1);
 constexpr std::size_t Length = 28;
 // Segment flags.
 constexpr std::uint8_t FirstSegment = 0x10;
@@ -164,9 +165,9 @@ constexpr std::uint8_t OnlySegment = 0x30;
 // API header of a client flow, directly after a TSH that begins a call;
 // offsets from the start of the agent buffer.
 namespace ZkApiHeader {
-constexpr std::size_t CompCode = 32;
-constexpr std::size_t Reason = 36;
-constexpr std::size_t ObjectHandle = 40;
+constexpr ZkField CompCode = ZkAt(32, 4);
+constexpr ZkField Reason = ZkAt(36, 4);
+constexpr ZkField ObjectHandle = ZkAt(40, 4);
 constexpr std::size_t End = 44;
 }  // namespace ZkApiHeader
 
@@ -197,15 +198,16 @@ constexpr bool ZkIsReplySegmentType(std::uint8_t type) {
 
 // Message segment header, between a TSH and a transmission-queue header.
 namespace ZkMsh {
-constexpr std::size_t StrucId = 0;  // "MSH "
+constexpr ZkField StrucId = ZkAt(0, 4);  // "MSH "
 constexpr std::size_t Length = 20;
 }  // namespace ZkMsh
 
 // Transmission-queue header ZKXQH; a version-1 ZKMD follows it.
 namespace ZkXqh {
-constexpr std::size_t StrucId = 0;  // "XQH "
-constexpr std::size_t RemoteQName = 8;
-constexpr std::size_t RemoteQMgrName = 56;
+constexpr ZkField StrucId = ZkAt(0, 4);  // "XQH "
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField RemoteQName = ZkAt(8, 48);
+constexpr ZkField RemoteQMgrName = ZkAt(56, 48);
 constexpr std::size_t NameLength = 48;
 constexpr std::size_t Length = 104;
 constexpr std::size_t WithMsgDescLength = 428;  // the header and a 324-byte version-1 ZKMD
@@ -213,14 +215,19 @@ constexpr std::size_t WithMsgDescLength = 428;  // the header and a 324-byte ver
 
 // Message descriptor extension ZKMDE.
 namespace ZkMde {
-constexpr std::size_t Encoding = 12;
-constexpr std::size_t Format = 20;
+constexpr ZkField StrucId = ZkAt(0, 4);  // "MDE "
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField StrucLength = ZkAt(8, 4);
+constexpr ZkField Encoding = ZkAt(12, 4);
+constexpr ZkField Format = ZkAt(20, 8);
 constexpr std::size_t Length = 72;
 }  // namespace ZkMde
 
 // Rules-and-formatting header "RFH ".
 namespace ZkRfh {
-constexpr std::size_t StrucLength = 8;
+constexpr ZkField StrucId = ZkAt(0, 4);  // "RFH "
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField StrucLength = ZkAt(8, 4);
 constexpr std::size_t FixedLength = 12;  // up to the end of StrucLength
 }  // namespace ZkRfh
 
