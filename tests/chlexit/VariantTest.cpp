@@ -143,6 +143,21 @@ TEST_P(VariantTest, MissingDirectoryFailsCleanly) {
     EXPECT_NE(chltest::ErrorText(work.Path()).find("Operation : opendir\n"), std::string::npos);
 }
 
+// The libraries a build lists as needed: the queue manager's main and
+// exit-support libraries in the "zklibs" builds (of its thread model),
+// none of them in the others.
+TEST_P(VariantTest, QueueManagerLibrariesListedAsNeeded) {
+    const std::string image =
+        jwtest::ReadFile(jwtest::BinaryDir() + "/exits/chl_" + GetParam() + "/libjwchltrc.so");
+    ASSERT_FALSE(image.empty());
+    const bool listed = GetParam().rfind("zklibs", 0) == 0;
+    const std::string suffix = IsSingleThread(GetParam()) ? "" : "_r";
+    auto names = [&](const std::string& library) { return image.find(std::string("\0") + library + '\0') != std::string::npos; };
+    EXPECT_EQ(names("libzkm" + suffix + ".so"), listed);
+    EXPECT_EQ(names("libzkmzf" + suffix + ".so"), listed);
+    EXPECT_FALSE(names("libzkm" + std::string(suffix.empty() ? "_r" : "") + ".so"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, VariantTest, ::testing::ValuesIn(BuiltVariants()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
