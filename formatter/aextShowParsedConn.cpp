@@ -27,13 +27,13 @@ namespace {
 // report for a value that no row names.
 
 constexpr ConstantIntEntry ChannelTypeNames[] = {
-    {1, "SENDER"},   {2, "SERVER"},  {3, "RECEIVER"}, {4, "REQUESTER"},           {5, "ALL"},
-    {6, "CLNTCONN"}, {7, "SVRCONN"}, {8, "CLUSRCVR"}, {9, "CLUSSDR"},             {TableEndValue, "ZKCD - ZKCHT_..."},
+    {1, "SENDER"},   {2, "SERVER"},  {3, "RECEIVER"}, {4, "REQUESTER"}, {5, "ALL"},
+    {6, "CLNTCONN"}, {7, "SVRCONN"}, {8, "CLUSRCVR"}, {9, "CLUSSDR"},   {TableEndValue, "ZKCD - ZKCHT_..."},
 };
 
 constexpr ConstantIntEntry TransportTypeNames[] = {
-    {0, "LOCAL"}, {1, "LU62"}, {2, "TCP"}, {3, "NETBIOS"}, {4, "SPX"}, {5, "DECNET"}, {6, "UDP"},
-    {TableEndValue, "ZKCD - ZKXPT_..."},
+    {0, "LOCAL"}, {1, "LU62"},   {2, "TCP"}, {3, "NETBIOS"},
+    {4, "SPX"},   {5, "DECNET"}, {6, "UDP"}, {TableEndValue, "ZKCD - ZKXPT_..."},
 };
 
 constexpr ConstantIntEntry PutAuthorityNames[] = {
@@ -41,31 +41,44 @@ constexpr ConstantIntEntry PutAuthorityNames[] = {
 };
 
 constexpr ConstantIntEntry DataConversionNames[] = {
-    {0, "NO_SENDER_CONVERSION"}, {1, "SENDER_CONVERSION"}, {TableEndValue, "ZKCD - ZKCDC_..."},
+    {0, "NO_SENDER_CONVERSION"},
+    {1, "SENDER_CONVERSION"},
+    {TableEndValue, "ZKCD - ZKCDC_..."},
 };
 
 constexpr ConstantIntEntry McaTypeNames[] = {
-    {1, "PROCESS"}, {2, "THREAD"}, {TableEndValue, "ZKCD - ZKMCAT_..."},
+    {1, "PROCESS"},
+    {2, "THREAD"},
+    {TableEndValue, "ZKCD - ZKMCAT_..."},
 };
 
 constexpr ConstantIntEntry MsgSpeedNames[] = {
-    {1, "NORMAL"}, {2, "FAST"}, {TableEndValue, "ZKCD - ZKNPMS_..."},
+    {1, "NORMAL"},
+    {2, "FAST"},
+    {TableEndValue, "ZKCD - ZKNPMS_..."},
 };
 
 constexpr ConstantIntEntry ClientAuthNames[] = {
-    {0, "REQUIRED"}, {1, "OPTIONAL"}, {TableEndValue, "ZKCD - ZKSCA_..."},
+    {0, "REQUIRED"},
+    {1, "OPTIONAL"},
+    {TableEndValue, "ZKCD - ZKSCA_..."},
 };
 
 constexpr ConstantIntEntry AuthenticationTypeNames[] = {
-    {0, "NONE"}, {1, "USER_ID_AND_PWD"}, {TableEndValue, "ZKCSP - ZKCSP_AUTH_..."},
+    {0, "NONE"},
+    {1, "USER_ID_AND_PWD"},
+    {TableEndValue, "ZKCSP - ZKCSP_AUTH_..."},
 };
 
 constexpr ConstantIntEntry AuthInfoTypeNames[] = {
-    {1, "CRL_LDAP"}, {TableEndValue, "ZKAIR - ZKAIT_..."},
+    {1, "CRL_LDAP"},
+    {TableEndValue, "ZKAIR - ZKAIT_..."},
 };
 
 constexpr ConstantIntEntry FipsRequiredNames[] = {
-    {0, "NO"}, {1, "YES"}, {TableEndValue, "ZKSCO - ZKSSL_FIPS_.."},
+    {0, "NO"},
+    {1, "YES"},
+    {TableEndValue, "ZKSCO - ZKSSL_FIPS_.."},
 };
 
 const char* EndRowText(const ConstantIntEntry* table) {
@@ -115,8 +128,12 @@ constexpr FlagName ConnectOptionNames[] = {
 };
 
 constexpr const char* ConnectOptionsLabel = "ZKCNO - Options";
-constexpr FlagDecoder ConnectOptions{"Options",         ConnectOptionNames, std::size(ConnectOptionNames),
-                                     ConnectOptionBits | StandardBindingMark, ConnectOptionsLabel, false};
+constexpr FlagDecoder ConnectOptions{"Options",
+                                     ConnectOptionNames,
+                                     std::size(ConnectOptionNames),
+                                     ConnectOptionBits | StandardBindingMark,
+                                     ConnectOptionsLabel,
+                                     false};
 
 // ---- field writers ----------------------------------------------------------------------
 
@@ -194,7 +211,8 @@ void WriteRowNumberThenName(CommonArea* area, const ZkImage& image, const Displa
 
 void WriteConnectOptions(CommonArea* area, const ZkImage& image, const DisplayRow& row) {
     const auto options = static_cast<std::uint32_t>(image.Int(row.Field));
-    const std::uint32_t marked = (options & ConnectOptionBits) | ((options & BindingBits) == 0 ? StandardBindingMark : 0);
+    const std::uint32_t marked =
+        (options & ConnectOptionBits) | ((options & BindingBits) == 0 ? StandardBindingMark : 0);
     ShowFlagField(area, ConnectOptions, static_cast<std::int32_t>(marked));
     if ((options & ~ConnectOptionBits) != 0) {
         ShowUnknownAttribute(area, ConnectOptionsLabel, static_cast<std::int32_t>(options));

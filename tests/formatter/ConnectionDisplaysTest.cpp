@@ -287,9 +287,12 @@ Text CdSection(int version, bool passwords) {
                           "45434944  [MCASECIDMCASECIDMCASECIDMCASECIDMCASECID]"),
                     Field("RemoteSecurityId", "(null)")};
         case 7:
-            return {Separator("CD", 7),          Field("SSLCipherSpec", "TLS_AES_256"),
-                    Field("SSLPeerNameLength", "0"), Field("SSLClientAuth", "OPTIONAL"),
-                    Field("KeepAliveInterval", "-1"), Field("LocalAddress", "10.0.0.1"),
+            return {Separator("CD", 7),
+                    Field("SSLCipherSpec", "TLS_AES_256"),
+                    Field("SSLPeerNameLength", "0"),
+                    Field("SSLClientAuth", "OPTIONAL"),
+                    Field("KeepAliveInterval", "-1"),
+                    Field("LocalAddress", "10.0.0.1"),
                     Field("BatchHeartbeat", "0")};
         case 8:
             return {Separator("CD", 8),
@@ -393,8 +396,8 @@ TEST(ChannelDefinitionDisplay, EveryVersionSectionBoundary) {
         for (int version = -1; version <= 12; ++version) {
             SCOPED_TRACE(std::string(WidthName(wide)) + ", version " + std::to_string(version));
             const int shown = version < 1 ? 1 : version > 10 ? 10 : version;
-            const Image cd = ChannelDefinition(wide, version < 1 ? 10 : version, CdLength(wide, version < 1 ? 10 : shown),
-                                               "pw1", "pw2");
+            const Image cd = ChannelDefinition(wide, version < 1 ? 10 : version,
+                                               CdLength(wide, version < 1 ? 10 : shown), "pw1", "pw2");
             Image withVersion = cd;
             withVersion.Int(20, version);
             EXPECT_EQ(ShowCd(wide, withVersion), CdDisplay(wide, shown, version, true));
@@ -413,11 +416,11 @@ TEST(ChannelDefinitionDisplay, ShortImagesStopAtTheFirstMissingField) {
         const char* lastName;
     };
     const Case cases[] = {
-        {1, 984, 984, "ReceiveUserData"},           {2, 1312, 1312, "RemotePassword"},
-        {3, 1480, 1480, "MsgRetryInterval"},        {4, 1516, 1516, "ReceiveExitsDefined"},
-        {5, 1552, 1584, "NetworkPriority"},         {6, 1648, 1688, "RemoteSecurityId"},
-        {7, 1748, 1792, "BatchHeartbeat"},          {8, 1840, 1884, "ChannelStatistics"},
-        {9, 1864, 1908, "ConnectionAffinity"},      {10, 1876, 1920, "DefReconnect"},
+        {1, 984, 984, "ReceiveUserData"},      {2, 1312, 1312, "RemotePassword"},
+        {3, 1480, 1480, "MsgRetryInterval"},   {4, 1516, 1516, "ReceiveExitsDefined"},
+        {5, 1552, 1584, "NetworkPriority"},    {6, 1648, 1688, "RemoteSecurityId"},
+        {7, 1748, 1792, "BatchHeartbeat"},     {8, 1840, 1884, "ChannelStatistics"},
+        {9, 1864, 1908, "ConnectionAffinity"}, {10, 1876, 1920, "DefReconnect"},
     };
     for (bool wide : {false, true}) {
         for (const Case& c : cases) {
@@ -450,9 +453,9 @@ TEST(ChannelDefinitionDisplay, CodedFieldsWithoutANameAreReported) {
         const char* label;
     };
     const Case cases[] = {
-        {24, 10, "ChannelType", "ZKCD - ZKCHT_..."},     {28, 7, "TransportType", "ZKCD - ZKXPT_..."},
-        {848, 0, "PutAuthority", "ZKCD - ZKPA_..."},     {852, 2, "DataConversion", "ZKCD - ZKCDC_..."},
-        {1020, -1, "MCAType", "ZKCD - ZKMCAT_..."},      {1488, 3, "NonPersistentMsgSpeed", "ZKCD - ZKNPMS_..."},
+        {24, 10, "ChannelType", "ZKCD - ZKCHT_..."},    {28, 7, "TransportType", "ZKCD - ZKXPT_..."},
+        {848, 0, "PutAuthority", "ZKCD - ZKPA_..."},    {852, 2, "DataConversion", "ZKCD - ZKCDC_..."},
+        {1020, -1, "MCAType", "ZKCD - ZKMCAT_..."},     {1488, 3, "NonPersistentMsgSpeed", "ZKCD - ZKNPMS_..."},
         {1688, 2, "SSLClientAuth", "ZKCD - ZKSCA_..."},
     };
     for (const Case& c : cases) {
@@ -475,11 +478,11 @@ TEST(ChannelDefinitionDisplay, CodedFieldsWithoutANameAreReported) {
 // without a report.
 TEST(ChannelDefinitionDisplay, TableNamedFieldsShowTheEndRowForUnknownValues) {
     Image cd = ChannelDefinition(true, 10);
-    cd.Int(1876, 1876, 2);    // ChannelMonitoring
-    cd.Int(1888, 1888, 7);    // PropertyControl
-    cd.Int(1904, 1904, 5);    // ConnectionAffinity
-    cd.Int(1912, 1912, 9);    // UseDLQ
-    cd.Int(1916, 1916, -2);   // DefReconnect
+    cd.Int(1876, 1876, 2);   // ChannelMonitoring
+    cd.Int(1888, 1888, 7);   // PropertyControl
+    cd.Int(1904, 1904, 5);   // ConnectionAffinity
+    cd.Int(1912, 1912, 9);   // UseDLQ
+    cd.Int(1916, 1916, -2);  // DefReconnect
     const std::string text = ShowCd(true, cd);
     for (const std::string& line :
          {Field("ChannelMonitoring", "(Unknown value)"), Field("PropertyControl", "(Unknown value)"),
@@ -518,17 +521,17 @@ Image ConnectOptions(bool wide, int version, std::int32_t options) {
     return cno;
 }
 
-const std::string ConnTagLines = Lines({Field("ConnTag", ""),
-                                        "|>     00000000:436F6E6E 54616720 6F662061 70702031  [ConnTag of app 1]",
-                                        "|>     00000010:00000000 00000000 00000000 00000000  [................]",
-                                        "|>     00000020-0000006F same as above",
-                                        "|>     00000070:00000000 00000000 00000000 00000000  [................]"});
+const std::string ConnTagLines =
+    Lines({Field("ConnTag", ""), "|>     00000000:436F6E6E 54616720 6F662061 70702031  [ConnTag of app 1]",
+           "|>     00000010:00000000 00000000 00000000 00000000  [................]",
+           "|>     00000020-0000006F same as above",
+           "|>     00000070:00000000 00000000 00000000 00000000  [................]"});
 
 TEST(ConnectOptionsDisplay, VersionsWithTheirSeparators) {
     const std::string head = Lines({Field("Version", "V"), Field("Options", "STANDARD_BINDING")});
-    const std::string connectionId =
-        Lines({Separator("CNO", 5),
-               Field("ConnectionId", "434F4E4E 45435449 4F4E4944 00000000 00000000 00000000  [CONNECTIONID............]")});
+    const std::string connectionId = Lines(
+        {Separator("CNO", 5),
+         Field("ConnectionId", "434F4E4E 45435449 4F4E4944 00000000 00000000 00000000  [CONNECTIONID............]")});
     for (bool wide : {false, true}) {
         for (int version = 1; version <= 5; ++version) {
             SCOPED_TRACE(std::string(WidthName(wide)) + ", version " + std::to_string(version));
@@ -554,15 +557,15 @@ TEST(ConnectOptionsDisplay, NullIdentifiersAndShortImages) {
     cno.Fill(156, 164, 24, 0);
     WidthCapture capture(kZk64Bit);
     ShowParsedZkcno(capture.Area(), cno.Data(), cno.Length());
-    EXPECT_EQ(capture.Text(), Lines({Field("Version", "5"), Field("Options", "STANDARD_BINDING"), Separator("CNO", 3),
-                                     Field("ConnTag", "(null)"), Separator("CNO", 5), Field("ConnectionId", "(null)")}));
+    EXPECT_EQ(capture.Text(),
+              Lines({Field("Version", "5"), Field("Options", "STANDARD_BINDING"), Separator("CNO", 3),
+                     Field("ConnTag", "(null)"), Separator("CNO", 5), Field("ConnectionId", "(null)")}));
     // A version-5 image cut before ConnectionId: the display ends with
     // ConnTag.
     WidthCapture shortCapture(kZk64Bit);
     ShowParsedZkcno(shortCapture.Area(), cno.Data(), kZk64Bit ? 187 : 179);
-    EXPECT_EQ(shortCapture.Text(),
-              Lines({Field("Version", "5"), Field("Options", "STANDARD_BINDING"), Separator("CNO", 3),
-                     Field("ConnTag", "(null)")}));
+    EXPECT_EQ(shortCapture.Text(), Lines({Field("Version", "5"), Field("Options", "STANDARD_BINDING"),
+                                          Separator("CNO", 3), Field("ConnTag", "(null)")}));
 }
 
 TEST(ConnectOptionsDisplay, OptionNames) {
@@ -672,9 +675,9 @@ TEST(TlsOptionsDisplay, UnknownValues) {
     const Image v2 = TlsOptions(true, 2);
     WidthCapture shortCapture(true);
     ShowParsedZksco(shortCapture.Area(), v2.Data(), 543);
-    EXPECT_EQ(shortCapture.Text(), Lines({Field("Version", "2"), Field("KeyRepository", "/var/zk/ssl/key"),
-                                          Field("CryptoHardware", ""), Field("AuthInfoRecCount", "2"),
-                                          Field("KeyResetCount", "40000")}));
+    EXPECT_EQ(shortCapture.Text(),
+              Lines({Field("Version", "2"), Field("KeyRepository", "/var/zk/ssl/key"), Field("CryptoHardware", ""),
+                     Field("AuthInfoRecCount", "2"), Field("KeyResetCount", "40000")}));
 }
 
 Image AuthInfoRecord(bool wide, int version, std::int32_t type, const std::string& password) {
@@ -701,11 +704,16 @@ TEST(AuthInfoRecordDisplay, VersionsAndMaskedPassword) {
         Text expected;
     };
     const Case cases[] = {
-        {1, 1, "", {Field("Version", "1"), Field("AuthInfoType", "CRL_LDAP"),
-                    Field("AuthInfoConnName", "ldap.example.com(389)"), Field("LDAPPassword", "")}},
-        {2, 1, "LdapSecret", {Field("Version", "2"), Field("AuthInfoType", "CRL_LDAP"),
-                              Field("AuthInfoConnName", "ldap.example.com(389)"), Field("LDAPPassword", Stars(32)),
-                              Field("OCSPResponderURL", "http://ocsp.example.com")}},
+        {1,
+         1,
+         "",
+         {Field("Version", "1"), Field("AuthInfoType", "CRL_LDAP"), Field("AuthInfoConnName", "ldap.example.com(389)"),
+          Field("LDAPPassword", "")}},
+        {2,
+         1,
+         "LdapSecret",
+         {Field("Version", "2"), Field("AuthInfoType", "CRL_LDAP"), Field("AuthInfoConnName", "ldap.example.com(389)"),
+          Field("LDAPPassword", Stars(32)), Field("OCSPResponderURL", "http://ocsp.example.com")}},
     };
     for (bool wide : {false, true}) {
         for (const Case& c : cases) {
@@ -800,8 +808,7 @@ TEST(SecurityParmsDisplay, UserIdAndMaskedPassword) {
          Lines({Field("AuthenticationType", "USER_ID_AND_PWD"), Field("CSPUserId", ""),
                 "|>     00000000:75736572 2D69642D 6F662D66 6F727479  [user-id-of-forty]",
                 "|>     00000010:2D627974 65732D66 6F722D74 68652D64  [-bytes-for-the-d]",
-                "|>     00000020:756D702D 30303430                    [ump-0040]",
-                Field("CSPPassword", "********")})},
+                "|>     00000020:756D702D 30303430                    [ump-0040]", Field("CSPPassword", "********")})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
