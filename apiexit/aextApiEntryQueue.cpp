@@ -233,7 +233,7 @@ void KeepHandleList(CommonArea* area, const ZkInt* compCode, const void* objectD
 }
 
 void WriteObjectDesc(CommonArea* area, const void* objectDesc) {
-    ShowZKOD(area, objectDesc, nullptr, nullptr, nullptr);
+    ShowZKOD(area, objectDesc);
 }
 
 // "WaitInterval:" when the get-message options ask to wait.

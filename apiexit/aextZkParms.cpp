@@ -125,15 +125,17 @@ std::int32_t CheckedDumpLength(CommonArea* area, const StructureShape& shape, st
 }
 
 // A structure that a verb passes: the dump sized by its version, or the
-// title alone when the application passed none. True when it was dumped.
-bool DumpStructure(CommonArea* area, const StructureShape& shape, const void* image) {
+// title alone when the application passed none. The length dumped, or -1
+// when there was nothing to dump.
+std::int32_t DumpStructure(CommonArea* area, const StructureShape& shape, const void* image) {
     if (image == nullptr) {
         PutHexData(area, shape.Label, nullptr, 0, 0);
-        return false;
+        return -1;
     }
     const std::int32_t version = ZkGetInt32(image, ZkVersionField);
-    PutHexData(area, shape.Label, image, CheckedDumpLength(area, shape, version), 0);
-    return true;
+    const std::int32_t length = CheckedDumpLength(area, shape, version);
+    PutHexData(area, shape.Label, image, length, 0);
+    return length;
 }
 
 // A sub-structure: through its pointer field or, when that is null,
@@ -193,7 +195,7 @@ void ShowPutMsgRecords(CommonArea* area, const void* pmo) {
     }
     PutHexData(area, "PMO->PMR", records, length, 0);
     if (ParsedWanted(area)) {
-        ShowParsedZkpmr(area, records, count, fields);
+        ShowParsedZkpmr(area, records, length, count, fields);
     }
 }
 
@@ -208,7 +210,7 @@ void ShowResponseRecords(CommonArea* area, const char* label, const void* holder
     }
     PutHexData(area, label, records, length, 0);
     if (ParsedWanted(area)) {
-        ShowParsedZkrr(area, records, count);
+        ShowParsedZkrr(area, records, length, count);
     }
 }
 
@@ -221,7 +223,7 @@ void ShowObjectRecords(CommonArea* area, const void* od) {
     }
     PutHexData(area, "OD->OR", records, length, 0);
     if (ParsedWanted(area)) {
-        ShowParsedZkor(area, records, count);
+        ShowParsedZkor(area, records, length, count);
     }
 }
 
@@ -242,7 +244,7 @@ void ShowChannelDefinition(CommonArea* area, const void* cno) {
     unsigned char copy[MaxCdLength];
     PutMaskedDump(area, CdShape.Label, cd, length, copy, MaxCdLength, CdSecrets, std::size(CdSecrets));
     if (ParsedWanted(area)) {
-        ShowParsedZkcd(area, cd);
+        ShowParsedZkcd(area, cd, length);
     }
 }
 
@@ -262,7 +264,7 @@ void ShowAuthInfoRecord(CommonArea* area, Bytes record, std::int32_t length) {
     unsigned char copy[MaxAirLength];
     PutMaskedDump(area, AirShape.Label, record, length, copy, MaxAirLength, AirSecrets, std::size(AirSecrets));
     if (ParsedWanted(area)) {
-        ShowParsedZkair(area, record);
+        ShowParsedZkair(area, record, length);
     }
     ShowLdapUserName(area, record);
 }
@@ -290,9 +292,10 @@ void ShowTlsOptions(CommonArea* area, const void* cno) {
     if (sco == nullptr) {
         return;
     }
-    PutHexData(area, ScoShape.Label, sco, CheckedDumpLength(area, ScoShape, ZkGetInt32(sco, ZkVersionField)), 0);
+    const std::int32_t length = CheckedDumpLength(area, ScoShape, ZkGetInt32(sco, ZkVersionField));
+    PutHexData(area, ScoShape.Label, sco, length, 0);
     if (ParsedWanted(area)) {
-        ShowParsedZksco(area, sco);
+        ShowParsedZksco(area, sco, length);
     }
     ShowAuthInfoRecords(area, sco);
 }
@@ -304,9 +307,10 @@ void ShowSecurityParms(CommonArea* area, const void* cno) {
     if (csp == nullptr) {
         return;
     }
-    PutHexData(area, CspShape.Label, csp, CheckedDumpLength(area, CspShape, ZkGetInt32(csp, ZkVersionField)), 0);
+    const std::int32_t length = CheckedDumpLength(area, CspShape, ZkGetInt32(csp, ZkVersionField));
+    PutHexData(area, CspShape.Label, csp, length, 0);
     if (ParsedWanted(area)) {
-        ShowParsedZkcsp(area, csp);
+        ShowParsedZkcsp(area, csp, length);
     }
 }
 
@@ -331,8 +335,9 @@ void ShowZKMD(CommonArea* area, const void* msgDesc) {
     if (area->DebugFlag) {
         debugTitle(area, "ShowZKMD - start", AEXT_HERE);
     }
-    if (DumpStructure(area, MdShape, msgDesc) && ParsedWanted(area)) {
-        ShowParsedZkmd(area, msgDesc);
+    const std::int32_t length = DumpStructure(area, MdShape, msgDesc);
+    if (length >= 0 && ParsedWanted(area)) {
+        ShowParsedZkmd(area, msgDesc, length);
     }
     if (area->DebugFlag) {
         debugTitle(area, "ShowZKMD - end", AEXT_HERE);
@@ -343,17 +348,19 @@ void ShowZKGMO(CommonArea* area, const void* getOptions, ZkInt exitReason, ZkInt
     if (area == nullptr) {
         return;
     }
-    if (DumpStructure(area, GmoShape, getOptions) && ParsedWanted(area)) {
-        ShowParsedZkgmo(area, getOptions, exitReason, compCode);
+    const std::int32_t length = DumpStructure(area, GmoShape, getOptions);
+    if (length >= 0 && ParsedWanted(area)) {
+        ShowParsedZkgmo(area, getOptions, length, exitReason, compCode);
     }
 }
 
 void ShowZKPMO(CommonArea* area, const void* putOptions) {
-    if (area == nullptr || !DumpStructure(area, PmoShape, putOptions)) {
+    const std::int32_t length = area != nullptr ? DumpStructure(area, PmoShape, putOptions) : -1;
+    if (length < 0) {
         return;
     }
     if (ParsedWanted(area)) {
-        ShowParsedZkpmo(area, putOptions);
+        ShowParsedZkpmo(area, putOptions, length);
     }
     if (ZkGetInt32(putOptions, ZkVersionField) >= 2 && ZkGetInt32(putOptions, ZkPmo::RecsPresent) >= 1) {
         ShowPutMsgRecords(area, putOptions);
@@ -362,9 +369,9 @@ void ShowZKPMO(CommonArea* area, const void* putOptions) {
     }
 }
 
-void ShowZKOD(CommonArea* area, const void* objectDesc, const void* objectString, const void* selectionString,
-              const void* resObjectString) {
-    if (area == nullptr || !DumpStructure(area, OdShape, objectDesc)) {
+void ShowZKOD(CommonArea* area, const void* objectDesc) {
+    const std::int32_t length = area != nullptr ? DumpStructure(area, OdShape, objectDesc) : -1;
+    if (length < 0) {
         return;
     }
     const std::int32_t version = ZkGetInt32(objectDesc, ZkVersionField);
@@ -372,7 +379,8 @@ void ShowZKOD(CommonArea* area, const void* objectDesc, const void* objectString
         ShowVariableStrings(area, static_cast<Bytes>(objectDesc));
     }
     if (ParsedWanted(area)) {
-        ShowParsedZkod(area, objectDesc, objectString, selectionString, resObjectString);
+        ShowParsedZkod(area, objectDesc, length, CharvValueFromDescriptor, CharvValueFromDescriptor,
+                       CharvValueFromDescriptor);
     }
     if (version >= 2 && ZkGetInt32(objectDesc, ZkOd::RecsPresent) > 0) {
         ShowObjectRecords(area, objectDesc);
@@ -387,11 +395,12 @@ void ShowZKBO(CommonArea* area, const void* beginOptions) {
 }
 
 void ShowZKCNO(CommonArea* area, const void* connectOptions) {
-    if (area == nullptr || !DumpStructure(area, CnoShape, connectOptions)) {
+    const std::int32_t length = area != nullptr ? DumpStructure(area, CnoShape, connectOptions) : -1;
+    if (length < 0) {
         return;
     }
     if (ParsedWanted(area)) {
-        ShowParsedZkcno(area, connectOptions);
+        ShowParsedZkcno(area, connectOptions, length);
     }
     const std::int32_t version = ZkGetInt32(connectOptions, ZkVersionField);
     if (version >= 2) {

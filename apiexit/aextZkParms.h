@@ -12,10 +12,7 @@
 void ShowZKMD(CommonArea* area, const void* msgDesc);
 void ShowZKGMO(CommonArea* area, const void* getOptions, ZkInt exitReason, ZkInt compCode);
 void ShowZKPMO(CommonArea* area, const void* putOptions);
-// The three values are those that the parsed display of the object
-// descriptor takes for its three strings; the API exit passes nulls.
-void ShowZKOD(CommonArea* area, const void* objectDesc, const void* objectString, const void* selectionString,
-              const void* resObjectString);
+void ShowZKOD(CommonArea* area, const void* objectDesc);
 void ShowZKBO(CommonArea* area, const void* beginOptions);
 void ShowZKCNO(CommonArea* area, const void* connectOptions);
 // ppMsgDesc and ppBuffer are the addresses of the descriptor and buffer

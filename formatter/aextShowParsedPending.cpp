@@ -1,24 +1,33 @@
-// FOUNDATION STAND-IN: the structure formatter's displays write nothing
-// yet; the formatter's modules replace this file.
+// Displays still to come: each writes nothing yet.
 #include "aextShowParsed.h"
 
-void ShowParsedZkoo(CommonArea*, std::int32_t) {}
-void ShowParsedZkco(CommonArea*, std::int32_t) {}
-void ShowParsedZkrr(CommonArea*, const void*, std::int32_t) {}
-void ShowParsedZkor(CommonArea*, const void*, std::int32_t) {}
-void ShowParsedZkmd(CommonArea*, const void*) {}
-void ShowParsedZkod(CommonArea*, const void*, const void*, const void*, const void*) {}
-void ShowParsedZkcno(CommonArea*, const void*) {}
-void ShowParsedZkcd(CommonArea*, const void*) {}
-void ShowParsedZksco(CommonArea*, const void*) {}
-void ShowParsedZkair(CommonArea*, const void*) {}
-void ShowParsedZkcsp(CommonArea*, const void*) {}
+void ShowParsedZkpmr(CommonArea*, const void*, std::int64_t, std::int32_t, std::int32_t) {}
+void ShowParsedZkmd(CommonArea*, const void*, std::int64_t) {}
+void ShowParsedZkod(CommonArea*, const void*, std::int64_t, CharvValue, CharvValue, CharvValue) {}
+void ShowZKCHARV(CommonArea*, const char*, const void*, const void*, std::int64_t, CharvValue) {}
+void ShowParsedZkcno(CommonArea*, const void*, std::int64_t) {}
+void ShowParsedZkcd(CommonArea*, const void*, std::int64_t) {}
+void ShowParsedZksco(CommonArea*, const void*, std::int64_t) {}
+void ShowParsedZkair(CommonArea*, const void*, std::int64_t) {}
+void ShowParsedZkcsp(CommonArea*, const void*, std::int64_t) {}
 void ShowParsedLDAPUserName(CommonArea*, const void*, std::int32_t) {}
-void ShowParsedZkgmo(CommonArea*, const void*, std::int32_t, std::int32_t) {}
-void ShowParsedZkpmo(CommonArea*, const void*) {}
-void ShowParsedZkpmr(CommonArea*, const void*, std::int32_t, std::int32_t) {}
+void ShowParsedZkgmo(CommonArea*, const void*, std::int64_t, std::int32_t, std::int32_t) {}
+void ShowParsedZkpmo(CommonArea*, const void*, std::int64_t) {}
+void ShowParsedZksd(CommonArea*, const void*, std::int64_t, CharvValue, CharvValue, CharvValue, CharvValue,
+                    CharvValue) {}
+void ShowParsedZksro(CommonArea*, const void*, std::int64_t) {}
+void ShowParsedZkctlo(CommonArea*, const void*, std::int64_t) {}
+void ShowParsedZkcbd(CommonArea*, const void*, std::int64_t) {}
+void ShowParsedZkcbc(CommonArea*, const void*, std::int64_t) {}
+void ShowParsedZksts(CommonArea*, const void*, std::int64_t) {}
+void ShowParsedZksr(CommonArea*, std::int32_t) {}
+void ShowParsedZkop(CommonArea*, std::int32_t) {}
+void ShowParsedZkstatType(CommonArea*, const char*, std::int32_t) {}
 void ShowParsedZkinqZksetOptionsInt(CommonArea*, std::int32_t, std::int32_t, const std::int32_t*, std::int32_t,
                                     const std::int32_t*) {}
 void ShowParsedZkinqZksetOptionsChar(CommonArea*, std::int32_t, std::int32_t, const std::int32_t*, std::int32_t,
                                      const std::int32_t*, std::int32_t, const char*) {}
 void ShowParsedMsgData(CommonArea*, const char*, std::int32_t, const void*, std::int32_t) {}
+void ShowParsedZkxqh(CommonArea*, const void*, std::int64_t) {}
+void ShowTextStringDataRegardingMaximumLrecl(CommonArea*, std::int32_t, const void*, std::int32_t) {}
+

@@ -1,6 +1,7 @@
 // Tables that describe the traced program when an exit sets up its trace
 // control block: the API caller type, the environment and the application
-// type of the exit context, and a description by program name.
+// type of the exit context, a description by program name, and the channel
+// type of the channel exit.
 #include "aextFormatterTables.h"
 
 extern const ConstantIntEntry Constant_ApiCallerType[] = {
@@ -56,6 +57,23 @@ extern const ConstantIntEntry Constant_ApplType[] = {
     {35, "SYSTEM_EXTENSION"},
     {TableEndValue, "(Unknown value)"},
 };
+
+// Channel types: named by the channel exit, and the value table of the
+// channel-type attributes. Rows stay one per line.
+// clang-format off
+extern const ConstantIntEntry Constant_Zkcht[] = {
+    {1, "SENDER"},
+    {2, "SERVER"},
+    {3, "RECEIVER"},
+    {4, "REQUESTER"},
+    {6, "CLNTCONN"},
+    {7, "SVRCONN"},
+    {8, "CLUSRCVR"},
+    {9, "CLUSSDR"},
+    {5, "all"},
+    {TableEndValue, "(Unknown value)"},
+};
+// clang-format on
 
 // Program names of the queue manager's own processes and of other known
 // programs. A name matches a key as the process filters compare names: case

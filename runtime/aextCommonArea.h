@@ -113,6 +113,15 @@ struct CommonArea {
     std::uint8_t ObjectTracedFlag;
     std::uint8_t SegmentFirstSeenFlag;
     std::uint8_t ThreadChangedFlag;
+    // Layout of the structures that the parsed displays read: the word
+    // width (32 or 64) and the integer encoding (546 little-endian, 273
+    // big-endian) of the process that wrote them, and whether they are the
+    // images of a channel flow. 0 means the build's own; the reformat
+    // utility sets them for the records of a trace, tests for images of
+    // other machines.
+    std::uint8_t LayoutWordWidth;
+    std::uint8_t LayoutFlowFlag;
+    std::int32_t LayoutHostEncoding;
     char CurrentObjectName[49];
     char CurrentResolvedName[49];
     char SegmentObjectName[49];

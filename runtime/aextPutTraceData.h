@@ -28,6 +28,20 @@ int PutHexData(CommonArea* area, const char* label, const void* data, std::int32
 // " bytes, Address " address ")". Also used for a masked copy, whose
 // title names the original's address.
 int PutHexDataTitle(CommonArea* area, const char* label, const void* address, std::uint32_t totalLength);
+// The character image of bytes in the display CCSID of a code-range map,
+// built in one pass that may span several calls: each byte that completes
+// a character of one of the map's shapes is written as it stands, every
+// other byte as '.'. Bytes of an unfinished character are held in the
+// state until it completes; EndCharacterImage writes them as dots.
+struct CharacterImageState {
+    std::uint8_t Held[4];
+    int HeldCount;
+};
+// out has room for length + 4 bytes; returns the number written.
+std::size_t AddCharacterImage(const CodeRangeMap& map, CharacterImageState* state, const void* data,
+                              std::size_t length, char* out);
+// out has room for 4 bytes; returns the number written.
+std::size_t EndCharacterImage(CharacterImageState* state, char* out);
 int PutHexCharvData(CommonArea* area, const char* label, const void* charv, const void* base);
 
 // ---- call summaries ------------------------------------------------------

@@ -273,6 +273,45 @@ void DumpRows(CommonArea* area, DumpRow* row, const std::uint8_t* bytes, std::in
 
 }  // namespace
 
+std::size_t AddCharacterImage(const CodeRangeMap& map, CharacterImageState* state, const void* data,
+                              std::size_t length, char* out) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    std::uint8_t* held = state->Held;
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const std::uint8_t byte = bytes[i];
+        const std::size_t heldCount = static_cast<std::size_t>(state->HeldCount);
+        if (heldCount == 0 && map.SingleByte[byte] != 0) {
+            out[written++] = static_cast<char>(byte);
+            continue;
+        }
+        const int shape = FindShape(map, held, state->HeldCount, byte);
+        if (shape < 0) {
+            std::memset(out + written, '.', heldCount + 1);
+            written += heldCount + 1;
+            state->HeldCount = 0;
+            continue;
+        }
+        const int next = state->HeldCount + 1;
+        if (next >= MapPositions || map.Marks[shape][next][0] == EndMark) {
+            std::memcpy(out + written, held, heldCount);
+            written += heldCount;
+            out[written++] = static_cast<char>(byte);
+            state->HeldCount = 0;
+            continue;
+        }
+        held[state->HeldCount++] = byte;
+    }
+    return written;
+}
+
+std::size_t EndCharacterImage(CharacterImageState* state, char* out) {
+    const std::size_t count = static_cast<std::size_t>(state->HeldCount);
+    std::memset(out, '.', count);
+    state->HeldCount = 0;
+    return count;
+}
+
 int PutHexDataLen(CommonArea* area, const char* label, const void* data, std::int32_t shownLength,
                   std::uint8_t mode, std::uint32_t totalLength) {
     if (area == nullptr) {

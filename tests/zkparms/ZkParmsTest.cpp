@@ -52,29 +52,30 @@ void Record(CommonArea* area, const char* name, const void* data, std::int32_t f
 
 void ShowParsedZkoo(CommonArea* area, std::int32_t options) { Record(area, "ShowParsedZkoo", nullptr, options); }
 void ShowParsedZkco(CommonArea* area, std::int32_t options) { Record(area, "ShowParsedZkco", nullptr, options); }
-void ShowParsedZkrr(CommonArea* area, const void* records, std::int32_t count) {
+void ShowParsedZkrr(CommonArea* area, const void* records, std::int64_t, std::int32_t count) {
     Record(area, "ShowParsedZkrr", records, count);
 }
-void ShowParsedZkor(CommonArea* area, const void* records, std::int32_t count) {
+void ShowParsedZkor(CommonArea* area, const void* records, std::int64_t, std::int32_t count) {
     Record(area, "ShowParsedZkor", records, count);
 }
-void ShowParsedZkmd(CommonArea* area, const void* msgDesc) { Record(area, "ShowParsedZkmd", msgDesc); }
-void ShowParsedZkod(CommonArea* area, const void* objectDesc, const void*, const void*, const void*) {
+void ShowParsedZkmd(CommonArea* area, const void* msgDesc, std::int64_t) { Record(area, "ShowParsedZkmd", msgDesc); }
+void ShowParsedZkod(CommonArea* area, const void* objectDesc, std::int64_t, CharvValue, CharvValue, CharvValue) {
     Record(area, "ShowParsedZkod", objectDesc);
 }
-void ShowParsedZkcno(CommonArea* area, const void* cno) { Record(area, "ShowParsedZkcno", cno); }
-void ShowParsedZkcd(CommonArea* area, const void* cd) { Record(area, "ShowParsedZkcd", cd); }
-void ShowParsedZksco(CommonArea* area, const void* sco) { Record(area, "ShowParsedZksco", sco); }
-void ShowParsedZkair(CommonArea* area, const void* air) { Record(area, "ShowParsedZkair", air); }
-void ShowParsedZkcsp(CommonArea* area, const void* csp) { Record(area, "ShowParsedZkcsp", csp); }
+void ShowParsedZkcno(CommonArea* area, const void* cno, std::int64_t) { Record(area, "ShowParsedZkcno", cno); }
+void ShowParsedZkcd(CommonArea* area, const void* cd, std::int64_t) { Record(area, "ShowParsedZkcd", cd); }
+void ShowParsedZksco(CommonArea* area, const void* sco, std::int64_t) { Record(area, "ShowParsedZksco", sco); }
+void ShowParsedZkair(CommonArea* area, const void* air, std::int64_t) { Record(area, "ShowParsedZkair", air); }
+void ShowParsedZkcsp(CommonArea* area, const void* csp, std::int64_t) { Record(area, "ShowParsedZkcsp", csp); }
 void ShowParsedLDAPUserName(CommonArea* area, const void* name, std::int32_t length) {
     Record(area, "ShowParsedLDAPUserName", name, length);
 }
-void ShowParsedZkgmo(CommonArea* area, const void* gmo, std::int32_t exitReason, std::int32_t compCode) {
+void ShowParsedZkgmo(CommonArea* area, const void* gmo, std::int64_t, std::int32_t exitReason,
+                     std::int32_t compCode) {
     Record(area, "ShowParsedZkgmo", gmo, exitReason, compCode);
 }
-void ShowParsedZkpmo(CommonArea* area, const void* pmo) { Record(area, "ShowParsedZkpmo", pmo); }
-void ShowParsedZkpmr(CommonArea* area, const void* records, std::int32_t count, std::int32_t fields) {
+void ShowParsedZkpmo(CommonArea* area, const void* pmo, std::int64_t) { Record(area, "ShowParsedZkpmo", pmo); }
+void ShowParsedZkpmr(CommonArea* area, const void* records, std::int64_t, std::int32_t count, std::int32_t fields) {
     Record(area, "ShowParsedZkpmr", records, count, fields);
 }
 void ShowParsedZkinqZksetOptionsInt(CommonArea* area, std::int32_t, std::int32_t, const std::int32_t*, std::int32_t,
@@ -286,7 +287,7 @@ void ShowTopLevel(CommonArea* area, const std::string& name, const Bytes& image)
     } else if (name == "ZKPMO") {
         ShowZKPMO(area, image.data());
     } else if (name == "ZKOD") {
-        ShowZKOD(area, image.data(), nullptr, nullptr, nullptr);
+        ShowZKOD(area, image.data());
     } else if (name == "ZKBO") {
         ShowZKBO(area, image.data());
     } else if (name == "ZKCNO") {
@@ -656,7 +657,7 @@ TEST_F(ZkParmsTest, ObjectDescriptorStringsDisplayAndRecordsInOrder) {
     const Bytes objectRecords = Pattern(3 * 96);
     ZkSetPointer(od.data(), 192, objectRecords.data());
     ZkSetInt32(od.data(), 188, 600);  // response records by offset
-    ShowZKOD(Area(), od.data(), nullptr, nullptr, nullptr);
+    ShowZKOD(Area(), od.data());
     EXPECT_EQ(TraceOutline(), (std::vector<std::string>{"OD(" + std::to_string(W(400, 424)) + ")",
                                                          "Variable-ObjectString(17)", "Variable-SelectionString(0)",
                                                          "Variable-ResObjectString(0)", "|> [ShowParsedZkod]",
@@ -672,7 +673,7 @@ TEST_F(ZkParmsTest, ObjectDescriptorStringsDisplayAndRecordsInOrder) {
 TEST_F(ZkParmsTest, ObjectDescriptorVersion2WithoutRecordAddresses) {
     Bytes od = Image("OD  ", 2, 512);
     ZkSetInt32(od.data(), 168, 3);
-    ShowZKOD(Area(), od.data(), nullptr, nullptr, nullptr);
+    ShowZKOD(Area(), od.data());
     EXPECT_EQ(TraceOutline(), std::vector<std::string>{"OD(" + std::to_string(W(200, 208)) + ")"});
 
     // With the object records' address and the response records' offset 400.
@@ -681,7 +682,7 @@ TEST_F(ZkParmsTest, ObjectDescriptorVersion2WithoutRecordAddresses) {
     const Bytes objectRecords = Pattern(288);
     ZkSetPointer(od.data(), 192, objectRecords.data());
     ZkSetInt32(od.data(), 188, 400);
-    ShowZKOD(capture.Area(), od.data(), nullptr, nullptr, nullptr);
+    ShowZKOD(capture.Area(), od.data());
     std::vector<Item> items = ReadTrace(capture.Text());
     EXPECT_EQ(Outline(items), (std::vector<std::string>{"OD(" + std::to_string(W(200, 208)) + ")", "OD->OR(288)",
                                                          "OD->RR(24)"}));
@@ -706,7 +707,7 @@ TEST_F(ZkParmsTest, RecordCountsAreMultipliedIn64Bits) {
     ZkSetPointer(sco.data(), 528, small.data());
     ZkSetPointer(cno.data(), W(148, 152), sco.data());
 
-    ShowZKOD(Area(), od.data(), nullptr, nullptr, nullptr);
+    ShowZKOD(Area(), od.data());
     ShowZKPMO(Area(), pmo.data());
     ShowZKCNO(Area(), cno.data());
     EXPECT_EQ(TraceOutline(), (std::vector<std::string>{"OD(" + std::to_string(W(200, 208)) + ")",
@@ -896,7 +897,7 @@ TEST_F(ZkParmsTest, NullStructuresGetTheirTitleAlone) {
     ShowZKMD(Area(), nullptr);
     ShowZKGMO(Area(), nullptr, 1, 0);
     ShowZKPMO(Area(), nullptr);
-    ShowZKOD(Area(), nullptr, nullptr, nullptr, nullptr);
+    ShowZKOD(Area(), nullptr);
     ShowZKBO(Area(), nullptr);
     ShowZKCNO(Area(), nullptr);
     void* noBuffer = nullptr;
