@@ -70,22 +70,22 @@ void ExitDataDirectory(char* out, const ZKCXP* parms) {
 
 // A field of the channel definition, trimmed; empty when the definition's
 // version does not reach it.
-void CopyDefinitionField(char* out, const ZKCD* cd, std::size_t offset, std::size_t width) {
+void CopyDefinitionField(char* out, const ZKCD* cd, const ZkField& field) {
     out[0] = '\0';
     if (cd == nullptr) {
         return;
     }
     const std::size_t length = ZkCd::LengthOfVersion(ZkGetInt32(cd, ZkCd::Version));
-    if (offset + width <= length) {
-        CopyFixedField(out, ZkChars(cd, offset), static_cast<int>(width));
+    if (field.End(kZk64Bit) <= length) {
+        CopyFixedField(out, ZkChars(cd, field), static_cast<int>(field.Length(kZk64Bit)));
     }
 }
 
 void FillChannelIdentification(CommonArea* area, const ZKCD* cd) {
-    CopyDefinitionField(area->QMgrName, cd, ZkCd::QMgrName, ZkCd::QMgrNameLength);
-    CopyDefinitionField(area->UserId, cd, ZkCd::UserIdentifier, ZkCd::UserIdentifierLength);
-    CopyDefinitionField(area->ConnectionName, cd, ZkCd::ConnectionName, ZkCd::ConnectionNameLength);
-    CopyDefinitionField(area->ApplName, cd, ZkCd::ChannelName, ZkCd::ChannelNameLength);
+    CopyDefinitionField(area->QMgrName, cd, ZkCd::QMgrName);
+    CopyDefinitionField(area->UserId, cd, ZkCd::UserIdentifier);
+    CopyDefinitionField(area->ConnectionName, cd, ZkCd::ConnectionName);
+    CopyDefinitionField(area->ApplName, cd, ZkCd::ChannelName);
     CopyText(area->ApplTypeText, sizeof area->ApplTypeText, SearchConstantInt(ChannelTypeOf(cd), Constant_Zkcht));
     char name[sizeof area->ProcessName];
     LineWriter text(name, sizeof name);

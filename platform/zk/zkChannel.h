@@ -79,43 +79,23 @@ using ZkChannelExitFn = void (*)(ZKCXP* pChannelExitParms, ZKCD* pChannelDef, Zk
                                  ZkInt* pAgentBufferLength, void* pAgentBuffer, ZkInt* pExitBufferLength,
                                  void** pExitBufferAddr);
 
-// ---- channel definition ZKCD: the fields the channel exit reads ---------------
-// (Version, Password and RemotePassword are in zkStructures.h.) The same
-// offsets in every build; the length of a definition depends on its
-// version and, from version 4 on, on the word width.
+// ---- channel definition ZKCD ----------------------------------------------------
+// (Its layout is in zkStructures.h.) The length of a definition of the
+// version: versions 1 to 9 have their own, every other version (none
+// stated, or one above 9) that of the newest layout.
 namespace ZkCd {
-constexpr ZkField ChannelName = ZkAt(0, 20);
-constexpr std::size_t ChannelNameLength = 20;
-constexpr ZkField ChannelType = ZkAt(24, 4);
-constexpr ZkField TransportType = ZkAt(28, 4);
-constexpr ZkField QMgrName = ZkAt(96, 48);
-constexpr std::size_t QMgrNameLength = 48;
-constexpr ZkField UserIdentifier = ZkAt(984, 12, 2);
-constexpr std::size_t UserIdentifierLength = 12;
-constexpr ZkField ConnectionName = ZkAt(1024, 264, 2);
-constexpr std::size_t ConnectionNameLength = 264;
-
-// The length of a definition of the version: versions 1 to 9 have their
-// own, every other version that of the newest layout.
-constexpr std::size_t LengthOfVersion(ZkInt version) {
-    constexpr std::size_t lengths[] = {984,
-                                       1312,
-                                       1480,
-                                       ZkByWidth(1540, 1568),
-                                       ZkByWidth(1552, 1584),
-                                       ZkByWidth(1648, 1688),
-                                       ZkByWidth(1748, 1792),
-                                       ZkByWidth(1840, 1884),
-                                       ZkByWidth(1864, 1908)};
-    return version >= 1 && version <= 9 ? lengths[version - 1] : ZkByWidth(1876, 1920);
+constexpr std::size_t NewestLength(bool wide) {
+    const ZkVersionLength& newest = Lengths[sizeof Lengths / sizeof Lengths[0] - 1];
+    return wide ? newest.Length64 : newest.Length32;
 }
-constexpr std::size_t MaxLength = ZkByWidth(1876, 1920);
+constexpr std::size_t LengthOfVersion(ZkInt version) {
+    return version >= 1 ? ZkLengthOfVersion(Lengths, version, kZk64Bit) : NewestLength(kZk64Bit);
+}
+constexpr std::size_t MaxLength = NewestLength(kZk64Bit);
 }  // namespace ZkCd
 
-static_assert(ZkCd::ConnectionName + ZkCd::ConnectionNameLength <= ZkCd::LengthOfVersion(2),
-              "version 2 holds the connection name");
-static_assert(ZkCd::RemotePassword + ZkCd::PasswordLength <= ZkCd::LengthOfVersion(2),
-              "version 2 holds both passwords");
+static_assert(ZkCd::ConnectionName.End(kZk64Bit) <= ZkCd::LengthOfVersion(2), "version 2 holds the connection name");
+static_assert(ZkCd::RemotePassword.End(kZk64Bit) <= ZkCd::LengthOfVersion(2), "version 2 holds both passwords");
 
 // ---- flows ------------------------------------------------------------------------
 // Byte order of a flow's integers.

@@ -264,12 +264,21 @@ TEST_F(EntryTest, ChannelAttributesDumpedByVersionWithPasswordsMasked) {
                 rows += "|>     " + line + "\n";
             }
         }
-        const std::string expected =
-            "|> Channel attributes\n|> \n" + rows + "|> \n" + DashLine + "\n-\n[TIME]\n<INIT\n(CHANNEL_SEND_EXIT\n";
+        // The dump, then the field-by-field display ("|> " lines), then the
+        // closing line and the INIT record.
+        const std::string expected = "|> Channel attributes\n|> \n" + rows + "|> \n";
         std::vector<std::string> files = chltest::TraceFiles(dir.Path());
         ASSERT_EQ(files.size(), 1u);
         const std::string text = chltest::Normalize(jwtest::ReadFile(dir.File(files[0])));
-        EXPECT_NE(text.find(expected), std::string::npos) << text;
+        const std::size_t at = text.find(expected);
+        ASSERT_NE(at, std::string::npos) << text;
+        std::size_t end = at + expected.size();
+        while (text.compare(end, 3, "|> ") == 0) {
+            end = text.find('\n', end) + 1;
+        }
+        EXPECT_EQ(text.substr(end, std::strlen(DashLine) + 1), std::string(DashLine) + "\n");
+        const std::string initRecord = "-\n[TIME]\n<INIT\n(CHANNEL_SEND_EXIT\n";
+        EXPECT_EQ(text.substr(end + std::strlen(DashLine) + 1, initRecord.size()), initRecord);
         EXPECT_EQ(text.find("s3cr3t"), std::string::npos);
         EXPECT_EQ(definition, zkchl::MakeChannelDefinition(spec));
     }

@@ -54,17 +54,29 @@ Bytes MessageText(int number, std::size_t length = 0) {
 
 Bytes MakeChannelDefinition(const ChannelSpec& spec) {
     Bytes cd(ZkCd::LengthOfVersion(spec.Version), 0);
-    ZkSetChars(cd.data(), ZkCd::ChannelName, spec.Name.c_str(), ZkCd::ChannelNameLength);
+    auto text = [&cd](const ZkField& field, const std::string& value) {
+        if (field.End(kZk64Bit) <= cd.size()) {
+            ZkSetChars(cd.data(), field, value.c_str(), field.Length(kZk64Bit));
+        }
+    };
+    text(ZkCd::ChannelName, spec.Name);
     ZkSetInt32(cd.data(), ZkCd::Version, spec.Version);
     ZkSetInt32(cd.data(), ZkCd::ChannelType, spec.Type);
     ZkSetInt32(cd.data(), ZkCd::TransportType, 2);  // TCP
-    ZkSetChars(cd.data(), ZkCd::QMgrName, spec.QMgrName.c_str(), ZkCd::QMgrNameLength);
-    if (cd.size() >= ZkCd::LengthOfVersion(2)) {
-        ZkSetChars(cd.data(), ZkCd::UserIdentifier, spec.UserId.c_str(), ZkCd::UserIdentifierLength);
-        ZkSetChars(cd.data(), ZkCd::Password, spec.Password.c_str(), ZkCd::PasswordLength);
-        ZkSetChars(cd.data(), ZkCd::ConnectionName, spec.ConnectionName.c_str(), ZkCd::ConnectionNameLength);
-        ZkSetChars(cd.data(), ZkCd::RemotePassword, spec.RemotePassword.c_str(), ZkCd::PasswordLength);
-    }
+    text(ZkCd::QMgrName, spec.QMgrName);
+    text(ZkCd::UserIdentifier, spec.UserId);
+    text(ZkCd::Password, spec.Password);
+    text(ZkCd::ConnectionName, spec.ConnectionName);
+    text(ZkCd::RemotePassword, spec.RemotePassword);
+    // Coded fields with valid values, as a queue manager fills them.
+    auto number = [&cd](const ZkField& field, ZkInt value) {
+        if (field.End(kZk64Bit) <= cd.size()) {
+            ZkSetInt32(cd.data(), field, value);
+        }
+    };
+    number(ZkCd::PutAuthority, 1);           // DEFAULT
+    number(ZkCd::MCAType, 1);                // PROCESS
+    number(ZkCd::NonPersistentMsgSpeed, 2);  // FAST
     return cd;
 }
 
