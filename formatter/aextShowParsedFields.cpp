@@ -352,7 +352,10 @@ std::size_t ShowDisplayRows(CommonArea* area, const ZkImage& image, std::int32_t
     std::int32_t shownVersion = 1;
     for (std::size_t i = 0; i < count; ++i) {
         const DisplayRow& row = rows[i];
-        if (row.Field.Version > version || !image.Has(row.Field)) {
+        // The fields of the first version are shown whatever the Version
+        // says (a Version of 0 still has them); later ones only from
+        // their version on.
+        if ((row.Field.Version > 1 && row.Field.Version > version) || !image.Has(row.Field)) {
             return i;
         }
         if (row.Field.Version > shownVersion) {
