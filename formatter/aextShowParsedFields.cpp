@@ -255,7 +255,8 @@ void ShowParsedHexValueMultipleLines(CommonArea* area, const char* name, const v
     char text[FieldPrefixWidth + 8];
     LineWriter line(text, sizeof text);
     AppendFieldName(line, name);
-    if (bytes == nullptr || length < 1 || (nullCheck && AllZero(bytes, length))) {
+    const bool empty = bytes == nullptr || length < 1;
+    if (nullCheck && (empty || AllZero(bytes, length))) {
         line.Append(NullText);
         line.AppendChar('\n');
         Write(area, line);
@@ -263,7 +264,9 @@ void ShowParsedHexValueMultipleLines(CommonArea* area, const char* name, const v
     }
     line.AppendChar('\n');
     Write(area, line);
-    PutHexData(area, "", bytes, length, 1);
+    if (!empty) {
+        PutHexData(area, "", bytes, length, 1);
+    }
 }
 
 void ShowParsedHexValueFormatSelect(CommonArea* area, const char* name, const void* data, std::int32_t length) {
