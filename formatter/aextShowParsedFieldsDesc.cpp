@@ -208,11 +208,12 @@ struct CharvBytes {
     std::int64_t Readable;
 };
 
-// A descriptor in the caller's own memory: in the build's own layout and
-// byte order, and not part of a channel flow. Only then are its pointer
-// and offset followed.
+// A descriptor in the caller's own memory: the API exit's, in the build's
+// own layout and byte order, not part of a channel flow. Only then are its
+// pointer and offset followed; a rebuilt or received image holds the
+// addresses of another process.
 bool InOwnMemory(const CommonArea* area, const ZkImage& charv) {
-    return !AreaLayoutIsFlow(area) && charv.Wide == kZk64Bit && !charv.Reversed;
+    return area->ExitKind == ExitKindApi && !AreaLayoutIsFlow(area) && charv.Wide == kZk64Bit && !charv.Reversed;
 }
 
 // The value at VSPtr or, when that is null, at the holding structure plus

@@ -522,6 +522,18 @@ TEST(VariableLengthString, DescriptorAloneOrCut) {
             EXPECT_EQ(capture.Text(), Lines(descriptor));
         }
     }
+    for (std::uint8_t kind : {ExitKindReformat, ExitKindChannel}) {
+        SCOPED_TRACE("outside the API exit no address is followed");
+        StructureImage own(kZk64Bit ? 24 : 20, formattertest::HostIsBigEndian(), kZk64Bit);
+        own.Charv(ZkAt(0, 0), reinterpret_cast<std::uintptr_t>(value.data()), 0, 0, 3, 0);
+        Capture capture;
+        capture.Area()->ExitKind = kind;
+        ShowZKCHARV(capture.Area(), "Name", own.Data(), own.Data(), static_cast<std::int64_t>(own.Size()),
+                    CharvValueFromDescriptor);
+        const std::string text = capture.Text();
+        EXPECT_EQ(text.find("Value"), std::string::npos) << text;
+        EXPECT_NE(text.find(Field("  VSCCSID", "0 (default / queue_manager)")), std::string::npos) << text;
+    }
     {
         SCOPED_TRACE("only the bytes inside the holding structure are read");
         Capture capture;
