@@ -1,12 +1,6 @@
 // Displays still to come: each writes nothing yet.
 #include "aextShowParsed.h"
 
-void ShowParsedZkcno(CommonArea*, const void*, std::int64_t) {}
-void ShowParsedZkcd(CommonArea*, const void*, std::int64_t) {}
-void ShowParsedZksco(CommonArea*, const void*, std::int64_t) {}
-void ShowParsedZkair(CommonArea*, const void*, std::int64_t) {}
-void ShowParsedZkcsp(CommonArea*, const void*, std::int64_t) {}
-void ShowParsedLDAPUserName(CommonArea*, const void*, std::int32_t) {}
 void ShowParsedZksd(CommonArea*, const void*, std::int64_t, CharvValue, CharvValue, CharvValue, CharvValue,
                     CharvValue) {}
 void ShowParsedZksro(CommonArea*, const void*, std::int64_t) {}
