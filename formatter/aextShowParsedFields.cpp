@@ -133,11 +133,18 @@ void ShowFieldValueZkInt64FixedLen(CommonArea* area, const char* name, std::int6
 }
 
 void ShowParsedEncodingValue(CommonArea* area, std::int32_t encoding) {
-    char text[FieldPrefixWidth + 128];
+    char text[FieldPrefixWidth + 16];
     LineWriter line(text, sizeof text);
     AppendFieldName(line, "Encoding");
     line.AppendUnsigned(static_cast<std::uint32_t>(encoding));
     line.AppendChar(' ');
+    Write(area, line);
+    ShowParsedEncodingParts(area, encoding);
+}
+
+void ShowParsedEncodingParts(CommonArea* area, std::int32_t encoding) {
+    char text[128];
+    LineWriter line(text, sizeof text);
     if (encoding == AreaHostEncoding(area)) {
         line.Append("(Native encoding) ");
     }
