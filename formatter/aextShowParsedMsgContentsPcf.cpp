@@ -137,8 +137,7 @@ void ShowText(CommonArea* area, const PcfParameter& parm, std::int64_t offset, s
     }
 }
 
-void ShowBytes(CommonArea* area, const PcfParameter& parm, const char* name, std::int64_t offset,
-               std::int64_t length) {
+void ShowBytes(CommonArea* area, const PcfParameter& parm, const char* name, std::int64_t offset, std::int64_t length) {
     if (parm.Masked) {
         ShowParsedMaskedValue(area, name, BytesAt(parm, offset), length);
     } else {

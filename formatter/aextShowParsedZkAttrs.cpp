@@ -39,7 +39,7 @@ void Write(CommonArea* area, const LineWriter& line) {
 // ---- the special value forms -------------------------------------------------
 
 constexpr FlagName AuthOptionNames[] = {
-    {0x100, "CUMULATIVE"},        {0x1, "ENTITY_EXPLICIT"},  {0x2, "ENTITY_SET"},
+    {0x100, "CUMULATIVE"},       {0x1, "ENTITY_EXPLICIT"},   {0x2, "ENTITY_SET"},
     {0x20, "NAME_ALL_MATCHING"}, {0x40, "NAME_AS_WILDCARD"}, {0x10, "NAME_EXPLICIT"},
 };
 
@@ -69,8 +69,8 @@ constexpr FlagName RegistrationOptionNames[] = {
 };
 
 constexpr FlagName PublicationOptionNames[] = {
-    {0x1, "CORREL_ID_AS_IDENTITY"},  {0x2, "RETAIN_PUBLICATION"},      {0x4, "OTHER_SUBSCRIBERS_ONLY"},
-    {0x8, "NO_REGISTRATION"},        {0x10, "IS_RETAINED_PUBLICATION"},
+    {0x1, "CORREL_ID_AS_IDENTITY"}, {0x2, "RETAIN_PUBLICATION"},       {0x4, "OTHER_SUBSCRIBERS_ONLY"},
+    {0x8, "NO_REGISTRATION"},       {0x10, "IS_RETAINED_PUBLICATION"},
 };
 
 constexpr FlagName DeleteOptionNames[] = {{0x4, "LOCAL"}};
@@ -390,8 +390,7 @@ void ShowParsedZkinqZksetOptionsInt(CommonArea* area, std::int32_t, std::int32_t
 
 void ShowParsedZkinqZksetOptionsChar(CommonArea* area, std::int32_t, std::int32_t selectorCount,
                                      const std::int32_t* selectors, std::int32_t intAttrCount,
-                                     const std::int32_t* intAttrs, std::int32_t charAttrLength,
-                                     const char* charAttrs) {
+                                     const std::int32_t* intAttrs, std::int32_t charAttrLength, const char* charAttrs) {
     const AttributeArray selectorArray = MakeArray(area, selectors, selectorCount);
     const auto* next = reinterpret_cast<const unsigned char*>(charAttrs);
     std::int64_t remaining = next != nullptr && charAttrLength > 0 ? charAttrLength : 0;

@@ -71,8 +71,8 @@ TEST_P(AttributeTrace, InquireShowsSelectorsBeforeAndValuesAfterByName) {
                   AfterHeader("ZKINQ") + Dump("IntAttrs", Ints(ints)) +
                   Parsed("CODED_CHAR_SET_ID", "819 (ISO 8859-1 ASCII)") + Parsed("MAX_MSG_LENGTH", "4194304") +
                   Parsed("NAME_COUNT", "2") + Parsed("Q_TYPE", "local") + Dump("CharAttrs", chars) +
-                  Parsed("NAMES", "APP.NAMES.ONE") + Parsed("NAMES", "APP.NAMES.TWO") +
-                  Parsed("Q_NAME", "APP.QUEUE") + Parsed("LDAP_PASSWORD", std::string(32, '*')));
+                  Parsed("NAMES", "APP.NAMES.ONE") + Parsed("NAMES", "APP.NAMES.TWO") + Parsed("Q_NAME", "APP.QUEUE") +
+                  Parsed("LDAP_PASSWORD", std::string(32, '*')));
     EXPECT_TRUE(connection_->Violations().empty());
 }
 
@@ -81,20 +81,19 @@ TEST_P(AttributeTrace, SetShowsEverythingBeforeTheCall) {
     const std::vector<ZkInt> ints = {1, 7, 0};
     const std::string chars = Padded("Orders of the shop", 64) + Padded("pw", 32);
     connection_->Set(QueueHandle, selectors, ints, chars);
-    EXPECT_EQ(NewRecords(),
-              BeforeHeader("ZKSET", 2) + ObjectLines + Lines({"SelectorCount:5"}) + Dump("Selectors", Ints(selectors)) +
-                  Lines({"IntAttrCount:3"}) + Dump("IntAttrs", Ints(ints)) + Parsed("INHIBIT_GET", "inhibited") +
-                  Parsed("(Unknown value)", "7") + UnknownSelectorBox("0x000007CF") +
-                  Parsed("INHIBIT_EVENT", "disabled") + Lines({"CharAttrLength:96"}) + Dump("CharAttrs", chars) +
-                  Parsed("Q_DESC", "Orders of the shop") + Parsed("LDAP_PASSWORD", std::string(32, '*')) +
-                  AfterHeader("ZKSET"));
+    EXPECT_EQ(NewRecords(), BeforeHeader("ZKSET", 2) + ObjectLines + Lines({"SelectorCount:5"}) +
+                                Dump("Selectors", Ints(selectors)) + Lines({"IntAttrCount:3"}) +
+                                Dump("IntAttrs", Ints(ints)) + Parsed("INHIBIT_GET", "inhibited") +
+                                Parsed("(Unknown value)", "7") + UnknownSelectorBox("0x000007CF") +
+                                Parsed("INHIBIT_EVENT", "disabled") + Lines({"CharAttrLength:96"}) +
+                                Dump("CharAttrs", chars) + Parsed("Q_DESC", "Orders of the shop") +
+                                Parsed("LDAP_PASSWORD", std::string(32, '*')) + AfterHeader("ZKSET"));
     EXPECT_EQ(Area()->UnknownAttributeFlag, 1);
     EXPECT_NE(ErrorFileText().find("Unknown API attribute : ZKINQ/ZKSET - Attribute Selector value 0x000007CF"),
               std::string::npos);
     EXPECT_TRUE(connection_->Violations().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, AttributeTrace, ::testing::ValuesIn(apitest::BuiltVariants()),
-                         apitest::VariantName);
+INSTANTIATE_TEST_SUITE_P(Variants, AttributeTrace, ::testing::ValuesIn(apitest::BuiltVariants()), apitest::VariantName);
 
 }  // namespace

@@ -65,8 +65,8 @@ private:
     std::string bytes_;
 };
 
-std::string Show(const Pcf& pcf, std::int32_t encoding, std::int64_t offset = 0,
-                 std::int32_t maxParsed = -1, std::int32_t lineLength = 100) {
+std::string Show(const Pcf& pcf, std::int32_t encoding, std::int64_t offset = 0, std::int32_t maxParsed = -1,
+                 std::int32_t lineLength = 100) {
     Capture capture;
     capture.Area()->ParmValue.ShowMaxLenParsedContent = maxParsed;
     capture.Area()->ParmValue.MaxParsedOutputLineLength = lineLength;
@@ -76,8 +76,8 @@ std::string Show(const Pcf& pcf, std::int32_t encoding, std::int64_t offset = 0,
 
 // ---- expected lines -----------------------------------------------------------------------------
 
-std::string Format(const char* format, long long a, long long b = 0, long long c = 0, long long d = 0,
-                   long long e = 0, long long f = 0) {
+std::string Format(const char* format, long long a, long long b = 0, long long c = 0, long long d = 0, long long e = 0,
+                   long long f = 0) {
     char text[256];
     std::snprintf(text, sizeof text, format, a, b, c, d, e, f);
     return text;
@@ -171,11 +171,11 @@ TEST(Pcf, GroupsAreNumberedLevelByLevel) {
         .Parm(3, 13, IntegerBody(BigEndian, 20))
         .Parm(3, 15, IntegerBody(BigEndian, 30));
     EXPECT_EQ(Show(pcf, BigEndian, 100),
-              OffsetLine(100, 116) + HeaderLines(2) +                                  //
+              OffsetLine(100, 116) + HeaderLines(2) +  //
                   Separator("1", 136, 16) + Head("GROUP", 16, 8001, "GACF_COMMAND_CONTEXT") +
-                  Line("(parm) - parm count", Fixed(2)) +                               //
+                  Line("(parm) - parm count", Fixed(2)) +  //
                   Separator("1.1", 152, 16) + Head("GROUP", 16, 8002, "GACF_COMMAND_DATA") +
-                  Line("(parm) - parm count", Fixed(1)) +                               //
+                  Line("(parm) - parm count", Fixed(1)) +  //
                   Separator("1.1.1", 168, 16) + Head("INTEGER", 16, 3, "CURRENT_Q_DEPTH") + Value(Fixed(10)) +
                   Separator("1.2", 184, 16) + Head("INTEGER", 16, 13, "MAX_MSG_LENGTH") + Value(Fixed(20)) +
                   Separator("2", 200, 16) + Head("INTEGER", 16, 15, "MAX_Q_DEPTH") + Value(Fixed(30)));
@@ -186,10 +186,10 @@ TEST(Pcf, EmptyGroupClosesAtOnce) {
         SCOPED_TRACE(count);
         Pcf pcf(LittleEndian);
         pcf.Header(2).Parm(20, 8005, IntegerBody(LittleEndian, count)).Parm(3, 3, IntegerBody(LittleEndian, 1));
-        EXPECT_EQ(Show(pcf, LittleEndian),
-                  OffsetLine(0, 68) + HeaderLines(2) + Separator("1", 36, 16) +
-                      Head("GROUP", 16, 8005, "GACF_ACTIVITY") + Line("(parm) - parm count", Fixed(count)) +
-                      Separator("2", 52, 16) + Head("INTEGER", 16, 3, "CURRENT_Q_DEPTH") + Value(Fixed(1)));
+        EXPECT_EQ(Show(pcf, LittleEndian), OffsetLine(0, 68) + HeaderLines(2) + Separator("1", 36, 16) +
+                                               Head("GROUP", 16, 8005, "GACF_ACTIVITY") +
+                                               Line("(parm) - parm count", Fixed(count)) + Separator("2", 52, 16) +
+                                               Head("INTEGER", 16, 3, "CURRENT_Q_DEPTH") + Value(Fixed(1)));
     }
 }
 
@@ -259,14 +259,14 @@ TEST(Pcf, EachTypeAtTheEdgeOfItsFixedLength) {
         const char* selectorName;
         std::function<void(Pcf&)> body;
         std::int32_t strucLength;
-        std::string lines;         // after the head
+        std::string lines;  // after the head
     };
     const std::string none;
     const Case cases[] = {
         {"integer", 3, "INTEGER", 1, "APPL_TYPE", [](Pcf& b) { b.Int(28); }, 16, Value("    28 (JAVA)")},
         {"integer one byte short", 3, "INTEGER", 1, "APPL_TYPE", [](Pcf& b) { b.Int(28); }, 15, none},
-        {"integer of the coded character set", 3, "INTEGER", 2, "CODED_CHAR_SET_ID", [](Pcf& b) { b.Int(819); },
-         16, Value("   819 (ISO 8859-1 ASCII)")},
+        {"integer of the coded character set", 3, "INTEGER", 2, "CODED_CHAR_SET_ID", [](Pcf& b) { b.Int(819); }, 16,
+         Value("   819 (ISO 8859-1 ASCII)")},
         {"string", 4, "STRING", 2016, "Q_NAME", [](Pcf& b) { b.Int(0).Int(9).Text("APP.QUEUE"); }, 29,
          Line("(parm) - CodedCharSetId", "     0 (default / queue_manager)") + Line("(parm) - Length", Fixed(9)) +
              Value("APP.QUEUE")},
@@ -283,10 +283,10 @@ TEST(Pcf, EachTypeAtTheEdgeOfItsFixedLength) {
         {"integer list", 5, "INTEGER_LIST", 735, "IAMO_PUTS", [](Pcf& b) { b.Int(2).Int(10).Int(20); }, 24,
          Line("(parm) - Count", Fixed(2)) + Value("    10 (for nonpersistent messages)") +
              Value("    20 (for persistent messages)")},
-        {"integer list one value short", 5, "INTEGER_LIST", 735, "IAMO_PUTS",
-         [](Pcf& b) { b.Int(2).Int(10).Int(20); }, 23, Line("(parm) - Count", Fixed(2))},
-        {"integer list of a huge count", 5, "INTEGER_LIST", 735, "IAMO_PUTS",
-         [](Pcf& b) { b.Int(0x7FFFFFFF).Int(10); }, 20, Line("(parm) - Count", Fixed(0x7FFFFFFF))},
+        {"integer list one value short", 5, "INTEGER_LIST", 735, "IAMO_PUTS", [](Pcf& b) { b.Int(2).Int(10).Int(20); },
+         23, Line("(parm) - Count", Fixed(2))},
+        {"integer list of a huge count", 5, "INTEGER_LIST", 735, "IAMO_PUTS", [](Pcf& b) { b.Int(0x7FFFFFFF).Int(10); },
+         20, Line("(parm) - Count", Fixed(0x7FFFFFFF))},
         {"integer list one byte short", 5, "INTEGER_LIST", 735, "IAMO_PUTS", [](Pcf& b) { b.Int(0); }, 15, none},
         {"integer list of compression values", 5, "INTEGER_LIST", 1575, "IACH_HDR_COMPRESSION",
          [](Pcf& b) { b.Int(3).Int(0).Int(3).Int(-1); }, 28,
@@ -294,15 +294,13 @@ TEST(Pcf, EachTypeAtTheEdgeOfItsFixedLength) {
              Value("     0 (none) (default header data compression value negotiated for this channel)") +
              Value("     3 (RLE / ZLIBFAST) (header data compression value used for the last message sent)") +
              Value("    -1 (not available)")},
-        {"string list", 6, "STRING_LIST", 2020, "NAMES", [](Pcf& b) { b.Int(0).Int(2).Int(4).Text("ONE TWO "); },
-         32,
+        {"string list", 6, "STRING_LIST", 2020, "NAMES", [](Pcf& b) { b.Int(0).Int(2).Int(4).Text("ONE TWO "); }, 32,
          Line("(parm) - CodedCharSetId", "     0 (default / queue_manager)") + Line("(parm) - Count", Fixed(2)) +
              Line("(parm) - Length", Fixed(4)) + Value("ONE") + Value("TWO")},
         {"string list stops where the bytes end", 6, "STRING_LIST", 2020, "NAMES",
          [](Pcf& b) { b.Int(0).Int(1000000).Int(4).Text("ONE TWO THR"); }, 35,
-         Line("(parm) - CodedCharSetId", "     0 (default / queue_manager)") +
-             Line("(parm) - Count", Fixed(1000000)) + Line("(parm) - Length", Fixed(4)) + Value("ONE") +
-             Value("TWO")},
+         Line("(parm) - CodedCharSetId", "     0 (default / queue_manager)") + Line("(parm) - Count", Fixed(1000000)) +
+             Line("(parm) - Length", Fixed(4)) + Value("ONE") + Value("TWO")},
         {"string list of empty strings", 6, "STRING_LIST", 2020, "NAMES",
          [](Pcf& b) { b.Int(0).Int(0x7FFFFFFF).Int(0); }, 24,
          Line("(parm) - CodedCharSetId", "     0 (default / queue_manager)") +
@@ -322,8 +320,8 @@ TEST(Pcf, EachTypeAtTheEdgeOfItsFixedLength) {
         {"integer filter of an unknown operator", 13, "INTEGER_FILTER", 3, "CURRENT_Q_DEPTH",
          [](Pcf& b) { b.Int(7).Int(1); }, 20,
          Line("(parm) - Operator", "(Unknown PCF Operator)") + Line("(parm) - FilterValue", Fixed(1))},
-        {"integer filter one byte short", 13, "INTEGER_FILTER", 3, "CURRENT_Q_DEPTH",
-         [](Pcf& b) { b.Int(4).Int(100); }, 19, none},
+        {"integer filter one byte short", 13, "INTEGER_FILTER", 3, "CURRENT_Q_DEPTH", [](Pcf& b) { b.Int(4).Int(100); },
+         19, none},
         {"string filter", 14, "STRING_FILTER", 2016, "Q_NAME", [](Pcf& b) { b.Int(18).Int(0).Int(5).Text("APP.*"); },
          29,
          Line("(parm) - Operator", "LIKE") + Line("(parm) - CodedCharSetId", "     0 (default / queue_manager)") +
@@ -332,8 +330,8 @@ TEST(Pcf, EachTypeAtTheEdgeOfItsFixedLength) {
          [](Pcf& b) { b.Int(18).Int(0).Int(5).Text("APP.*"); }, 28,
          Line("(parm) - Operator", "LIKE") + Line("(parm) - CodedCharSetId", "     0 (default / queue_manager)") +
              Line("(parm) - ValueLength", Fixed(5))},
-        {"string filter one byte short", 14, "STRING_FILTER", 2016, "Q_NAME",
-         [](Pcf& b) { b.Int(18).Int(0).Int(0); }, 23, none},
+        {"string filter one byte short", 14, "STRING_FILTER", 2016, "Q_NAME", [](Pcf& b) { b.Int(18).Int(0).Int(0); },
+         23, none},
         {"byte string filter", 15, "BYTE_STRING_FILTER", 7011, "BACF_CORREL_ID",
          [](Pcf& b) { b.Int(2).Int(3).Text("xyz"); }, 23,
          Line("(parm) - Operator", "EQUAL") + Line("(parm) - ValueLength", Fixed(3)) +
@@ -343,18 +341,17 @@ TEST(Pcf, EachTypeAtTheEdgeOfItsFixedLength) {
         {"group", 20, "GROUP", 8010, "GACF_Q_ACCOUNTING_DATA", [](Pcf& b) { b.Int(0); }, 16,
          Line("(parm) - parm count", Fixed(0))},
         {"group one byte short", 20, "GROUP", 8010, "GACF_Q_ACCOUNTING_DATA", [](Pcf& b) { b.Int(0); }, 15, none},
-        {"integer64", 23, "INTEGER64", 1290, "IACF_MESSAGE_COUNT", [](Pcf& b) { b.Int(0).Int64(5000000000LL); },
-         24, Value("5000000000")},
-        {"integer64 one byte short", 23, "INTEGER64", 1290, "IACF_MESSAGE_COUNT",
-         [](Pcf& b) { b.Int(0).Int64(5); }, 23, none},
+        {"integer64", 23, "INTEGER64", 1290, "IACF_MESSAGE_COUNT", [](Pcf& b) { b.Int(0).Int64(5000000000LL); }, 24,
+         Value("5000000000")},
+        {"integer64 one byte short", 23, "INTEGER64", 1290, "IACF_MESSAGE_COUNT", [](Pcf& b) { b.Int(0).Int64(5); }, 23,
+         none},
         {"integer64 list", 25, "INTEGER64_LIST", 735, "IAMO_PUTS", [](Pcf& b) { b.Int(2).Int64(-4).Int64(1LL << 40); },
          32,
          Line("(parm) - Count", Fixed(2)) + Value("    -4 (for nonpersistent messages)") +
              Value("1099511627776 (for persistent messages)")},
         {"integer64 list one value short", 25, "INTEGER64_LIST", 735, "IAMO_PUTS",
          [](Pcf& b) { b.Int(2).Int64(-4).Int64(1); }, 31, Line("(parm) - Count", Fixed(2))},
-        {"integer64 list one byte short", 25, "INTEGER64_LIST", 735, "IAMO_PUTS", [](Pcf& b) { b.Int(0); }, 15,
-         none},
+        {"integer64 list one byte short", 25, "INTEGER64_LIST", 735, "IAMO_PUTS", [](Pcf& b) { b.Int(0); }, 15, none},
         {"unknown type", 99, "(Unknown PCF type)", 3, "CURRENT_Q_DEPTH", [](Pcf& b) { b.Text("\x01\x02\x03"); }, 15,
          Line("(parm) - unknown (hex)", "010203  [...]")},
         {"unknown type without bytes", 11, "(Unknown PCF type)", 3, "CURRENT_Q_DEPTH", [](Pcf&) {}, 12, none},
@@ -369,9 +366,9 @@ TEST(Pcf, EachTypeAtTheEdgeOfItsFixedLength) {
             Pcf pcf(encoding);
             pcf.Header(1).Parm(c.type, c.selector, body, c.strucLength).Text(std::string(40, '\x7F'));
             const std::int32_t length = c.strucLength;
-            EXPECT_EQ(Show(pcf, encoding),
-                      OffsetLine(0, static_cast<long long>(pcf.Size())) + HeaderLines(1) +
-                          Separator("1", 36, length) + Head(c.typeName, length, c.selector, c.selectorName) + c.lines);
+            EXPECT_EQ(Show(pcf, encoding), OffsetLine(0, static_cast<long long>(pcf.Size())) + HeaderLines(1) +
+                                               Separator("1", 36, length) +
+                                               Head(c.typeName, length, c.selector, c.selectorName) + c.lines);
         }
     }
 }
@@ -383,8 +380,8 @@ TEST(Pcf, ParameterLengthsThatDoNotFitEndTheDisplay) {
         const char* what;
         std::int32_t strucLength;
     };
-    for (const Case& c : {Case{"beyond the rest", 17}, Case{"below the three first fields", 11},
-                          Case{"negative", -16}}) {
+    for (const Case& c :
+         {Case{"beyond the rest", 17}, Case{"below the three first fields", 11}, Case{"negative", -16}}) {
         SCOPED_TRACE(c.what);
         Pcf pcf(BigEndian);
         pcf.Header(3).Parm(3, 3, IntegerBody(BigEndian, 1)).Parm(3, 13, IntegerBody(BigEndian, 2), c.strucLength);
@@ -419,18 +416,18 @@ TEST(Pcf, MessagesOfEitherByteOrderShowAlike) {
     const std::int32_t encodings[] = {BigEndian, LittleEndian, 1, 2, 0};
     for (std::int32_t encoding : encodings) {
         SCOPED_TRACE(encoding);
-        const std::int32_t order = encoding == 0 ? (ZkBuildEncoding == BigEndian ? BigEndian : LittleEndian)
+        const std::int32_t order = encoding == 0           ? (ZkBuildEncoding == BigEndian ? BigEndian : LittleEndian)
                                    : (encoding & 0x1) != 0 ? BigEndian
                                                            : LittleEndian;
         Pcf body(order);
         body.Int(0).Int64(0x0102030405060708LL);
         Pcf pcf(order);
         pcf.Header(2).Parm(3, 1243, IntegerBody(order, 785)).Parm(23, 1290, body);
-        EXPECT_EQ(Show(pcf, encoding),
-                  OffsetLine(0, 76) + HeaderLines(2) + Separator("1", 36, 16) +
-                      Head("INTEGER", 16, 1243, "IACF_ENCODING") +
-                      Value("   785 INTEGER_NORMAL / DECIMAL_NORMAL / FLOAT_K5T9") + Separator("2", 52, 24) +
-                      Head("INTEGER64", 24, 1290, "IACF_MESSAGE_COUNT") + Value("72623859790382856"));
+        EXPECT_EQ(Show(pcf, encoding), OffsetLine(0, 76) + HeaderLines(2) + Separator("1", 36, 16) +
+                                           Head("INTEGER", 16, 1243, "IACF_ENCODING") +
+                                           Value("   785 INTEGER_NORMAL / DECIMAL_NORMAL / FLOAT_K5T9") +
+                                           Separator("2", 52, 24) + Head("INTEGER64", 24, 1290, "IACF_MESSAGE_COUNT") +
+                                           Value("72623859790382856"));
     }
 }
 
@@ -446,10 +443,9 @@ TEST(Pcf, IntegerValuesByTheirSelector) {
     EXPECT_EQ(Show(pcf, BigEndian),
               OffsetLine(0, 100) + HeaderLines(4) + Separator("1", 36, 16) +
                   Head("INTEGER", 16, 1013, "IACF_ERROR_ID") + Value("  2035 (ZKRC_NOT_AUTHORIZED)") +
-                  Separator("2", 52, 16) + Head("INTEGER", 16, 1012, "IACF_PARAMETER_ID") +
-                  Value("  2016 (Q_NAME)") + Separator("3", 68, 16) + Head("INTEGER", 16, 9, "INHIBIT_GET") +
-                  Value("     1 (inhibited)") + Separator("4", 84, 16) +
-                  Head("INTEGER", 16, 2500, "(Unknown value)") + Value(Fixed(77)));
+                  Separator("2", 52, 16) + Head("INTEGER", 16, 1012, "IACF_PARAMETER_ID") + Value("  2016 (Q_NAME)") +
+                  Separator("3", 68, 16) + Head("INTEGER", 16, 9, "INHIBIT_GET") + Value("     1 (inhibited)") +
+                  Separator("4", 84, 16) + Head("INTEGER", 16, 2500, "(Unknown value)") + Value(Fixed(77)));
 }
 
 TEST(Pcf, IntegerValueWithoutARow) {
@@ -514,27 +510,31 @@ TEST(Pcf, PasswordParametersAreMasked) {
     list.Int(0).Int(2).Int(8).Text("topsecr1topsecr2");
     Pcf pcf(BigEndian);
     pcf.Header(6)
-        .Parm(4, 3518, [] {
-            Pcf b(BigEndian);
-            b.Int(0).Int(8).Text("topsecr3");
-            return b;
-        }())
-        .Parm(4, 3565, [] {
-            Pcf b(BigEndian);
-            b.Int(0).Int(8).Text("        ");
-            return b;
-        }())
-        .Parm(4, 2048, [] {
-            Pcf b(BigEndian);
-            b.Int(0).Int(4).Text("tops");
-            return b;
-        }())
+        .Parm(4, 3518,
+              [] {
+                  Pcf b(BigEndian);
+                  b.Int(0).Int(8).Text("topsecr3");
+                  return b;
+              }())
+        .Parm(4, 3565,
+              [] {
+                  Pcf b(BigEndian);
+                  b.Int(0).Int(8).Text("        ");
+                  return b;
+              }())
+        .Parm(4, 2048,
+              [] {
+                  Pcf b(BigEndian);
+                  b.Int(0).Int(4).Text("tops");
+                  return b;
+              }())
         .Parm(6, 3518, list)
-        .Parm(9, 3565, [] {
-            Pcf b(BigEndian);
-            b.Int(3).Text("top");
-            return b;
-        }())
+        .Parm(9, 3565,
+              [] {
+                  Pcf b(BigEndian);
+                  b.Int(3).Text("top");
+                  return b;
+              }())
         .Parm(3, 2048, IntegerBody(BigEndian, 0x746F7073));
     const std::string ccsid = Line("(parm) - CodedCharSetId", "     0 (default / queue_manager)");
     const std::string text = Show(pcf, BigEndian);

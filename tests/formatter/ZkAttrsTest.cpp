@@ -146,8 +146,7 @@ TEST(ZkAttrs, IntegerValueFormsBySelector) {
         {"delete options unknown bit", 1092, 0x5, 0, "", "LOCAL\n" + UnknownBox("ZKIACF_DELETE_OPTIONS", "0x00000005")},
         // no value table: the number
         {"number", 3, 5, 0, "", "5\n"},
-        {"number fixed with description", 3, -5, 1, "for persistent messages",
-         "    -5 (for persistent messages)\n"},
+        {"number fixed with description", 3, -5, 1, "for persistent messages", "    -5 (for persistent messages)\n"},
         {"first row of a selector standing twice", 1008, 2, 0, "", "2\n"},
         // a value table
         {"named value", 5, 1, 0, "", "persistent\n"},
@@ -190,7 +189,7 @@ TEST(ZkAttrs, ListPositionNames) {
         {714, 1, "Disconnect type - implicit"},
         {733, 1001, "Object type - all"},
         {735, 0, "for nonpersistent messages"},
-        {735, 2, ""},   // a position the table does not name
+        {735, 2, ""},  // a position the table does not name
         {1576, 1, "header data compression value used for the last message sent"},
         {3, 0, ""},     // a selector without a row
         {-987, 0, ""},  // the end row's selector is no row
@@ -240,8 +239,8 @@ TEST(ZkAttrs, BeforeAnInquireEverySelectorIsNamedWithAnEmptyValue) {
 TEST(ZkAttrs, AfterAnInquireEveryValueIsShownByName) {
     Capture capture;
     const std::string names = Padded("SYSTEM.DEF.ONE", 48) + Padded("SYSTEM.DEF.TWO", 48) + Padded("APP.THREE", 48);
-    const std::string text = ShowBoth(capture, {19, 2020, 13, 2, 1, 2016, 5}, {3, 4194304, 819, 26, 9},
-                                      names + Padded("APP.QUEUE", 48));
+    const std::string text =
+        ShowBoth(capture, {19, 2020, 13, 2, 1, 2016, 5}, {3, 4194304, 819, 26, 9}, names + Padded("APP.QUEUE", 48));
     EXPECT_EQ(text, FieldLine("NAME_COUNT", "3") + FieldLine("MAX_MSG_LENGTH", "4194304") +
                         FieldLine("CODED_CHAR_SET_ID", "819 (ISO 8859-1 ASCII)") + FieldLine("APPL_TYPE", "BROKER") +
                         FieldLine("DEF_PERSISTENCE", "9 (Unknown value)") + FieldLine("NAMES", "SYSTEM.DEF.ONE") +
@@ -275,10 +274,9 @@ TEST(ZkAttrs, NamesStopWhereTheBytesEnd) {
 
 TEST(ZkAttrs, ShortBufferCutsTheLastFieldAndEmptiesTheRest) {
     Capture capture;
-    const std::string text =
-        ShowBoth(capture, {2016, 2015, 2001}, {}, Padded("APP.QUEUE", 48) + "QM1.WITH.LONG");
-    EXPECT_EQ(text, FieldLine("Q_NAME", "APP.QUEUE") + FieldLine("Q_MGR_NAME", "QM1.WITH.LONG") +
-                        EmptyField("APPL_ID"));
+    const std::string text = ShowBoth(capture, {2016, 2015, 2001}, {}, Padded("APP.QUEUE", 48) + "QM1.WITH.LONG");
+    EXPECT_EQ(text,
+              FieldLine("Q_NAME", "APP.QUEUE") + FieldLine("Q_MGR_NAME", "QM1.WITH.LONG") + EmptyField("APPL_ID"));
 }
 
 TEST(ZkAttrs, UnknownSelectors) {
@@ -286,8 +284,8 @@ TEST(ZkAttrs, UnknownSelectors) {
     // 1999: integer range, no row: shown and reported, the display goes
     // on. 2054: character range, no row: reported, the character display
     // ends. 2999: outside both ranges: shown by neither.
-    const std::string text = ShowBoth(capture, {1999, 2999, 3, 2016, 2054, 2015}, {5, 6},
-                                      Padded("APP.QUEUE", 48) + Padded("QM1", 48));
+    const std::string text =
+        ShowBoth(capture, {1999, 2999, 3, 2016, 2054, 2015}, {5, 6}, Padded("APP.QUEUE", 48) + Padded("QM1", 48));
     EXPECT_EQ(text, FieldLine("(Unknown value)", "5") + UnknownBox(UnknownSelector, "0x000007CF") +
                         FieldLine("CURRENT_Q_DEPTH", "6") + FieldLine("Q_NAME", "APP.QUEUE") +
                         UnknownBox(UnknownSelector, "0x00000806"));
@@ -300,8 +298,8 @@ TEST(ZkAttrs, UnknownSelectors) {
 
 TEST(ZkAttrs, SelectorRangeEdgesInOneCall) {
     Capture capture;
-    const std::string text = ShowBoth(capture, {0, 1, 2000, 2001, 2124, 2125, -1}, {1, 2},
-                                      Padded("PAYROLL", 256) + Padded("TO.QM2", 20));
+    const std::string text =
+        ShowBoth(capture, {0, 1, 2000, 2001, 2124, 2125, -1}, {1, 2}, Padded("PAYROLL", 256) + Padded("TO.QM2", 20));
     EXPECT_EQ(text, FieldLine("APPL_TYPE", "KORA") + FieldLine("(Unknown value)", "2") +
                         UnknownBox(UnknownSelector, "0x000007D0") + FieldLine("APPL_ID", "PAYROLL") +
                         FieldLine("CLUS_CHL_NAME", "TO.QM2"));
@@ -313,8 +311,8 @@ TEST(ZkAttrs, IntegerValuesStopAtTheirCount) {
     const std::int32_t selectors[] = {3, 13, 15};
     const std::int32_t ints[] = {4, 5, 6};
     ShowParsedZkinqZksetOptionsInt(area, 0, 3, selectors, 2, ints);
-    EXPECT_EQ(capture.Text(), FieldLine("CURRENT_Q_DEPTH", "4") + FieldLine("MAX_MSG_LENGTH", "5") +
-                                  EmptyField("MAX_Q_DEPTH"));
+    EXPECT_EQ(capture.Text(),
+              FieldLine("CURRENT_Q_DEPTH", "4") + FieldLine("MAX_MSG_LENGTH", "5") + EmptyField("MAX_Q_DEPTH"));
 }
 
 TEST(ZkAttrs, TheDirectoryPasswordIsMasked) {
