@@ -41,6 +41,10 @@ void ShowParsedEncodingValue(CommonArea* area, std::int32_t encoding);
 void ShowParsedEncodingParts(CommonArea* area, std::int32_t encoding);
 void ShowParsedCommonCcsid(CommonArea* area, const char* name, std::int32_t ccsid, bool fixedWidth);
 void ShowFieldValueStringFixed(CommonArea* area, const char* name, const void* data, std::int32_t length);
+// A secret (a password field, a password parameter): the prefix, then
+// nothing when the bytes are only blanks and zero bytes, else one asterisk
+// for each byte; the bytes themselves are never written.
+void ShowFieldValueMasked(CommonArea* area, const char* name, const void* data, std::int64_t length);
 void ShowParsedHexValueSingleLine(CommonArea* area, const char* name, const void* data, std::int32_t length,
                                   bool nullCheck);
 void ShowParsedHexValueMultipleLines(CommonArea* area, const char* name, const void* data, std::int32_t length,

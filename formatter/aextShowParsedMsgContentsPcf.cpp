@@ -8,7 +8,6 @@
 // values are computed in 64 bits, so that no count or length read from the
 // message reaches past them.
 #include <cstdint>
-#include <cstring>
 
 #include "aextFormatterTables.h"
 #include "aextLineWriter.h"
@@ -131,7 +130,7 @@ void ShowOperator(CommonArea* area, const PcfParameter& parm, const ZkField& fie
 
 void ShowText(CommonArea* area, const PcfParameter& parm, std::int64_t offset, std::int64_t length) {
     if (parm.Masked) {
-        ShowParsedMaskedValue(area, ValueName, BytesAt(parm, offset), length);
+        ShowFieldValueMasked(area, ValueName, BytesAt(parm, offset), length);
     } else {
         ShowPcfStringValue(area, BytesAt(parm, offset), length);
     }
@@ -139,7 +138,7 @@ void ShowText(CommonArea* area, const PcfParameter& parm, std::int64_t offset, s
 
 void ShowBytes(CommonArea* area, const PcfParameter& parm, const char* name, std::int64_t offset, std::int64_t length) {
     if (parm.Masked) {
-        ShowParsedMaskedValue(area, name, BytesAt(parm, offset), length);
+        ShowFieldValueMasked(area, name, BytesAt(parm, offset), length);
     } else {
         ShowParsedHexValueFormatSelect(area, name, BytesAt(parm, offset), static_cast<std::int32_t>(length));
     }
@@ -148,7 +147,7 @@ void ShowBytes(CommonArea* area, const PcfParameter& parm, const char* name, std
 void ShowListInteger(CommonArea* area, const PcfParameter& parm, std::int64_t offset, const char* description) {
     const std::int32_t value = parm.Image.IntAt(static_cast<std::size_t>(offset));
     if (parm.Masked) {
-        ShowParsedMaskedValue(area, ValueName, BytesAt(parm, offset), 4);
+        ShowFieldValueMasked(area, ValueName, BytesAt(parm, offset), 4);
     } else if (parm.Selector == SelectorHdrCompression || parm.Selector == SelectorMsgCompression) {
         ShowParsedCompressInfo(area, ValueName, value, true, false);
         if (description[0] != '\0') {
@@ -164,7 +163,7 @@ void ShowListInteger(CommonArea* area, const PcfParameter& parm, std::int64_t of
 
 void ShowInteger64(CommonArea* area, const PcfParameter& parm, std::int64_t offset, const char* description) {
     if (parm.Masked) {
-        ShowParsedMaskedValue(area, ValueName, BytesAt(parm, offset), 8);
+        ShowFieldValueMasked(area, ValueName, BytesAt(parm, offset), 8);
     } else {
         ShowFieldValueZkInt64FixedLen(area, ValueName, parm.Image.Int64At(static_cast<std::size_t>(offset)),
                                       description);
@@ -176,7 +175,7 @@ void ShowInteger64(CommonArea* area, const PcfParameter& parm, std::int64_t offs
 void WriteInteger(CommonArea* area, const PcfParameter& parm) {
     const std::int32_t value = parm.Image.Int(ZkCfin::Value);
     if (parm.Masked) {
-        ShowParsedMaskedValue(area, ValueName, parm.Image.At(ZkCfin::Value), 4);
+        ShowFieldValueMasked(area, ValueName, parm.Image.At(ZkCfin::Value), 4);
     } else if (parm.Selector == SelectorCodedCharSetId) {
         ShowParsedCommonCcsid(area, ValueName, value, true);
     } else {
@@ -235,7 +234,7 @@ void WriteByteString(CommonArea* area, const PcfParameter& parm) {
 void WriteIntegerFilter(CommonArea* area, const PcfParameter& parm) {
     ShowOperator(area, parm, ZkCfif::Operator);
     if (parm.Masked) {
-        ShowParsedMaskedValue(area, "(parm) - FilterValue", parm.Image.At(ZkCfif::FilterValue), 4);
+        ShowFieldValueMasked(area, "(parm) - FilterValue", parm.Image.At(ZkCfif::FilterValue), 4);
     } else {
         ShowNumber(area, "(parm) - FilterValue", parm.Image.Int(ZkCfif::FilterValue));
     }

@@ -3,8 +3,6 @@
 // display shares.
 #include "aextShowParsedZkAttrs.h"
 
-#include <cstring>
-
 #include "aextFormatterTables.h"
 #include "aextLineWriter.h"
 #include "aextMiscString.h"
@@ -216,7 +214,7 @@ void ShowIntAttribute(CommonArea* area, const AttrIntEntry& row, std::int32_t va
 
 void ShowCharAttribute(CommonArea* area, const AttrCharEntry& row, const unsigned char* data, std::int64_t length) {
     if (IsPasswordSelector(row.Selector)) {
-        ShowParsedMaskedValue(area, row.Name, data, length);
+        ShowFieldValueMasked(area, row.Name, data, length);
     } else {
         ShowFieldValueStringFixed(area, row.Name, data, static_cast<std::int32_t>(length));
     }
@@ -341,25 +339,6 @@ bool IsPasswordSelector(std::int32_t selector) {
         }
     }
     return false;
-}
-
-void ShowParsedMaskedValue(CommonArea* area, const char* name, const void* data, std::int64_t length) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    const std::int64_t size = bytes != nullptr && length > 0 ? length : 0;
-    bool set = false;
-    for (std::int64_t i = 0; i < size && !set; ++i) {
-        set = bytes[i] != ' ' && bytes[i] != 0;
-    }
-    ShowFieldName(area, name);
-    if (set) {
-        constexpr std::int64_t Piece = 64;
-        char stars[Piece];
-        std::memset(stars, '*', sizeof stars);
-        for (std::int64_t left = size; left > 0; left -= Piece) {
-            WriteTraceDataLength(area, stars, static_cast<std::size_t>(left < Piece ? left : Piece));
-        }
-    }
-    WriteTraceDataLength(area, "\n", 1);
 }
 
 // ---- the inquire and set displays ------------------------------------------------------

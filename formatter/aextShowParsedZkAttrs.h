@@ -45,12 +45,7 @@ std::int32_t SearchZkiaNameCount(std::int32_t selectorCount, const std::int32_t*
 
 // Selectors whose values are secrets: the directory password, the
 // channel-authentication password and the key passphrase. Their values are
-// never shown.
+// never shown (ShowFieldValueMasked).
 bool IsPasswordSelector(std::int32_t selector);
-
-// A secret value under its field name: nothing when it holds only blanks
-// and zero bytes, else one asterisk for each of its bytes; its bytes are
-// never written.
-void ShowParsedMaskedValue(CommonArea* area, const char* name, const void* data, std::int64_t length);
 
 #endif
