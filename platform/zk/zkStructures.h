@@ -413,4 +413,79 @@ constexpr ZkField CSPPasswordLength = ZkAtWidth(44, 52, 4, 4);
 constexpr ZkVersionLength Lengths[] = {{1, 48, 56}};
 }  // namespace ZkCsp
 
+// PCF header ZKCFH and the parameter structures after it in PCF message
+// data: the same in both widths, their integers in the Encoding that the
+// structure before the header names.
+namespace ZkCfh {
+constexpr ZkField Type = ZkAt(0, 4);
+constexpr ZkField StrucLength = ZkAt(4, 4);
+constexpr ZkField Version = ZkAt(8, 4);
+constexpr ZkField Command = ZkAt(12, 4);
+constexpr ZkField MsgSeqNumber = ZkAt(16, 4);
+constexpr ZkField Control = ZkAt(20, 4);
+constexpr ZkField CompCode = ZkAt(24, 4);
+constexpr ZkField Reason = ZkAt(28, 4);
+constexpr ZkField ParameterCount = ZkAt(32, 4);
+constexpr std::size_t Length = 36;
+}  // namespace ZkCfh
+
+// Every PCF parameter structure begins with these three fields; StrucLength
+// is the whole structure's length. The fields after them by type follow,
+// each at its offset from the parameter's start.
+namespace ZkCfParm {
+constexpr ZkField Type = ZkAt(0, 4);
+constexpr ZkField StrucLength = ZkAt(4, 4);
+constexpr ZkField Parameter = ZkAt(8, 4);
+constexpr std::size_t HeadLength = 12;
+}  // namespace ZkCfParm
+
+namespace ZkCfin {  // INTEGER
+constexpr ZkField Value = ZkAt(12, 4);
+}
+namespace ZkCfst {  // STRING
+constexpr ZkField CodedCharSetId = ZkAt(12, 4);
+constexpr ZkField StringLength = ZkAt(16, 4);
+constexpr std::size_t String = 20;
+}  // namespace ZkCfst
+namespace ZkCfil {  // INTEGER_LIST, 4 bytes a value
+constexpr ZkField Count = ZkAt(12, 4);
+constexpr std::size_t Values = 16;
+}  // namespace ZkCfil
+namespace ZkCfsl {  // STRING_LIST, Count strings of StringLength bytes
+constexpr ZkField CodedCharSetId = ZkAt(12, 4);
+constexpr ZkField Count = ZkAt(16, 4);
+constexpr ZkField StringLength = ZkAt(20, 4);
+constexpr std::size_t Strings = 24;
+}  // namespace ZkCfsl
+namespace ZkCfbs {  // BYTE_STRING
+constexpr ZkField StringLength = ZkAt(12, 4);
+constexpr std::size_t String = 16;
+}  // namespace ZkCfbs
+namespace ZkCfif {  // INTEGER_FILTER
+constexpr ZkField Operator = ZkAt(12, 4);
+constexpr ZkField FilterValue = ZkAt(16, 4);
+}  // namespace ZkCfif
+namespace ZkCfsf {  // STRING_FILTER
+constexpr ZkField Operator = ZkAt(12, 4);
+constexpr ZkField CodedCharSetId = ZkAt(16, 4);
+constexpr ZkField FilterValueLength = ZkAt(20, 4);
+constexpr std::size_t FilterValue = 24;
+}  // namespace ZkCfsf
+namespace ZkCfbf {  // BYTE_STRING_FILTER
+constexpr ZkField Operator = ZkAt(12, 4);
+constexpr ZkField FilterValueLength = ZkAt(16, 4);
+constexpr std::size_t FilterValue = 20;
+}  // namespace ZkCfbf
+namespace ZkCfgr {  // GROUP: its members are the next ParameterCount parameters
+constexpr ZkField ParameterCount = ZkAt(12, 4);
+}
+namespace ZkCfin64 {  // INTEGER64
+constexpr ZkField Reserved = ZkAt(12, 4);
+constexpr ZkField Value = ZkAt(16, 8);
+}  // namespace ZkCfin64
+namespace ZkCfil64 {  // INTEGER64_LIST, 8 bytes a value
+constexpr ZkField Count = ZkAt(12, 4);
+constexpr std::size_t Values = 16;
+}  // namespace ZkCfil64
+
 #endif
