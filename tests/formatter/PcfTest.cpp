@@ -497,9 +497,6 @@ TEST(Pcf, LongStringValueIsWrappedBelowItsFieldName) {
     const std::string shown = capture.Text();
     const std::string fieldLine = Value("");
     ASSERT_EQ(shown.compare(0, fieldLine.size(), fieldLine), 0) << shown;
-    if (shown.size() == fieldLine.size()) {
-        GTEST_SKIP() << "text wrapping writes nothing yet";
-    }
     EXPECT_EQ(shown, fieldLine + "|>   " + text.substr(0, 95) + "\n|>   " + text.substr(95) + "\n");
 }
 
