@@ -12,6 +12,7 @@
 // argument; a null address is shown as such and never followed.
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "aextApiEntry.h"
 #include "aextCommon.h"
@@ -24,6 +25,15 @@
 #include "aextTraceFileIo.h"
 #include "aextZkParms.h"
 #include "zkStructures.h"
+
+// The exit functions have exactly the types of the interface that the
+// queue manager (and zksim) call them through.
+static_assert(std::is_same_v<decltype(&StatBefore), ZkStatExitFn>, "ZKSTAT");
+static_assert(std::is_same_v<decltype(&SubAfter), ZkSubExitFn>, "ZKSUB");
+static_assert(std::is_same_v<decltype(&SubrqAfter), ZkSubrqExitFn>, "ZKSUBRQ");
+static_assert(std::is_same_v<decltype(&CtlAfter), ZkCtlExitFn>, "ZKCTL");
+static_assert(std::is_same_v<decltype(&CbAfter), ZkCbExitFn>, "ZKCB");
+static_assert(std::is_same_v<decltype(&CallbackAfter), ZkCallbackExitFn>, "the consumer callback");
 
 namespace {
 

@@ -321,6 +321,27 @@ TEST_P(SubscriptionVerbs, CallbackShowsTheMessageUnderItsAliasName) {
     EXPECT_TRUE(connection_->Violations().empty());
 }
 
+TEST_P(SubscriptionVerbs, CallbackContextIsDumpedWithTheLengthOfItsVersion) {
+    struct Case {
+        ZkInt version;
+        std::size_t length;
+        bool notice;
+    };
+    const Case cases[] = {{1, kZk64Bit ? 56u : 48u, false}, {2, kZk64Bit ? 64u : 52u, false},
+                          {3, kZk64Bit ? 64u : 52u, true}};
+    StartTracing("");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        zksim::CallbackCall call;
+        call.Version = c.version;
+        Bytes context = zksim::MakeCallbackContext(call);
+        ASSERT_EQ(context.size(), c.length);
+        connection_->Callback(nullptr, nullptr, nullptr, context);
+        EXPECT_TRUE(Contains(NewRecords(), DumpTitle("GMO", 0) + (c.notice ? Notice("ZKCBC", c.version) : "") +
+                                               Dump("CBC", context) + "DataLength:0\n"));
+    }
+}
+
 TEST_P(SubscriptionVerbs, CallbackDataIsNeverReadPastTheBuffer) {
     StartTracing("");
     Bytes md = zksim::MakeMsgDesc();
