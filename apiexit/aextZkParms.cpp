@@ -42,25 +42,31 @@ struct StructureShape {
     std::int32_t OtherLength;
 };
 
+// The shape of a structure from its layout rows (versions 1 to the
+// newest): each older version has the length its row gives, every other
+// version the newest one's.
+template <std::size_t N>
+constexpr StructureShape ShapeOfLengths(const char* name, const char* label, const ZkVersionLength (&rows)[N]) {
+    const std::int32_t newest = rows[N - 1].Version;
+    StructureShape shape{name, label, newest, newest - 1, {},
+                         static_cast<std::int32_t>(ZkLengthOfVersion(rows, newest, kZk64Bit))};
+    for (std::int32_t version = 1; version < newest; ++version) {
+        shape.Lengths[version - 1] = static_cast<std::int32_t>(ZkLengthOfVersion(rows, version, kZk64Bit));
+    }
+    return shape;
+}
+
 constexpr StructureShape MdShape{"ZKMD", "MD", 2, 1, {324}, 364};
 constexpr StructureShape GmoShape{"ZKGMO", "GMO", 4, 3, {72, 80, 100}, 112};
 constexpr StructureShape PmoShape{"ZKPMO", "PMO", 3, 2, {128, ByWidth(152, 160)}, ByWidth(176, 184)};
 constexpr StructureShape OdShape{
     "ZKOD", "OD", 4, 3, {168, ByWidth(200, 208), ByWidth(336, 344)}, ByWidth(400, 424)};
 constexpr StructureShape BoShape{"ZKBO", "BO", 1, 0, {}, 12};
-constexpr StructureShape CnoShape{
-    "ZKCNO", "CNO", 5, 4, {12, ByWidth(20, 24), ByWidth(148, 152), ByWidth(156, 164)}, ByWidth(188, 200)};
-constexpr StructureShape CdShape{"ZKCD",
-                                 "CNO->CD",
-                                 10,
-                                 9,
-                                 {984, 1312, 1480, ByWidth(1540, 1568), ByWidth(1552, 1584), ByWidth(1648, 1688),
-                                  ByWidth(1748, 1792), ByWidth(1840, 1884), ByWidth(1864, 1908)},
-                                 ByWidth(1876, 1920)};
-constexpr StructureShape ScoShape{
-    "ZKSCO", "CNO->SCO", 4, 3, {ByWidth(532, 536), ByWidth(540, 544), ByWidth(556, 560)}, ByWidth(560, 568)};
-constexpr StructureShape AirShape{"ZKAIR", "CNO->SCO->AIR", 2, 1, {ByWidth(320, 328)}, ByWidth(576, 584)};
-constexpr StructureShape CspShape{"ZKCSP", "CNO->CSP", 1, 0, {}, ByWidth(48, 56)};
+constexpr StructureShape CnoShape = ShapeOfLengths("ZKCNO", "CNO", ZkCno::Lengths);
+constexpr StructureShape CdShape = ShapeOfLengths("ZKCD", "CNO->CD", ZkCd::Lengths);
+constexpr StructureShape ScoShape = ShapeOfLengths("ZKSCO", "CNO->SCO", ZkSco::Lengths);
+constexpr StructureShape AirShape = ShapeOfLengths("ZKAIR", "CNO->SCO->AIR", ZkAir::Lengths);
+constexpr StructureShape CspShape = ShapeOfLengths("ZKCSP", "CNO->CSP", ZkCsp::Lengths);
 
 constexpr std::int32_t DumpLength(const StructureShape& shape, std::int32_t version) {
     return version >= 1 && version <= shape.ListedVersions ? shape.Lengths[version - 1] : shape.OtherLength;

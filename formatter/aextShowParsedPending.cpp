@@ -5,12 +5,6 @@ void ShowParsedZkpmr(CommonArea*, const void*, std::int64_t, std::int32_t, std::
 void ShowParsedZkmd(CommonArea*, const void*, std::int64_t) {}
 void ShowParsedZkod(CommonArea*, const void*, std::int64_t, CharvValue, CharvValue, CharvValue) {}
 void ShowZKCHARV(CommonArea*, const char*, const void*, const void*, std::int64_t, CharvValue) {}
-void ShowParsedZkcno(CommonArea*, const void*, std::int64_t) {}
-void ShowParsedZkcd(CommonArea*, const void*, std::int64_t) {}
-void ShowParsedZksco(CommonArea*, const void*, std::int64_t) {}
-void ShowParsedZkair(CommonArea*, const void*, std::int64_t) {}
-void ShowParsedZkcsp(CommonArea*, const void*, std::int64_t) {}
-void ShowParsedLDAPUserName(CommonArea*, const void*, std::int32_t) {}
 void ShowParsedZkgmo(CommonArea*, const void*, std::int64_t, std::int32_t, std::int32_t) {}
 void ShowParsedZkpmo(CommonArea*, const void*, std::int64_t) {}
 void ShowParsedZkinqZksetOptionsInt(CommonArea*, std::int32_t, std::int32_t, const std::int32_t*, std::int32_t,

@@ -216,39 +216,187 @@ constexpr ZkField PubLevel = ZkAtWidth(172, 180, 4, 4, 3);
 constexpr ZkVersionLength Lengths[] = {{1, 128, 128}, {2, 152, 160}, {3, 176, 184}};
 }  // namespace ZkPmo
 
-// Connect options ZKCNO.
+// Connect options ZKCNO: the pointers to the channel definition, the TLS
+// options and the security parameters are 8 bytes wide in the 64-bit
+// image, which moves every field after the first of them. Each
+// sub-structure is found through its pointer or, when that is null,
+// through its offset from the start of the connect options.
 namespace ZkCno {
-constexpr std::size_t CdOffset = 12;
-constexpr std::size_t CdPtr = 16;
-constexpr std::size_t ScoPtr = ZkByWidth(148, 152);
-constexpr std::size_t ScoOffset = ZkByWidth(152, 160);
-constexpr std::size_t CspOffset = ZkByWidth(180, 188);
-constexpr std::size_t CspPtr = ZkByWidth(184, 192);
+constexpr ZkField StrucId = ZkAt(0, 4);
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField Options = ZkAt(8, 4);
+constexpr ZkField CdOffset = ZkAt(12, 4, 2);
+constexpr ZkField CdPtr = ZkPointerAt(16, 16, 2);
+constexpr ZkField ConnTag = ZkAtWidth(20, 24, 128, 128, 3);
+constexpr ZkField ScoPtr = ZkPointerAt(148, 152, 4);
+constexpr ZkField ScoOffset = ZkAtWidth(152, 160, 4, 4, 4);
+constexpr ZkField ConnectionId = ZkAtWidth(156, 164, 24, 24, 5);
+constexpr ZkField CspOffset = ZkAtWidth(180, 188, 4, 4, 5);
+constexpr ZkField CspPtr = ZkPointerAt(184, 192, 5);
+constexpr ZkVersionLength Lengths[] = {{1, 12, 12}, {2, 20, 24}, {3, 148, 152}, {4, 156, 164}, {5, 188, 200}};
 }  // namespace ZkCno
 
-// Channel definition ZKCD.
+// Channel definition ZKCD: its version lies at offset 20, after the channel
+// name. Versions 1 to 3 are the same in both widths; from version 4 on the
+// exit, cluster, user-id and peer-name pointers are 8 bytes wide in the
+// 64-bit image.
 namespace ZkCd {
-constexpr std::size_t Version = 20;
-constexpr std::size_t Password = 996;         // 12 bytes, version 2
-constexpr std::size_t RemotePassword = 1300;  // 12 bytes, version 2
-constexpr std::size_t PasswordLength = 12;
+// version 1
+constexpr ZkField ChannelName = ZkAt(0, 20);
+constexpr ZkField Version = ZkAt(20, 4);
+constexpr ZkField ChannelType = ZkAt(24, 4);
+constexpr ZkField TransportType = ZkAt(28, 4);
+constexpr ZkField Desc = ZkAt(32, 64);
+constexpr ZkField QMgrName = ZkAt(96, 48);
+constexpr ZkField XmitQName = ZkAt(144, 48);
+constexpr ZkField ShortConnectionName = ZkAt(192, 20);
+constexpr ZkField MCAName = ZkAt(212, 20);
+constexpr ZkField ModeName = ZkAt(232, 8);
+constexpr ZkField TpName = ZkAt(240, 64);
+constexpr ZkField BatchSize = ZkAt(304, 4);
+constexpr ZkField DiscInterval = ZkAt(308, 4);
+constexpr ZkField ShortRetryCount = ZkAt(312, 4);
+constexpr ZkField ShortRetryInterval = ZkAt(316, 4);
+constexpr ZkField LongRetryCount = ZkAt(320, 4);
+constexpr ZkField LongRetryInterval = ZkAt(324, 4);
+constexpr ZkField SecurityExit = ZkAt(328, 128);
+constexpr ZkField MsgExit = ZkAt(456, 128);
+constexpr ZkField SendExit = ZkAt(584, 128);
+constexpr ZkField ReceiveExit = ZkAt(712, 128);
+constexpr ZkField SeqNumberWrap = ZkAt(840, 4);
+constexpr ZkField MaxMsgLength = ZkAt(844, 4);
+constexpr ZkField PutAuthority = ZkAt(848, 4);
+constexpr ZkField DataConversion = ZkAt(852, 4);
+constexpr ZkField SecurityUserData = ZkAt(856, 32);
+constexpr ZkField MsgUserData = ZkAt(888, 32);
+constexpr ZkField SendUserData = ZkAt(920, 32);
+constexpr ZkField ReceiveUserData = ZkAt(952, 32);
+// version 2
+constexpr ZkField UserIdentifier = ZkAt(984, 12, 2);
+constexpr ZkField Password = ZkAt(996, 12, 2);
+constexpr ZkField MCAUserIdentifier = ZkAt(1008, 12, 2);
+constexpr ZkField MCAType = ZkAt(1020, 4, 2);
+constexpr ZkField ConnectionName = ZkAt(1024, 264, 2);
+constexpr ZkField RemoteUserIdentifier = ZkAt(1288, 12, 2);
+constexpr ZkField RemotePassword = ZkAt(1300, 12, 2);
+// version 3
+constexpr ZkField MsgRetryExit = ZkAt(1312, 128, 3);
+constexpr ZkField MsgRetryUserData = ZkAt(1440, 32, 3);
+constexpr ZkField MsgRetryCount = ZkAt(1472, 4, 3);
+constexpr ZkField MsgRetryInterval = ZkAt(1476, 4, 3);
+// version 4
+constexpr ZkField HeartbeatInterval = ZkAt(1480, 4, 4);
+constexpr ZkField BatchInterval = ZkAt(1484, 4, 4);
+constexpr ZkField NonPersistentMsgSpeed = ZkAt(1488, 4, 4);
+constexpr ZkField StrucLength = ZkAt(1492, 4, 4);
+constexpr ZkField ExitNameLength = ZkAt(1496, 4, 4);
+constexpr ZkField ExitDataLength = ZkAt(1500, 4, 4);
+constexpr ZkField MsgExitsDefined = ZkAt(1504, 4, 4);
+constexpr ZkField SendExitsDefined = ZkAt(1508, 4, 4);
+constexpr ZkField ReceiveExitsDefined = ZkAt(1512, 4, 4);
+constexpr ZkField MsgExitPtr = ZkPointerAt(1516, 1520, 4);
+constexpr ZkField MsgUserDataPtr = ZkPointerAt(1520, 1528, 4);
+constexpr ZkField SendExitPtr = ZkPointerAt(1524, 1536, 4);
+constexpr ZkField SendUserDataPtr = ZkPointerAt(1528, 1544, 4);
+constexpr ZkField ReceiveExitPtr = ZkPointerAt(1532, 1552, 4);
+constexpr ZkField ReceiveUserDataPtr = ZkPointerAt(1536, 1560, 4);
+// version 5
+constexpr ZkField ClusterPtr = ZkPointerAt(1540, 1568, 5);
+constexpr ZkField ClustersDefined = ZkAtWidth(1544, 1576, 4, 4, 5);
+constexpr ZkField NetworkPriority = ZkAtWidth(1548, 1580, 4, 4, 5);
+// version 6
+constexpr ZkField LongMCAUserIdLength = ZkAtWidth(1552, 1584, 4, 4, 6);
+constexpr ZkField LongRemoteUserIdLength = ZkAtWidth(1556, 1588, 4, 4, 6);
+constexpr ZkField LongMCAUserIdPtr = ZkPointerAt(1560, 1592, 6);
+constexpr ZkField LongRemoteUserIdPtr = ZkPointerAt(1564, 1600, 6);
+constexpr ZkField MCASecurityId = ZkAtWidth(1568, 1608, 40, 40, 6);
+constexpr ZkField RemoteSecurityId = ZkAtWidth(1608, 1648, 40, 40, 6);
+// version 7
+constexpr ZkField SSLCipherSpec = ZkAtWidth(1648, 1688, 32, 32, 7);
+constexpr ZkField SSLPeerNamePtr = ZkPointerAt(1680, 1720, 7);
+constexpr ZkField SSLPeerNameLength = ZkAtWidth(1684, 1728, 4, 4, 7);
+constexpr ZkField SSLClientAuth = ZkAtWidth(1688, 1732, 4, 4, 7);
+constexpr ZkField KeepAliveInterval = ZkAtWidth(1692, 1736, 4, 4, 7);
+constexpr ZkField LocalAddress = ZkAtWidth(1696, 1740, 48, 48, 7);
+constexpr ZkField BatchHeartbeat = ZkAtWidth(1744, 1788, 4, 4, 7);
+// version 8: two header and sixteen message compression settings
+constexpr ZkField HdrCompList = ZkAtWidth(1748, 1792, 8, 8, 8);
+constexpr ZkField MsgCompList = ZkAtWidth(1756, 1800, 64, 64, 8);
+constexpr ZkField CLWLChannelRank = ZkAtWidth(1820, 1864, 4, 4, 8);
+constexpr ZkField CLWLChannelPriority = ZkAtWidth(1824, 1868, 4, 4, 8);
+constexpr ZkField CLWLChannelWeight = ZkAtWidth(1828, 1872, 4, 4, 8);
+constexpr ZkField ChannelMonitoring = ZkAtWidth(1832, 1876, 4, 4, 8);
+constexpr ZkField ChannelStatistics = ZkAtWidth(1836, 1880, 4, 4, 8);
+// version 9
+constexpr ZkField SharingConversations = ZkAtWidth(1840, 1884, 4, 4, 9);
+constexpr ZkField PropertyControl = ZkAtWidth(1844, 1888, 4, 4, 9);
+constexpr ZkField MaxInstances = ZkAtWidth(1848, 1892, 4, 4, 9);
+constexpr ZkField MaxInstancesPerClient = ZkAtWidth(1852, 1896, 4, 4, 9);
+constexpr ZkField ClientChannelWeight = ZkAtWidth(1856, 1900, 4, 4, 9);
+constexpr ZkField ConnectionAffinity = ZkAtWidth(1860, 1904, 4, 4, 9);
+// version 10
+constexpr ZkField BatchDataLimit = ZkAtWidth(1864, 1908, 4, 4, 10);
+constexpr ZkField UseDLQ = ZkAtWidth(1868, 1912, 4, 4, 10);
+constexpr ZkField DefReconnect = ZkAtWidth(1872, 1916, 4, 4, 10);
+constexpr ZkVersionLength Lengths[] = {{1, 984, 984},   {2, 1312, 1312}, {3, 1480, 1480}, {4, 1540, 1568},
+                                       {5, 1552, 1584}, {6, 1648, 1688}, {7, 1748, 1792}, {8, 1840, 1884},
+                                       {9, 1864, 1908}, {10, 1876, 1920}};
+
+constexpr std::size_t PasswordLength = 12;  // Password and RemotePassword
 }  // namespace ZkCd
 
-// TLS configuration options ZKSCO.
+// TLS configuration options ZKSCO: the pointer to the authentication
+// information records is 8 bytes wide in the 64-bit image.
 namespace ZkSco {
-constexpr std::size_t AuthInfoRecCount = 520;
-constexpr std::size_t AuthInfoRecOffset = 524;
-constexpr std::size_t AuthInfoRecPtr = 528;
+constexpr ZkField StrucId = ZkAt(0, 4);
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField KeyRepository = ZkAt(8, 256);
+constexpr ZkField CryptoHardware = ZkAt(264, 256);
+constexpr ZkField AuthInfoRecCount = ZkAt(520, 4);
+constexpr ZkField AuthInfoRecOffset = ZkAt(524, 4);
+constexpr ZkField AuthInfoRecPtr = ZkPointerAt(528, 528);
+constexpr ZkField KeyResetCount = ZkAtWidth(532, 536, 4, 4, 2);
+constexpr ZkField FipsRequired = ZkAtWidth(536, 540, 4, 4, 2);
+constexpr ZkField EncryptionPolicySuiteB = ZkAtWidth(540, 544, 16, 16, 3);  // four integers
+constexpr ZkField CertificateValPolicy = ZkAtWidth(556, 560, 4, 4, 4);
+constexpr ZkVersionLength Lengths[] = {{1, 532, 536}, {2, 540, 544}, {3, 556, 560}, {4, 560, 568}};
 }  // namespace ZkSco
 
-// Authentication information record ZKAIR.
+// Authentication information record ZKAIR: the pointer to the LDAP user
+// name is 8 bytes wide in the 64-bit image. The records of one ZKSCO lie
+// one after the other.
 namespace ZkAir {
-constexpr std::size_t LdapUserNamePtr = ZkByWidth(276, 280);
-constexpr std::size_t LdapUserNameOffset = ZkByWidth(280, 288);
-constexpr std::size_t LdapUserNameLength = ZkByWidth(284, 292);
-constexpr std::size_t LdapPassword = ZkByWidth(288, 296);  // 32 bytes
+constexpr ZkField StrucId = ZkAt(0, 4);
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField AuthInfoType = ZkAt(8, 4);
+constexpr ZkField AuthInfoConnName = ZkAt(12, 264);
+constexpr ZkField LdapUserNamePtr = ZkPointerAt(276, 280);
+constexpr ZkField LdapUserNameOffset = ZkAtWidth(280, 288, 4, 4);
+constexpr ZkField LdapUserNameLength = ZkAtWidth(284, 292, 4, 4);
+constexpr ZkField LdapPassword = ZkAtWidth(288, 296, 32, 32);
+constexpr ZkField OCSPResponderURL = ZkAtWidth(320, 328, 256, 256, 2);
+constexpr ZkVersionLength Lengths[] = {{1, 320, 328}, {2, 576, 584}};
+
 constexpr std::size_t LdapPasswordLength = 32;
 }  // namespace ZkAir
+
+// Connection security parameters ZKCSP: they locate the user id and the
+// password (pointer, or offset from the start of the ZKCSP, and length)
+// and hold neither. Both pointers are 8 bytes wide in the 64-bit image.
+namespace ZkCsp {
+constexpr ZkField StrucId = ZkAt(0, 4);
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField AuthenticationType = ZkAt(8, 4);
+constexpr ZkField Reserved1 = ZkAt(12, 4);
+constexpr ZkField CSPUserIdPtr = ZkPointerAt(16, 16);
+constexpr ZkField CSPUserIdOffset = ZkAtWidth(20, 24, 4, 4);
+constexpr ZkField CSPUserIdLength = ZkAtWidth(24, 28, 4, 4);
+constexpr ZkField Reserved2 = ZkAtWidth(28, 32, 8, 8);
+constexpr ZkField CSPPasswordPtr = ZkPointerAt(36, 40);
+constexpr ZkField CSPPasswordOffset = ZkAtWidth(40, 48, 4, 4);
+constexpr ZkField CSPPasswordLength = ZkAtWidth(44, 52, 4, 4);
+constexpr ZkVersionLength Lengths[] = {{1, 48, 56}};
+}  // namespace ZkCsp
 
 // ---- subscription, status and callback structures ------------------------------
 // Read in host byte order. Only ZKSTS and ZKCBC have a second version.

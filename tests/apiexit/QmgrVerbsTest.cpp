@@ -6,6 +6,7 @@
 // records. zksim checks that no call's argument is changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -289,6 +290,96 @@ TEST_P(QmgrVerbsTest, ClientChannelDefinitionIsDumpedInBothRecordsWithoutItsPass
         EXPECT_EQ(titles, Join({{"<ZKCONNX", "(BEFORE"}, oneRecord, {"<ZKCONNX", "(AFTER"}, oneRecord}));
         EXPECT_TRUE(connection->Violations().empty());
     }
+}
+
+// A ZKCONNX whose connect options carry a channel definition, TLS options
+// with two authentication information records and security parameters:
+// each structure is dumped, then shown field by field, in the order of the
+// dumps, and no password reaches the trace.
+TEST_P(QmgrVerbsTest, ConnectOptionsAreShownFieldByFieldWithoutPasswords) {
+    auto connection = Started("ShowParsedData = yes\n");
+    zksim::Bytes cno = zksim::MakeConnectOptions(5);
+    zksim::AttachChannelDefinition(cno, zksim::MakeChannelDefinition(10, "TopSecret", "Hidden42"));
+    zksim::AttachTlsOptions(cno, 4, {{2, "LdapSecret1", "cn=reader,o=one"}, {2, "LdapSecret2", "cn=reader,o=two"}});
+    zksim::AttachSecurityParms(cno, "appuser", "CspSecret");
+    connection->Conn("QM1", &cno, true);
+    connection->End();
+    const std::string text = TraceText();
+    for (const char* secret : {"TopSecret", "Hidden42", "LdapSecret", "CspSecret"}) {
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+    }
+    EXPECT_TRUE(connection->Violations().empty());
+
+    // The before record, cut into the dumps' titles and the parsed lines
+    // after each dump.
+    const Lines records = CallRecords(text);
+    const auto before = std::find(records.begin(), records.end(), "(BEFORE");
+    ASSERT_NE(before, records.end());
+    Lines titles;
+    std::vector<Lines> parsed;
+    for (auto line = before + 1; line != records.end() && *line != "-"; ++line) {
+        if (line->find(":(") != std::string::npos) {
+            titles.push_back(*line);
+            parsed.emplace_back();
+        } else if (!parsed.empty() && line->rfind("|", 0) == 0) {
+            parsed.back().push_back(*line);
+        }
+    }
+    auto title = [](const std::string& label, int bits32, int bits64) {
+        const int length = Is64 ? bits64 : bits32;
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%X", length);
+        return label + ":(" + std::to_string(length) + "=x" + hex + " bytes, Address ADDR)";
+    };
+    const std::string ldapTitle = title("CNO->SCO->AIR->LDAPUserName", 15, 15);
+    EXPECT_EQ(titles, Lines({title("CNO", 188, 200), title("CNO->CD", 1876, 1920), title("CNO->SCO", 560, 568),
+                             title("CNO->SCO->AIR", 576, 584), ldapTitle, title("CNO->SCO->AIR", 576, 584),
+                             ldapTitle, title("CNO->CSP", 48, 56)}));
+    ASSERT_EQ(parsed.size(), 8u);
+    auto field = [](const std::string& name, const std::string& value) {
+        std::string line = "|> " + name;
+        line.resize(28, ' ');
+        return line + ": " + value;
+    };
+    EXPECT_EQ(parsed[0], Lines({field("Version", "5"), field("Options", "STANDARD_BINDING"),
+                                "|> --- CNO version 3---------", field("ConnTag", "(null)"),
+                                "|> --- CNO version 5---------", field("ConnectionId", "(null)")}));
+    // The channel definition: every section of version 10, its passwords
+    // masked, no unknown value.
+    const Lines& cd = parsed[1];
+    ASSERT_FALSE(cd.empty());
+    EXPECT_EQ(cd.front(), field("ChannelName", "TO.QM1"));
+    EXPECT_EQ(cd.back(), field("DefReconnect", "no"));
+    Lines sections;
+    for (const std::string& line : cd) {
+        EXPECT_NE(line.rfind("|*", 0), 0u) << line;
+        if (line.rfind("|> ---", 0) == 0 || line.find("Password") != std::string::npos ||
+            line.find("Type ") != std::string::npos) {
+            sections.push_back(line);
+        }
+    }
+    EXPECT_EQ(sections, Lines({field("ChannelType", "CLNTCONN"), field("TransportType", "TCP"),
+                               "|> --- CD version 2----------", field("Password", "************"),
+                               field("MCAType", "PROCESS"), field("RemotePassword", "************"),
+                               "|> --- CD version 3----------", "|> --- CD version 4----------",
+                               "|> --- CD version 5----------", "|> --- CD version 6----------",
+                               "|> --- CD version 7----------", "|> --- CD version 8----------",
+                               "|> --- CD version 9----------", "|> --- CD version 10---------"}));
+    EXPECT_EQ(parsed[2], Lines({field("Version", "4"), field("KeyRepository", "/var/zk/ssl/key"),
+                                field("CryptoHardware", ""), field("AuthInfoRecCount", "2"),
+                                field("KeyResetCount", "0"), field("FipsRequired", "NO"),
+                                field("EncryptionPolicySuiteB[0]", "0"), field("EncryptionPolicySuiteB[1]", "0"),
+                                field("EncryptionPolicySuiteB[2]", "0"), field("EncryptionPolicySuiteB[3]", "0"),
+                                field("CertificateValPolicy", "any")}));
+    const Lines record = {field("Version", "2"), field("AuthInfoType", "CRL_LDAP"),
+                          field("AuthInfoConnName", "ldap.example.com"), field("LDAPPassword", std::string(32, '*')),
+                          field("OCSPResponderURL", "")};
+    EXPECT_EQ(parsed[3], record);
+    EXPECT_EQ(parsed[4], Lines({field("LDAPUserName", "cn=reader,o=one")}));
+    EXPECT_EQ(parsed[5], record);
+    EXPECT_EQ(parsed[6], Lines({field("LDAPUserName", "cn=reader,o=two")}));
+    EXPECT_EQ(parsed[7], Lines({field("AuthenticationType", "USER_ID_AND_PWD"),
+                                field("CSPUserId", "61707075 736572  [appuser]"), field("CSPPassword", "********")}));
 }
 
 TEST_P(QmgrVerbsTest, ConnectionVerbsIgnoreTheTargetQueueList) {

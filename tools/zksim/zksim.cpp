@@ -998,11 +998,16 @@ Bytes MakeChannelDefinition(ZkInt version, const std::string& password, const st
     ZkSetInt32(cd.data(), 24, 6);  // ChannelType CLNTCONN
     ZkSetInt32(cd.data(), 28, 2);  // TransportType TCP
     ZkSetChars(cd.data(), 96, "QM1", 48);
+    ZkSetInt32(cd.data(), ZkCd::PutAuthority, 1);  // DEFAULT
     if (cd.size() >= 1312) {
         ZkSetChars(cd.data(), 984, "appuser", 12);  // UserIdentifier
         ZkSetChars(cd.data(), 996, password.c_str(), 12);
+        ZkSetInt32(cd.data(), ZkCd::MCAType, 1);         // PROCESS
         ZkSetChars(cd.data(), 1024, "host(1414)", 264);  // ConnectionName
         ZkSetChars(cd.data(), 1300, remotePassword.c_str(), 12);
+    }
+    if (cd.size() >= 1540) {
+        ZkSetInt32(cd.data(), ZkCd::NonPersistentMsgSpeed, 2);  // FAST
     }
     return cd;
 }

@@ -268,8 +268,9 @@ int RunSampleApplication(const ExitLibrary& exit, const Identity& identity, int 
 
 // ---- connect options with what hangs from them ----------------------------------
 // A client channel definition of the given version, as long as that
-// version's layout, with Password and RemotePassword (version 2 and
-// later) blank-padded from the texts given.
+// version's layout, its coded fields set to values the queue manager
+// takes, with Password and RemotePassword (version 2 and later)
+// blank-padded from the texts given.
 Bytes MakeChannelDefinition(ZkInt version, const std::string& password = "", const std::string& remotePassword = "");
 // TLS configuration options without authentication information records.
 Bytes MakeTlsOptions(ZkInt version);
