@@ -90,8 +90,19 @@ char* GetEnvLocale(char* categoryName, char* buffer);
 std::int32_t SelectCcsidByLocale(char* name);
 
 // ---- command execution ---------------------------------------------------------
+// Runs a command line through the shell and prints what it writes on
+// standard output. 0 when it ran and ended with status 0; otherwise message
+// 1002 and -1.
 int PerformCommand(const char* command);
+// Runs the reformat utility of the trace's word width ("6": jwtrcfmt64,
+// "3": jwtrcfmt32) from the directory of programPath on inputFile, with
+// outputFile as its output and -q. 0 or -1 (after a message).
 int CallReformatUtility(const char* programPath, char addressingMode, const char* inputFile,
                         const char* outputFile);
+// Appends a blank (unless the command line is still empty) and a word to
+// the command line held in command (size bytes with its zero): quoted for
+// the shell when quote is set, as it stands otherwise. -1, with the command
+// line unchanged, when it would not fit.
+int AppendCommandWord(char* command, std::size_t size, const char* word, bool quote);
 
 #endif

@@ -71,6 +71,9 @@ int SysRemove(const char* path);
 // appended to and never reached through a symbolic link.
 std::FILE* SysOpenStreamAppend(const char* path);
 std::FILE* SysOpenStreamRead(const char* path);
+// Creates the file, or empties an existing one, for writing (permissions
+// 0660); never through a symbolic link.
+std::FILE* SysOpenStreamWrite(const char* path);
 
 struct FileStatus {
     std::int64_t Size;
@@ -78,6 +81,16 @@ struct FileStatus {
 };
 // 0 when the file exists and its status was read, -1 otherwise.
 int SysStatFile(const char* path, FileStatus* status);
+// 1 when both paths exist and name the same file (also through links or
+// different spellings), else 0.
+int SysSameFile(const char* first, const char* second);
+
+// Creates a new directory, readable and writable by its owner only, from a
+// pattern whose last six characters are "XXXXXX"; they are replaced in
+// place by the characters that made the name unique. 0, or -1.
+int SysMakeUniqueDirectory(char* pattern);
+// Removes an empty directory. 0, or -1.
+int SysRemoveDirectory(const char* path);
 
 // Directory listing: calls visit for each entry name until it returns
 // non-zero. Returns -1 when the directory cannot be read, else 0.

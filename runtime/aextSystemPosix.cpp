@@ -197,6 +197,27 @@ std::FILE* SysOpenStreamRead(const char* path) {
     return OpenStream(path, O_RDONLY, "r");
 }
 
+std::FILE* SysOpenStreamWrite(const char* path) {
+    return OpenStream(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, "w");
+}
+
+int SysSameFile(const char* first, const char* second) {
+    struct stat a {};
+    struct stat b {};
+    if (stat(first, &a) != 0 || stat(second, &b) != 0) {
+        return 0;
+    }
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino ? 1 : 0;
+}
+
+int SysMakeUniqueDirectory(char* pattern) {
+    return mkdtemp(pattern) != nullptr ? 0 : -1;
+}
+
+int SysRemoveDirectory(const char* path) {
+    return rmdir(path) == 0 ? 0 : -1;
+}
+
 int SysStatFile(const char* path, FileStatus* status) {
     struct stat info {};
     if (stat(path, &info) != 0) {

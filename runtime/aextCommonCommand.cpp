@@ -1,0 +1,137 @@
+// Command execution for the utilities: a command line run through the
+// shell with its output passed through to standard output, and the start of
+// the reformat utility of a trace's word width.
+//
+// Every path placed into a command line is quoted for the shell, so that a
+// file name can never change what the command does; a command line that
+// would not fit is never run cut short.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "aextCommon.h"
+#include "aextLineWriter.h"
+#include "aextMiscString.h"
+#include "aextSystem.h"
+#include "aextTraceFileIo.h"
+
+namespace {
+
+// What is read of the command's output at a time: 997 characters and the
+// terminating zero.
+constexpr int OutputPieceSize = 998;
+constexpr std::size_t PathSize = 4200;
+// Three quoted paths (each byte at most four) and the options.
+constexpr std::size_t CommandSize = 3 * (4 * PathSize + 3) + 16;
+// The message text is cut at the message line's length anyway.
+constexpr std::size_t FunctionTextSize = 2000;
+
+// Message 1002 naming the function and the command in double quotes.
+void ReportCommandFailure(const char* function, const char* command, int error) {
+    char text[FunctionTextSize];
+    LineWriter line(text, sizeof text);
+    line.AppendText(function);
+    line.Append(" \"");
+    line.AppendText(command);
+    line.AppendChar('"');
+    PutMessage(nullptr, 1002, error, text);
+}
+
+const char* WordWidthOfMode(char addressingMode) {
+    switch (addressingMode) {
+    case '6':
+        return "64";
+    case '3':
+        return "32";
+    default:
+        return nullptr;
+    }
+}
+
+// The reformat utility of the given word width beside the calling program
+// (the directory part of programPath, none when it has no '/'; a program
+// started by its bare name then finds it through the shell's search).
+// -1 when the path does not fit.
+int ReformatProgramPath(char* out, std::size_t size, const char* programPath, const char* width) {
+    std::size_t length = std::strlen(programPath);
+    if (length >= size) {
+        return -1;
+    }
+    std::memcpy(out, programPath, length + 1);
+    StringTrimFileNameAndExtractDir(out);
+    std::size_t directory = std::strlen(out);
+    int written = std::snprintf(out + directory, size - directory, "jwtrcfmt%s", width);
+    return written > 0 && static_cast<std::size_t>(written) < size - directory ? 0 : -1;
+}
+
+}  // namespace
+
+int AppendCommandWord(char* command, std::size_t size, const char* word, bool quote) {
+    std::size_t used = std::strlen(command);
+    std::size_t start = used == 0 ? 0 : used + 1;
+    if (start >= size) {
+        return -1;
+    }
+    if (quote) {
+        if (QuoteForShell(command + start, size - start, word) < 0) {
+            command[used] = '\0';
+            return -1;
+        }
+    } else {
+        std::size_t length = std::strlen(word);
+        if (start + length >= size) {
+            return -1;
+        }
+        std::memcpy(command + start, word, length + 1);
+    }
+    if (used != 0) {
+        command[used] = ' ';
+    }
+    return 0;
+}
+
+int PerformCommand(const char* command) {
+    // What this program printed so far comes before the command's output.
+    std::fflush(stdout);
+    SysCommandPipe pipe{};
+    if (SysOpenCommandPipe(command, &pipe) != 0) {
+        ReportCommandFailure("popen", command, -1);
+        return -1;
+    }
+    char piece[OutputPieceSize];
+    while (std::fgets(piece, sizeof piece, pipe.Stream) != nullptr) {
+        std::fputs(piece, stdout);
+    }
+    std::fflush(stdout);
+    // A command that ends with a status other than 0 leaves no system error
+    // of its own: the message then shows none.
+    SysSetLastError(0);
+    if (SysCloseCommandPipe(&pipe) != 0) {
+        ReportCommandFailure("pclose", command, -1);
+        return -1;
+    }
+    return 0;
+}
+
+int CallReformatUtility(const char* programPath, char addressingMode, const char* inputFile,
+                        const char* outputFile) {
+    const char* width = WordWidthOfMode(addressingMode);
+    if (width == nullptr) {
+        PutMessage(nullptr, 2, 0, "Invalid addressing mode : ", inputFile);
+        return -1;
+    }
+    char program[PathSize];
+    char command[CommandSize] = "";
+    if (ReformatProgramPath(program, sizeof program, programPath, width) != 0 ||
+        AppendCommandWord(command, sizeof command, program, true) != 0 ||
+        AppendCommandWord(command, sizeof command, inputFile, true) != 0 ||
+        AppendCommandWord(command, sizeof command, "-o", false) != 0 ||
+        AppendCommandWord(command, sizeof command, outputFile, true) != 0 ||
+        AppendCommandWord(command, sizeof command, "-q", false) != 0) {
+        // Never run a command that was cut short: name the program that
+        // would have run.
+        ReportCommandFailure("popen", programPath, E2BIG);
+        return -1;
+    }
+    return PerformCommand(command);
+}

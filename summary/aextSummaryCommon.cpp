@@ -1,0 +1,151 @@
+// What the two summary utilities share: the banner and help text, the
+// report's head, the output name, the work directory of a run and the
+// reading of trace lines.
+#include "aextSummaryCommon.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "aextCommon.h"
+#include "aextLineWriter.h"
+#include "aextMiscString.h"
+#include "aextSystem.h"
+
+namespace {
+
+constexpr std::string_view OutputSuffix = "_sumutil.txt";
+constexpr const char* WorkDirectoryPattern = "jwsumwork.XXXXXX";
+constexpr const char* DashLine =
+    "|------------------------------------------------------------------------------------------------\n";
+
+}  // namespace
+
+int ProgramWordWidth() {
+    return static_cast<int>(sizeof(void*) * 8);
+}
+
+void ShowBanner(const char* title) {
+    std::printf("\n*** %s (%d-bit version)  Version %s ***\n\n", title, ProgramWordWidth(), SummaryUtilityVersion);
+    std::fflush(stdout);
+}
+
+void ShowHelp(const char* programName) {
+    std::printf("\n   Syntax : %s  input_file  [-o output_file]\n\n", programName);
+    std::fflush(stdout);
+}
+
+int MakeDefaultOutputName(char* out, std::size_t size, const char* inputName) {
+    std::string_view name(inputName);
+    std::size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos && dot != 0) {
+        name = name.substr(0, dot);
+    }
+    if (name.size() + OutputSuffix.size() >= size) {
+        return -1;
+    }
+    LineWriter line(out, size);
+    line.Append(name);
+    line.Append(OutputSuffix);
+    return 0;
+}
+
+int SetOutputName(char* out, std::size_t size, int argc, char** argv) {
+    const char* given = nullptr;
+    for (int i = 2; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-o") == 0) {
+            given = argv[i + 1];
+        }
+    }
+    if (given == nullptr) {
+        return MakeDefaultOutputName(out, size, argv[1]);
+    }
+    if (std::strlen(given) >= size) {
+        return -1;
+    }
+    CopyText(out, size, given);
+    return 0;
+}
+
+void WriteReportHead(std::FILE* report, const char* title, const char* inputName) {
+    std::fputs("-\n\n", report);
+    std::fputs(DashLine, report);
+    std::fputs("|\n", report);
+    std::fprintf(report, "|   %s\n", SummaryProductName);
+    std::fprintf(report, "|   %s (%d-bit version) Version %s\n", title, ProgramWordWidth(), SummaryUtilityVersion);
+    std::fputs("|\n", report);
+    std::fprintf(report, "|     Input file : %s\n", inputName);
+    std::fputs("|\n", report);
+    std::fputs(DashLine, report);
+    std::fputs("|\n", report);
+}
+
+char* ReadTraceLine(char* line, std::FILE* stream) {
+    if (std::fgets(line, TraceLineSize, stream) == nullptr) {
+        return nullptr;
+    }
+    std::size_t length = std::strlen(line);
+    if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n') {
+        line[length - 2] = '\n';
+        line[length - 1] = '\0';
+    }
+    return line;
+}
+
+int RefuseOutputThatIs(const char* outputName, const char* path) {
+    if (std::strcmp(outputName, path) != 0 && SysSameFile(outputName, path) == 0) {
+        return 0;
+    }
+    PutMessage(nullptr, 2, 0, "Output file is an input or work file : ", outputName);
+    return -1;
+}
+
+int MakeWorkDirectory(WorkDirectory* work, const char* outputName) {
+    char pattern[SummaryPathSize];
+    CopyText(pattern, sizeof pattern, outputName);
+    StringTrimFileNameAndExtractDir(pattern);
+    std::size_t directory = std::strlen(pattern);
+    LineWriter name(pattern + directory, sizeof pattern - directory);
+    name.Append(WorkDirectoryPattern);
+    work->Path[0] = '\0';
+    if (std::strlen(outputName) >= sizeof pattern - 20 || SysMakeUniqueDirectory(pattern) != 0) {
+        PutMessage(nullptr, 1001, -1, pattern, "mkdir");
+        return -1;
+    }
+    LineWriter path(work->Path, sizeof work->Path);
+    path.Append(pattern);
+    path.AppendChar('/');
+    return 0;
+}
+
+void WorkFilePath(char* out, std::size_t size, const WorkDirectory& work, const char* fileName) {
+    LineWriter path(out, size);
+    path.AppendText(work.Path);
+    path.AppendText(fileName);
+}
+
+void RunRemoveCommand(const char* path) {
+    char command[4 * SummaryPathSize + 8] = "";
+    if (AppendCommandWord(command, sizeof command, "rm", false) == 0 &&
+        AppendCommandWord(command, sizeof command, path, true) == 0) {
+        PerformCommand(command);
+    }
+}
+
+void RemoveWorkDirectory(WorkDirectory* work, std::initializer_list<const char*> fileNames) {
+    if (work->Path[0] == '\0') {
+        return;
+    }
+    for (const char* fileName : fileNames) {
+        char path[SummaryPathSize];
+        WorkFilePath(path, sizeof path, *work, fileName);
+        SysRemove(path);
+    }
+    SysRemoveDirectory(work->Path);
+    work->Path[0] = '\0';
+}
+
+void ShowRunEnd(const char* outputName) {
+    std::fputs("\n", stdout);
+    PutMessage(nullptr, 4016, 0, outputName);
+    PutMessage(nullptr, 4005, 0);
+}

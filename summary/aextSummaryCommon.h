@@ -1,0 +1,74 @@
+// What the two summary utilities share: the banner and help text, the
+// report's head, the output name, the work directory of a run and the
+// reading of trace lines.
+#ifndef AEXT_SUMMARY_COMMON_H
+#define AEXT_SUMMARY_COMMON_H
+
+#include <cstddef>
+#include <cstdio>
+#include <initializer_list>
+#include <string_view>
+
+constexpr const char* SummaryProductName = "Corvane ZK API Exit (Fieldkit TZ4K)";
+constexpr const char* SummaryUtilityVersion = "2.52";
+
+// Room for a path: longer than any the system opens.
+constexpr std::size_t SummaryPathSize = 4200;
+// A line read from a trace, a work file or a list: at most 997 characters
+// (its line feed counted) and the terminating zero; a longer line is read
+// as several.
+constexpr int TraceLineSize = 998;
+
+// The word width of this build: 32 or 64.
+int ProgramWordWidth();
+
+// "\n*** title (NN-bit version)  Version 2.52 ***\n\n" on standard output.
+void ShowBanner(const char* title);
+void ShowHelp(const char* programName);
+
+// The output name: the argument after the last "-o" among the arguments
+// after the first, else the input name cut at its last '.' (unless that is
+// its first character) followed by "_sumutil.txt". -1 when it does not
+// fit in size bytes.
+int SetOutputName(char* out, std::size_t size, int argc, char** argv);
+int MakeDefaultOutputName(char* out, std::size_t size, const char* inputName);
+
+// The head of a report: the product, title, word width and version, and
+// the input name.
+void WriteReportHead(std::FILE* report, const char* title, const char* inputName);
+
+// Reads the next line into line (TraceLineSize bytes); a carriage return
+// before the line feed is dropped. Null at the end of the stream.
+char* ReadTraceLine(char* line, std::FILE* stream);
+
+inline bool StartsWith(const char* text, std::string_view prefix) {
+    return std::string_view(text).substr(0, prefix.size()) == prefix;
+}
+
+// Prints message 2 refusing an output file that is one of the files the
+// run reads or works with, when it is: the same name or the same file.
+// Returns -1 then, else 0.
+int RefuseOutputThatIs(const char* outputName, const char* path);
+
+// The work files of a run live in a fresh directory of their own, made
+// beside the output and removed at the end, so that two runs never mix
+// their files and no file of the user is overwritten.
+struct WorkDirectory {
+    char Path[SummaryPathSize];  // ends with '/'; empty while none is made
+};
+
+// Makes the directory; message 1001 and -1 on failure.
+int MakeWorkDirectory(WorkDirectory* work, const char* outputName);
+// The path of a work file in the directory.
+void WorkFilePath(char* out, std::size_t size, const WorkDirectory& work, const char* fileName);
+// Removes a work file with the rm command (its failure is reported, and
+// otherwise ignored).
+void RunRemoveCommand(const char* path);
+// Removes what is left of the named work files and the directory.
+void RemoveWorkDirectory(WorkDirectory* work, std::initializer_list<const char*> fileNames);
+
+// The end of a run on standard output: an empty line, message 4016 with
+// the output name and message 4005.
+void ShowRunEnd(const char* outputName);
+
+#endif

@@ -1,0 +1,528 @@
+// jwsumapi: API-exit traces, summary-only or full, into one report with a
+// line per call in time order and the statistics per verb and per queue.
+#include "aextSummaryReport.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "aextCommon.h"
+#include "aextLineWriter.h"
+#include "aextMiscString.h"
+#include "aextSystem.h"
+
+namespace {
+
+constexpr const char* BeforeSortFileName = "workbeforesort.txt";
+constexpr const char* ReformatFileName = "workreformat.txt";
+
+constexpr const char* CallColumnHeader =
+    "               Time                         API         CC Reason  Time(sec)  ObjectName"
+    "                                       MsgId                                               MsgLen CorrelId";
+
+// ---- the profile of a trace ------------------------------------------------------
+
+constexpr std::string_view AddressingModeLabel = "|  Addressing mode    : ";
+constexpr std::string_view SummaryOnlyLabel = "|  Show summary only  : ";
+constexpr std::string_view OperatingSystemLabel = "|  Operating system   : ";
+constexpr std::size_t ProfileValueColumn = 24;
+constexpr std::size_t SystemNameLength = 9;
+constexpr int ProfileLineLimit = 101;
+// The queue table starts with room for this many queues.
+constexpr std::size_t InitialQueueCount = 1000;
+
+struct TraceProfile {
+    char AddressingMode;  // 0 until found
+    char SummaryOnly;     // 0 until found
+    char SystemName[SystemNameLength + 1];
+};
+
+// Reads at most 101 lines, until the addressing mode, the summary-only
+// character and the system name are all known. False when either of the
+// first two is missing.
+bool ReadTraceProfile(std::FILE* trace, TraceProfile* profile) {
+    *profile = TraceProfile{};
+    bool systemKnown = false;
+    char line[TraceLineSize];
+    for (int count = 0; count < ProfileLineLimit && ReadTraceLine(line, trace) != nullptr; ++count) {
+        if (StartsWith(line, AddressingModeLabel)) {
+            profile->AddressingMode = line[ProfileValueColumn];
+        } else if (StartsWith(line, SummaryOnlyLabel)) {
+            profile->SummaryOnly = line[ProfileValueColumn];
+        } else if (StartsWith(line, OperatingSystemLabel)) {
+            CopyFixedField(profile->SystemName, line + ProfileValueColumn, SystemNameLength);
+            systemKnown = true;
+        }
+        if (profile->AddressingMode != 0 && profile->SummaryOnly != 0 && systemKnown) {
+            break;
+        }
+    }
+    return profile->AddressingMode != 0 && profile->SummaryOnly != 0;
+}
+
+// ---- summary-only lines ------------------------------------------------------------
+
+// Columns of a summary-only line of the Linux builds; the Windows build's
+// time stamp is 18 characters longer.
+constexpr std::size_t WindowsColumnShift = 18;
+
+// A field of SummaryCallRecord: its offset and size.
+#define RECORD_FIELD(name) offsetof(SummaryCallRecord, name), sizeof(SummaryCallRecord::name)
+
+struct SummaryColumn {
+    std::size_t Column;
+    std::size_t Length;
+    std::size_t Field;
+    std::size_t Size;
+};
+
+constexpr SummaryColumn SummaryColumns[] = {
+    {39, 11, RECORD_FIELD(ApiName)},     {52, 1, RECORD_FIELD(CompCode)},    {54, 4, RECORD_FIELD(Reason)},
+    {58, 13, RECORD_FIELD(ProcessTime)}, {73, 48, RECORD_FIELD(ObjectName)}, {171, 9, RECORD_FIELD(DataLength)},
+    {171, 9, RECORD_FIELD(BufferLength)},
+};
+
+bool IsSummaryCallLine(const char* line) {
+    return std::strlen(line) >= 20 && line[8] == ' ' && line[9] == '[';
+}
+
+char* RecordField(SummaryCallRecord* record, std::size_t offset) {
+    return reinterpret_cast<char*>(record) + offset;
+}
+
+// The per-call line of a summary-only trace is its own line after the trace
+// number.
+void ReadSummaryOnlyLines(SummaryApiRun* run, std::FILE* trace, unsigned traceNumber, bool windowsTrace) {
+    char line[TraceLineSize];
+    while (ReadTraceLine(line, trace) != nullptr) {
+        if (!IsSummaryCallLine(line)) {
+            continue;
+        }
+        std::size_t length = std::strlen(line);
+        // A last line without its line feed still ends its line in the work
+        // file, so that it never runs into the next trace's first line.
+        std::fprintf(run->WorkStream, "%4u %s%s", traceNumber, line, line[length - 1] == '\n' ? "" : "\n");
+        SummaryCallRecord record{};
+        ReadSummaryOnlyFields(line, windowsTrace, &record);
+        AddSummaryData(&run->Statistics, &record);
+    }
+}
+
+// ---- reformatted traces ------------------------------------------------------------
+
+constexpr std::string_view SeqLabel = "|--- Seq # : ";
+constexpr std::size_t IdentifierLength = 53;  // 24 bytes as digit groups of eight
+
+// How a labelled line fills its field.
+enum LabelKind {
+    LabelRest,        // the rest of the line
+    LabelIdentifier,  // the field cleared, then the next 53 characters
+    LabelXaReturn,    // Reason := the value trimmed; CompCode "0" for 0, else "2"
+    LabelXidCount,    // a successful xa_recover: CompCode and Reason "0"
+};
+
+struct LabelField {
+    std::string_view Label;
+    LabelKind Kind;
+    std::size_t Field;
+    std::size_t Size;
+};
+
+constexpr LabelField LabelFields[] = {
+    {"| ObjectName:", LabelRest, RECORD_FIELD(ObjectName)},
+    {"| (real name):", LabelRest, RECORD_FIELD(RealName)},
+    {"| API process time:", LabelRest, RECORD_FIELD(ProcessTime)},
+    {"CompCode:", LabelRest, RECORD_FIELD(CompCode)},
+    {"Reason:", LabelRest, RECORD_FIELD(Reason)},
+    {"XA return value:", LabelXaReturn, RECORD_FIELD(Reason)},
+    {"Total number of XIDs:", LabelXidCount, RECORD_FIELD(Reason)},
+    {"| Reason:", LabelRest, RECORD_FIELD(ReasonName)},
+    {"|> MsgId                    : ", LabelIdentifier, RECORD_FIELD(MsgId)},
+    {"|> CorrelId                 : ", LabelIdentifier, RECORD_FIELD(CorrelId)},
+    {"DataLength:", LabelRest, RECORD_FIELD(DataLength)},
+    {"BufferLength:", LabelRest, RECORD_FIELD(BufferLength)},
+    {"|> MsgSeqNumber             : ", LabelRest, RECORD_FIELD(MsgSeqNumber)},
+    {"|> MsgFlags                 : ", LabelRest, RECORD_FIELD(MsgFlags)},
+    {"|> GroupStatus              : ", LabelRest, RECORD_FIELD(GroupStatus)},
+};
+
+#undef RECORD_FIELD
+
+void CopyCut(char* destination, std::size_t size, std::string_view text) {
+    std::size_t length = text.size() < size ? text.size() : size - 1;
+    std::memcpy(destination, text.data(), length);
+    destination[length] = '\0';
+}
+
+void TakeLabelledValue(SummaryCallRecord* record, const LabelField& field, std::string_view value) {
+    char* destination = RecordField(record, field.Field);
+    switch (field.Kind) {
+    case LabelRest:
+        CopyCut(destination, field.Size, value);
+        break;
+    case LabelIdentifier:
+        CopyCut(destination, field.Size, value.substr(0, IdentifierLength));
+        break;
+    case LabelXaReturn:
+        CopyCut(record->Reason, sizeof record->Reason, value);
+        StringTrim(record->Reason);
+        CopyText(record->CompCode, sizeof record->CompCode, std::strcmp(record->Reason, "0") == 0 ? "0" : "2");
+        break;
+    case LabelXidCount:
+        CopyText(record->Reason, sizeof record->Reason, "0");
+        CopyText(record->CompCode, sizeof record->CompCode, "0");
+        break;
+    }
+}
+
+// The end of a record (a line beginning '-', or the end of the trace): an
+// after record completes its call.
+void EndReformattedRecord(SummaryApiRun* run, SummaryCallRecord* record, unsigned traceNumber) {
+    StringTrim(record->ObjectName);
+    if (record->ObjectName[0] == '\0') {
+        CopyText(record->ObjectName, sizeof record->ObjectName, record->RealName);
+        StringTrim(record->ObjectName);
+    }
+    if (StartsWith(record->ExitReasonText, "(A")) {
+        PutARecord(run, record, traceNumber);
+    }
+}
+
+// ---- the per-call line ------------------------------------------------------------------
+
+constexpr std::size_t CallLineSize = 1200;
+
+// Verbs whose line shows the message: MsgId, length, CorrelId and group.
+struct MessageVerb {
+    std::string_view Name;
+    bool Get;  // length and group from the get side (DataLength, GroupStatus)
+};
+
+constexpr MessageVerb MessageVerbs[] = {
+    {"ZKGET", true}, {"ZKCB_FU", true}, {"ZKPUT", false}, {"ZKPUT1", false}};
+
+const MessageVerb* FindMessageVerb(const char* apiName) {
+    for (const MessageVerb& verb : MessageVerbs) {
+        if (verb.Name == apiName) {
+            return &verb;
+        }
+    }
+    return nullptr;
+}
+
+void AppendMessageColumns(LineWriter* line, SummaryCallRecord* record, const MessageVerb& verb) {
+    StringTrim(record->MsgId);
+    StringEliminateBlank(record->MsgId);
+    StringTrim(record->CorrelId);
+    StringEliminateBlank(record->CorrelId);
+    char* length = verb.Get ? record->DataLength : record->BufferLength;
+    StringTrim(length);
+    line->Format(" %-48s%10s %-48s", record->MsgId, length, record->CorrelId);
+    const char* group = verb.Get ? record->GroupStatus : record->MsgFlags;
+    if (StringSearch(group, "MSG_IN_GROUP") >= 0) {
+        StringTrim(record->MsgSeqNumber);
+        line->Format("%8s", record->MsgSeqNumber);
+    }
+    if (StringSearch(group, "LAST_MSG_IN_GROUP") >= 0) {
+        line->Append(" (End of group)");
+    }
+}
+
+// ---- the input: one trace or a list of traces ------------------------------------------------
+
+struct InputTrace {
+    std::string Entry;  // as the list names it (the input name for a single trace)
+    std::string Path;
+};
+
+// Reads the input file: a trace when its first line begins with "|", else
+// a list file whose entries without '/' lie in the list's directory.
+void ReadInputFile(std::FILE* input, const char* inputName, std::vector<InputTrace>* traces) {
+    char line[TraceLineSize];
+    char directory[SummaryPathSize];
+    CopyText(directory, sizeof directory, inputName);
+    StringTrimFileNameAndExtractDir(directory);
+    bool first = true;
+    while (ReadTraceLine(line, input) != nullptr) {
+        if (first && line[0] == '|') {
+            traces->push_back({inputName, inputName});
+            return;
+        }
+        first = false;
+        StringTrim(line);
+        if (line[0] == '\0' || line[0] == '#' || line[0] == '*') {
+            continue;
+        }
+        bool relative = directory[0] != '\0' && std::strchr(line, '/') == nullptr;
+        traces->push_back({line, relative ? std::string(directory) + line : std::string(line)});
+    }
+}
+
+// The sort of the per-call lines into the report, by the time stamp on.
+void SortCallLines(const SummaryApiRun& run, const char* outputName) {
+    char command[3 * (4 * SummaryPathSize + 3) + 32] = "";
+    if (AppendCommandWord(command, sizeof command, "sort", false) == 0 &&
+        AppendCommandWord(command, sizeof command, "-k 3", false) == 0 &&
+        AppendCommandWord(command, sizeof command, "<", false) == 0 &&
+        AppendCommandWord(command, sizeof command, run.BeforeSortPath, true) == 0 &&
+        AppendCommandWord(command, sizeof command, ">>", false) == 0 &&
+        AppendCommandWord(command, sizeof command, outputName, true) == 0) {
+        PerformCommand(command);
+    }
+}
+
+// Closes what a run leaves open and removes its work directory, however
+// the run ends.
+struct RunCleanup {
+    SummaryApiRun* Run;
+    std::FILE* Output = nullptr;
+    ~RunCleanup() {
+        if (Output != nullptr) {
+            std::fclose(Output);
+        }
+        if (Run->WorkStream != nullptr) {
+            std::fclose(Run->WorkStream);
+            Run->WorkStream = nullptr;
+        }
+        RemoveWorkDirectory(&Run->Work, {BeforeSortFileName, ReformatFileName});
+    }
+};
+
+// Refuses an output that is the input, one of its traces or a work file.
+int CheckOutputName(const char* outputName, const char* inputName, const std::vector<InputTrace>& traces) {
+    if (RefuseOutputThatIs(outputName, inputName) != 0) {
+        return -1;
+    }
+    for (const InputTrace& trace : traces) {
+        if (RefuseOutputThatIs(outputName, trace.Path.c_str()) != 0) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int OpenWorkAndOutput(SummaryApiRun* run, RunCleanup* cleanup, const char* outputName) {
+    if (MakeWorkDirectory(&run->Work, outputName) != 0) {
+        return -1;
+    }
+    WorkFilePath(run->BeforeSortPath, sizeof run->BeforeSortPath, run->Work, BeforeSortFileName);
+    WorkFilePath(run->ReformatPath, sizeof run->ReformatPath, run->Work, ReformatFileName);
+    if (RefuseOutputThatIs(outputName, run->BeforeSortPath) != 0 ||
+        RefuseOutputThatIs(outputName, run->ReformatPath) != 0) {
+        return -1;
+    }
+    run->WorkStream = SysOpenStreamWrite(run->BeforeSortPath);
+    if (run->WorkStream == nullptr) {
+        PutMessage(nullptr, 1001, -1, run->BeforeSortPath, "open");
+        return -1;
+    }
+    cleanup->Output = SysOpenStreamWrite(outputName);
+    if (cleanup->Output == nullptr) {
+        PutMessage(nullptr, 1001, -1, outputName, "open");
+        return -1;
+    }
+    return 0;
+}
+
+// Reads every trace into the work file; a trace that gives -1 ends a list.
+void ProcessTraces(SummaryApiRun* run, std::FILE* output, const std::vector<InputTrace>& traces) {
+    unsigned number = 0;
+    for (const InputTrace& trace : traces) {
+        ++number;
+        std::fprintf(output, "%4u %s\n", number, trace.Entry.c_str());
+        if (ProcessForAnInputTraceFile(run, number, trace.Path.c_str()) != 0) {
+            break;
+        }
+    }
+}
+
+int RunSummaryApi(SummaryApiRun* run, int argc, char** argv) {
+    const char* inputName = argv[1];
+    char outputName[SummaryPathSize];
+    if (SetOutputName(outputName, sizeof outputName, argc, argv) != 0) {
+        PutMessage(nullptr, 1001, ENAMETOOLONG, outputName, "open");
+        return -1;
+    }
+    std::FILE* input = SysOpenStreamRead(inputName);
+    if (input == nullptr) {
+        PutMessage(nullptr, 1001, -1, inputName, "open");
+        return -1;
+    }
+    std::vector<InputTrace> traces;
+    ReadInputFile(input, inputName, &traces);
+    std::fclose(input);
+    if (CheckOutputName(outputName, inputName, traces) != 0) {
+        return -1;
+    }
+
+    RunCleanup cleanup{run};
+    if (OpenWorkAndOutput(run, &cleanup, outputName) != 0) {
+        return -1;
+    }
+    WriteReportHead(cleanup.Output, SummaryApiTitle, inputName);
+    run->Statistics.Queues.reserve(InitialQueueCount);
+    ProcessTraces(run, cleanup.Output, traces);
+
+    std::fprintf(cleanup.Output, "\n%s\n", CallColumnHeader);
+    std::fclose(cleanup.Output);
+    cleanup.Output = nullptr;
+    std::fclose(run->WorkStream);
+    run->WorkStream = nullptr;
+    SortCallLines(*run, outputName);
+    RunRemoveCommand(run->BeforeSortPath);
+
+    cleanup.Output = SysOpenStreamAppend(outputName);
+    if (cleanup.Output == nullptr) {
+        PutMessage(nullptr, 1001, -1, outputName, "open");
+        return -1;
+    }
+    UtilPutSummaryRecord(cleanup.Output, run->Statistics);
+    std::fclose(cleanup.Output);
+    cleanup.Output = nullptr;
+    RemoveWorkDirectory(&run->Work, {BeforeSortFileName, ReformatFileName});
+    ShowRunEnd(outputName);
+    return run->ReformatFailed ? 1 : 0;
+}
+
+}  // namespace
+
+void SetStringUntilBlank(const char* text, char* destination, std::size_t size) {
+    std::string_view value(text);
+    CopyCut(destination, size, value.substr(0, value.find(' ')));
+    StringTrim(destination);
+}
+
+void ReadSummaryOnlyFields(const char* line, bool windowsTrace, SummaryCallRecord* record) {
+    std::memset(record, 0, sizeof *record);
+    std::string_view text(line);
+    std::size_t shift = windowsTrace ? WindowsColumnShift : 0;
+    for (const SummaryColumn& column : SummaryColumns) {
+        std::size_t start = column.Column + shift;
+        char* field = RecordField(record, column.Field);
+        if (start < text.size()) {
+            CopyCut(field, column.Size, text.substr(start, column.Length));
+            StringTrim(field);
+        }
+    }
+}
+
+void PutARecord(SummaryApiRun* run, SummaryCallRecord* record, unsigned traceNumber) {
+    for (char* field : {record->Seq, record->TimeText, record->ApiName, record->CompCode, record->Reason,
+                        record->ProcessTime, record->ObjectName}) {
+        StringTrim(field);
+    }
+    record->ProcessTime[std::strcspn(record->ProcessTime, " ")] = '\0';
+    if (record->ApiName[0] == '\0') {
+        return;
+    }
+    char text[CallLineSize];
+    LineWriter line(text, sizeof text);
+    line.Format("%4u %8s %s  %-11s %2s%5s%13s  %-48s", traceNumber, record->Seq, record->TimeText, record->ApiName,
+                record->CompCode, record->Reason, record->ProcessTime, record->ObjectName);
+    const MessageVerb* verb = FindMessageVerb(record->ApiName);
+    if (verb != nullptr && std::strcmp(record->CompCode, "2") != 0) {
+        AppendMessageColumns(&line, record, *verb);
+    }
+    StringTrim(record->ReasonName);
+    if (record->ReasonName[0] != '\0') {
+        line.Format(" (%s = %s)", record->Reason, record->ReasonName);
+    }
+    line.AppendChar('\n');
+    std::fwrite(line.Text(), 1, line.Length(), run->WorkStream);
+    AddSummaryData(&run->Statistics, record);
+}
+
+void TakeReformattedLine(SummaryApiRun* run, SummaryCallRecord* record, const char* line, unsigned traceNumber) {
+    if (StartsWith(line, SeqLabel)) {
+        std::memset(record, 0, sizeof *record);
+        SetStringUntilBlank(line + SeqLabel.size(), record->Seq, sizeof record->Seq);
+        return;
+    }
+    switch (line[0]) {
+    case '-':
+        EndReformattedRecord(run, record, traceNumber);
+        return;
+    case '<':
+        CopyCut(record->ApiName, sizeof record->ApiName, line + 1);
+        return;
+    case '(':
+        CopyCut(record->ExitReasonText, sizeof record->ExitReasonText, line);
+        return;
+    case '[':
+        CopyCut(record->TimeText, sizeof record->TimeText, line);
+        return;
+    default:
+        break;
+    }
+    for (const LabelField& field : LabelFields) {
+        if (StartsWith(line, field.Label)) {
+            TakeLabelledValue(record, field, line + field.Label.size());
+            return;
+        }
+    }
+}
+
+void ReadReformattedTraceData(SummaryApiRun* run, unsigned traceNumber) {
+    std::FILE* work = SysOpenStreamRead(run->ReformatPath);
+    if (work == nullptr) {
+        PutMessage(nullptr, 1001, -1, run->ReformatPath, "open");
+        return;
+    }
+    SummaryCallRecord record{};
+    char line[TraceLineSize];
+    while (ReadTraceLine(line, work) != nullptr) {
+        TakeReformattedLine(run, &record, line, traceNumber);
+    }
+    // The last call of a trace is written as the next record would have
+    // written it.
+    EndReformattedRecord(run, &record, traceNumber);
+    std::fclose(work);
+}
+
+int ProcessForAnInputTraceFile(SummaryApiRun* run, unsigned traceNumber, const char* traceName) {
+    std::FILE* trace = SysOpenStreamRead(traceName);
+    if (trace == nullptr) {
+        PutMessage(nullptr, 1001, -1, traceName, "open");
+        return -1;
+    }
+    TraceProfile profile;
+    if (!ReadTraceProfile(trace, &profile)) {
+        PutMessage(nullptr, 2, 0, "Invalid trace data : ", traceName);
+        std::fclose(trace);
+        return -1;
+    }
+    if (profile.SummaryOnly != 'n') {
+        ReadSummaryOnlyLines(run, trace, traceNumber, StartsWith(profile.SystemName, "Windows"));
+        std::fclose(trace);
+        return 0;
+    }
+    std::fclose(trace);
+    if (CallReformatUtility(run->ProgramPath, profile.AddressingMode, traceName, run->ReformatPath) != 0) {
+        run->ReformatFailed = true;
+        return -1;
+    }
+    ReadReformattedTraceData(run, traceNumber);
+    RunRemoveCommand(run->ReformatPath);
+    return 0;
+}
+
+int SummaryApiMain(int argc, char** argv) {
+    SummaryApiRun run{};
+    run.ProgramPath = argc > 0 ? argv[0] : "";
+    ClearSummaryStatistics(&run.Statistics);
+    ShowBanner(SummaryApiTitle);
+    if (argc < 2) {
+        ShowHelp(run.ProgramPath);
+        return -1;
+    }
+    try {
+        return RunSummaryApi(&run, argc, argv);
+    } catch (const std::bad_alloc&) {
+        PutMessage(nullptr, 1010, ENOMEM);
+        return -1;
+    }
+}

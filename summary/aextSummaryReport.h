@@ -1,0 +1,55 @@
+// jwsumapi: turns API-exit trace files, one or a list of them, into one
+// report: the traces read, one line per call in time order over all traces,
+// and the statistics per verb and per queue. A summary-only trace is read by
+// column; a full trace is first run through the reformat utility of its
+// word width and its output read label by label.
+#ifndef AEXT_SUMMARY_REPORT_H
+#define AEXT_SUMMARY_REPORT_H
+
+#include <cstdio>
+
+#include "aextSummaryCommon.h"
+#include "aextSummaryStatistics.h"
+
+constexpr const char* SummaryApiTitle = "Summary Data Generation Utility (API exit)";
+
+// The state of one run.
+struct SummaryApiRun {
+    const char* ProgramPath;
+    SummaryStatistics Statistics;
+    WorkDirectory Work;
+    char BeforeSortPath[SummaryPathSize];  // the per-call lines before the sort
+    char ReformatPath[SummaryPathSize];    // the reformat utility's output
+    std::FILE* WorkStream;                 // writes BeforeSortPath
+    bool ReformatFailed;                   // the report lacks a trace the reformat utility failed on
+};
+
+// The whole run: 0 when the report was completed, 1 when it was completed
+// but lacks traces because the reformat utility failed, -1 (after a
+// message) when it could not be written.
+int SummaryApiMain(int argc, char** argv);
+
+// One trace: its profile checked, then its calls read into the work file
+// and counted. 0, or -1 after a message (a list stops there).
+int ProcessForAnInputTraceFile(SummaryApiRun* run, unsigned traceNumber, const char* traceName);
+
+// Reads the reformat utility's output (ReformatPath) record by record.
+void ReadReformattedTraceData(SummaryApiRun* run, unsigned traceNumber);
+
+// Takes one line of a reformatted trace into the record; writes and counts
+// the call when a line beginning '-' ends its after record.
+void TakeReformattedLine(SummaryApiRun* run, SummaryCallRecord* record, const char* line, unsigned traceNumber);
+
+// Writes one per-call line to the work stream and counts the call; an empty
+// ApiName writes and counts nothing.
+void PutARecord(SummaryApiRun* run, SummaryCallRecord* record, unsigned traceNumber);
+
+// Reads the fields of a summary-only line by column (18 columns further
+// right in a trace of the Windows build) into a zeroed record, trimmed.
+void ReadSummaryOnlyFields(const char* line, bool windowsTrace, SummaryCallRecord* record);
+
+// Copies the text up to its first blank into destination (size bytes) and
+// trims the copy.
+void SetStringUntilBlank(const char* text, char* destination, std::size_t size);
+
+#endif

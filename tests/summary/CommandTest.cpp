@@ -1,0 +1,130 @@
+// Command execution: a command's output passed through, failures reported
+// with message 1002, and the reformat utility started from the calling
+// program's directory with every path quoted for the shell.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "SummaryTestSupport.h"
+#include "aextCommon.h"
+
+namespace {
+
+using sumtest::RunMain;
+using sumtest::WriteScript;
+
+// Runs PerformCommand and returns its result and what was printed.
+sumtest::RunResult Perform(const std::string& command) {
+    std::fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    int status = PerformCommand(command.c_str());
+    std::fflush(stdout);
+    return {status, ::testing::internal::GetCapturedStdout()};
+}
+
+sumtest::RunResult Reformat(const std::string& programPath, char mode, const std::string& input,
+                            const std::string& output) {
+    std::fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    int status = CallReformatUtility(programPath.c_str(), mode, input.c_str(), output.c_str());
+    std::fflush(stdout);
+    return {status, ::testing::internal::GetCapturedStdout()};
+}
+
+// A reformat utility that prints how it was called: its own name, then
+// each argument in brackets.
+void InstallArgumentEcho(const std::string& directory, const std::string& width) {
+    WriteScript(directory + "/jwtrcfmt" + width, "echo \"$0\"\nfor a in \"$@\"; do echo \"[$a]\"; done\n");
+}
+
+TEST(PerformCommandTest, PassesTheOutputThroughAndReportsAFailedCommand) {
+    sumtest::RunResult silent = Perform("true");
+    EXPECT_EQ(silent.Status, 0);
+    EXPECT_EQ(silent.Output, "");
+
+    sumtest::RunResult ok = Perform("echo one; echo two");
+    EXPECT_EQ(ok.Status, 0);
+    EXPECT_EQ(ok.Output, "one\ntwo\n");
+
+    sumtest::RunResult failed = Perform("echo before; exit 1");
+    EXPECT_EQ(failed.Status, -1);
+    EXPECT_EQ(failed.Output,
+              "before\n"
+              "System call error.  Function : pclose \"echo before; exit 1\"   Result : NO_ERROR (0).\n");
+}
+
+TEST(PerformCommandTest, PassesLongLinesThroughUnchanged) {
+    // Read in pieces of 997 characters, written out without anything between
+    // them; a last line without its line feed stays without one.
+    sumtest::RunResult result = Perform("head -c 2500 /dev/zero | tr '\\0' a; echo; printf end");
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Output, std::string(2500, 'a') + "\nend");
+}
+
+TEST(CallReformatUtilityTest, StartsTheUtilityOfTheWordWidthBesideTheProgram) {
+    jwtest::TempDir dir;
+    InstallArgumentEcho(dir.Path(), "64");
+    InstallArgumentEcho(dir.Path(), "32");
+    // Paths that a shell would otherwise split, expand or run.
+    const std::string input = dir.File("my trace's $(touch pwned) `touch pwned2`.txt");
+    const std::string output = dir.File("work file;touch pwned3");
+
+    sumtest::RunResult wide = Reformat(dir.File("jwsumapi"), '6', input, output);
+    EXPECT_EQ(wide.Status, 0);
+    EXPECT_EQ(wide.Output, dir.File("jwtrcfmt64") + "\n[" + input + "]\n[-o]\n[" + output + "]\n[-q]\n");
+
+    sumtest::RunResult narrow = Reformat(dir.File("jwsumapi"), '3', input, output);
+    EXPECT_EQ(narrow.Status, 0);
+    EXPECT_EQ(sumtest::LinesStartingWith(narrow.Output, "/").front(), dir.File("jwtrcfmt32"));
+    for (const char* name : {"pwned", "pwned2", "pwned3"}) {
+        EXPECT_FALSE(jwtest::FileExists(dir.File(name))) << name;
+    }
+}
+
+TEST(CallReformatUtilityTest, ProgramStartedWithARelativeOrNoDirectory) {
+    jwtest::TempDir dir;
+    InstallArgumentEcho(dir.Path(), "64");
+    jwtest::WorkingDirectory inDir(dir.Path());
+    // ./jwsumapi builds ./jwtrcfmt64.
+    EXPECT_EQ(sumtest::LinesStartingWith(Reformat("./jwsumapi", '6', "t", "w").Output, "./").front(),
+              "./jwtrcfmt64");
+    // A bare name builds jwtrcfmt64 without a directory, found through the
+    // shell's search.
+    jwtest::EnvGuard path({"PATH"});
+    jwtest::EnvGuard::Set("PATH", (dir.Path() + ":/usr/bin:/bin").c_str());
+    sumtest::RunResult bare = Reformat("jwsumapi", '6', "t", "w");
+    EXPECT_EQ(bare.Status, 0);
+    EXPECT_EQ(bare.Output, dir.File("jwtrcfmt64") + "\n[t]\n[-o]\n[w]\n[-q]\n");
+}
+
+TEST(CallReformatUtilityTest, RefusesAnUnknownAddressingModeAndReportsAMissingUtility) {
+    jwtest::TempDir dir;
+    WriteScript(dir.File("jwtrcfmt64"), "touch \"$0.ran\"\n");
+    sumtest::RunResult unknown = Reformat(dir.File("jwsumapi"), 'x', "trace.txt", "w");
+    EXPECT_EQ(unknown.Status, -1);
+    EXPECT_EQ(unknown.Output, "Invalid addressing mode : trace.txt\n");
+    EXPECT_FALSE(jwtest::FileExists(dir.File("jwtrcfmt64.ran")));
+
+    // No jwtrcfmt32 there: the shell cannot start it.
+    sumtest::RunResult missing = Reformat(dir.File("jwsumapi"), '3', "trace.txt", "w");
+    EXPECT_EQ(missing.Status, -1);
+    EXPECT_NE(missing.Output.find("System call error.  Function : pclose \"'" + dir.File("jwtrcfmt32") +
+                                  "' 'trace.txt' -o 'w' -q\""),
+              std::string::npos)
+        << missing.Output;
+}
+
+TEST(AppendCommandWordTest, QuotesPathsAndNeverCutsACommandShort) {
+    char command[24] = "";
+    EXPECT_EQ(AppendCommandWord(command, sizeof command, "rm", false), 0);
+    EXPECT_EQ(AppendCommandWord(command, sizeof command, "it's", true), 0);
+    EXPECT_STREQ(command, "rm 'it'\\''s'");
+    EXPECT_EQ(AppendCommandWord(command, sizeof command, "toolongforit", true), -1);
+    EXPECT_STREQ(command, "rm 'it'\\''s'");
+    EXPECT_EQ(AppendCommandWord(command, sizeof command, "0123456789A", false), -1);
+    EXPECT_STREQ(command, "rm 'it'\\''s'");
+}
+
+}  // namespace

@@ -1,0 +1,585 @@
+// jwsumapi: the command line, the input and list files, the profile checks,
+// summary-only traces read by column (written by the API exit in the test,
+// and a hand-written one of the Windows build), full traces read label by
+// label from the reformat utility's output (a stand-in that hands back a
+// hand-written reformatted text), the per-call lines, the sort, the work
+// files and the report.
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "SummaryTestSupport.h"
+#include "aextSummaryCommon.h"
+#include "aextSummaryReport.h"
+
+namespace {
+
+using jwtest::ReadFile;
+using jwtest::WriteFile;
+using sumtest::Lines;
+using sumtest::Parsed;
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+// ---- hand-written reformatted traces ---------------------------------------------------------
+// The records of the API exit as the reformat utility keeps them, with the
+// parsed display lines it adds.
+
+constexpr const char* MsgIdHex = "414D5120514D3120202020202020202001020304A1B2C3D4";
+constexpr const char* CorrelIdHex = "0000000000000000000000000000000000000000000000AB";
+
+// A 24-byte identifier as a parsed single-line value: six groups of eight
+// digits, two blanks and the character image.
+std::string IdentifierValue(const std::string& hex) {
+    std::string value;
+    for (std::size_t i = 0; i < 48; i += 8) {
+        value += (i == 0 ? "" : " ") + hex.substr(i, 8);
+    }
+    return value + "  [AMQ QM1        ........]";
+}
+
+std::string SeqLine(unsigned sequence) {
+    return "|--- Seq # : " + std::to_string(sequence) + " ---------------------------------------";
+}
+
+std::string Before(unsigned sequence, const std::string& time, const std::string& verb,
+                   std::initializer_list<std::string> lines = {}) {
+    return Lines({"-", SeqLine(sequence), "[2026/01/02 03:04:" + time + "]", "<" + verb, "(BEFORE"}) + Lines(lines);
+}
+
+// Seconds as the exit shows a process time: "%5lld.%06lld".
+std::string ProcessTimeLine(const std::string& seconds) {
+    return Format("| API process time:%12s second", seconds.c_str());
+}
+
+std::string After(const std::string& time, const std::string& verb, int compCode, int reason,
+                  const std::string& reasonName, const std::string& seconds,
+                  std::initializer_list<std::string> lines = {}) {
+    std::string text = Lines({"-", "[2026/01/02 03:04:" + time + "]", "<" + verb, "(AFTER",
+                              "CompCode:" + std::to_string(compCode), "Reason:" + std::to_string(reason)});
+    if (reason != 0) {
+        text += "| Reason:" + reasonName + "\n";
+    }
+    return text + ProcessTimeLine(seconds) + "\n" + Lines(lines);
+}
+
+// An XA call's after record: its result line, the name line of a result
+// other than 0, the process time.
+std::string XaAfter(const std::string& time, const std::string& verb, const std::string& resultLine,
+                    const std::string& seconds, const std::string& nameLine = "") {
+    return Lines({"-", "[2026/01/02 03:04:" + time + "]", "<" + verb, "(AFTER", resultLine}) +
+           (nameLine.empty() ? "" : nameLine + "\n") + ProcessTimeLine(seconds) + "\n";
+}
+
+// What the reformat utility writes before the trace's own lines.
+std::string ReformatHead() {
+    return Lines({"|" + std::string(96, '-'), "|", "|   Corvane ZK API Exit (Fieldkit TZ4K)",
+                  "|   Reformat Trace Utility (64-bit version) Version 3.52", "|", "|" + std::string(96, '-')});
+}
+
+std::string InitRecord() {
+    return Lines({"-", "[2026/01/02 03:04:00.000001]", "<INIT", "(CONNECTION"});
+}
+
+std::string TermRecord() {
+    return Lines({"-", "[2026/01/02 03:04:59.000001]", "<TERM", "(CONNECTION", "-", "|" + std::string(96, '-'),
+                  "|Call summary - [2026/01/02 03:04:59.000002]"});
+}
+
+// ---- expected per-call lines ----------------------------------------------------------------
+
+std::string CallLine(unsigned trace, const std::string& sequence, const std::string& time, const std::string& verb,
+                     const std::string& compCode, const std::string& reason, const std::string& seconds,
+                     const std::string& object) {
+    return Format("%4u %8s %s  %-11s %2s%5s%13s  %-48s", trace, sequence.c_str(),
+                  ("[2026/01/02 03:04:" + time + "]").c_str(), verb.c_str(), compCode.c_str(), reason.c_str(),
+                  seconds.c_str(), object.c_str());
+}
+
+std::string MessageColumns(const std::string& msgId, const std::string& length, const std::string& correlId) {
+    return Format(" %-48s%10s %-48s", msgId.c_str(), length.c_str(), correlId.c_str());
+}
+
+std::string VerbRow(const std::string& verb, unsigned success, unsigned info, unsigned warning, unsigned fail,
+                    const std::string& times = "") {
+    return Format("|  %-11s%8u %8u %8u %8u %8u", verb.c_str(), success, info, warning, fail,
+                  success + info + warning + fail) +
+           times;
+}
+
+// ---- running the program ---------------------------------------------------------------------
+
+constexpr const char* ColumnHeader =
+    "               Time                         API         CC Reason  Time(sec)  ObjectName"
+    "                                       MsgId                                               MsgLen CorrelId";
+
+// A directory holding the program path that a run is given and, beside
+// it, the stand-in reformat utility.
+class SummaryApiTest : public ::testing::Test {
+protected:
+    std::string Program() const { return dir_.File("jwsumapi"); }
+
+    sumtest::RunResult Run(const std::vector<std::string>& arguments) {
+        std::vector<std::string> all = {Program()};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return sumtest::RunMain(SummaryApiMain, all);
+    }
+
+    // A full trace whose reformatted text the stand-in hands back.
+    std::string FullTrace(const std::string& name, const std::string& reformatted) {
+        const std::string path = dir_.File(name);
+        WriteFile(path, sumtest::Profile("64-bit", "no") + Lines({"-", "[2026/01/02 03:04:00.000001]", "<INIT"}));
+        WriteFile(path + ".reformatted", reformatted);
+        return path;
+    }
+
+    // The sorted per-call lines of a report: from the column header to the
+    // statistics.
+    static std::vector<std::string> CallLines(const std::string& report) {
+        std::vector<std::string> lines = jwtest::SplitLines(report);
+        std::vector<std::string> calls;
+        bool inCalls = false;
+        for (const std::string& line : lines) {
+            if (line == ColumnHeader) {
+                inCalls = true;
+            } else if (inCalls && line.empty()) {
+                break;
+            } else if (inCalls) {
+                calls.push_back(line);
+            }
+        }
+        return calls;
+    }
+
+    void SetUp() override { sumtest::InstallReformatStandIn(dir_.Path()); }
+
+    jwtest::TempDir dir_;
+};
+
+TEST_F(SummaryApiTest, WithoutArgumentsShowsTheHelpText) {
+    sumtest::RunResult result = Run({});
+    EXPECT_EQ(result.Status, -1);
+    EXPECT_EQ(result.Output, "\n*** Summary Data Generation Utility (API exit) (" +
+                                 std::to_string(sizeof(void*) * 8) + "-bit version)  Version 2.52 ***\n\n" +
+                                 "\n   Syntax : " + Program() + "  input_file  [-o output_file]\n\n");
+}
+
+TEST(SummaryOutputNameTest, CutsTheInputAtItsLastDotOrTakesTheOption) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* output;
+    };
+    const Case cases[] = {
+        {{"p", "trace.txt"}, "trace_sumutil.txt"},
+        {{"p", "trace"}, "trace_sumutil.txt"},
+        {{"p", "a.b.c"}, "a.b_sumutil.txt"},
+        // The last dot wherever it stands, also in a directory part; a dot
+        // that begins the name is no extension.
+        {{"p", "/tmp/my.dir/trace"}, "/tmp/my_sumutil.txt"},
+        {{"p", ".trace"}, ".trace_sumutil.txt"},
+        {{"p", "./trace"}, "./trace_sumutil.txt"},
+        // The argument after the last "-o" after the first argument.
+        {{"p", "trace.txt", "-o", "one.txt", "x", "-o", "two.txt"}, "two.txt"},
+        {{"p", "-o", "trace.txt"}, "-o_sumutil.txt"},
+        {{"p", "trace.txt", "-o"}, "trace_sumutil.txt"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> copies = c.arguments;
+        std::vector<char*> argv;
+        for (std::string& argument : copies) {
+            argv.push_back(argument.data());
+        }
+        char output[SummaryPathSize];
+        ASSERT_EQ(SetOutputName(output, sizeof output, static_cast<int>(argv.size()), argv.data()), 0);
+        EXPECT_STREQ(output, c.output) << c.arguments[1];
+    }
+}
+
+// ---- full traces ---------------------------------------------------------------------------------
+
+TEST_F(SummaryApiTest, ReadsAReformattedTraceLabelByLabel) {
+    const std::string reformatted =
+        ReformatHead() + sumtest::Profile("64-bit", "no") + InitRecord() +
+        Before(1, "05.000100", "ZKCONNX", {"QMgrName:QM1"}) + After("05.000110", "ZKCONNX", 0, 0, "", "0.000010") +
+        Before(2, "05.000200", "ZKOPEN", {"| ObjectName:APP.QUEUE", Parsed("ObjectName", "APP.QUEUE")}) +
+        After("05.000210", "ZKOPEN", 0, 0, "", "0.000020", {"| ObjectName:APP.QUEUE", "Hobj:0x00000101"}) +
+        // The first message of a group: MsgId and CorrelId from the after
+        // record, the length from the before record.
+        Before(3, "05.000300", "ZKPUT",
+               {"| ObjectName:APP.QUEUE", Parsed("MsgId", "(null)"), Parsed("CorrelId", "(null)"),
+                Parsed("MsgSeqNumber", "1"), Parsed("MsgFlags", "MSG_IN_GROUP"), "BufferLength:11"}) +
+        After("05.000330", "ZKPUT", 0, 0, "", "0.000030",
+              {Parsed("MsgId", IdentifierValue(MsgIdHex)), Parsed("CorrelId", "(null)"),
+               Parsed("MsgSeqNumber", "1"), Parsed("MsgFlags", "MSG_IN_GROUP")}) +
+        Before(4, "05.000400", "ZKPUT", {"| ObjectName:APP.QUEUE", "BufferLength:7"}) +
+        After("05.000440", "ZKPUT", 0, 0, "", "0.000040",
+              {Parsed("MsgId", IdentifierValue(MsgIdHex)), Parsed("CorrelId", IdentifierValue(CorrelIdHex)),
+               Parsed("MsgSeqNumber", "2"), Parsed("MsgFlags", "MSG_IN_GROUP / LAST_MSG_IN_GROUP")}) +
+        // A failed get: no message columns, the reason with its name.
+        Before(5, "05.000500", "ZKGET", {"| ObjectName:APP.QUEUE", "BufferLength:1024"}) +
+        After("05.000550", "ZKGET", 2, 2033, "ZKRC_NO_MSG_AVAILABLE", "0.000050",
+              {Parsed("MsgId", "(null)"), "DataLength:0"}) +
+        // The data conversion's record between the get's two records.
+        Before(6, "05.000600", "ZKGET", {"| ObjectName:APP.QUEUE", "BufferLength:1024"}) +
+        Lines({"-", "[2026/01/02 03:04:05.000605]", "<DATA_CONV_ON_GET", "(BEFORE", "DataLength:999"}) +
+        After("05.000660", "ZKGET", 0, 0, "", "0.000060",
+              {Parsed("MsgId", IdentifierValue(MsgIdHex)), Parsed("CorrelId", IdentifierValue(CorrelIdHex)),
+               Parsed("MsgSeqNumber", "2"), Parsed("MsgFlags", "MSG_IN_GROUP / LAST_MSG_IN_GROUP"),
+               Parsed("GroupStatus", "LAST_MSG_IN_GROUP"), "DataLength:7"}) +
+        // No object name: the real name stands in.
+        Before(7, "05.000700", "ZKPUT1", {"| ObjectName:", "BufferLength:5"}) +
+        After("05.000770", "ZKPUT1", 1, 2104, "ZKRC_UNKNOWN_REPORT_OPTION", "0.000070",
+              {"| (real name):APP.REAL", Parsed("MsgId", IdentifierValue(MsgIdHex)), Parsed("CorrelId", "(null)")}) +
+        Before(8, "05.000800", "xa_commit") + XaAfter("05.000880", "xa_commit", "XA return value:0", "0.000080") +
+        Before(9, "05.000900", "xa_rollback") +
+        XaAfter("05.000990", "xa_rollback", "XA return value:-3", "0.000090", "| XA return value:XAER_RMERR") +
+        Before(10, "05.001000", "xa_recover") +
+        XaAfter("05.001100", "xa_recover", "Total number of XIDs:2", "0.000100") +
+        // The last call of the trace: no record follows it.
+        Before(11, "05.001200", "ZKDISC") + After("05.001210", "ZKDISC", 0, 0, "", "0.000110", {"Hconn:0xFFFFFFFF"});
+    const std::string trace = FullTrace("full.txt", reformatted);
+
+    sumtest::RunResult result = Run({trace});
+    ASSERT_EQ(result.Status, 0) << result.Output;
+    EXPECT_NE(result.Output.find("reformatting " + trace + "\n"), std::string::npos) << result.Output;
+    const std::string report = ReadFile(dir_.File("full_sumutil.txt"));
+
+    const std::vector<std::string> expected = {
+        CallLine(1, "1", "05.000110", "ZKCONNX", "0", "0", "0.000010", ""),
+        CallLine(1, "2", "05.000210", "ZKOPEN", "0", "0", "0.000020", "APP.QUEUE"),
+        CallLine(1, "3", "05.000330", "ZKPUT", "0", "0", "0.000030", "APP.QUEUE") +
+            MessageColumns(MsgIdHex, "11", "(null)") + "       1",
+        CallLine(1, "4", "05.000440", "ZKPUT", "0", "0", "0.000040", "APP.QUEUE") +
+            MessageColumns(MsgIdHex, "7", CorrelIdHex) + "       2 (End of group)",
+        CallLine(1, "5", "05.000550", "ZKGET", "2", "2033", "0.000050", "APP.QUEUE") +
+            " (2033 = ZKRC_NO_MSG_AVAILABLE)",
+        CallLine(1, "6", "05.000660", "ZKGET", "0", "0", "0.000060", "APP.QUEUE") +
+            MessageColumns(MsgIdHex, "7", CorrelIdHex) + "       2 (End of group)",
+        CallLine(1, "7", "05.000770", "ZKPUT1", "1", "2104", "0.000070", "APP.REAL") +
+            MessageColumns(MsgIdHex, "5", "(null)") + " (2104 = ZKRC_UNKNOWN_REPORT_OPTION)",
+        CallLine(1, "8", "05.000880", "xa_commit", "0", "0", "0.000080", ""),
+        CallLine(1, "9", "05.000990", "xa_rollback", "2", "-3", "0.000090", ""),
+        CallLine(1, "10", "05.001100", "xa_recover", "0", "0", "0.000100", ""),
+        CallLine(1, "11", "05.001210", "ZKDISC", "0", "0", "0.000110", ""),
+    };
+    EXPECT_EQ(CallLines(report), expected);
+
+    // The statistics: the failed get is info, the put1 with its reason a
+    // warning, the failed xa_rollback a fail, the xa_recover a success.
+    for (const std::string& row :
+         {VerbRow("ZKGET", 1, 1, 0, 0, "     0.000055     0.000050     0.000060"),
+          VerbRow("ZKPUT1", 0, 0, 1, 0, "     0.000070     0.000070     0.000070"), VerbRow("xa_commit", 1, 0, 0, 0),
+          VerbRow("xa_rollback", 0, 0, 0, 1), VerbRow("xa_recover", 1, 0, 0, 0), VerbRow("Total", 8, 1, 1, 1)}) {
+        EXPECT_NE(report.find("\n" + row), std::string::npos) << row << "\n" << report;
+    }
+}
+
+TEST_F(SummaryApiTest, WritesTheWholeReport) {
+    // A small run whose whole report follows from the record form alone.
+    const std::string reformatted =
+        ReformatHead() + sumtest::Profile("64-bit", "no") + InitRecord() +
+        Before(1, "05.000100", "ZKOPEN", {"| ObjectName:APP.Q"}) + After("05.000104", "ZKOPEN", 0, 0, "", "0.000004") +
+        Before(2, "05.000200", "ZKPUT", {"| ObjectName:APP.Q", "BufferLength:100"}) +
+        After("05.000203", "ZKPUT", 0, 0, "", "0.000003") +
+        Before(3, "05.000300", "ZKPUT", {"| ObjectName:APP.Q", "BufferLength:50"}) +
+        After("05.000306", "ZKPUT", 0, 0, "", "0.000006") + Before(4, "05.000400", "ZKCLOSE", {"| ObjectName:APP.Q"}) +
+        After("05.000402", "ZKCLOSE", 0, 0, "", "0.000002") + TermRecord();
+    const std::string trace = FullTrace("small.trace.txt", reformatted);
+    ASSERT_EQ(Run({trace, "-o", dir_.File("report.txt")}).Status, 0);
+
+    const std::string dash = "|" + std::string(96, '-') + "\n";
+    const std::string queueTimeTitle = "|" + std::string(96, ' ') + "-------- Process time (second) -------";
+    const std::string queueTitle =
+        "|  Queue                                             Success     Info  Warning     Fail    Total     Average"
+        "      Minimum      Maximum";
+    const std::string queueRule = "|  " + std::string(48, '-') + " -------- -------- -------- -------- --------"
+                                                                " ------------ ------------ ------------";
+    auto queueTable = [&](const std::string& verb, const std::string& row, bool lengths) {
+        const std::string row48 = Format("|  %-48s ", "APP.Q");
+        const std::string all48 = Format("|  %-48s ", "All");
+        return "\n|  " + verb + "\n" + queueTimeTitle + (lengths ? " --- Message length (byte) ---" : "") + "\n" +
+               queueTitle + (lengths ? "   Average   Minimum   Maximum" : "") + "\n" + queueRule +
+               (lengths ? " --------- --------- ---------" : "") + "\n" + row48 + row + "\n" + queueRule +
+               (lengths ? " --------- --------- ---------" : "") + "\n" + all48 + row + "\n\n";
+    };
+    const std::string none = "       0        0        0        0        0";
+    const std::string expected =
+        "-\n\n" + dash + "|\n|   Corvane ZK API Exit (Fieldkit TZ4K)\n" +
+        "|   Summary Data Generation Utility (API exit) (" + std::to_string(sizeof(void*) * 8) +
+        "-bit version) Version 2.52\n" + "|\n|     Input file : " + trace + "\n|\n" + dash + "|\n" + "   1 " +
+        trace + "\n" + "\n" + ColumnHeader + "\n" +
+        CallLine(1, "1", "05.000104", "ZKOPEN", "0", "0", "0.000004", "APP.Q") + "\n" +
+        CallLine(1, "2", "05.000203", "ZKPUT", "0", "0", "0.000003", "APP.Q") +
+        MessageColumns("", "100", "") + "\n" +
+        CallLine(1, "3", "05.000306", "ZKPUT", "0", "0", "0.000006", "APP.Q") + MessageColumns("", "50", "") +
+        "\n" + CallLine(1, "4", "05.000402", "ZKCLOSE", "0", "0", "0.000002", "APP.Q") + "\n" +
+        // The per-verb table.
+        "\n" + dash + "|" + std::string(58, ' ') + "-------- Process time (second) -------\n" +
+        "|  API         Success     Info  Warning     Fail    Total     Average      Minimum      Maximum\n" +
+        "|  ---------- -------- -------- -------- -------- -------- ------------ ------------ ------------\n" +
+        VerbRow("ZKCONN", 0, 0, 0, 0) + "\n" + VerbRow("ZKCONNX", 0, 0, 0, 0) + "\n" +
+        VerbRow("ZKDISC", 0, 0, 0, 0) + "\n" +
+        VerbRow("ZKOPEN", 1, 0, 0, 0, "     0.000004     0.000004     0.000004") + "\n" +
+        VerbRow("ZKCLOSE", 1, 0, 0, 0, "     0.000002     0.000002     0.000002") + "\n" +
+        VerbRow("ZKPUT1", 0, 0, 0, 0) + "\n" +
+        VerbRow("ZKPUT", 2, 0, 0, 0, "     0.000004     0.000003     0.000006") + "\n" +
+        VerbRow("ZKGET", 0, 0, 0, 0) + "\n" + VerbRow("ZKINQ", 0, 0, 0, 0) + "\n" + VerbRow("ZKSET", 0, 0, 0, 0) +
+        "\n" + VerbRow("ZKBEGIN", 0, 0, 0, 0) + "\n" + VerbRow("ZKCMIT", 0, 0, 0, 0) + "\n" +
+        VerbRow("ZKBACK", 0, 0, 0, 0) + "\n" +
+        "|  ---------- -------- -------- -------- -------- -------- ------------ ------------ ------------\n" +
+        VerbRow("Total", 4, 0, 0, 0) + "\n" + dash + "\n" +
+        // The per-queue tables.
+        queueTable("ZKOPEN", "       1        0        0        0        1     0.000004     0.000004     0.000004",
+                   false) +
+        queueTable("ZKCLOSE", "       1        0        0        0        1     0.000002     0.000002     0.000002",
+                   false) +
+        queueTable("ZKPUT1", none, true) +
+        queueTable("ZKPUT",
+                   "       2        0        0        0        2     0.000004     0.000003     0.000006"
+                   "        75        50       100",
+                   true) +
+        queueTable("ZKGET", none, true) + queueTable("ZKINQ", none, false) + queueTable("ZKSET", none, false) +
+        queueTable("ZKSUB", none, false) + queueTable("ZKCB", none, false) + queueTable("ZKCB_FU", none, true);
+    EXPECT_EQ(ReadFile(dir_.File("report.txt")), expected);
+}
+
+TEST_F(SummaryApiTest, TracesAreInterleavedByTime) {
+    const std::string first = FullTrace(
+        "first.txt", InitRecord() + Before(1, "05.000100", "ZKCONNX") + After("05.000100", "ZKCONNX", 0, 0, "", "0.000001") +
+                         Before(2, "07.000000", "ZKDISC") + After("07.000000", "ZKDISC", 0, 0, "", "0.000001"));
+    const std::string second = FullTrace(
+        "second.txt", InitRecord() + Before(1, "04.000100", "ZKCONNX") +
+                          After("06.000100", "ZKCONNX", 0, 0, "", "2.000000") + Before(2, "08.000000", "ZKDISC") +
+                          After("08.000000", "ZKDISC", 0, 0, "", "0.000001"));
+    WriteFile(dir_.File("list.txt"), "first.txt\nsecond.txt\n");
+    ASSERT_EQ(Run({dir_.File("list.txt")}).Status, 0);
+    std::vector<std::string> lines = CallLines(ReadFile(dir_.File("list_sumutil.txt")));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].substr(0, 34), "   1        1 [2026/01/02 03:04:05");
+    EXPECT_EQ(lines[1].substr(0, 34), "   2        1 [2026/01/02 03:04:06");
+    EXPECT_EQ(lines[2].substr(0, 34), "   1        2 [2026/01/02 03:04:07");
+    EXPECT_EQ(lines[3].substr(0, 34), "   2        2 [2026/01/02 03:04:08");
+}
+
+TEST_F(SummaryApiTest, AMissingReformatUtilityStopsTheListAndFailsTheRun) {
+    const std::string trace = FullTrace("full.txt", InitRecord());
+    WriteFile(dir_.File("later.txt"), sumtest::Profile("64-bit", "yes"));
+    WriteFile(dir_.File("list.txt"), "full.txt\nlater.txt\n");
+    // A 32-bit trace needs jwtrcfmt32, which is not there.
+    WriteFile(trace, sumtest::Profile("32-bit", "no"));
+    sumtest::RunResult result = Run({dir_.File("list.txt")});
+    EXPECT_EQ(result.Status, 1);
+    const std::string command = "'" + dir_.File("jwtrcfmt32") + "' '" + trace + "' -o '";
+    EXPECT_NE(result.Output.find("System call error.  Function : pclose \"" + command), std::string::npos)
+        << result.Output;
+    const std::string report = ReadFile(dir_.File("list_sumutil.txt"));
+    EXPECT_NE(report.find("   1 full.txt\n"), std::string::npos);
+    EXPECT_EQ(report.find("later.txt"), std::string::npos);
+    EXPECT_NE(report.find(VerbRow("Total", 0, 0, 0, 0)), std::string::npos);
+}
+
+// ---- summary-only traces ----------------------------------------------------------------------------
+
+// The summary-only lines of a trace file (sequence number, blank, time).
+std::vector<std::string> SummaryLinesOf(const std::string& path) {
+    std::vector<std::string> lines;
+    for (const std::string& line : jwtest::SplitLines(ReadFile(path))) {
+        if (line.size() >= 20 && line[8] == ' ' && line[9] == '[') {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+TEST_F(SummaryApiTest, ReadsASummaryOnlyTraceOfTheExitByColumn) {
+    sumtest::ExitTracer tracer("ShowSummaryOnly = yes\nShowZkVersion = no\n");
+    {
+        auto connection = tracer.Connect(7);
+        zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+        connection->Open(od, 0x2011, 0x0101);
+        for (const char* text : {"short", "eleven byte"}) {
+            zksim::Bytes md = zksim::MakeMsgDesc();
+            zksim::Bytes pmo = zksim::MakePutOptions();
+            zksim::Bytes data = zksim::MakeText(text);
+            connection->Put(0x0101, md, pmo, data);
+        }
+        zksim::Bytes md = zksim::MakeMsgDesc();
+        zksim::Bytes gmo = zksim::MakeGetOptions();
+        connection->Get(0x0101, md, gmo, 100, zksim::MakeText("eleven byte"));
+        connection->Get(0x0101, md, gmo, 100, {}, {ZKCC_FAILED, ZKRC_NO_MSG_AVAILABLE});
+        connection->Close(0x0101, 0);
+        connection->Disc();
+        connection->End();
+    }
+    ASSERT_EQ(tracer.TraceFiles().size(), 1u);
+    const std::string trace = tracer.TraceFiles()[0];
+    const std::string output = dir_.File("summary.txt");
+    ASSERT_EQ(Run({trace, "-o", output}).Status, 0);
+    const std::string report = ReadFile(output);
+
+    // Each call line is the trace's own line after the trace number.
+    std::vector<std::string> expected;
+    for (const std::string& line : SummaryLinesOf(trace)) {
+        expected.push_back("   1 " + line);
+    }
+    ASSERT_EQ(expected.size(), 8u);
+    EXPECT_EQ(CallLines(report), expected);
+
+    // Rows with their times after the counts; the Total row has none.
+    for (const std::string& row : {VerbRow("ZKPUT", 2, 0, 0, 0) + " ", VerbRow("ZKGET", 1, 1, 0, 0) + " ",
+                                   VerbRow("ZKCONNX", 1, 0, 0, 0) + " ", VerbRow("Total", 7, 1, 0, 0) + "\n"}) {
+        EXPECT_NE(report.find("\n" + row), std::string::npos) << row << "\n" << report;
+    }
+    // The queue's lengths: the two puts (5 and 11 bytes) and the get that
+    // succeeded (11 bytes).
+    const std::vector<std::string> rows = sumtest::LinesStartingWith(report, "|  APP.QUEUE ");
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[3].substr(rows[3].size() - 30), "         8         5        11");  // ZKPUT
+    EXPECT_EQ(rows[4].substr(rows[4].size() - 30), "        11        11        11");  // ZKGET
+    EXPECT_EQ(rows[4].substr(0, 96), Format("|  %-48s %8d %8d %8d %8d %8d", "APP.QUEUE", 1, 1, 0, 0, 2));
+}
+
+// A summary-only line of the Windows build: the same columns after a time
+// stamp of 46 characters.
+std::string WindowsSummaryLine(unsigned sequence, const char* verb, unsigned compCode, unsigned reason,
+                               const char* seconds, const char* object, const char* tail) {
+    return Format("%8u [2026/01/02 03:04:05.123]0000000001.0000000%03u  %-11s%3u%5u %12s  %-48s%s", sequence,
+                  sequence, verb, compCode, reason, seconds, object, tail);
+}
+
+TEST_F(SummaryApiTest, ReadsAWindowsSummaryOnlyTrace18ColumnsFurtherRight) {
+    const std::string put =
+        WindowsSummaryLine(2, "ZKPUT", 0, 0, "0.000150", "WIN.QUEUE",
+                           Format(" %s%10u  (null)", MsgIdHex, 23u).c_str());
+    const std::vector<std::string> calls = {
+        WindowsSummaryLine(1, "ZKOPEN", 0, 0, "0.000020", "WIN.QUEUE", ""), put,
+        WindowsSummaryLine(3, "ZKGET", 2, 2033, "0.000003", "WIN.QUEUE", " (2033 = ZKRC_NO_MSG_AVAILABLE)")};
+    // Written with carriage returns before the line feeds.
+    std::string text = sumtest::Profile("64-bit", "yes", "Windows Server 2012 Standard (x64)") + "-\n" +
+                       "          Time                                           API         CC Reason  Time(sec)"
+                       "  ObjectName                                       MsgId\n";
+    for (const std::string& line : calls) {
+        text += line + "\n";
+    }
+    std::string crlf;
+    for (char c : text) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    WriteFile(dir_.File("windows.txt"), crlf);
+
+    ASSERT_EQ(Run({dir_.File("windows.txt")}).Status, 0);
+    const std::string report = ReadFile(dir_.File("windows_sumutil.txt"));
+    EXPECT_EQ(report.find('\r'), std::string::npos);
+    EXPECT_EQ(CallLines(report), (std::vector<std::string>{"   1 " + calls[0], "   1 " + calls[1], "   1 " + calls[2]}));
+    const std::vector<std::string> rows = sumtest::LinesStartingWith(report, "|  WIN.QUEUE ");
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[3], Format("|  %-48s %8d %8d %8d %8d %8d", "WIN.QUEUE", 1, 0, 0, 0, 1) +
+                           "     0.000150     0.000150     0.000150        23        23        23");
+    EXPECT_EQ(rows[4], Format("|  %-48s %8d %8d %8d %8d %8d", "WIN.QUEUE", 0, 1, 0, 0, 1) +
+                           "     0.000003     0.000003     0.000003");
+}
+
+// ---- list files and refused traces -----------------------------------------------------------------------
+
+TEST_F(SummaryApiTest, ReadsAListFileUntilATraceCannotBeRead) {
+    sumtest::ExitTracer tracer("ShowSummaryOnly = yes\nShowZkVersion = no\n");
+    for (std::uint32_t thread : {1u, 2u}) {
+        auto connection = tracer.Connect(thread);
+        connection->Disc();
+        connection->End();
+    }
+    const std::vector<std::string> traces = tracer.TraceFiles();
+    ASSERT_EQ(traces.size(), 2u);
+    jwtest::TempDir listDir;
+    ASSERT_EQ(std::rename(traces[0].c_str(), listDir.File("t1.txt").c_str()), 0);
+    WriteFile(listDir.File("t3.txt"), sumtest::Profile("64-bit", "yes"));
+    // Comments, empty lines and blanks around entries; an entry with a '/'
+    // stands as it is, one without lies in the list's directory.
+    WriteFile(listDir.File("traces.lst"), "# the traces of the night\n\n   * none of these\n  t1.txt  \r\n" +
+                                              traces[1] + "\nmissing.txt\nt3.txt\n");
+    jwtest::TempDir elsewhere;
+    jwtest::WorkingDirectory inElsewhere(elsewhere.Path());
+
+    sumtest::RunResult result = Run({listDir.File("traces.lst")});
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_NE(result.Output.find("File I/O error. \n  File      : " + listDir.File("missing.txt") +
+                                 "\n  Operation : open\n"),
+              std::string::npos)
+        << result.Output;
+    const std::string report = ReadFile(listDir.File("traces_sumutil.txt"));
+    EXPECT_NE(report.find("|\n   1 t1.txt\n   2 " + traces[1] + "\n   3 missing.txt\n\n"), std::string::npos)
+        << report;
+    EXPECT_EQ(CallLines(report).size(), 4u);  // ZKCONNX and ZKDISC of each
+    EXPECT_NE(report.find(VerbRow("ZKDISC", 2, 0, 0, 0)), std::string::npos);
+    EXPECT_TRUE(jwtest::ListDir(elsewhere.Path()).empty());
+}
+
+TEST_F(SummaryApiTest, RefusesATraceWithoutItsProfileLines) {
+    // Without the addressing mode in its first 101 lines.
+    std::string noMode = "|  Show summary only  : yes\n";
+    for (int i = 0; i < 101; ++i) {
+        noMode += "|\n";
+    }
+    WriteFile(dir_.File("nomode.txt"), noMode + "|  Addressing mode    : 64-bit\n");
+    WriteFile(dir_.File("good.txt"), sumtest::Profile("64-bit", "yes"));
+    WriteFile(dir_.File("list.txt"), "nomode.txt\ngood.txt\n");
+    sumtest::RunResult result = Run({dir_.File("list.txt")});
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_NE(result.Output.find("Invalid trace data : " + dir_.File("nomode.txt") + "\n"), std::string::npos)
+        << result.Output;
+    const std::string report = ReadFile(dir_.File("list_sumutil.txt"));
+    EXPECT_EQ(report.find("good.txt"), std::string::npos);
+    EXPECT_NE(report.find(VerbRow("Total", 0, 0, 0, 0)), std::string::npos);
+}
+
+TEST_F(SummaryApiTest, RefusesAnOutputThatIsAnInputOrAWorkFile) {
+    const std::string trace = dir_.File("t1.txt");
+    WriteFile(trace, sumtest::Profile("64-bit", "yes"));
+    WriteFile(dir_.File("list.txt"), "t1.txt\n");
+    const std::string listText = ReadFile(dir_.File("list.txt"));
+    const std::string traceText = ReadFile(trace);
+    const std::vector<std::vector<std::string>> cases = {
+        {trace, "-o", trace},
+        {dir_.File("list.txt"), "-o", dir_.File("list.txt")},
+        {dir_.File("list.txt"), "-o", dir_.Path() + "/../" + dir_.Path().substr(5) + "/t1.txt"},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        sumtest::RunResult result = Run(arguments);
+        EXPECT_EQ(result.Status, -1) << arguments[2];
+        EXPECT_NE(result.Output.find("Output file is an input or work file : " + arguments[2] + "\n"),
+                  std::string::npos)
+            << result.Output;
+    }
+    EXPECT_EQ(ReadFile(dir_.File("list.txt")), listText);
+    EXPECT_EQ(ReadFile(trace), traceText);
+    EXPECT_EQ(jwtest::ListDir(dir_.Path()), (std::vector<std::string>{"jwtrcfmt64", "list.txt", "t1.txt"}));
+}
+
+TEST_F(SummaryApiTest, WorkFilesLiveInAFreshDirectoryOfTheRun) {
+    // Files of the same names as the work files are the user's: untouched.
+    jwtest::WorkingDirectory inDir(dir_.Path());
+    WriteFile(dir_.File("workbeforesort.txt"), "mine\n");
+    WriteFile(dir_.File("workreformat.txt"), "mine too\n");
+    const std::string trace = FullTrace("full.txt", InitRecord() + Before(1, "05.000100", "ZKCONNX") +
+                                                        After("05.000100", "ZKCONNX", 0, 0, "", "0.000001"));
+    ASSERT_EQ(Run({"full.txt"}).Status, 0);
+    EXPECT_EQ(ReadFile(dir_.File("workbeforesort.txt")), "mine\n");
+    EXPECT_EQ(ReadFile(dir_.File("workreformat.txt")), "mine too\n");
+    EXPECT_EQ(jwtest::ListDir(dir_.Path()),
+              (std::vector<std::string>{"full.txt", "full.txt.reformatted", "full_sumutil.txt", "jwtrcfmt64",
+                                        "workbeforesort.txt", "workreformat.txt"}));
+    EXPECT_EQ(CallLines(ReadFile(dir_.File("full_sumutil.txt"))).size(), 1u);
+}
+
+}  // namespace
