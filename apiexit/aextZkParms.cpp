@@ -24,10 +24,6 @@
 
 namespace {
 
-constexpr std::int32_t ByWidth(std::int32_t bits32, std::int32_t bits64) {
-    return static_cast<std::int32_t>(ZkByWidth(static_cast<std::size_t>(bits32), static_cast<std::size_t>(bits64)));
-}
-
 // ---- dump lengths by version --------------------------------------------------
 
 // The dump of one kind of structure: versions 1 to ListedVersions have
@@ -56,11 +52,10 @@ constexpr StructureShape ShapeOfLengths(const char* name, const char* label, con
     return shape;
 }
 
-constexpr StructureShape MdShape{"ZKMD", "MD", 2, 1, {324}, 364};
-constexpr StructureShape GmoShape{"ZKGMO", "GMO", 4, 3, {72, 80, 100}, 112};
-constexpr StructureShape PmoShape{"ZKPMO", "PMO", 3, 2, {128, ByWidth(152, 160)}, ByWidth(176, 184)};
-constexpr StructureShape OdShape{
-    "ZKOD", "OD", 4, 3, {168, ByWidth(200, 208), ByWidth(336, 344)}, ByWidth(400, 424)};
+constexpr StructureShape MdShape = ShapeOfLengths("ZKMD", "MD", ZkMd::Lengths);
+constexpr StructureShape GmoShape = ShapeOfLengths("ZKGMO", "GMO", ZkGmo::Lengths);
+constexpr StructureShape PmoShape = ShapeOfLengths("ZKPMO", "PMO", ZkPmo::Lengths);
+constexpr StructureShape OdShape = ShapeOfLengths("ZKOD", "OD", ZkOd::Lengths);
 constexpr StructureShape BoShape{"ZKBO", "BO", 1, 0, {}, 12};
 constexpr StructureShape CnoShape = ShapeOfLengths("ZKCNO", "CNO", ZkCno::Lengths);
 constexpr StructureShape CdShape = ShapeOfLengths("ZKCD", "CNO->CD", ZkCd::Lengths);

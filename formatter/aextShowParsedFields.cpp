@@ -255,7 +255,8 @@ void ShowParsedHexValueMultipleLines(CommonArea* area, const char* name, const v
     char text[FieldPrefixWidth + 8];
     LineWriter line(text, sizeof text);
     AppendFieldName(line, name);
-    if (bytes == nullptr || length < 1 || (nullCheck && AllZero(bytes, length))) {
+    const bool empty = bytes == nullptr || length < 1;
+    if (nullCheck && (empty || AllZero(bytes, length))) {
         line.Append(NullText);
         line.AppendChar('\n');
         Write(area, line);
@@ -263,7 +264,9 @@ void ShowParsedHexValueMultipleLines(CommonArea* area, const char* name, const v
     }
     line.AppendChar('\n');
     Write(area, line);
-    PutHexData(area, "", bytes, length, 1);
+    if (!empty) {
+        PutHexData(area, "", bytes, length, 1);
+    }
 }
 
 void ShowParsedHexValueFormatSelect(CommonArea* area, const char* name, const void* data, std::int32_t length) {
@@ -352,7 +355,10 @@ std::size_t ShowDisplayRows(CommonArea* area, const ZkImage& image, std::int32_t
     std::int32_t shownVersion = 1;
     for (std::size_t i = 0; i < count; ++i) {
         const DisplayRow& row = rows[i];
-        if (row.Field.Version > version || !image.Has(row.Field)) {
+        // The fields of the first version are shown whatever the Version
+        // says (a Version of 0 still has them); later ones only from
+        // their version on.
+        if ((row.Field.Version > 1 && row.Field.Version > version) || !image.Has(row.Field)) {
             return i;
         }
         if (row.Field.Version > shownVersion) {

@@ -114,7 +114,8 @@ struct DisplayRow {
 };
 
 // Shows the rows in order for a structure of the given version: rows of a
-// newer version than the structure's end the display, and so does a row
+// newer version than the structure's end the display (rows of version 1
+// are shown for every Version, 0 and negative ones too), and so does a row
 // whose bytes are not all in the image (a structure shorter than its
 // version says shows what is there). When label is given, the first row
 // of each version after the first is preceded by its version separator.

@@ -119,6 +119,19 @@ constexpr ZkInt LastMsgInGroup = 16;
 constexpr std::size_t ZkCharvLength32 = 20;
 constexpr std::size_t ZkCharvLength64 = 24;
 
+// The fields of a ZKCHARV, from its own start: the pointer is 8 bytes wide
+// in the 64-bit image, which moves the four integers after it.
+namespace ZkCharvLayout {
+constexpr ZkField VSPtr = ZkPointerAt(0, 0);
+constexpr ZkField VSOffset = ZkAtWidth(4, 8, 4, 4);
+constexpr ZkField VSBufSize = ZkAtWidth(8, 12, 4, 4);
+constexpr ZkField VSLength = ZkAtWidth(12, 16, 4, 4);
+constexpr ZkField VSCCSID = ZkAtWidth(16, 20, 4, 4);
+constexpr ZkVersionLength Lengths[] = {{1, ZkCharvLength32, ZkCharvLength64}};
+
+constexpr std::int32_t NullTerminated = -1;  // VSLength: the string ends with a zero byte
+}  // namespace ZkCharvLayout
+
 // Object descriptor ZKOD: the two record pointers are 8 bytes wide in the
 // 64-bit image, which moves every field after them.
 namespace ZkOd {
@@ -144,6 +157,8 @@ constexpr ZkField ObjectString = ZkAtWidth(336, 344, ZkCharvLength32, ZkCharvLen
 constexpr ZkField SelectionString = ZkAtWidth(356, 368, ZkCharvLength32, ZkCharvLength64, 4);
 constexpr ZkField ResObjectString = ZkAtWidth(376, 392, ZkCharvLength32, ZkCharvLength64, 4);
 constexpr ZkField ResolvedType = ZkAtWidth(396, 416, 4, 4, 4);
+// The 64-bit image ends with four bytes of alignment padding.
+constexpr ZkField EndPadding = ZkAtWidth(400, 420, 0, 4, 4);
 constexpr ZkVersionLength Lengths[] = {{1, 168, 168}, {2, 200, 208}, {3, 336, 344}, {4, 400, 424}};
 
 constexpr std::size_t ObjectNameLength = 48;

@@ -166,6 +166,11 @@ TEST(FieldWriters, HexadecimalValues) {
         {"multi-line null check",
          [&zeros24](CommonArea* a) { ShowParsedHexValueMultipleLines(a, "Data", zeros24.data(), 24, true); },
          Field("Data", "(null)") + "\n"},
+        {"multi-line without null check: zeros are dumped",
+         [](CommonArea* a) { ShowParsedHexValueMultipleLines(a, "Data", "\0\0", 2, false); },
+         Lines({Field("Data", ""), "|>     00000000:0000" + std::string(33, ' ') + "[..]"})},
+        {"multi-line without null check: nothing to dump",
+         [](CommonArea* a) { ShowParsedHexValueMultipleLines(a, "Data", "", 0, false); }, Lines({Field("Data", "")})},
     };
     RunCases(cases);
 }

@@ -1,0 +1,95 @@
+// The layout rows of the descriptors, the options and the variable-length
+// string: in each word width and for each version, the fields lie one
+// after the other from offset 0, and the last of them ends at the length
+// that version has.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "zkStructures.h"
+
+namespace {
+
+struct VersionLength {
+    std::int32_t Version;
+    std::size_t Length32;
+    std::size_t Length64;
+};
+
+struct LayoutCase {
+    const char* Structure;
+    std::vector<ZkField> Fields;  // every field, in the order they lie
+    std::vector<VersionLength> Expected;
+    std::function<std::size_t(std::int32_t, bool)> LengthOfVersion;
+};
+
+std::vector<LayoutCase> Layouts() {
+    return {
+        {"ZKMD",
+         {ZkMd::StrucId,      ZkMd::Version,        ZkMd::Report,          ZkMd::MsgType,          ZkMd::Expiry,
+          ZkMd::Feedback,     ZkMd::Encoding,       ZkMd::CodedCharSetId,  ZkMd::Format,           ZkMd::Priority,
+          ZkMd::Persistence,  ZkMd::MsgId,          ZkMd::CorrelId,        ZkMd::BackoutCount,     ZkMd::ReplyToQ,
+          ZkMd::ReplyToQMgr,  ZkMd::UserIdentifier, ZkMd::AccountingToken, ZkMd::ApplIdentityData, ZkMd::PutApplType,
+          ZkMd::PutApplName,  ZkMd::PutDate,        ZkMd::PutTime,         ZkMd::ApplOriginData,   ZkMd::GroupId,
+          ZkMd::MsgSeqNumber, ZkMd::Offset,         ZkMd::MsgFlags,        ZkMd::OriginalLength},
+         {{1, 324, 324}, {2, 364, 364}},
+         [](std::int32_t v, bool w) { return ZkLengthOfVersion(ZkMd::Lengths, v, w); }},
+        {"ZKOD",
+         {ZkOd::StrucId,           ZkOd::Version,          ZkOd::ObjectType,       ZkOd::ObjectName,
+          ZkOd::ObjectQMgrName,    ZkOd::DynamicQName,     ZkOd::AlternateUserId,  ZkOd::RecsPresent,
+          ZkOd::KnownDestCount,    ZkOd::UnknownDestCount, ZkOd::InvalidDestCount, ZkOd::ObjectRecOffset,
+          ZkOd::ResponseRecOffset, ZkOd::ObjectRecPtr,     ZkOd::ResponseRecPtr,   ZkOd::AlternateSecurityId,
+          ZkOd::ResolvedQName,     ZkOd::ResolvedQMgrName, ZkOd::ObjectString,     ZkOd::SelectionString,
+          ZkOd::ResObjectString,   ZkOd::ResolvedType,     ZkOd::EndPadding},
+         {{1, 168, 168}, {2, 200, 208}, {3, 336, 344}, {4, 400, 424}},
+         [](std::int32_t v, bool w) { return ZkLengthOfVersion(ZkOd::Lengths, v, w); }},
+        {"ZKGMO",
+         {ZkGmo::StrucId, ZkGmo::Version, ZkGmo::Options, ZkGmo::WaitInterval, ZkGmo::Signal1, ZkGmo::Signal2,
+          ZkGmo::ResolvedQName, ZkGmo::MatchOptions, ZkGmo::GroupStatus, ZkGmo::SegmentStatus, ZkGmo::Segmentation,
+          ZkGmo::Reserved1, ZkGmo::MsgToken, ZkGmo::ReturnedLength, ZkGmo::Reserved2, ZkGmo::MsgHandle},
+         {{1, 72, 72}, {2, 80, 80}, {3, 100, 100}, {4, 112, 112}},
+         [](std::int32_t v, bool w) { return ZkLengthOfVersion(ZkGmo::Lengths, v, w); }},
+        {"ZKPMO",
+         {ZkPmo::StrucId,           ZkPmo::Version,           ZkPmo::Options,          ZkPmo::Timeout,
+          ZkPmo::Context,           ZkPmo::KnownDestCount,    ZkPmo::UnknownDestCount, ZkPmo::InvalidDestCount,
+          ZkPmo::ResolvedQName,     ZkPmo::ResolvedQMgrName,  ZkPmo::RecsPresent,      ZkPmo::PutMsgRecFields,
+          ZkPmo::PutMsgRecOffset,   ZkPmo::ResponseRecOffset, ZkPmo::PutMsgRecPtr,     ZkPmo::ResponseRecPtr,
+          ZkPmo::OriginalMsgHandle, ZkPmo::NewMsgHandle,      ZkPmo::Action,           ZkPmo::PubLevel},
+         {{1, 128, 128}, {2, 152, 160}, {3, 176, 184}},
+         [](std::int32_t v, bool w) { return ZkLengthOfVersion(ZkPmo::Lengths, v, w); }},
+        {"ZKCHARV",
+         {ZkCharvLayout::VSPtr, ZkCharvLayout::VSOffset, ZkCharvLayout::VSBufSize, ZkCharvLayout::VSLength,
+          ZkCharvLayout::VSCCSID},
+         {{1, 20, 24}},
+         [](std::int32_t v, bool w) { return ZkLengthOfVersion(ZkCharvLayout::Lengths, v, w); }},
+    };
+}
+
+TEST(DescriptorLayout, FieldsFillEachVersionInBothWidths) {
+    for (const LayoutCase& layout : Layouts()) {
+        for (const VersionLength& expected : layout.Expected) {
+            for (bool wide : {false, true}) {
+                SCOPED_TRACE(std::string(layout.Structure) + " version " + std::to_string(expected.Version) +
+                             (wide ? " 64-bit" : " 32-bit"));
+                const std::size_t length = wide ? expected.Length64 : expected.Length32;
+                std::size_t end = 0;
+                for (const ZkField& field : layout.Fields) {
+                    if (field.Version > expected.Version) {
+                        continue;
+                    }
+                    EXPECT_EQ(field.Offset(wide), end) << "a gap or an overlap before offset " << end;
+                    end = field.End(wide);
+                }
+                EXPECT_EQ(end, length);
+                EXPECT_EQ(layout.LengthOfVersion(expected.Version, wide), length);
+            }
+        }
+        // A version above the last known has the last layout's length.
+        const VersionLength& last = layout.Expected.back();
+        EXPECT_EQ(layout.LengthOfVersion(last.Version + 5, true), last.Length64) << layout.Structure;
+        EXPECT_EQ(layout.LengthOfVersion(last.Version + 5, false), last.Length32) << layout.Structure;
+    }
+}
+
+}  // namespace
