@@ -247,6 +247,36 @@ TEST_P(SubscriptionVerbs, ParsedDisplaysFollowTheirLinesAndDumps) {
     EXPECT_TRUE(Contains(NewRecords(), "Operation:0x00000004\n|> Operation                : STOP\nCTLO:("));
 }
 
+TEST_P(SubscriptionVerbs, ParsedSubscriptionDescriptorShowsItsStrings) {
+    StartTracing("ShowParsedData = yes\n");
+    Bytes sd = zksim::MakeSubDesc("SPORTS", "/football", 0x22);
+    const ZkInt offset = ZkGetInt32(sd.data() + ZkSd::ObjectString, ZkCharv::VSOffset);
+    ZkSetInt32(sd.data() + ZkSd::ObjectString, ZkCharv::VSCCSID, 0);
+    connection_->Sub(sd, ManagedHandle, SubHandle);
+    auto charv = [](const std::string& name, const std::string& offsetText, const std::string& length) {
+        return Lines({"|> " + name + std::string(25 - name.size(), ' ') + ": ",
+                      "|>   VSPtr                  : (null)", "|>   VSOffset               : " + offsetText,
+                      "|>   VSBufSize              : (use VSLength)", length,
+                      "|>   VSCCSID                : 0 (default / queue_manager)"});
+    };
+    const std::string display =
+        Lines({"|> Version                  : 1", "|> Options                  : CREATE / MANAGED",
+               "|> ObjectName               : SPORTS", "|> AlternateUserId          : ",
+               "|> AlternateSecurityId      : (null)", "|> SubExpiry                : -1"}) +
+        charv("ObjectString", std::to_string(offset), "|> VSLength                 : (null terminate)") +
+        Lines({"|>   Value (in string)      : /football"}) +
+        charv("SubName", "0", "|>   VSLength               : 0") +
+        charv("SubUserData", "0", "|>   VSLength               : 0") +
+        Lines({"|> SubCorrelId              : (null)", "|> PubPriority              : as published",
+               "|> PubAccountingToken       : (null)", "|> PubApplIdentityData      : "}) +
+        charv("SelectionString", "0", "|>   VSLength               : 0") +
+        Lines({"|> SubLevel                 : 1"}) +
+        charv("ResObjectString", "0", "|>   VSLength               : 0");
+    const std::string records = NewRecords();
+    EXPECT_TRUE(Contains(records, SubDescDumps(sd, "/football") + display + "Hobj:0x00000000\n")) << records;
+    EXPECT_TRUE(Contains(records, SubDescDumps(sd, "/football") + display + "Hobj:0x00000201\n")) << records;
+}
+
 // ---- ZKCTL and ZKCB --------------------------------------------------------------------------------
 
 TEST_P(SubscriptionVerbs, ControlShowsOperationAndOptionsBeforeOnly) {
