@@ -92,6 +92,10 @@ void ShowFlagField(CommonArea* area, const FlagDecoder& decoder, std::int32_t va
 // Inline form: only the names (or "(none)"), no prefix, no line feed.
 void ShowFlagNames(CommonArea* area, const FlagDecoder& decoder, std::int32_t value);
 
+// The open options' decoder, for fields that carry open options under
+// another name (the status structure's OpenOptions).
+extern const FlagDecoder OpenOptionsDecoder;
+
 void ShowParsedZkco(CommonArea* area, std::int32_t options);
 void ShowParsedZkoo(CommonArea* area, std::int32_t options);
 void ShowParsedMsgFlags(CommonArea* area, std::int32_t flags, int inlineForm);
