@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "aextCommonArea.h"
+#include "aextShowParsed.h"
 #include "zkExit.h"
 
 #if defined(_WIN32)
@@ -168,9 +169,29 @@ void PreProcessManageHandle(CommonArea* area, std::int32_t function, const ZkInt
 // The TargetQueue entry that selects CurrentObjectName, or null.
 const TargetQueueEntry* SearchTargetQueueParmEntry(CommonArea* area);
 
-// ---- topic display text (aextApiEntryV7) ----------------------------------------
+// ---- topic display text and structure dumps (aextApiEntryV7) --------------------
 void SetTopicString(CommonArea* area, const char* objectName, const void* charv, const void* base, char* out,
                     std::size_t size);
+// Each dumps its structure with the length of its version (a null
+// structure: the title alone), then the variable-length strings of ZKSTS
+// and ZKSD, then, with ShowParsedData, the structure's display.
+void ShowZKCBC(CommonArea* area, const void* callbackContext);
+void ShowZKSTS(CommonArea* area, const void* status);
+void ShowZKCBD(CommonArea* area, const void* callbackDesc);
+void ShowZKCTLO(CommonArea* area, const void* ctlOptions);
+void ShowZKSRO(CommonArea* area, const void* subRqOptions);
+void ShowZKSD(CommonArea* area, const void* subDesc, CharvValue objectString, CharvValue subName,
+              CharvValue subUserData, CharvValue selectionString, CharvValue resObjectString);
+
+// ---- XA calls (aextApiEntryXa) ----------------------------------------------------
+// Dumps one XID ("xid", at most its layout's size; the title alone for a
+// null XID) and returns the size of its layout: 140 or 152 bytes.
+std::int32_t XaShowXid(CommonArea* area, const void* xid);
+// "flags:0x" and, with ShowParsedData, the names of the flags.
+void ShowXaFlags(CommonArea* area, const ZkInt* flags);
+// Notes the start of an XA call in XaCallStartTime; the start time of the
+// queue-manager call around it stays as it is.
+void SetTimeBeforeApiCallXa(CommonArea* area);
 
 // ---- lines and records shared by the verbs (aextApiCommon) -----------------------
 // The value behind the address of a pointer; null when either is null.

@@ -153,18 +153,7 @@ void WriteRowCoded(CommonArea* area, const ZkImage& image, const DisplayRow& row
 // A password field: nothing when it holds only blanks and zero bytes, else
 // one asterisk for each of its bytes (whatever they are).
 void WriteRowMasked(CommonArea* area, const ZkImage& image, const DisplayRow& row) {
-    const unsigned char* bytes = image.At(row.Field);
-    const std::size_t length = image.Size(row.Field);
-    bool holdsValue = false;
-    for (std::size_t i = 0; i < length && !holdsValue; ++i) {
-        holdsValue = bytes[i] != ' ' && bytes[i] != 0;
-    }
-    char text[FieldPrefixWidth + 64];
-    LineWriter line(text, sizeof text);
-    if (holdsValue) {
-        line.AppendRepeated('*', length);
-    }
-    ShowFieldText(area, row.Name, line.Text());
+    ShowFieldValueMasked(area, row.Name, image.At(row.Field), static_cast<std::int64_t>(image.Size(row.Field)));
 }
 
 // A byte string shown as a dump below its prefix, "(null)" when all zero.

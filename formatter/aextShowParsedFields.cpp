@@ -133,11 +133,18 @@ void ShowFieldValueZkInt64FixedLen(CommonArea* area, const char* name, std::int6
 }
 
 void ShowParsedEncodingValue(CommonArea* area, std::int32_t encoding) {
-    char text[FieldPrefixWidth + 128];
+    char text[FieldPrefixWidth + 16];
     LineWriter line(text, sizeof text);
     AppendFieldName(line, "Encoding");
     line.AppendUnsigned(static_cast<std::uint32_t>(encoding));
     line.AppendChar(' ');
+    Write(area, line);
+    ShowParsedEncodingParts(area, encoding);
+}
+
+void ShowParsedEncodingParts(CommonArea* area, std::int32_t encoding) {
+    char text[128];
+    LineWriter line(text, sizeof text);
     if (encoding == AreaHostEncoding(area)) {
         line.Append("(Native encoding) ");
     }
@@ -202,6 +209,28 @@ void ShowFieldValueStringFixed(CommonArea* area, const char* name, const void* d
     }
     line.AppendChar('\n');
     Write(area, line);
+}
+
+void ShowFieldValueMasked(CommonArea* area, const char* name, const void* data, std::int64_t length) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    const std::int64_t size = bytes != nullptr && length > 0 ? length : 0;
+    bool holdsValue = false;
+    for (std::int64_t i = 0; i < size && !holdsValue; ++i) {
+        holdsValue = bytes[i] != ' ' && bytes[i] != 0;
+    }
+    char text[FieldPrefixWidth + 8];
+    LineWriter line(text, sizeof text);
+    AppendFieldName(line, name);
+    Write(area, line);
+    if (holdsValue) {
+        constexpr std::int64_t Piece = 64;
+        char stars[Piece];
+        std::memset(stars, '*', sizeof stars);
+        for (std::int64_t left = size; left > 0; left -= Piece) {
+            WriteTraceDataLength(area, stars, static_cast<std::size_t>(left < Piece ? left : Piece));
+        }
+    }
+    WriteTraceDataLength(area, "\n", 1);
 }
 
 void ShowParsedHexValueSingleLine(CommonArea* area, const char* name, const void* data, std::int32_t length,

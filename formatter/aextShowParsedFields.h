@@ -36,8 +36,15 @@ void ShowFieldValueZklongFixedLen(CommonArea* area, const char* name, std::int32
 void ShowFieldValueZkInt64FixedLen(CommonArea* area, const char* name, std::int64_t value,
                                    const char* description);
 void ShowParsedEncodingValue(CommonArea* area, std::int32_t encoding);
+// What the Encoding line shows after its number: "(Native encoding) " for
+// the host's own, the integer, decimal and float names, a line feed.
+void ShowParsedEncodingParts(CommonArea* area, std::int32_t encoding);
 void ShowParsedCommonCcsid(CommonArea* area, const char* name, std::int32_t ccsid, bool fixedWidth);
 void ShowFieldValueStringFixed(CommonArea* area, const char* name, const void* data, std::int32_t length);
+// A secret (a password field, a password parameter): the prefix, then
+// nothing when the bytes are only blanks and zero bytes, else one asterisk
+// for each byte; the bytes themselves are never written.
+void ShowFieldValueMasked(CommonArea* area, const char* name, const void* data, std::int64_t length);
 void ShowParsedHexValueSingleLine(CommonArea* area, const char* name, const void* data, std::int32_t length,
                                   bool nullCheck);
 void ShowParsedHexValueMultipleLines(CommonArea* area, const char* name, const void* data, std::int32_t length,
@@ -84,6 +91,10 @@ struct FlagDecoder {
 void ShowFlagField(CommonArea* area, const FlagDecoder& decoder, std::int32_t value);
 // Inline form: only the names (or "(none)"), no prefix, no line feed.
 void ShowFlagNames(CommonArea* area, const FlagDecoder& decoder, std::int32_t value);
+
+// The open options' decoder, for fields that carry open options under
+// another name (the status structure's OpenOptions).
+extern const FlagDecoder OpenOptionsDecoder;
 
 void ShowParsedZkco(CommonArea* area, std::int32_t options);
 void ShowParsedZkoo(CommonArea* area, std::int32_t options);

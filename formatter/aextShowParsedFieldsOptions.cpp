@@ -147,6 +147,8 @@ void ShowReportNames(CommonArea* area, std::int32_t report) {
 
 }  // namespace
 
+const FlagDecoder OpenOptionsDecoder = OpenOptions;
+
 void ShowFlagNames(CommonArea* area, const FlagDecoder& decoder, std::int32_t value) {
     int count = 0;
     AppendFlagNames(area, decoder, static_cast<std::uint32_t>(value), &count);

@@ -10,6 +10,7 @@
 #include "aextMiscString.h"
 #include "aextRuntimeTables.h"
 #include "aextSystem.h"
+#include "zkExit.h"
 
 namespace {
 
@@ -43,6 +44,33 @@ ResultClass ClassifyResult(std::int32_t compCode, std::int32_t reason) {
         }
     }
     return ResultClass::Fail;
+}
+
+// An XA call passes its return value as both completion code and reason.
+// Besides XA_OK, a value that reports a successful outcome counts as a
+// success, without an alert: the number of XIDs that xa_recover found,
+// TM_RESUME and TM_JOIN of ax_reg and XA_RDONLY of xa_prepare. Every other
+// value is classed by the rule above.
+bool IsXaSuccess(std::int32_t function, std::int32_t value) {
+    switch (function) {
+    case ZKXF_XARECOVER:
+        return value >= 0;
+    case ZKXF_AXREG:
+        return value == TM_OK || value == TM_RESUME || value == TM_JOIN;
+    case ZKXF_XAPREPARE:
+        return value == XA_OK || value == XA_RDONLY;
+    default:
+        return value == XA_OK;
+    }
+}
+
+ResultClass ClassifyCall(const CommonArea* area, std::int32_t function, std::int32_t compCode,
+                         std::int32_t reason) {
+    const bool xaCall = area->ExitKind == ExitKindApi && function >= ZKXF_XACLOSE && function <= ZKXF_AXUNREG;
+    if (xaCall && IsXaSuccess(function, reason)) {
+        return ResultClass::Success;
+    }
+    return ClassifyResult(compCode, reason);
 }
 
 bool AlertWanted(const ParmValueBlock& parms, ResultClass result) {
@@ -238,7 +266,7 @@ void IncrementResultCount(CommonArea* area, std::int32_t function, const std::in
     }
     std::int32_t callCompCode = compCode != nullptr ? *compCode : 0;
     std::int32_t callReason = reason != nullptr ? *reason : 0;
-    ResultClass result = ClassifyResult(callCompCode, callReason);
+    ResultClass result = ClassifyCall(area, function, callCompCode, callReason);
     if (AlertWanted(area->ParmValue, result) && !AlertSuppressed(area, function, callCompCode, callReason)) {
         WriteAlertLine(area, function, callCompCode, callReason);
     }

@@ -1,9 +1,11 @@
 #!/bin/sh
 # The main job: builds the package, loads the API exit into the simulated
 # queue manager zksim, runs the sample application (connect, open, put,
-# get, close, disconnect) and shows the trace file that the exit wrote;
-# then loads the channel exit into the channel host zkchl, runs a client
-# channel through its send and receive exits and shows the channel trace.
+# get, close, a subscriber with a message consumer, a unit of work under a
+# transaction manager, disconnect) and shows the trace file that the exit
+# wrote; then loads the channel exit into the channel host zkchl, runs a
+# client channel through its send and receive exits and shows the channel
+# trace.
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,7 +23,7 @@ ApiExitLocal:
    Module=$build/exits/linked_mt/libjwapitrc.so
    Data=$work
 INI
-printf 'ShowZkVersion=no\n' >"$work/jw.def"
+printf 'ShowZkVersion=no\nShowXaCalls=yes\n' >"$work/jw.def"
 
 echo "== zksim runs the sample application with the API exit (qm.ini in $work)"
 "$build/tools/zksim/zksim" -f "$work/qm.ini" -m QM1 -a /opt/app/bin/sampleapp -n 3

@@ -220,6 +220,57 @@ constexpr ZkInt ZKRC_NO_MSG_AVAILABLE = 2033;
 constexpr ZkInt ZKRC_HCONFIG_ERROR = 2280;
 constexpr ZkInt ZKRC_FUNCTION_ERROR = 2281;
 
+// Operations of ZKCB and ZKCTL.
+constexpr ZkInt ZKOP_START = 0x1;
+constexpr ZkInt ZKOP_START_WAIT = 0x2;
+constexpr ZkInt ZKOP_STOP = 0x4;
+constexpr ZkInt ZKOP_REGISTER = 0x100;
+constexpr ZkInt ZKOP_DEREGISTER = 0x200;
+constexpr ZkInt ZKOP_SUSPEND = 0x10000;
+constexpr ZkInt ZKOP_RESUME = 0x20000;
+
+// ---- XA calls of a transaction manager -------------------------------
+// Flag bits of the XA calls; a word without any of them is TMNOFLAGS.
+constexpr ZkInt TMNOFLAGS = 0;
+constexpr ZkInt TMASYNC = static_cast<ZkInt>(0x80000000u);
+constexpr ZkInt TMONEPHASE = 0x40000000;
+constexpr ZkInt TMFAIL = 0x20000000;
+constexpr ZkInt TMNOWAIT = 0x10000000;
+constexpr ZkInt TMRESUME = 0x08000000;
+constexpr ZkInt TMSUCCESS = 0x04000000;
+constexpr ZkInt TMSUSPEND = 0x02000000;
+constexpr ZkInt TMSTARTRSCAN = 0x01000000;
+constexpr ZkInt TMENDRSCAN = 0x00800000;
+constexpr ZkInt TMMULTIPLE = 0x00400000;
+constexpr ZkInt TMJOIN = 0x00200000;
+constexpr ZkInt TMMIGRATE = 0x00100000;
+
+// Return values that report a successful outcome other than XA_OK.
+constexpr ZkInt XA_OK = 0;
+constexpr ZkInt XA_RDONLY = 3;    // xa_prepare: nothing to commit
+constexpr ZkInt TM_OK = 0;
+constexpr ZkInt TM_RESUME = 1;    // ax_reg: the branch resumes an association
+constexpr ZkInt TM_JOIN = 2;      // ax_reg: the branch joins a transaction
+constexpr ZkInt XAER_NOTA = -4;
+
+// How the XA calls pass their arguments to the exit. Every argument is
+// passed by its address; an address and the pointer it holds may each be
+// null, and neither is followed then:
+//   xa_open, xa_close     the address of the xa_info string pointer (char**);
+//                         the string is zero-terminated, at most
+//                         ZkXaInfoMaximum characters of it are read
+//   xa_start ... forget,  the address of the XID pointer (void**): one XID
+//   ax_reg                in the layout of the caller's long integers
+//                         (zkStructures.h, ZkXid)
+//   xa_recover            the address of the XID array pointer (void**) and
+//                         the address of the count of XIDs the array holds
+//   xa_complete           the addresses of the handle pointer and of the
+//                         return-value pointer (ZkInt**)
+// The connection handle, resource manager id, flags and count are passed
+// as the address of a 32-bit integer, and so is the XA return value, last.
+// The exit functions are declared with exactly the types below.
+constexpr std::size_t ZkXaInfoMaximum = 255;  // MAXINFOSIZE 256 with the zero
+
 // ---- exit function types ---------------------------------------------
 // Every argument after the exit context is the address of the value named.
 using ZkExitFunction = void (*)();

@@ -413,4 +413,202 @@ constexpr ZkField CSPPasswordLength = ZkAtWidth(44, 52, 4, 4);
 constexpr ZkVersionLength Lengths[] = {{1, 48, 56}};
 }  // namespace ZkCsp
 
+// PCF header ZKCFH and the parameter structures after it in PCF message
+// data: the same in both widths, their integers in the Encoding that the
+// structure before the header names.
+namespace ZkCfh {
+constexpr ZkField Type = ZkAt(0, 4);
+constexpr ZkField StrucLength = ZkAt(4, 4);
+constexpr ZkField Version = ZkAt(8, 4);
+constexpr ZkField Command = ZkAt(12, 4);
+constexpr ZkField MsgSeqNumber = ZkAt(16, 4);
+constexpr ZkField Control = ZkAt(20, 4);
+constexpr ZkField CompCode = ZkAt(24, 4);
+constexpr ZkField Reason = ZkAt(28, 4);
+constexpr ZkField ParameterCount = ZkAt(32, 4);
+constexpr std::size_t Length = 36;
+}  // namespace ZkCfh
+
+// Every PCF parameter structure begins with these three fields; StrucLength
+// is the whole structure's length. The fields after them by type follow,
+// each at its offset from the parameter's start.
+namespace ZkCfParm {
+constexpr ZkField Type = ZkAt(0, 4);
+constexpr ZkField StrucLength = ZkAt(4, 4);
+constexpr ZkField Parameter = ZkAt(8, 4);
+constexpr std::size_t HeadLength = 12;
+}  // namespace ZkCfParm
+
+namespace ZkCfin {  // INTEGER
+constexpr ZkField Value = ZkAt(12, 4);
+}
+namespace ZkCfst {  // STRING
+constexpr ZkField CodedCharSetId = ZkAt(12, 4);
+constexpr ZkField StringLength = ZkAt(16, 4);
+constexpr std::size_t String = 20;
+}  // namespace ZkCfst
+namespace ZkCfil {  // INTEGER_LIST, 4 bytes a value
+constexpr ZkField Count = ZkAt(12, 4);
+constexpr std::size_t Values = 16;
+}  // namespace ZkCfil
+namespace ZkCfsl {  // STRING_LIST, Count strings of StringLength bytes
+constexpr ZkField CodedCharSetId = ZkAt(12, 4);
+constexpr ZkField Count = ZkAt(16, 4);
+constexpr ZkField StringLength = ZkAt(20, 4);
+constexpr std::size_t Strings = 24;
+}  // namespace ZkCfsl
+namespace ZkCfbs {  // BYTE_STRING
+constexpr ZkField StringLength = ZkAt(12, 4);
+constexpr std::size_t String = 16;
+}  // namespace ZkCfbs
+namespace ZkCfif {  // INTEGER_FILTER
+constexpr ZkField Operator = ZkAt(12, 4);
+constexpr ZkField FilterValue = ZkAt(16, 4);
+}  // namespace ZkCfif
+namespace ZkCfsf {  // STRING_FILTER
+constexpr ZkField Operator = ZkAt(12, 4);
+constexpr ZkField CodedCharSetId = ZkAt(16, 4);
+constexpr ZkField FilterValueLength = ZkAt(20, 4);
+constexpr std::size_t FilterValue = 24;
+}  // namespace ZkCfsf
+namespace ZkCfbf {  // BYTE_STRING_FILTER
+constexpr ZkField Operator = ZkAt(12, 4);
+constexpr ZkField FilterValueLength = ZkAt(16, 4);
+constexpr std::size_t FilterValue = 20;
+}  // namespace ZkCfbf
+namespace ZkCfgr {  // GROUP: its members are the next ParameterCount parameters
+constexpr ZkField ParameterCount = ZkAt(12, 4);
+}
+namespace ZkCfin64 {  // INTEGER64
+constexpr ZkField Reserved = ZkAt(12, 4);
+constexpr ZkField Value = ZkAt(16, 8);
+}  // namespace ZkCfin64
+namespace ZkCfil64 {  // INTEGER64_LIST, 8 bytes a value
+constexpr ZkField Count = ZkAt(12, 4);
+constexpr std::size_t Values = 16;
+}  // namespace ZkCfil64
+
+// ---- subscription, status and callback structures ------------------------------
+// Read in host byte order. Only ZKSTS and ZKCBC have a second version.
+
+// Subscription request options ZKSRO of ZKSUBRQ.
+namespace ZkSro {
+constexpr ZkField StrucId = ZkAt(0, 4);
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField Options = ZkAt(8, 4);
+constexpr ZkField NumPubs = ZkAt(12, 4);
+constexpr ZkVersionLength Lengths[] = {{1, 16, 16}};
+}  // namespace ZkSro
+
+// Control options ZKCTLO of ZKCTL.
+namespace ZkCtlo {
+constexpr ZkField StrucId = ZkAt(0, 4);
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField Options = ZkAt(8, 4);
+constexpr ZkField Reserved1 = ZkAt(12, 4);
+constexpr ZkField ConnectionArea = ZkPointerAt(16, 16);
+constexpr ZkVersionLength Lengths[] = {{1, 20, 24}};
+}  // namespace ZkCtlo
+
+// Callback descriptor ZKCBD of ZKCB: the function pointer is 8 bytes wide
+// in the 64-bit image, which moves the fields after it.
+namespace ZkCbd {
+constexpr ZkField StrucId = ZkAt(0, 4);
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField CallbackType = ZkAt(8, 4);
+constexpr ZkField Options = ZkAt(12, 4);
+constexpr ZkField CallbackArea = ZkPointerAt(16, 16);
+constexpr ZkField CallbackFunction = ZkPointerAt(20, 24);
+constexpr ZkField CallbackName = ZkAtWidth(24, 32, 128, 128);
+constexpr ZkField MaxMsgLength = ZkAtWidth(152, 160, 4, 4);
+constexpr ZkVersionLength Lengths[] = {{1, 156, 168}};
+}  // namespace ZkCbd
+
+// Callback context ZKCBC that the queue manager passes to a consumer.
+namespace ZkCbc {
+constexpr ZkField StrucId = ZkAt(0, 4);
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField CallType = ZkAt(8, 4);
+constexpr ZkField Hobj = ZkAt(12, 4);
+constexpr ZkField CallbackArea = ZkPointerAt(16, 16);
+constexpr ZkField ConnectionArea = ZkPointerAt(20, 24);
+constexpr ZkField CompCode = ZkAtWidth(24, 32, 4, 4);
+constexpr ZkField Reason = ZkAtWidth(28, 36, 4, 4);
+constexpr ZkField State = ZkAtWidth(32, 40, 4, 4);
+constexpr ZkField DataLength = ZkAtWidth(36, 44, 4, 4);
+constexpr ZkField BufferLength = ZkAtWidth(40, 48, 4, 4);
+constexpr ZkField Flags = ZkAtWidth(44, 52, 4, 4);
+constexpr ZkField ReconnectDelay = ZkAtWidth(48, 56, 4, 4, 2);
+constexpr ZkVersionLength Lengths[] = {{1, 48, 56}, {2, 52, 64}};
+}  // namespace ZkCbc
+
+// Status structure ZKSTS of ZKSTAT: version 2 adds two strings, whose
+// descriptors are 24 bytes wide in the 64-bit image.
+namespace ZkSts {
+constexpr ZkField StrucId = ZkAt(0, 4);
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField CompCode = ZkAt(8, 4);
+constexpr ZkField Reason = ZkAt(12, 4);
+constexpr ZkField PutSuccessCount = ZkAt(16, 4);
+constexpr ZkField PutWarningCount = ZkAt(20, 4);
+constexpr ZkField PutFailureCount = ZkAt(24, 4);
+constexpr ZkField ObjectType = ZkAt(28, 4);
+constexpr ZkField ObjectName = ZkAt(32, 48);
+constexpr ZkField ObjectQMgrName = ZkAt(80, 48);
+constexpr ZkField ResolvedObjectName = ZkAt(128, 48);
+constexpr ZkField ResolvedQMgrName = ZkAt(176, 48);
+constexpr ZkField ObjectString = ZkAtWidth(224, 224, ZkCharvLength32, ZkCharvLength64, 2);
+constexpr ZkField SubName = ZkAtWidth(244, 248, ZkCharvLength32, ZkCharvLength64, 2);
+constexpr ZkField OpenOptions = ZkAtWidth(264, 272, 4, 4, 2);
+constexpr ZkField SubOptions = ZkAtWidth(268, 276, 4, 4, 2);
+constexpr ZkVersionLength Lengths[] = {{1, 224, 224}, {2, 272, 280}};
+}  // namespace ZkSts
+
+// Subscription descriptor ZKSD of ZKSUB: five strings, whose descriptors
+// are 24 bytes wide in the 64-bit image.
+namespace ZkSd {
+constexpr ZkField StrucId = ZkAt(0, 4);
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField Options = ZkAt(8, 4);
+constexpr ZkField ObjectName = ZkAt(12, 48);
+constexpr ZkField AlternateUserId = ZkAt(60, 12);
+constexpr ZkField AlternateSecurityId = ZkAt(72, 40);
+constexpr ZkField SubExpiry = ZkAt(112, 4);
+constexpr ZkField ObjectString = ZkAtWidth(116, 120, ZkCharvLength32, ZkCharvLength64);
+constexpr ZkField SubName = ZkAtWidth(136, 144, ZkCharvLength32, ZkCharvLength64);
+constexpr ZkField SubUserData = ZkAtWidth(156, 168, ZkCharvLength32, ZkCharvLength64);
+constexpr ZkField SubCorrelId = ZkAtWidth(176, 192, 24, 24);
+constexpr ZkField PubPriority = ZkAtWidth(200, 216, 4, 4);
+constexpr ZkField PubAccountingToken = ZkAtWidth(204, 220, 32, 32);
+constexpr ZkField PubApplIdentityData = ZkAtWidth(236, 252, 32, 32);
+constexpr ZkField SelectionString = ZkAtWidth(268, 288, ZkCharvLength32, ZkCharvLength64);
+constexpr ZkField SubLevel = ZkAtWidth(288, 312, 4, 4);
+constexpr ZkField ResObjectString = ZkAtWidth(292, 320, ZkCharvLength32, ZkCharvLength64);
+constexpr ZkVersionLength Lengths[] = {{1, 312, 344}};
+}  // namespace ZkSd
+
+// ---- XA transaction identifier ----------------------------------------------------
+// An XID holds three long integers and 128 data bytes. Its layout follows
+// the width of the long integers of the process that built it, not the
+// width of its pointers: the integers are read in the byte order of the
+// machine. The used part is the header and gtrid_length + bqual_length data
+// bytes.
+namespace ZkXid {
+constexpr std::size_t DataLength = 128;
+namespace Long32 {
+constexpr ZkField FormatId = ZkAt(0, 4);
+constexpr ZkField GtridLength = ZkAt(4, 4);
+constexpr ZkField BqualLength = ZkAt(8, 4);
+constexpr ZkField Data = ZkAt(12, DataLength);
+constexpr std::size_t Length = 140;
+}  // namespace Long32
+namespace Long64 {
+constexpr ZkField FormatId = ZkAt(0, 8);
+constexpr ZkField GtridLength = ZkAt(8, 8);
+constexpr ZkField BqualLength = ZkAt(16, 8);
+constexpr ZkField Data = ZkAt(24, DataLength);
+constexpr std::size_t Length = 152;
+}  // namespace Long64
+}  // namespace ZkXid
+
 #endif

@@ -1,6 +1,7 @@
 #include "zksim.h"
 
 #include "zkStructures.h"
+#include "zksim_v7.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -75,6 +76,15 @@ public:
             pointerNames_.push_back(std::string(name) + " pointer");
             Add(pointerNames_.back().c_str(), &pointer, sizeof pointer);
             Add(name, image.data(), image.size());
+        }
+    }
+    // A structure that may be missing: its pointer is watched all the same.
+    void Image(const char* name, void* const& pointer, const Bytes* image) {
+        if (image != nullptr) {
+            Image(name, pointer, *image);
+        } else if (enabled_) {
+            pointerNames_.push_back(std::string(name) + " pointer");
+            Add(pointerNames_.back().c_str(), &pointer, sizeof pointer);
         }
     }
     void Results(const ZkInt& compCode, const ZkInt& reason) {
@@ -527,7 +537,7 @@ void Connection::Set(ZkInt hobj, const std::vector<ZkInt>& selectors, const std:
     DriveInqSet(ZKXF_SET, hobj, selectors, intAttrs, charAttrs, result);
 }
 
-void Connection::Stat(ZkInt type, Bytes& status, const Result& result) {
+void Connection::Stat(ZkInt type, Bytes& status, const Result& result, const Bytes* filled) {
     void* sts = status.data();
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
@@ -537,7 +547,14 @@ void Connection::Stat(ZkInt type, Bytes& status, const Result& result) {
     watch.Image("the status", sts, status);
     watch.Results(compCode, reason);
     Drive<ZkStatExitFn>(
-        ZKXF_STAT, watch, [&] { Answer(result, &compCode, &reason); }, &hconn_, &type, &sts, &compCode, &reason);
+        ZKXF_STAT, watch,
+        [&] {
+            Answer(result, &compCode, &reason);
+            if (filled != nullptr) {
+                std::copy_n(filled->begin(), std::min(filled->size(), status.size()), status.begin());
+            }
+        },
+        &hconn_, &type, &sts, &compCode, &reason);
 }
 
 void Connection::Sub(Bytes& subDesc, ZkInt hobj, ZkInt hsub, const Result& result) {
@@ -597,11 +614,19 @@ void Connection::Ctl(ZkInt operation, Bytes& controlOptions, const Result& resul
         ZKXF_CTL, watch, [&] { Answer(result, &compCode, &reason); }, &hconn_, &operation, &ctlo, &compCode, &reason);
 }
 
-void Connection::Cb(ZkInt operation, Bytes& callbackDesc, ZkInt hobj, Bytes& msgDesc, Bytes& getOptions,
+namespace {
+
+void* DataOf(Bytes* image) {
+    return image != nullptr ? image->data() : nullptr;
+}
+
+}  // namespace
+
+void Connection::Cb(ZkInt operation, Bytes& callbackDesc, ZkInt hobj, Bytes* msgDesc, Bytes* getOptions,
                     const Result& result) {
     void* cbd = callbackDesc.data();
-    void* md = msgDesc.data();
-    void* gmo = getOptions.data();
+    void* md = DataOf(msgDesc);
+    void* gmo = DataOf(getOptions);
     ZkInt compCode = ZKCC_OK;
     ZkInt reason = ZKRC_NONE;
     Watch watch(checkArguments_);
@@ -617,10 +642,10 @@ void Connection::Cb(ZkInt operation, Bytes& callbackDesc, ZkInt hobj, Bytes& msg
         &compCode, &reason);
 }
 
-void Connection::Callback(Bytes& msgDesc, Bytes& getOptions, Bytes& buffer, Bytes& context) {
-    void* md = msgDesc.data();
-    void* gmo = getOptions.data();
-    void* data = buffer.data();
+void Connection::Callback(Bytes* msgDesc, Bytes* getOptions, Bytes* buffer, Bytes& context) {
+    void* md = DataOf(msgDesc);
+    void* gmo = DataOf(getOptions);
+    void* data = DataOf(buffer);
     void* cbc = context.data();
     Watch watch(checkArguments_);
     watch.Value("Hconn", hconn_);
@@ -632,14 +657,16 @@ void Connection::Callback(Bytes& msgDesc, Bytes& getOptions, Bytes& buffer, Byte
         ZKXF_CALLBACK, watch, [] {}, &hconn_, &md, &gmo, &data, &cbc);
 }
 
-void Connection::XaOpenClose(ZkInt function, const std::string& xaInfo, ZkInt rmid, ZkInt flags, ZkInt returnValue) {
-    std::string info = xaInfo;
-    char* pInfo = &info[0];
+void Connection::XaOpenClose(ZkInt function, const char* xaInfo, ZkInt rmid, ZkInt flags, ZkInt returnValue) {
+    std::string info = xaInfo != nullptr ? xaInfo : "";
+    char* pInfo = xaInfo != nullptr ? &info[0] : nullptr;
     ZkInt result = 0;
     Watch watch(checkArguments_);
     watch.Value("Hconn", hconn_);
     watch.Value("the xa_info pointer", pInfo);
-    watch.Add("xa_info", info.c_str(), info.size() + 1);
+    if (pInfo != nullptr) {
+        watch.Add("xa_info", info.c_str(), info.size() + 1);
+    }
     watch.Value("Rmid", rmid);
     watch.Value("Flags", flags);
     watch.Value("the XA return value", result);
@@ -812,9 +839,12 @@ int RunSampleApplication(const ExitLibrary& exit, const Identity& identity, int 
                        result);
     }
     connection.Close(QueueHandle, 0);
+    const std::string subscriber = RunSubscriber(connection, messages);
+    const std::string transaction = RunTransaction(connection);
     connection.Disc();
     connection.End();
     out << "calls: connect, open, " << messages << " put, " << messages + 1 << " get, close, disconnect\n";
+    out << subscriber << transaction;
     for (const std::string& violation : connection.Violations()) {
         out << "violation: " << violation << "\n";
     }

@@ -114,16 +114,22 @@ public:
              const std::string& charAttrs, const Result& result = {});
     void Set(ZkInt hobj, const std::vector<ZkInt>& selectors, const std::vector<ZkInt>& intAttrs,
              const std::string& charAttrs, const Result& result = {});
-    void Stat(ZkInt type, Bytes& status, const Result& result = {});
+    // filled: what the queue manager writes into the status structure
+    // (null: it stays as passed).
+    void Stat(ZkInt type, Bytes& status, const Result& result = {}, const Bytes* filled = nullptr);
     void Sub(Bytes& subDesc, ZkInt hobj, ZkInt hsub, const Result& result = {});
     void Subrq(ZkInt hsub, ZkInt action, Bytes& requestOptions, const Result& result = {});
     void Ctl(ZkInt operation, Bytes& controlOptions, const Result& result = {});
-    void Cb(ZkInt operation, Bytes& callbackDesc, ZkInt hobj, Bytes& msgDesc, Bytes& getOptions,
+    // A null descriptor or get-message options pass a null pointer.
+    void Cb(ZkInt operation, Bytes& callbackDesc, ZkInt hobj, Bytes* msgDesc, Bytes* getOptions,
             const Result& result = {});
-    void Callback(Bytes& msgDesc, Bytes& getOptions, Bytes& buffer, Bytes& context);
+    // The queue manager calls a registered consumer: null structures pass
+    // null pointers (a start or stop call carries no message).
+    void Callback(Bytes* msgDesc, Bytes* getOptions, Bytes* buffer, Bytes& context);
     // XA calls: function is the XA function code; the return value is the
-    // transaction manager's result.
-    void XaOpenClose(ZkInt function, const std::string& xaInfo, ZkInt rmid, ZkInt flags, ZkInt returnValue);
+    // transaction manager's result. A null xaInfo passes a null string
+    // pointer.
+    void XaOpenClose(ZkInt function, const char* xaInfo, ZkInt rmid, ZkInt flags, ZkInt returnValue);
     void XaUow(ZkInt function, Bytes& xid, ZkInt rmid, ZkInt flags, ZkInt returnValue);
     void XaRecover(Bytes& xids, ZkInt count, ZkInt rmid, ZkInt flags, ZkInt returnValue);
     void XaComplete(ZkInt handle, ZkInt rmid, ZkInt flags, ZkInt returnValue);

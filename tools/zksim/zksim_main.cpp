@@ -12,7 +12,8 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: zksim -f qm.ini [-m queue-manager] [-a application-name] [-n messages]\n"
                  "  Loads the API exit of the ApiExitLocal stanza and runs a sample application:\n"
-                 "  connect, open, put, get, close, disconnect.\n");
+                 "  connect, open, put, get, close, a subscriber with a message consumer,\n"
+                 "  a unit of work under a transaction manager, disconnect.\n");
 }
 
 }  // namespace

@@ -1,0 +1,460 @@
+// The XA calls of a transaction manager traced through zksim, for every
+// build variant: the records of the twelve calls before and after in full
+// and in summary-only mode, the XID dumps by layout, xa_recover's XIDs,
+// null arguments, the counting of their results, ShowXaCalls, tracing off
+// and failed trace files, the start time of their own and the debug
+// records. zksim checks that no call's argument is changed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "QueueTraceSupport.h"
+#include "zksim_v7.h"
+
+using jwtest::ReadFile;
+using queuetest::BeforeHeader;
+using queuetest::Dump;
+using queuetest::DumpTitle;
+using queuetest::Lines;
+using zksim::Bytes;
+
+namespace {
+
+constexpr ZkInt Rmid = 7;
+const std::string HconnLine = "Hconn:0x01000001";
+const int ProcessLongBits = static_cast<int>(sizeof(long) * 8);
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string Format(const char* format, long value) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// The after record's header of an XA call: the return value, its name
+// when it is not 0, and the process time.
+std::string XaAfter(const std::string& call, ZkInt value, const std::string& name = "") {
+    std::string text = "-\n[TIME]\n<" + call + "\n(AFTER\n";
+    if (call == "xa_recover" && value >= 0) {
+        text += "Total number of XIDs:" + std::to_string(value) + "\n";
+    } else {
+        text += "XA return value:" + std::to_string(value) + "\n";
+        if (value != 0) {
+            text += "| XA return value:" + name + "\n";
+        }
+    }
+    return text + "| API process time:    S.SSSSSS second\n";
+}
+
+std::string FlagsLine(std::uint32_t flags) {
+    return Format("flags:0x%08lX", static_cast<long>(flags));
+}
+
+// The used part of an XID: its header and gtrid and bqual.
+std::string XidDump(const Bytes& xid, std::size_t used) {
+    return Dump("xid", xid.data(), used);
+}
+
+// A summary-only line of an XA call with a return value of 0 or more: the
+// value in both columns, no object name, and the value named as a reason
+// when it is not 0.
+std::string XaSummaryLine(unsigned sequence, const std::string& call, ZkInt value) {
+    char head[128];
+    std::snprintf(head, sizeof head, "%8u [TIME]  %-11s%3d%5d     S.SSSSSS  ", sequence, call.c_str(), value, value);
+    std::string line = head + std::string(48, ' ');
+    if (value != 0) {
+        line += " (" + std::to_string(value) + " = (Unknown CZK Reason code))";
+    }
+    return line + "\n";
+}
+
+std::string RowStart(const std::string& call, unsigned success, unsigned warning, unsigned fail) {
+    char text[96];
+    std::snprintf(text, sizeof text, "|  %-11s%8u %8u %8u %8u %8u", call.c_str(), success, 0u, warning, fail,
+                  success + warning + fail);
+    return text;
+}
+
+class XaCalls : public queuetest::QueueTraceTest {
+protected:
+    void StartXa(const std::string& parameters = "", const std::string& entryPoint = "jwEntry") {
+        StartTracing("ShowXaCalls = yes\n" + parameters, entryPoint);
+    }
+    void RemoveFiles() {
+        for (const std::string& name : ExitFiles()) {
+            std::remove(dir_.File(name).c_str());
+        }
+    }
+    // Every XA call once, and the verbs of this level, each succeeding.
+    void EveryCall() {
+        Bytes xid = zksim::MakeXid(1, "GTRID-01", "BQ01");
+        connection_->XaOpenClose(ZKXF_XAOPEN, "info", Rmid, TMNOFLAGS, XA_OK);
+        for (ZkInt function : {ZKXF_XASTART, ZKXF_XAEND, ZKXF_XAPREPARE, ZKXF_XACOMMIT, ZKXF_XAROLLBACK,
+                               ZKXF_XAFORGET}) {
+            connection_->XaUow(function, xid, Rmid, TMNOFLAGS, XA_OK);
+        }
+        Bytes xids(3 * xid.size(), 0);
+        connection_->XaRecover(xids, 3, Rmid, TMSTARTRSCAN, 0);
+        connection_->XaComplete(1, Rmid, TMNOFLAGS, XA_OK);
+        connection_->AxReg(xid, Rmid, TMNOFLAGS, TM_OK);
+        connection_->AxUnreg(Rmid, TMNOFLAGS, TM_OK);
+        connection_->XaOpenClose(ZKXF_XACLOSE, "info", Rmid, TMNOFLAGS, XA_OK);
+    }
+    std::string DebugText() const {
+        for (const std::string& name : ExitFiles()) {
+            if (name.rfind("jw_apiexit_debug_", 0) == 0) {
+                return ReadFile(dir_.File(name));
+            }
+        }
+        return "";
+    }
+};
+
+// ---- records of each call, full mode --------------------------------------------------------
+
+TEST_P(XaCalls, OpenAndCloseShowTheXaInfoString) {
+    StartXa("ShowParsedData = yes\n");
+    connection_->XaOpenClose(ZKXF_XAOPEN, "abc", Rmid, TMNOFLAGS, XA_OK);
+    EXPECT_EQ(NewRecords(), BeforeHeader("xa_open", 1) +
+                                Lines({HconnLine, "xa_info:\"abc\"", "rmid:7", FlagsLine(0),
+                                       "|> flags                    : TMNOFLAGS"}) +
+                                XaAfter("xa_open", 0));
+    connection_->XaOpenClose(ZKXF_XACLOSE, "abc", Rmid, TMFAIL, XA_OK);
+    EXPECT_EQ(NewRecords(), BeforeHeader("xa_close", 2) +
+                                Lines({HconnLine, "xa_info:\"abc\"", "rmid:7", FlagsLine(TMFAIL),
+                                       "|> flags                    : TMFAIL"}) +
+                                XaAfter("xa_close", 0));
+    EXPECT_TRUE(connection_->Violations().empty());
+}
+
+TEST_P(XaCalls, NullXaInfoIsShownAtEitherLevel) {
+    StartXa();
+    connection_->XaOpenClose(ZKXF_XAOPEN, nullptr, Rmid, TMNOFLAGS, XA_OK);
+    EXPECT_TRUE(Contains(NewRecords(), HconnLine + "\nxa_info:(null)\nrmid:7\n"));
+    ZkInt hconn = queuetest::ConnectionHandle;
+    ZkInt rmid = Rmid;
+    ZkInt flags = TMNOFLAGS;
+    ZkInt result = XA_OK;
+    connection_->CallAsPassed<ZkXaOpenCloseExitFn>(ZKXF_XAOPEN, &hconn, static_cast<char**>(nullptr), &rmid, &flags,
+                                                   &result);
+    EXPECT_TRUE(Contains(NewRecords(), HconnLine + "\nxa_info:(null)\nrmid:7\n"));
+    connection_->CallAsPassed<ZkXaOpenCloseExitFn>(ZKXF_XACLOSE, static_cast<ZkInt*>(nullptr),
+                                                   static_cast<char**>(nullptr), static_cast<ZkInt*>(nullptr),
+                                                   static_cast<ZkInt*>(nullptr), static_cast<ZkInt*>(nullptr));
+    EXPECT_EQ(NewRecords(), BeforeHeader("xa_close", 3) +
+                                Lines({"Hconn:(null)", "xa_info:(null)", "rmid:(null)", "flags:(null)"}) +
+                                XaAfter("xa_close", 0));
+    EXPECT_TRUE(connection_->Violations().empty());
+}
+
+TEST_P(XaCalls, CallsOnABranchShowTheirXid) {
+    struct Case {
+        ZkInt function;
+        const char* call;
+        ZkInt flags;
+        ZkInt value;
+        const char* valueName;
+    };
+    const Case cases[] = {
+        {ZKXF_XASTART, "xa_start", TMJOIN, XA_OK, ""},
+        {ZKXF_XAEND, "xa_end", TMSUCCESS, XA_OK, ""},
+        {ZKXF_XAPREPARE, "xa_prepare", TMNOFLAGS, XA_RDONLY, "XA_RDONLY"},
+        {ZKXF_XACOMMIT, "xa_commit", TMONEPHASE, XAER_NOTA, "XAER_NOTA"},
+        {ZKXF_XAROLLBACK, "xa_rollback", TMNOFLAGS, 100, "XA_RBROLLBACK"},
+        {ZKXF_XAFORGET, "xa_forget", TMNOFLAGS, XA_OK, ""},
+    };
+    StartXa();
+    unsigned sequence = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        Bytes xid = zksim::MakeXid(0x5A4B, "TX-0001", "B1");
+        const std::size_t header = ProcessLongBits == 64 ? 24 : 12;
+        connection_->XaUow(c.function, xid, Rmid, c.flags, c.value);
+        EXPECT_EQ(NewRecords(), BeforeHeader(c.call, sequence++) + Lines({HconnLine}) + XidDump(xid, header + 9) +
+                                    Lines({"rmid:7", FlagsLine(static_cast<std::uint32_t>(c.flags))}) +
+                                    XaAfter(c.call, c.value, c.valueName));
+    }
+    EXPECT_TRUE(connection_->Violations().empty());
+}
+
+TEST_P(XaCalls, XidDumpFollowsTheLayoutItsLengthsShow) {
+    struct Case {
+        const char* name;
+        Bytes xid;
+        std::size_t shown;
+    };
+    Bytes bogus32 = zksim::MakeXid(1, "ABCDEFGH", "IJKL", 32);
+    ZkSetInt32(bogus32.data(), 4, 200);  // gtrid_length beyond the data
+    Bytes huge32 = zksim::MakeXid(1, "ABCDEFGH", "IJKL", 32);
+    ZkSetInt32(huge32.data(), 4, -1);
+    ZkSetInt32(huge32.data(), 8, -1);
+    const Case cases[] = {
+        {"64-bit longs", zksim::MakeXid(1, "ABCDEFGH", "IJKL", 64), 36},
+        {"32-bit longs", zksim::MakeXid(1, "ABCDEFGH", "IJKL", 32), 24},
+        {"64-bit longs, full", zksim::MakeXid(1, std::string(64, 'g'), std::string(64, 'b'), 64), 152},
+        {"32-bit longs, lengths beyond the data", bogus32, 140},
+        {"32-bit longs, lengths that wrap", huge32, 140},
+    };
+    StartXa();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes xid = c.xid;
+        connection_->XaUow(ZKXF_XASTART, xid, Rmid, TMNOFLAGS, XA_OK);
+        EXPECT_TRUE(Contains(NewRecords(), HconnLine + "\n" + XidDump(xid, c.shown) + "rmid:7\n"));
+    }
+    ZkInt hconn = queuetest::ConnectionHandle;
+    ZkInt rmid = Rmid;
+    ZkInt flags = TMNOFLAGS;
+    ZkInt result = XA_OK;
+    void* nullXid = nullptr;
+    connection_->CallAsPassed<ZkXaUowExitFn>(ZKXF_XAEND, &hconn, &nullXid, &rmid, &flags, &result);
+    connection_->CallAsPassed<ZkXaUowExitFn>(ZKXF_XAEND, &hconn, static_cast<void**>(nullptr), &rmid, &flags, &result);
+    const std::string records = NewRecords();
+    const std::string nullDump = HconnLine + "\n" + DumpTitle("xid", 0) + "rmid:7\n";
+    const std::size_t first = records.find(nullDump);
+    ASSERT_NE(first, std::string::npos) << records;
+    EXPECT_NE(records.find(nullDump, first + 1), std::string::npos) << records;
+    EXPECT_TRUE(connection_->Violations().empty());
+}
+
+TEST_P(XaCalls, RecoverShowsTheXidsItReturned) {
+    struct Case {
+        ZkInt count;
+        ZkInt value;
+        ZkInt dumped;
+        const char* valueName;
+    };
+    const Case cases[] = {
+        {3, 3, 3, ""}, {3, 0, 0, ""}, {3, -1, 0, "(Unknown AX return value)"}, {3, 5, 3, ""}, {0, 2, 0, ""},
+    };
+    StartXa();
+    unsigned sequence = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " passed, " + std::to_string(c.value) + " returned");
+        std::vector<Bytes> identifiers;
+        Bytes xids;
+        for (int i = 0; i < 3; ++i) {
+            identifiers.push_back(zksim::MakeXid(1, "GTRID-" + std::to_string(i), std::string(i, 'q')));
+            xids.insert(xids.end(), identifiers.back().begin(), identifiers.back().end());
+        }
+        connection_->XaRecover(xids, c.count, Rmid, TMSTARTRSCAN | TMENDRSCAN, c.value);
+        std::string dumps;
+        const std::size_t header = ProcessLongBits == 64 ? 24 : 12;
+        for (ZkInt i = 0; i < c.dumped; ++i) {
+            dumps += XidDump(identifiers[i], header + 7 + i);
+        }
+        EXPECT_EQ(NewRecords(), BeforeHeader("xa_recover", sequence++) +
+                                    Lines({HconnLine, "handle:" + std::to_string(c.count), "rmid:7",
+                                           FlagsLine(TMSTARTRSCAN | TMENDRSCAN)}) +
+                                    XaAfter("xa_recover", c.value, c.valueName) + dumps);
+    }
+    EXPECT_TRUE(connection_->Violations().empty());
+}
+
+TEST_P(XaCalls, CompleteShowsHandleAndReturnValue) {
+    StartXa();
+    connection_->XaComplete(12, Rmid, TMNOFLAGS, XA_OK);
+    EXPECT_EQ(NewRecords(), BeforeHeader("xa_complete", 1) +
+                                Lines({HconnLine, "handle:12", "retval:0", "rmid:7", FlagsLine(0)}) +
+                                XaAfter("xa_complete", 0) + Lines({"handle:12", "retval:0"}));
+    ZkInt hconn = queuetest::ConnectionHandle;
+    ZkInt rmid = Rmid;
+    ZkInt flags = TMNOFLAGS;
+    ZkInt result = XAER_NOTA;
+    ZkInt* noValue = nullptr;
+    connection_->CallAsPassed<ZkXaCompleteExitFn>(ZKXF_XACOMPLETE, &hconn, &noValue, static_cast<ZkInt**>(nullptr),
+                                                  &rmid, &flags, &result);
+    EXPECT_EQ(NewRecords(), BeforeHeader("xa_complete", 2) +
+                                Lines({HconnLine, "handle:(null)", "retval:(null)", "rmid:7", FlagsLine(0)}) +
+                                XaAfter("xa_complete", XAER_NOTA, "XAER_NOTA") +
+                                Lines({"handle:(null)", "retval:(null)"}));
+}
+
+TEST_P(XaCalls, RegistrationShowsTheXidReturnedAndNamesItsResult) {
+    StartXa("ShowParsedData = yes\n");
+    Bytes xid = zksim::MakeXid(1, "JOINED", "B2");
+    const std::size_t header = ProcessLongBits == 64 ? 24 : 12;
+    connection_->AxReg(xid, Rmid, TMNOFLAGS, TM_JOIN);
+    EXPECT_EQ(NewRecords(), BeforeHeader("ax_reg", 1) +
+                                Lines({"rmid:7", FlagsLine(0), "|> flags                    : TMNOFLAGS"}) +
+                                XaAfter("ax_reg", TM_JOIN, "TM_JOIN") + XidDump(xid, header + 8));
+    connection_->AxUnreg(Rmid, TMNOFLAGS, -2);
+    EXPECT_EQ(NewRecords(), BeforeHeader("ax_unreg", 2) +
+                                Lines({"rmid:7", FlagsLine(0), "|> flags                    : TMNOFLAGS"}) +
+                                XaAfter("ax_unreg", -2, "TMER_INVAL"));
+    EXPECT_TRUE(connection_->Violations().empty());
+}
+
+// ---- summary-only mode ---------------------------------------------------------------------------
+
+TEST_P(XaCalls, SummaryOnlyModeWritesOneLinePerCallFromTheAfterFunction) {
+    StartXa("ShowSummaryOnly = yes\n");
+    connection_->XaOpenClose(ZKXF_XAOPEN, "abc", Rmid, TMNOFLAGS, XA_OK);
+    EXPECT_EQ(NewRecords(), queuetest::SummaryColumnHeader() + XaSummaryLine(1, "xa_open", 0));
+    Bytes xid = zksim::MakeXid(1, "TX", "B");
+    connection_->XaUow(ZKXF_XAPREPARE, xid, Rmid, TMNOFLAGS, XA_RDONLY);
+    Bytes xids(3 * xid.size(), 0);
+    connection_->XaRecover(xids, 3, Rmid, TMSTARTRSCAN, 2);
+    connection_->XaComplete(1, Rmid, TMNOFLAGS, XA_OK);
+    connection_->AxReg(xid, Rmid, TMNOFLAGS, TM_RESUME);
+    connection_->AxUnreg(Rmid, TMNOFLAGS, TM_OK);
+    EXPECT_EQ(NewRecords(), XaSummaryLine(2, "xa_prepare", 3) + XaSummaryLine(3, "xa_recover", 2) +
+                                XaSummaryLine(4, "xa_complete", 0) + XaSummaryLine(5, "ax_reg", 1) +
+                                XaSummaryLine(6, "ax_unreg", 0));
+    EXPECT_TRUE(connection_->Violations().empty());
+}
+
+// ---- counting ------------------------------------------------------------------------------------
+
+TEST_P(XaCalls, ReturnValuesThatReportSuccessAreCountedAsSuccess) {
+    StartXa();
+    Bytes xid = zksim::MakeXid(1, "TX", "B");
+    Bytes xids(3 * xid.size(), 0);
+    connection_->XaRecover(xids, 3, Rmid, TMSTARTRSCAN, 3);
+    connection_->XaRecover(xids, 3, Rmid, TMSTARTRSCAN, 0);
+    connection_->XaRecover(xids, 3, Rmid, TMSTARTRSCAN, -3);
+    connection_->XaUow(ZKXF_XAPREPARE, xid, Rmid, TMNOFLAGS, XA_RDONLY);
+    connection_->XaUow(ZKXF_XAPREPARE, xid, Rmid, TMNOFLAGS, XA_OK);
+    connection_->XaUow(ZKXF_XACOMMIT, xid, Rmid, TMNOFLAGS, XAER_NOTA);
+    connection_->XaUow(ZKXF_XACOMMIT, xid, Rmid, TMNOFLAGS, XA_RDONLY);
+    connection_->XaUow(ZKXF_XAEND, xid, Rmid, TMNOFLAGS, 1);  // no success value of xa_end
+    connection_->AxReg(xid, Rmid, TMNOFLAGS, TM_JOIN);
+    connection_->AxReg(xid, Rmid, TMNOFLAGS, TM_RESUME);
+    connection_->AxReg(xid, Rmid, TMNOFLAGS, TM_OK);
+    connection_->AxUnreg(Rmid, TMNOFLAGS, TM_RESUME);
+    const std::string trace = EndAndReadTrace();
+    EXPECT_EQ(queuetest::SummaryRow(trace, "xa_recover").substr(0, 58), RowStart("xa_recover", 2, 0, 1));
+    EXPECT_EQ(queuetest::SummaryRow(trace, "xa_prepare").substr(0, 58), RowStart("xa_prepare", 2, 0, 0));
+    EXPECT_EQ(queuetest::SummaryRow(trace, "xa_commit").substr(0, 58), RowStart("xa_commit", 0, 0, 2));
+    EXPECT_EQ(queuetest::SummaryRow(trace, "xa_end").substr(0, 58), RowStart("xa_end", 0, 1, 0));
+    EXPECT_EQ(queuetest::SummaryRow(trace, "ax_reg").substr(0, 58), RowStart("ax_reg", 3, 0, 0));
+    EXPECT_EQ(queuetest::SummaryRow(trace, "ax_unreg").substr(0, 58), RowStart("ax_unreg", 0, 1, 0));
+    // Alerts are written for the failures only (warnings are not alerted
+    // by default).
+    std::string alerts;
+    for (const std::string& name : ExitFiles()) {
+        if (name.rfind("alert", 0) == 0) {
+            alerts += jwtest::MaskTimes(ReadFile(dir_.File(name)));
+        }
+    }
+    EXPECT_EQ(jwtest::SplitLines(alerts).size(), 3u) << alerts;
+    EXPECT_TRUE(Contains(alerts, "  xa_recover CompCode = 4294967293  Reason = 4294967293")) << alerts;
+    EXPECT_TRUE(Contains(alerts, "  xa_commit CompCode = 4294967292  Reason = 4294967292")) << alerts;
+    EXPECT_TRUE(Contains(alerts, "  xa_commit CompCode = 3  Reason = 3")) << alerts;
+}
+
+TEST_P(XaCalls, WithoutShowXaCallsNothingIsRegisteredOrCounted) {
+    StartTracing("ShowXaCalls = no\n");
+    for (ZkInt function = ZKXF_XACLOSE; function <= ZKXF_AXUNREG; ++function) {
+        EXPECT_FALSE(connection_->IsRegistered(ZKXR_BEFORE, function)) << function;
+        EXPECT_FALSE(connection_->IsRegistered(ZKXR_AFTER, function)) << function;
+    }
+    EveryCall();
+    EXPECT_EQ(NewRecords(), "");
+    Bytes status = zksim::MakeStatus(1);
+    connection_->Stat(0, status);  // a call summary needs a call
+    const std::string trace = EndAndReadTrace();
+    EXPECT_EQ(queuetest::SummaryRow(trace, "xa_open"), "");
+    EXPECT_NE(queuetest::SummaryRow(trace, "ZKCB_FU"), "") << trace;
+}
+
+TEST_P(XaCalls, NothingIsWrittenOrCountedWithTracingOffOrAfterAFileFailure) {
+    for (const char* mode : {"tracing off", "fatal error"}) {
+        for (const char* summaryOnly : {"no", "yes"}) {
+            SCOPED_TRACE(std::string(mode) + ", summary only " + summaryOnly);
+            RemoveFiles();
+            StartXa(std::string("ShowSummaryOnly = ") + summaryOnly + "\n");
+            if (std::string(mode) == "tracing off") {
+                Area()->TraceActiveFlag = 0;
+            } else {
+                Area()->FatalErrorFlag = 1;
+            }
+            EveryCall();
+            Bytes status = zksim::MakeStatus(2);
+            connection_->Stat(0, status);
+            Bytes sd = zksim::MakeSubDesc("SPORTS", "/x");
+            connection_->Sub(sd, 0x201, 0x301);
+            Bytes sro = zksim::MakeSubRqOptions();
+            connection_->Subrq(0x301, 1, sro);
+            Bytes ctlo = zksim::MakeCtlOptions();
+            connection_->Ctl(ZKOP_START, ctlo);
+            Bytes cbd = zksim::MakeCallbackDesc("c");
+            connection_->Cb(ZKOP_START, cbd, 0x201, nullptr, nullptr);
+            Bytes context = zksim::MakeCallbackContext({});
+            connection_->Callback(nullptr, nullptr, nullptr, context);
+            EXPECT_EQ(NewRecords(), "");
+            for (int row = 0; row < SummaryRowCount; ++row) {
+                EXPECT_EQ(Area()->SummaryCounters[row].Cumulative.Total, 0u) << row;
+                EXPECT_EQ(Area()->SummaryCounters[row].Interval.Total, 0u) << row;
+            }
+            EXPECT_TRUE(connection_->Violations().empty());
+        }
+    }
+}
+
+TEST_P(XaCalls, ExecFlagNoLeavesTheCallsUncounted) {
+    StartXa("ExecFlag = no\n");
+    EXPECT_TRUE(connection_->IsRegistered(ZKXR_BEFORE, ZKXF_XAOPEN));
+    EveryCall();
+    EXPECT_EQ(Area()->SummaryCounters[RowTotal].Cumulative.Total, 0u);
+}
+
+// ---- timing --------------------------------------------------------------------------------------
+
+TEST_P(XaCalls, XaCallsKeepTheStartOfTheQueueManagerCall) {
+    for (const char* summaryOnly : {"no", "yes"}) {
+        SCOPED_TRACE(summaryOnly);
+        RemoveFiles();
+        StartXa(std::string("ShowSummaryOnly = ") + summaryOnly + "\n");
+        Area()->CallStartTime = TimeValue{1330938423, 42};
+        Area()->XaCallStartTime = TimeValue{0, 0};
+        connection_->XaOpenClose(ZKXF_XAOPEN, "abc", Rmid, TMNOFLAGS, XA_OK);
+        Bytes xid = zksim::MakeXid(1, "TX", "B");
+        connection_->XaUow(ZKXF_XASTART, xid, Rmid, TMNOFLAGS, XA_OK);
+        EXPECT_EQ(Area()->CallStartTime.Seconds, 1330938423);
+        EXPECT_EQ(Area()->CallStartTime.Microseconds, 42);
+        EXPECT_GT(Area()->XaCallStartTime.Seconds, 1330938423);
+    }
+}
+
+// ---- debug records -------------------------------------------------------------------------------
+
+TEST_P(XaCalls, DebugRecordsMarkStartEndAndSummaryOnly) {
+    struct Case {
+        const char* parameters;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"",
+         {"xa_open (before) start", "xa_open (before) end", "xa_open (after) start", "xa_open (after) end",
+          "xa_recover (before) end", "xa_recover (after) end", "ax_reg (after) end", "ax_unreg (before) end"},
+         {}},
+        {"ShowSummaryOnly = yes\n",
+         {"xa_open (before) end", "xa_open (after) end", "xa_commit (before) end", "ax_unreg (after) end",
+          "xa_recover (before) start", "xa_recover (after) start"},
+         {"xa_recover (before) end", "xa_complete (before) end", "ax_reg (before) end", "ax_unreg (before) end",
+          "xa_recover (after) end", "xa_complete (after) end", "ax_reg (after) end"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameters);
+        RemoveFiles();
+        StartXa(c.parameters, "jwEntryDebug");
+        EveryCall();
+        const std::string debug = DebugText();
+        for (const std::string& value : c.present) {
+            EXPECT_TRUE(Contains(debug, "\tFunction :\t" + value + "\n")) << value;
+        }
+        for (const std::string& value : c.absent) {
+            EXPECT_FALSE(Contains(debug, "\tFunction :\t" + value + "\n")) << value;
+        }
+        EXPECT_EQ(Contains(debug, "\tSummary only:\t\n"), std::string(c.parameters).empty() == false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, XaCalls, ::testing::ValuesIn(apitest::BuiltVariants()), apitest::VariantName);
+
+}  // namespace
