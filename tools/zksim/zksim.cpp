@@ -131,7 +131,7 @@ Connection::Connection(const ExitLibrary& exit, const Identity& identity, ZkInt 
     PutPadded(axp_, ZkAxp::QMgrName, identity.QMgrName, ZkAxp::QMgrNameLength);
 
     std::memcpy(table_.Bytes + ZkIep::StrucId, faults.BadTableEyeCatcher ? "XXXX" : "IEP ", 4);
-    ZkSetFunction<ZkXepCallFn>(table_.Bytes, ZkIep::XepCall, TableXepCall);
+    ZkSetFunction<ZkXepCallFn>(table_.Bytes, ZkIep::XepCall, faults.NullRegistrationSlot ? nullptr : TableXepCall);
     table_.Owner = this;
     ZkSetPointer(axp_, ZkAxp::Hconfig, faults.NullHconfig ? nullptr : table_.Bytes);
 

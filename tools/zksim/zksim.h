@@ -40,6 +40,7 @@ struct Faults {
     int FailRegistration = 0;         // the Nth registration call (from 1) fails
     bool BadTableEyeCatcher = false;  // the entry-point table lacks "IEP "
     bool NullHconfig = false;
+    bool NullRegistrationSlot = false;  // the table's registration slot is null
 };
 
 struct Registration {
