@@ -1,7 +1,8 @@
 #!/bin/sh
 # The main job: builds the package, loads the API exit into the simulated
 # queue manager zksim, runs the sample application (connect, open, put,
-# get, close, a subscriber with a message consumer, a unit of work under a
+# get, inquire, set, close, put1, a unit of work committed and one backed
+# out, a subscriber with a message consumer, a unit of work under a
 # transaction manager, disconnect) and shows the trace file that the exit
 # wrote; then loads the channel exit into the channel host zkchl, runs a
 # client channel through its send and receive exits and shows the channel
@@ -23,7 +24,7 @@ ApiExitLocal:
    Module=$build/exits/linked_mt/libjwapitrc.so
    Data=$work
 INI
-printf 'ShowZkVersion=no\nShowXaCalls=yes\n' >"$work/jw.def"
+printf 'ShowXaCalls=yes\n' >"$work/jw.def"
 
 echo "== zksim runs the sample application with the API exit (qm.ini in $work)"
 "$build/tools/zksim/zksim" -f "$work/qm.ini" -m QM1 -a /opt/app/bin/sampleapp -n 3
@@ -41,7 +42,7 @@ ChannelExit:
    Module=$build/exits/chl_nolibs_mt/libjwchltrc.so
    Data=$work/chl
 INI
-printf 'ShowZkVersion=no\n' >"$work/chl/jw.def"
+: >"$work/chl/jw.def"
 
 echo
 echo "== zkchl runs a client channel through the channel exit's send and receive exits (chl.ini in $work)"

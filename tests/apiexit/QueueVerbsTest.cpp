@@ -584,11 +584,28 @@ TEST_P(QueueVerbs, DataConversionOnGetIsShownOnlyWhenAsked) {
                                 Lines({"CompCode:0", "Reason:0"}) + request + returned + AfterHeader("ZKGET") +
                                 Dump("MD", md) + Dump("GMO", gmo) + returned);
 
-    // A failed get offers its conversion too, without data.
+    // A failed get got no message: the queue manager offers none for
+    // conversion.
     connection_->Get(QueueHandle, md, gmo, 100, {}, {ZKCC_FAILED, 2033});
     const std::string records = NewRecords();
-    EXPECT_TRUE(Contains(records, ConversionHeader() + Lines({"CompCode:2", "Reason:2033"}) + request + "-\n"))
-        << records;
+    EXPECT_FALSE(Contains(records, "<DATA_CONV_ON_GET\n")) << records;
+    EXPECT_TRUE(Contains(records, AfterHeader("ZKGET", ZKCC_FAILED, 2033, "ZKRC_NO_MSG_AVAILABLE")));
+
+    // Should one be offered all the same, its record shows no data.
+    ZkInt hobj = QueueHandle;
+    void* pMd = md.data();
+    void* pGmo = gmo.data();
+    char buffer[100] = {};
+    void* pBuffer = buffer;
+    ZkInt bufferLength = 100;
+    ZkInt dataLength = 0;
+    ZkInt* pDataLength = &dataLength;
+    ZkInt compCode = ZKCC_FAILED;
+    ZkInt reason = 2033;
+    connection_->CallAsPassed<ZkGetExitFn>(ZKXF_DATA_CONV_ON_GET, connection_->HconnAddress(), &hobj, &pMd, &pGmo,
+                                           &bufferLength, &pBuffer, &pDataLength, &compCode, &reason);
+    const std::string offered = NewRecords();
+    EXPECT_EQ(offered, ConversionHeader() + Lines({"CompCode:2", "Reason:2033"}) + request);
 
     // Without ShowDataConvOnGet, and for an untraced object, nothing.
     for (const char* parameters : {"ShowDataConvOnGet = no\n", "ShowDataConvOnGet = yes\nTargetQueue = APP.*,p\n"}) {
