@@ -50,7 +50,12 @@ void ShowTransmission(CommonArea* area, MsgWalk* walk) {
     const std::int64_t msgDescLength = ZkXqh::WithMsgDescLength - ZkXqh::Length;
     if (limit < 0 || limit >= static_cast<std::int32_t>(ZkXqh::WithMsgDescLength)) {
         ShowParsedValueOffset(area, ZkXqh::Length, msgDescLength, "ZKMD1 (Original message descriptor)");
-        ShowParsedZkmd(area, msgDesc, msgDescLength);
+        // A descriptor that says it is of version 2 shows those fields
+        // when their bytes are there (within the limit); the walk goes on
+        // after the version-1 descriptor all the same.
+        std::int64_t shown = ParsedAvailableLength(area, walk->Remaining) - static_cast<std::int64_t>(ZkXqh::Length);
+        const auto longest = static_cast<std::int64_t>(ZkLengthOfVersion(ZkMd::Lengths, 2, false));
+        ShowParsedZkmd(area, msgDesc, shown < longest ? shown : longest);
     }
     // The descriptor's Encoding is read in the byte order that its Version
     // shows, as its display reads it.

@@ -369,6 +369,46 @@ TEST(MsgData, TransmissionStepAndLimits) {
                     LineList{Offset(428, 172, "ZKDLH (Dead-letter header)")} + DlhLines(encoding, Str) +
                     GeneralData(600, 7);
          }},
+        {"a version-2 descriptor shows its version-2 fields when their bytes are there", "ZKXMIT  ",
+         [](Msg& msg, std::int32_t) {
+             StructureImage md(364, msg.Big(), false);
+             md.Raw(ZkMd::StrucId, "MD  ");
+             md.Int(ZkMd::Version, 2);
+             md.Raw(ZkMd::Format, "ZKSTR   ");
+             md.Int(ZkMd::MsgSeqNumber, 4);
+             AppendImage(Xqh(msg), md);
+         },
+         -1,
+         [](std::int32_t encoding) {
+             StructureImage md(364, encoding == BigEndian, false);
+             md.Raw(ZkMd::StrucId, "MD  ");
+             md.Int(ZkMd::Version, 2);
+             md.Raw(ZkMd::Format, "ZKSTR   ");
+             md.Int(ZkMd::MsgSeqNumber, 4);
+             // The walk goes on after 324 bytes of descriptor: the 40 bytes
+             // of the version-2 fields are left to the dump.
+             return LineList{Offset(0, 104, "ZKXQH (Transmission-queue header)")} + XqhLines() +
+                    LineList{Offset(104, 324, "ZKMD1 (Original message descriptor)")} + MsgDescLines(md) +
+                    GeneralData(428, 40);
+         }},
+        {"the same cut by the limit inside the version-2 fields shows the version-1 fields", "ZKXMIT  ",
+         [](Msg& msg, std::int32_t) {
+             StructureImage md(364, msg.Big(), false);
+             md.Raw(ZkMd::StrucId, "MD  ");
+             md.Int(ZkMd::Version, 2);
+             md.Raw(ZkMd::Format, "ZKSTR   ");
+             AppendImage(Xqh(msg), md);
+         },
+         450,
+         [](std::int32_t encoding) {
+             StructureImage md(324, encoding == BigEndian, false);
+             md.Raw(ZkMd::StrucId, "MD  ");
+             md.Int(ZkMd::Version, 2);
+             md.Raw(ZkMd::Format, "ZKSTR   ");
+             return LineList{Offset(0, 104, "ZKXQH (Transmission-queue header)")} + XqhLines() +
+                    LineList{Offset(104, 324, "ZKMD1 (Original message descriptor)")} + MsgDescLines(md) +
+                    GeneralData(428, 40);
+         }},
         {"an unknown header version is reported after the walk's offset line", "ZKXMIT  ",
          [](Msg& msg, std::int32_t encoding) {
              Xqh(msg, 2);
@@ -655,6 +695,14 @@ TEST(MsgData, LastPartByFormat) {
                              Field("Flags", "ccsid embedded")} +
                     PcfLines(32);
          }},
+        {"an embedded PCF header one byte short shows neither part", "ZKHEPCF ",
+         [](Msg& msg, std::int32_t encoding) {
+             PcfCommand(msg.Head("EP  ", 1, 68, encoding, 1208, "ZKNONE  ", 1)).Cut(67);
+         },
+         -1, [](std::int32_t) { return LineList{}; }},
+        {"a version-2 header one byte short of its fixed part is data", "ZKHRF2  ",
+         [](Msg& msg, std::int32_t encoding) { Hrf2(msg, encoding, "ZKSTR   ", {}).Cut(35); }, -1,
+         [](std::int32_t) { return LineList{}; }},
         {"plain data at offset 0 is left to the dump", "ZKSTR   ",
          [](Msg& msg, std::int32_t) { msg.Raw("plain text"); }, -1, [](std::int32_t) { return LineList{}; }},
         {"XML data", "ZKSTR   ", [](Msg& msg, std::int32_t) { msg.Raw(std::string("<?xml version=\"1.0\"?><a><b/>t</a>\0 ", 35)); },
