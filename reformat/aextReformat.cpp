@@ -134,11 +134,45 @@ int WriteClosingNotice(CommonArea* area) {
     return 0;
 }
 
-// The lines of the exit's parsed display, which the utility writes anew:
-// the "|> " lines and the boxes around an unknown value or version.
-bool IsExitDisplayLine(const char* line) {
-    return StartsWith(line, "|> ") || StartsWith(line, "|* Unknown : ") ||
-           std::strcmp(line, "|**********************************\n") == 0;
+constexpr const char* BoxLine = "|**********************************\n";
+
+// The middle line of the box that the exit's parsed display writes around
+// a value it does not know: "|* Unknown : " label " 0x" and eight digits.
+// (The box around an unknown structure version is the dump's, and stays.)
+bool IsUnknownValueLine(const char* line) {
+    if (!StartsWith(line, "|* Unknown : ")) {
+        return false;
+    }
+    const std::size_t length = std::strlen(line);
+    return length >= 12 && std::strncmp(line + length - 12, " 0x", 3) == 0 && line[length - 1] == '\n';
+}
+
+// Drops the exit's own parsed display, which the utility writes anew: the
+// "|> " lines and the boxes around unknown values. A box line is held
+// until the next line shows whether it opens such a box. Returns true when
+// the line is dropped or held.
+bool DropExitDisplay(CommonArea* area, ReformatContext* context, bool* heldBox, bool* closingBox) {
+    const char* line = context->Line;
+    const bool box = std::strcmp(line, BoxLine) == 0;
+    if (*closingBox) {
+        *closingBox = false;
+        if (box) {
+            return true;
+        }
+    }
+    if (*heldBox) {
+        *heldBox = false;
+        if (IsUnknownValueLine(line)) {
+            *closingBox = true;
+            return true;
+        }
+        SetDataToWriteBuffer(area, BoxLine);
+    }
+    if (box) {
+        *heldBox = true;
+        return true;
+    }
+    return StartsWith(line, "|> ");
 }
 
 // The name the system gives itself, cut at its first blank or line feed.
@@ -382,18 +416,24 @@ void RunLineLoop(CommonArea* area, ReformatContext* context) {
     context->ApiName[0] = '\0';
     context->ExitReasonText[0] = '\0';
     context->LineNumber = 0;
+    bool heldBox = false;
+    bool closingBox = false;
     while (ReadReformatLine(context)) {
         ++context->LineNumber;
         if (!(context->AmodeCheckedFlag && context->OsCheckedFlag) && CheckAmodeAndOs(area, context) != 0) {
             break;
         }
         SetRecordState(area, context);
-        if (IsExitDisplayLine(context->Line)) {
+        if (DropExitDisplay(area, context, &heldBox, &closingBox)) {
             // The exit's own parsed display: the utility writes its own.
         } else if (StartsWith(context->Line, "00000000:")) {
             if (ProcessHexData(area, context) != 0) {
+                heldBox = false;
                 break;
             }
+            // The line at which the dump's reading stopped starts no record
+            // state of its own otherwise.
+            SetRecordState(area, context);
         } else {
             SetDataToWriteBuffer(area, context->Line);
         }
@@ -404,6 +444,9 @@ void RunLineLoop(CommonArea* area, ReformatContext* context) {
             break;
         }
         std::memcpy(context->PreviousLine, context->Line, sizeof context->PreviousLine);
+    }
+    if (heldBox) {
+        SetDataToWriteBuffer(area, BoxLine);
     }
 }
 
