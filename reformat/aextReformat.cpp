@@ -48,8 +48,12 @@ void CopyAtMost(char* out, std::size_t size, const char* text) {
     out[length] = '\0';
 }
 
+// The area goes with its queue handle list.
 struct AreaDeleter {
-    void operator()(CommonArea* area) const { std::free(area); }
+    void operator()(CommonArea* area) const {
+        std::free(area->HandleList);
+        std::free(area);
+    }
 };
 
 struct StreamCloser {
