@@ -281,4 +281,26 @@ TEST(ReformatHandleList, OpensEnterTheirHandlesFailuresAndClosesRemoveThem) {
     EXPECT_EQ(area->HandleList[0].GetTraced, 1);
 }
 
+// Counts and lengths of the record lines larger than what the dumps hold
+// are held to the bytes rebuilt; a saved descriptor too short for a field
+// reads that field as 0.
+TEST(ReformatHandleList, CountsAreHeldToTheBytesAndShortSavedCopiesReadAsZero) {
+    const Bytes selectors = {0x14, 0, 0, 0, 0xE0, 0x07, 0, 0};  // Q_TYPE, Q_NAME in little-endian order
+    std::string trace = rftest::Profile() +
+                        Lines({"-", "<ZKINQ", "(BEFORE", "Hobj:0x00000101", "SelectorCount:1000"}) +
+                        rftest::DumpOf("Selectors", selectors) +
+                        Lines({"IntAttrCount:1000", "CharAttrLength:100000", "-", "<ZKINQ", "(AFTER", "CompCode:0",
+                               "Reason:0"}) +
+                        rftest::DumpOf("IntAttrs", Bytes{1, 0, 0, 0}) + rftest::DumpOf("CharAttrs", Bytes(6, 'Q')) +
+                        Lines({"-", "<ZKOPEN", "(BEFORE"}) + rftest::DumpOf("OD", Bytes{'O', 'D', ' ', ' ', 1, 0}) +
+                        Lines({"-", "<ZKOPEN", "(AFTER", "CompCode:0", "Hobj:0x00000202", "-"});
+    rftest::LoopRun run(trace);
+    EXPECT_NE(run.Output().find("|> Q_TYPE "), std::string::npos) << run.Output();
+    EXPECT_EQ(run.Context()->SavedCharAttrs.Length, 6);
+    ASSERT_EQ(run.Area()->HandleListCount, 1);
+    EXPECT_EQ(run.Area()->HandleList[0].Hobj, 0x202);
+    EXPECT_STREQ(run.Area()->HandleList[0].ObjectName, "");
+    EXPECT_NE(run.Output().find("CharAttrs:(6=x6 bytes"), std::string::npos);
+}
+
 }  // namespace
