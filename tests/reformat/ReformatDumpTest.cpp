@@ -285,13 +285,18 @@ TEST(ReformatHandleList, OpensEnterTheirHandlesFailuresAndClosesRemoveThem) {
 // are held to the bytes rebuilt; a saved descriptor too short for a field
 // reads that field as 0.
 TEST(ReformatHandleList, CountsAreHeldToTheBytesAndShortSavedCopiesReadAsZero) {
-    const Bytes selectors = {0x14, 0, 0, 0, 0xE0, 0x07, 0, 0};  // Q_TYPE, Q_NAME in little-endian order
+    const std::int32_t selectorValues[] = {20, 2016};  // Q_TYPE, Q_NAME, in host order
+    Bytes selectors(sizeof selectorValues);
+    std::memcpy(selectors.data(), selectorValues, sizeof selectorValues);
+    const std::int32_t one = 1;
+    Bytes intAttrs(4);
+    std::memcpy(intAttrs.data(), &one, 4);
     std::string trace = rftest::Profile() +
                         Lines({"-", "<ZKINQ", "(BEFORE", "Hobj:0x00000101", "SelectorCount:1000"}) +
                         rftest::DumpOf("Selectors", selectors) +
                         Lines({"IntAttrCount:1000", "CharAttrLength:100000", "-", "<ZKINQ", "(AFTER", "CompCode:0",
                                "Reason:0"}) +
-                        rftest::DumpOf("IntAttrs", Bytes{1, 0, 0, 0}) + rftest::DumpOf("CharAttrs", Bytes(6, 'Q')) +
+                        rftest::DumpOf("IntAttrs", intAttrs) + rftest::DumpOf("CharAttrs", Bytes(6, 'Q')) +
                         Lines({"-", "<ZKOPEN", "(BEFORE"}) + rftest::DumpOf("OD", Bytes{'O', 'D', ' ', ' ', 1, 0}) +
                         Lines({"-", "<ZKOPEN", "(AFTER", "CompCode:0", "Hobj:0x00000202", "-"});
     rftest::LoopRun run(trace);
