@@ -75,8 +75,6 @@ struct ReformatContext {
     std::int32_t SavedEncoding;
     char SavedFormat[8];
     std::int32_t LastHobj;
-    // What ends a run after its loop: the output could not be written.
-    std::uint8_t OutputFailedFlag;
 };
 
 // ---- the run (aextReformat.cpp) ----------------------------------------------------
