@@ -52,3 +52,23 @@ for file in "$work"/chl/jw_*; do
     echo "== channel trace file $(basename "$file")"
     cat "$file"
 done
+
+# The reformat utility of this build's word width rewrites the API trace
+# with every dump rebuilt and shown field by field; the summary utility
+# jwsumapi runs it the same way and lists the calls.
+reformat=$(ls "$build"/bin/jwtrcfmt64 "$build"/bin/jwtrcfmt32 2>/dev/null | head -n 1)
+for file in "$work"/jw_QM1_*.txt; do
+    case $file in *_reformat.txt | *_sumutil.txt) continue ;; esac
+    echo
+    echo "== $(basename "$reformat") reformats $(basename "$file")"
+    "$reformat" "$file"
+    output=${file%.txt}_reformat.txt
+    echo
+    echo "== the head of $(basename "$output") and its first ZKPUT record"
+    sed -n '1,10p' "$output"
+    sed -n '/^<ZKPUT$/,/^-$/p' "$output" | sed -n '1,60p'
+    echo
+    echo "== jwsumapi summarises $(basename "$file") through the reformat utility"
+    "$build/bin/jwsumapi" "$file" -o "$work/api_sumutil.txt"
+    sed -n '1,40p' "$work/api_sumutil.txt"
+done
