@@ -1,11 +1,11 @@
 #!/bin/sh
 # Builds and runs every test on every target: x86_64, x86_64 under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the channel exit's
-# shared-area registry under ThreadSanitizer (tsan), its flow decoding and
-# the message data display fed random input by libFuzzer for a fixed time
-# (fuzz), and the cross targets (32-bit x86, 32-bit and 64-bit big-endian)
-# under qemu-user. Ends with one line per target; fails when any target
-# fails.
+# shared-area registry under ThreadSanitizer (tsan), its flow decoding, the
+# message data display and the reformat utility's line loop fed random
+# input by libFuzzer for a fixed time (fuzz), and the cross targets (32-bit
+# x86, 32-bit and 64-bit big-endian) under qemu-user. Ends with one line
+# per target; fails when any target fails.
 # Usage: test.sh [target...]   (default: every target)
 set -u
 

@@ -1,8 +1,10 @@
 #include "zkloader.h"
 
+#include <cstdlib>
 #include <dlfcn.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace zksim {
 
@@ -124,6 +126,16 @@ bool ExitLibrary::Load(const ExitStanza& stanza, std::string* error) {
     }
     entry_ = reinterpret_cast<void (*)()>(symbol);
     return true;
+}
+
+void PutLevelCommandOnPath(const std::string& directory) {
+    struct stat status {};
+    if (stat((directory + "/dspzkver").c_str(), &status) != 0) {
+        return;
+    }
+    const char* path = std::getenv("PATH");
+    const std::string value = path != nullptr && path[0] != '\0' ? directory + ":" + path : directory;
+    setenv("PATH", value.c_str(), 1);
 }
 
 }  // namespace zksim
