@@ -27,7 +27,7 @@
 
 namespace {
 
-#if defined(_WIN32)
+#if defined(JW_WINDOWS)
 constexpr char PathSeparator = '\\';
 #else
 constexpr char PathSeparator = '/';
@@ -338,7 +338,7 @@ void jwEntryDebug(ZKAXP* pExitParms, ZKAXC* pExitContext, ZkInt* pCompCode, ZkIn
     ApiTraceExitEntry(pExitParms, pExitContext, pCompCode, pReason, SupportedApiLevel, "jwEntryDebug", 1);
 }
 
-#if !defined(_WIN32)
+#if !defined(JW_WINDOWS)
 void ZKStart(void) {}
 #endif
 
