@@ -33,6 +33,9 @@ constexpr char PathSeparator = '\\';
 constexpr char PathSeparator = '/';
 #endif
 constexpr std::int32_t SupportedApiLevel = 700;
+#if defined(JW_WINDOWS)
+constexpr std::uint32_t CalibrationPauseMilliseconds = 300;
+#endif
 constexpr std::int32_t HandleListInitialCapacity = 100;
 constexpr std::size_t WorkNameSize = 80;
 
@@ -494,6 +497,12 @@ int InitializeMemoryArea(CommonArea* area, std::size_t allocationSize, const Par
     area->LastUpdateCheckTime = SysGetTime();
     SeekUpdateRequestFiles(nullptr, area);
     SetTimeAndShow(&area->SplitStartTime, area->SplitStartTimeText);
+#if defined(JW_WINDOWS)
+    // The base of the counter's calibration; the first measurement then
+    // spans at least the pause.
+    StartPerformanceCounterCalibration(area);
+    SysSleep(CalibrationPauseMilliseconds);
+#endif
     return 0;
 }
 

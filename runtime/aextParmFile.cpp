@@ -269,9 +269,17 @@ bool ApplyValue(CommonArea* area, const ParmKey& key, char* value, ParmValueBloc
         }
         case KeyKind::ExecFlag:
             if (value[0] == 'e' || value[0] == 'E') {
+#if defined(JW_WINDOWS)
+                // Read as every environment value of the Windows build: a
+                // value of 99 characters or more counts as empty.
+                char variable[100];
+                GetEnvValue("TZ4K", variable);
+                block->ExecFlag = variable[0] != '\0' ? 1 : 0;
+#else
                 // Any text in the variable switches tracing on, however long.
                 const char* variable = SysGetEnv("TZ4K");
                 block->ExecFlag = variable != nullptr && variable[0] != '\0' ? 1 : 0;
+#endif
                 return true;
             } else {
                 bool bad = false;
