@@ -115,11 +115,12 @@ protected:
 
     // Runs the sample application with the given parameter file; the
     // exit's directory is dir. Returns zksim's exit status.
-    int Run(const ScratchDir& dir, const std::string& parameters, int messages = 3) {
+    int Run(const ScratchDir& dir, const std::string& parameters, int messages = 3,
+            const std::string& function = "jwEntry") {
         WriteBytes(dir.File("jw.def"), parameters);
         WriteBytes(dir.File("qm.ini"), "ApiExitLocal:\n"
                                        "   Name=TraceExit\n"
-                                       "   Function=jwEntry\n"
+                                       "   Function=" + function + "\n"
                                        "   Module=" + wintest::BinaryDirectory() + "\\jw0trc64.dll\n"
                                        "   Data=" + dir.Path() + "\n");
         return wintest::RunProgram(wintest::BinaryDirectory() + "\\zksim.exe",
@@ -232,6 +233,28 @@ TEST_F(SampleRun, SummaryOnlyTraceMatchesItsGoldenCopy) {
         std::string w = i < want.size() ? want[i] : "(none)";
         ASSERT_EQ(g, w) << "line " << i + 1;
     }
+}
+
+TEST_F(SampleRun, DebugRecordsCarryMillisecondsAndTheCounter) {
+    ScratchDir dir("jwdbg");
+    ASSERT_EQ(Run(dir, "", 1, "jwEntryDebug"), 0);
+    std::string debug;
+    for (const std::string& file : dir.Files()) {
+        if (file.rfind("jw_apiexit_debug_", 0) == 0) {
+            debug = FileBytes(dir.File(file));
+        }
+    }
+    ASSERT_FALSE(debug.empty());
+    ExpectCrlfOnly(debug);
+    const std::regex head(R"(\*\d{8} \d{6}\.\d{3}_\d{10}\.\d{10}  \(aext\w+\.cpp \d+\)\t[^\t]*:\t.*)");
+    std::size_t heads = 0;
+    for (const std::string& line : SplitCrlfLines(debug)) {
+        if (!line.empty() && line[0] == '*') {
+            EXPECT_TRUE(std::regex_match(line, head)) << line;
+            ++heads;
+        }
+    }
+    EXPECT_GT(heads, 10u);
 }
 
 bool WaitForFile(const std::string& path) {
