@@ -18,6 +18,7 @@
 #include "WindowsTestSupport.h"
 #include "aextCommon.h"
 #include "aextCommonArea.h"
+#include "aextParmFile.h"
 #include "aextPutTraceProfile.h"
 #include "aextSystem.h"
 #include "aextTraceFileIo.h"
@@ -105,6 +106,22 @@ TEST(WindowsFiles, TraceFilesAreTextFilesWithCarriageReturns) {
     std::fputs("four\n", stream);
     std::fclose(stream);
     EXPECT_EQ(FileBytes(path), "one\r\ntwo\r\nthree\r\nfour\r\n");
+}
+
+TEST(WindowsFiles, UpdateRequestFilesAreFoundWithTheirLastWriteTime) {
+    ScratchDir dir("jwur");
+    AreaPtr area = NewArea(dir.Path());
+    SeekUpdateRequestFiles(nullptr, area.get());
+    EXPECT_EQ(area->NewestRequestTime, 0);
+    WriteBytes(dir.File("signal_all_all.set"), "disable it");
+    SeekUpdateRequestFiles(nullptr, area.get());
+    // The 64-bit last-write time: 100-nanosecond units since 1601, far
+    // beyond any count of seconds.
+    EXPECT_GT(area->NewestRequestTime, 116444736000000000LL);
+    FileStatus status{};
+    ASSERT_EQ(SysFindFile(dir.File("signal_all_all.set").c_str(), &status), 1);
+    EXPECT_EQ(area->NewestRequestTime, status.ModificationTime);
+    EXPECT_EQ(status.Size, 10);
 }
 
 // ---- environment -------------------------------------------------------------
