@@ -489,6 +489,136 @@ int SysCloseCommandPipe(SysCommandPipe* pipe) {
     return status == 0 ? 0 : static_cast<int>(status & 0x7FFFFFFF);
 }
 
+namespace {
+
+// A job that ends every process in it when it is closed, so that a command
+// and whatever it started end together.
+HANDLE CreateKillingJob() {
+    HANDLE job = CreateJobObjectA(nullptr, nullptr);
+    if (job == nullptr) {
+        return nullptr;
+    }
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    return job;
+}
+
+// Carriage returns of line ends dropped in place; returns the new length.
+std::size_t DropCarriageReturns(char* text, std::size_t length) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] == '\r' && i + 1 < length && text[i + 1] == '\n') {
+            continue;
+        }
+        text[kept++] = text[i];
+    }
+    text[kept] = '\0';
+    return kept;
+}
+
+}  // namespace
+
+std::int64_t SysReadCommandOutput(const char* command, char* output, std::size_t size, int timeoutMilliseconds) {
+    if (size == 0) {
+        return -1;
+    }
+    output[0] = '\0';
+    char program[PathSize];
+    if (!FindProgramOnPath(command, program, sizeof program)) {
+        return -1;
+    }
+    SECURITY_ATTRIBUTES inherit{};
+    inherit.nLength = sizeof inherit;
+    inherit.bInheritHandle = TRUE;
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+        return -1;
+    }
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+
+    // Only the pipe's writing end goes to the command.
+    SIZE_T attributeSize = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &attributeSize);
+    auto* attributes = static_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(HeapAlloc(GetProcessHeap(), 0, attributeSize));
+    bool listed = attributes != nullptr && InitializeProcThreadAttributeList(attributes, 1, 0, &attributeSize) &&
+                  UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &writeEnd,
+                                            sizeof writeEnd, nullptr, nullptr);
+    STARTUPINFOEXA startup{};
+    startup.StartupInfo.cb = listed ? sizeof startup : sizeof startup.StartupInfo;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = nullptr;
+    startup.StartupInfo.hStdOutput = writeEnd;
+    startup.StartupInfo.hStdError = writeEnd;
+    startup.lpAttributeList = listed ? attributes : nullptr;
+    PROCESS_INFORMATION process{};
+    char commandLine[PathSize * 4];
+    std::snprintf(commandLine, sizeof commandLine, "%s", command);
+    DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0);
+    BOOL started = CreateProcessA(program, commandLine, nullptr, nullptr, TRUE, flags, nullptr, nullptr,
+                                  &startup.StartupInfo, &process);
+    DWORD error = GetLastError();
+    if (attributes != nullptr) {
+        if (listed) {
+            DeleteProcThreadAttributeList(attributes);
+        }
+        HeapFree(GetProcessHeap(), 0, attributes);
+    }
+    CloseIfOpen(&writeEnd);
+    if (!started) {
+        CloseIfOpen(&readEnd);
+        SetLastError(error);
+        return -1;
+    }
+    HANDLE job = CreateKillingJob();
+    if (job != nullptr && !AssignProcessToJobObject(job, process.hProcess)) {
+        CloseHandle(job);
+        job = nullptr;
+    }
+    ResumeThread(process.hThread);
+    CloseHandle(process.hThread);
+
+    // Read what is there, never waiting past the deadline: the pipe is
+    // looked at before each read.
+    ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMilliseconds > 0 ? timeoutMilliseconds : 0);
+    std::size_t used = 0;
+    while (used + 1 < size) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr)) {
+            break;  // the command closed its output
+        }
+        if (available == 0) {
+            if (GetTickCount64() >= deadline) {
+                break;
+            }
+            Sleep(5);
+            continue;
+        }
+        DWORD want = static_cast<DWORD>(available < size - 1 - used ? available : size - 1 - used);
+        DWORD got = 0;
+        if (!ReadFile(readEnd, output + used, want, &got, nullptr) || got == 0) {
+            break;
+        }
+        used += got;
+    }
+    output[used] = '\0';
+    CloseIfOpen(&readEnd);
+    if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) {
+        if (job != nullptr) {
+            TerminateJobObject(job, 1);
+        } else {
+            TerminateProcess(process.hProcess, 1);
+        }
+    }
+    WaitForSingleObject(process.hProcess, CommandWaitMilliseconds);
+    CloseHandle(process.hProcess);
+    if (job != nullptr) {
+        CloseHandle(job);
+    }
+    return static_cast<std::int64_t>(DropCarriageReturns(output, used));
+}
+
 int SysStartDetached(const char* commandLine) {
     char line[PathSize * 4];
     std::size_t length = std::strlen(commandLine);
