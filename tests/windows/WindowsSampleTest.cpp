@@ -283,6 +283,25 @@ TEST_F(SampleRun, CompressCommandGetsItsOptionAndTheQuotedPathWithASecondTxt) {
     EXPECT_TRUE(FileBytes(dir.File(name.substr(0, name.size() - 4))).empty());
 }
 
+TEST_F(SampleRun, ACompressCommandThatCannotStartIsReportedWithTheSystemError) {
+    ScratchDir dir("jwnone");
+    ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = jwnosuchprogram -9 $\n",
+                  12),
+              0);
+    std::string name = TraceFile(dir, "_001.txt.txt");
+    ASSERT_FALSE(name.empty());
+    std::string errors;
+    for (const std::string& file : dir.Files()) {
+        if (file.rfind("jw_apiexit_error_", 0) == 0) {
+            errors += FileBytes(dir.File(file));
+        }
+    }
+    EXPECT_NE(errors.find("Msg3028: Trace file compression error.  Compress command string : jwnosuchprogram -9 \"" +
+                          dir.File(name) + "\"   Result : ERROR_FILE_NOT_FOUND (2).\r\n"),
+              std::string::npos)
+        << errors;
+}
+
 TEST_F(SampleRun, ACompressCommandOver899CharactersIsNotStarted) {
     ScratchDir dir("jwlong");
     std::string command = "jwargsrecorder.exe";
