@@ -19,6 +19,7 @@
 #include "aextLineWriter.h"
 #include "aextMiscString.h"
 #include "aextPutTraceData.h"
+#include "aextReadLimits.h"
 #include "aextShowParsed.h"
 #include "aextTraceFileIo.h"
 #include "aextZkParms.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr std::size_t LineSize = 128;
 constexpr int ObjectNameLength = 48;
 constexpr std::size_t ObjectNameSize = ObjectNameLength + 1;
-constexpr std::int64_t AttributeSize = 4;  // selectors and integer attributes
+constexpr std::int32_t AttributeSize = 4;  // selectors and integer attributes
 
 // Versions of the object descriptor that bring its records and its strings.
 constexpr ZkInt OdRecordsVersion = 2;
@@ -43,17 +44,10 @@ enum AfterOutcome : int { AfterNothing = 1, AfterCounted = 2, AfterSummaryLine =
 
 // ---- argument access ----------------------------------------------------------
 
-// The structure or buffer that a verb's argument points to, or null when
-// the argument or the pointer it holds is null.
-// The bytes of count elements of the given size, computed in 64 bits so
-// that no count can wrap into a smaller one: a missing or negative count,
-// or one whose bytes a dump cannot state, sizes nothing.
-std::int32_t ElementBytes(const ZkInt* count, std::int64_t size) {
-    if (count == nullptr || *count <= 0) {
-        return 0;
-    }
-    const std::int64_t bytes = static_cast<std::int64_t>(*count) * size;
-    return bytes > INT32_MAX ? 0 : static_cast<std::int32_t>(bytes);
+// The bytes of count elements of the given size: none for a missing or
+// negative count, or for one above its limit (nothing is read through it).
+std::int32_t ElementBytes(const ZkInt* count, std::int32_t size, std::int32_t limit) {
+    return ReadableCount(count, limit) * size;
 }
 
 // A length the application passed, as a count of bytes to show.
@@ -273,41 +267,37 @@ Attributes ReadAttributes(ZkInt* selectorCount, ZkInt** selectors, ZkInt* intAtt
     return {selectorCount, Target(selectors), intAttrCount, Target(intAttrs), charAttrLength, Target(charAttrs)};
 }
 
-// A count for the parsed displays: the elements the dump covers.
-std::int32_t DisplayCount(const ZkInt* count, std::int64_t size) {
-    return static_cast<std::int32_t>(ElementBytes(count, size) / size);
-}
-
 void DumpSelectors(CommonArea* area, const Attributes& attrs) {
-    PutHexData(area, "Selectors", attrs.Selectors, ElementBytes(attrs.SelectorCount, AttributeSize), 0);
+    PutHexData(area, "Selectors", attrs.Selectors, ElementBytes(attrs.SelectorCount, AttributeSize, MaxSelectorCount),
+               0);
 }
 
 void DumpIntAttrs(CommonArea* area, const Attributes& attrs) {
-    PutHexData(area, "IntAttrs", attrs.IntAttrs, ElementBytes(attrs.IntAttrCount, AttributeSize), 0);
+    PutHexData(area, "IntAttrs", attrs.IntAttrs, ElementBytes(attrs.IntAttrCount, AttributeSize, MaxIntAttrCount), 0);
 }
 
 void DumpCharAttrs(CommonArea* area, const Attributes& attrs) {
-    PutHexData(area, "CharAttrs", attrs.CharAttrs, ElementBytes(attrs.CharAttrLength, 1), 0);
+    PutHexData(area, "CharAttrs", attrs.CharAttrs, ElementBytes(attrs.CharAttrLength, 1, MaxCharAttrLength), 0);
 }
 
 // The parsed display of the integer attributes (only the selectors'
 // names when withValues is false).
 void ShowIntAttributes(CommonArea* area, ZkInt compCode, const Attributes& attrs, bool withValues) {
     if (ParsedDataWanted(area)) {
-        const std::int32_t selectorCount = DisplayCount(attrs.SelectorCount, AttributeSize);
+        const std::int32_t selectorCount = ReadableCount(attrs.SelectorCount, MaxSelectorCount);
         ShowParsedZkinqZksetOptionsInt(area, compCode, selectorCount, attrs.Selectors,
-                                       withValues ? DisplayCount(attrs.IntAttrCount, AttributeSize) : 0,
+                                       withValues ? ReadableCount(attrs.IntAttrCount, MaxIntAttrCount) : 0,
                                        withValues ? attrs.IntAttrs : nullptr);
     }
 }
 
 void ShowCharAttributes(CommonArea* area, ZkInt compCode, const Attributes& attrs, bool withValues) {
     if (ParsedDataWanted(area)) {
-        const std::int32_t selectorCount = DisplayCount(attrs.SelectorCount, AttributeSize);
+        const std::int32_t selectorCount = ReadableCount(attrs.SelectorCount, MaxSelectorCount);
         ShowParsedZkinqZksetOptionsChar(area, compCode, selectorCount, attrs.Selectors,
-                                        withValues ? DisplayCount(attrs.IntAttrCount, AttributeSize) : 0,
+                                        withValues ? ReadableCount(attrs.IntAttrCount, MaxIntAttrCount) : 0,
                                         withValues ? attrs.IntAttrs : nullptr,
-                                        withValues ? DisplayCount(attrs.CharAttrLength, 1) : 0,
+                                        withValues ? ReadableCount(attrs.CharAttrLength, MaxCharAttrLength) : 0,
                                         withValues ? attrs.CharAttrs : nullptr);
     }
 }

@@ -46,15 +46,7 @@ constexpr ZkInt NullTerminated = -1;
 // The characters a ZKCHARV describes: at VSPtr, else at the structure's
 // start plus VSOffset, else none.
 const char* CharvText(const void* charv, const void* base) {
-    const void* pointer = ZkGetPointer(charv, ZkCharv::VSPtr);
-    if (pointer != nullptr) {
-        return static_cast<const char*>(pointer);
-    }
-    const ZkInt offset = ZkGetInt32(charv, ZkCharv::VSOffset);
-    if (offset > 0 && base != nullptr) {  // a string lies after its structure's start
-        return static_cast<const char*>(base) + offset;
-    }
-    return nullptr;
+    return static_cast<const char*>(LocateZkcharvData(charv, base));
 }
 
 // How many of those characters to take: VSLength of them, or those before

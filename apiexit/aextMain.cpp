@@ -229,10 +229,13 @@ bool RegisterAll(CommonArea* area, ZKAXP* pExitParms, const Registration (&rows)
     return allRegistered;
 }
 
-// True when the entry-point table that Hconfig points to can be used.
+// True when the entry-point table that Hconfig points to can be used: it
+// carries "IEP " and its registration slot is set. A table whose slot is
+// null registers nothing, so the start-up fails as for no table at all.
 bool EntryPointTableUsable(const ZKAXP* pExitParms) {
     const void* table = ZkGetPointer(pExitParms, ZkAxp::Hconfig);
-    return table != nullptr && std::memcmp(table, "IEP ", 4) == 0;
+    return table != nullptr && std::memcmp(table, "IEP ", 4) == 0 &&
+           ZkGetFunction<ZkXepCallFn>(table, ZkIep::XepCall) != nullptr;
 }
 
 void ReportBadEntryPointTable(CommonArea* area, const ZkInt* pCompCode, const ZkInt* pReason) {

@@ -18,6 +18,7 @@
 #include "aextDebug.h"
 #include "aextLineWriter.h"
 #include "aextPutTraceData.h"
+#include "aextReadLimits.h"
 #include "aextShowCommonValues.h"
 #include "aextShowParsed.h"
 #include "aextTraceFileIo.h"
@@ -94,21 +95,20 @@ bool ParsedWanted(const CommonArea* area) {
     return area->ParmValue.ShowParsedData != 0;
 }
 
-// The length of a dump of count items of itemLength bytes, computed in 64
-// bits: -1 when there are no items, or more bytes than a dump can cover
-// (no application passes that much).
-std::int32_t ArrayLength(std::int32_t count, std::int32_t itemLength) {
+// The length of a dump of count items of itemLength bytes: -1 when there
+// are no items, or more than limit of them (nothing is read then).
+std::int32_t ArrayLength(std::int32_t count, std::int32_t itemLength, std::int32_t limit) {
     const std::int64_t total = static_cast<std::int64_t>(count) * itemLength;
-    if (count <= 0 || itemLength < 0 || total > INT32_MAX) {
+    if (count <= 0 || count > limit || itemLength < 0 || total > INT32_MAX) {
         return -1;
     }
     return static_cast<std::int32_t>(total);
 }
 
 // A length that the application passed, as a dump takes it: a negative
-// length (or one beyond a dump's reach) dumps nothing.
-std::int32_t DataLength(std::int64_t length) {
-    return length < 0 || length > INT32_MAX ? 0 : static_cast<std::int32_t>(length);
+// length, or one above the limit, dumps nothing.
+std::int32_t DataLength(std::int64_t length, std::int32_t limit) {
+    return length < 0 || length > limit ? 0 : static_cast<std::int32_t>(length);
 }
 
 // Reports a version above the known ones and gives the length to dump.
@@ -165,7 +165,7 @@ void PutMaskedDump(CommonArea* area, const char* label, Bytes image, std::int32_
 void ShowPutMsgRecords(CommonArea* area, const void* pmo) {
     const std::int32_t count = ZkGetInt32(pmo, ZkPmo::RecsPresent);
     const std::int32_t fields = ZkGetInt32(pmo, ZkPmo::PutMsgRecFields);
-    const std::int32_t length = ArrayLength(count, CalculateZkpmrUnitLength(fields));
+    const std::int32_t length = ArrayLength(count, CalculateZkpmrUnitLength(fields), MaxRecsPresent);
     Bytes records = Locate(pmo, ZkPmo::PutMsgRecPtr, ZkPmo::PutMsgRecOffset);
     if (length < 0 || records == nullptr) {
         return;
@@ -180,7 +180,7 @@ void ShowPutMsgRecords(CommonArea* area, const void* pmo) {
 void ShowResponseRecords(CommonArea* area, const char* label, const void* holder, std::size_t countField,
                          std::size_t pointerField, std::size_t offsetField) {
     const std::int32_t count = ZkGetInt32(holder, countField);
-    const std::int32_t length = ArrayLength(count, ZkResponseRecordLength);
+    const std::int32_t length = ArrayLength(count, ZkResponseRecordLength, MaxRecsPresent);
     Bytes records = Locate(holder, pointerField, offsetField);
     if (length < 0 || records == nullptr) {
         return;
@@ -193,7 +193,7 @@ void ShowResponseRecords(CommonArea* area, const char* label, const void* holder
 
 void ShowObjectRecords(CommonArea* area, const void* od) {
     const std::int32_t count = ZkGetInt32(od, ZkOd::RecsPresent);
-    const std::int32_t length = ArrayLength(count, ZkOd::ObjectRecordLength);
+    const std::int32_t length = ArrayLength(count, ZkOd::ObjectRecordLength, MaxRecsPresent);
     Bytes records = Locate(od, ZkOd::ObjectRecPtr, ZkOd::ObjectRecOffset);
     if (length < 0 || records == nullptr) {
         return;
@@ -230,7 +230,7 @@ void ShowLdapUserName(CommonArea* area, Bytes record) {
     if (name == nullptr) {
         return;
     }
-    const std::int32_t length = DataLength(ZkGetInt32(record, ZkAir::LdapUserNameLength));
+    const std::int32_t length = DataLength(ZkGetInt32(record, ZkAir::LdapUserNameLength), MaxLdapUserNameLength);
     PutHexData(area, "CNO->SCO->AIR->LDAPUserName", name, length, 0);
     if (ParsedWanted(area)) {
         ShowParsedLDAPUserName(area, name, length);
@@ -251,11 +251,11 @@ void ShowAuthInfoRecord(CommonArea* area, Bytes record, std::int32_t length) {
 void ShowAuthInfoRecords(CommonArea* area, Bytes sco) {
     const std::int32_t count = ZkGetInt32(sco, ZkSco::AuthInfoRecCount);
     Bytes records = Locate(sco, ZkSco::AuthInfoRecPtr, ZkSco::AuthInfoRecOffset);
-    if (count <= 0 || records == nullptr) {
+    if (count <= 0 || count > MaxAuthInfoRecCount || records == nullptr) {
         return;
     }
     const std::int32_t version = ZkGetInt32(records, ZkVersionField);
-    if (ArrayLength(count, DumpLength(AirShape, version)) < 0) {
+    if (ArrayLength(count, DumpLength(AirShape, version), MaxAuthInfoRecCount) < 0) {
         return;
     }
     const std::int32_t length = CheckedDumpLength(area, AirShape, version);
@@ -397,7 +397,7 @@ void ShowMsgContent(CommonArea* area, void* const* ppMsgDesc, void* const* ppBuf
         return;
     }
     const void* buffer = ppBuffer != nullptr ? *ppBuffer : nullptr;
-    const std::int32_t dataLength = DataLength(length);
+    const std::int32_t dataLength = DataLength(length, MaxMessageLength);
     if (maximum < 0 || dataLength <= maximum) {
         PutHexData(area, "Buffer", buffer, dataLength, 0);
     } else {

@@ -100,6 +100,9 @@ int SetExecStatusFlagAndProcessNameMatchFlag(CommonArea* area);
 void SetValueForCodeRangeCheck(CommonArea* area);
 
 // ---- locale -------------------------------------------------------------------
+// The size of the buffer GetEnvValue fills: a value of EnvValueSize
+// characters or more is read as empty.
+constexpr std::size_t EnvValueSize = 99;
 char* GetEnvValue(const char* name, char* buffer);
 char* GetEnvLocale(char* categoryName, char* buffer);
 std::int32_t SelectCcsidByLocale(char* name);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t LocaleBufferSize = 99;
+constexpr std::size_t LocaleBufferSize = EnvValueSize;
 
 bool EndsWith(const char* text, const char* suffix) {
     std::size_t textLength = std::strlen(text);

@@ -1,5 +1,6 @@
 // Lookups over the constant tables and in-place string editors.
 #include "aextMiscString.h"
+#include "aextReadLimits.h"
 
 #include <cstring>
 
@@ -250,21 +251,28 @@ std::int32_t StringWordFindByNum(const char* text, std::int32_t n) {
     return -1;
 }
 
+const void* LocateZkcharvData(const void* charv, const void* base) {
+    if (charv == nullptr) {
+        return nullptr;
+    }
+    if (const void* pointer = ZkGetPointer(charv, ZkCharv::VSPtr)) {
+        return pointer;
+    }
+    const ZkInt offset = ZkGetInt32(charv, ZkCharv::VSOffset);
+    if (offset <= 0 || base == nullptr) {  // no string, or one that would lie before its structure
+        return nullptr;
+    }
+    return static_cast<const char*>(base) + offset;
+}
+
 std::uint32_t CalculateZkcharvDataLength(const void* charv, const void* data, const void* base) {
     const void* allOnes = reinterpret_cast<const void*>(~static_cast<std::uintptr_t>(0));
     if (charv == nullptr || base == nullptr || charv == allOnes || base == allOnes) {
         return 0;
     }
-    const char* text = static_cast<const char*>(data);
+    const char* text = static_cast<const char*>(data != nullptr ? data : LocateZkcharvData(charv, base));
     if (text == nullptr) {
-        text = static_cast<const char*>(ZkGetPointer(charv, ZkCharv::VSPtr));
-    }
-    if (text == nullptr) {
-        ZkInt offset = ZkGetInt32(charv, ZkCharv::VSOffset);
-        if (offset <= 0) {  // no string, or one that would lie before its structure
-            return 0;
-        }
-        text = static_cast<const char*>(base) + offset;
+        return 0;
     }
     ZkInt bufSize = ZkGetInt32(charv, ZkCharv::VSBufSize);
     if (bufSize != 0) {
@@ -274,7 +282,9 @@ std::uint32_t CalculateZkcharvDataLength(const void* charv, const void* data, co
     if (length != -1) {
         return static_cast<std::uint32_t>(length);
     }
-    return static_cast<std::uint32_t>(std::strlen(text) + 1);
+    // A zero-terminated string is looked for no further than the longest
+    // string that is read; one without a zero there is longer than that.
+    return static_cast<std::uint32_t>(strnlen(text, MaxVariableStringLength) + 1);
 }
 
 void CopyFixedField(char* out, const char* field, int width) {

@@ -26,6 +26,12 @@ char* StringReplace(char* position, std::int32_t count, const char* replacement)
 std::int32_t StringSearch(const char* text, const char* sought);
 std::int32_t StringSearchFromLast(const char* text, const char* sought);
 std::int32_t StringWordFindByNum(const char* text, std::int32_t n);
+// The characters a ZKCHARV describes: at VSPtr, else at base (the start of
+// the structure that holds it) plus VSOffset when that is above 0; else
+// none. A negative offset, which would lie before the structure, is no
+// data: every reader of a ZKCHARV in the application's memory locates it
+// here.
+const void* LocateZkcharvData(const void* charv, const void* base);
 std::uint32_t CalculateZkcharvDataLength(const void* charv, const void* data, const void* base);
 
 // Copies at most width bytes of a fixed-width field into a buffer of

@@ -164,6 +164,9 @@ bool ReadFunctionPart(char* part, std::int32_t* value) {
 
 void CopyCut(char* out, std::size_t size, const char* text) {
     CopyText(out, size, text);
+    // A cut that ends at a blank must not leave it: the entry would never
+    // match a name.
+    StringTrimTrailing(out);
 }
 
 // Reports a full list; the entry is dropped and the line is not bad.
@@ -269,17 +272,11 @@ bool ApplyValue(CommonArea* area, const ParmKey& key, char* value, ParmValueBloc
         }
         case KeyKind::ExecFlag:
             if (value[0] == 'e' || value[0] == 'E') {
-#if defined(JW_WINDOWS)
-                // Read as every environment value of the Windows build: a
-                // value of 99 characters or more counts as empty.
-                char variable[100];
+                // Any text in the variable switches tracing on; a value too
+                // long for the environment reader is taken as none.
+                char variable[EnvValueSize];
                 GetEnvValue("TZ4K", variable);
                 block->ExecFlag = variable[0] != '\0' ? 1 : 0;
-#else
-                // Any text in the variable switches tracing on, however long.
-                const char* variable = SysGetEnv("TZ4K");
-                block->ExecFlag = variable != nullptr && variable[0] != '\0' ? 1 : 0;
-#endif
                 return true;
             } else {
                 bool bad = false;
@@ -378,6 +375,12 @@ void ConsumeEndOfFullLine(std::FILE* file, const char* piece) {
         return;
     }
     int next = std::fgetc(file);
+    if (next == '\r') {
+        // The line ends with a carriage return and a line feed: both
+        // belong to it. A carriage return alone is a blank of the text
+        // that follows, and is dropped.
+        next = std::fgetc(file);
+    }
     if (next != '\n' && next != EOF) {
         std::ungetc(next, file);
     }

@@ -433,15 +433,19 @@ int PutMsgToTrace(CommonArea* area, const char* text) {
     if (area == nullptr) {
         return -1;
     }
-    char head[LineSize];
-    LineWriter line(head, sizeof head);
+    // One record, built one line feed and rule short of its buffer, so a
+    // long notice is cut but always ends its line and the record.
+    constexpr std::string_view Ending = "\n|\n";
+    char record[LineSize + Ending.size()];
+    LineWriter line(record, LineSize);
     line.Append("|\n|\n|  *** ");
     line.AppendText(text);
     line.Append(" ***  ");
-    SetDataToWriteBuffer(area, head);
     char timeText[TimeStampTextSize];
     TimeValue now{};
     SetTimeAndShow(&now, timeText);
-    SetDataToWriteBuffer(area, timeText);
-    return SetDataToWriteBuffer(area, "\n|\n");
+    line.AppendText(timeText);
+    std::memcpy(record + line.Length(), Ending.data(), Ending.size());
+    record[line.Length() + Ending.size()] = '\0';
+    return SetDataToWriteBuffer(area, record);
 }

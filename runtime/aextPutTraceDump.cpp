@@ -12,6 +12,7 @@
 #include "aextLineWriter.h"
 #include "aextMiscString.h"
 #include "aextPutTraceData.h"
+#include "aextReadLimits.h"
 #include "aextRuntimeTables.h"
 #include "aextShowCommonValues.h"
 #include "aextTraceFileIo.h"
@@ -372,15 +373,13 @@ int PutHexCharvData(CommonArea* area, const char* label, const void* charv, cons
     if (area == nullptr) {
         return -1;
     }
-    const void* data = nullptr;
-    if (charv != nullptr) {
-        data = ZkGetPointer(charv, ZkCharv::VSPtr);
-        ZkInt offset = ZkGetInt32(charv, ZkCharv::VSOffset);
-        if (data == nullptr && offset > 0 && base != nullptr) {  // never before the structure
-            data = static_cast<const char*>(base) + offset;
-        }
-    }
+    const void* data = LocateZkcharvData(charv, base);
     std::uint32_t length = charv != nullptr ? CalculateZkcharvDataLength(charv, data, base) : 0;
+    if (length > static_cast<std::uint32_t>(MaxVariableStringLength)) {
+        // Beyond what is read of an application's string: the title
+        // states the length as passed, and nothing is read.
+        return PutHexDataLen(area, label, data, 0, 0, length);
+    }
     std::int32_t maxShown = area->ParmValue.ShowMaxLenCharv;
     if (maxShown >= 0 && length > static_cast<std::uint32_t>(maxShown)) {
         PutHexDataLen(area, label, data, maxShown, 0, length);

@@ -343,22 +343,6 @@ void PutReopenNotice(CommonArea* area) {
 
 // ---- the level command -------------------------------------------------
 
-// Reads the command's output up to the bound (or its end) and never waits
-// for more: the caller then closes the pipe, which ends a command that is
-// still writing.
-std::size_t ReadLevelOutput(std::FILE* stream, char* buffer, std::size_t limit) {
-    std::size_t used = 0;
-    while (used < limit) {
-        std::size_t read = std::fread(buffer + used, 1, limit - used, stream);
-        if (read == 0) {
-            break;
-        }
-        used += read;
-    }
-    buffer[used] = '\0';
-    return used;
-}
-
 void ApplyLevelValue(CommonArea* area, const char* name, const char* value) {
     if (std::strcmp(name, "Version") == 0) {
         CopyText(area->ZkVersionText, sizeof area->ZkVersionText, value);
@@ -476,15 +460,16 @@ int PutProfileRecordLength(CommonArea* area, const char* label, std::int64_t val
     return WriteTraceData(area, "\n");
 }
 
+// The level command runs while a connection's first record is written: a
+// command that hangs may hold the application's call up no longer than
+// this. The texts are what it printed by then.
+constexpr int LevelCommandTimeoutMilliseconds = 2000;
+
 int SetZkLevelInfo(CommonArea* area) {
-    SysCommandPipe pipe{};
-    if (SysOpenCommandPipe(LevelCommand, &pipe) != 0) {
-        return -1;
-    }
     char output[LevelOutputSize];
-    std::size_t used = ReadLevelOutput(pipe.Stream, output, LevelOutputLimit);
-    SysCloseCommandPipe(&pipe);
-    if (used == 0) {
+    const std::int64_t used =
+        SysReadCommandOutput(LevelCommand, output, LevelOutputLimit + 1, LevelCommandTimeoutMilliseconds);
+    if (used <= 0) {
         return -1;
     }
     return SetZkLevelToCommonArea(area, output);

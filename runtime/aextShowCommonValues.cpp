@@ -131,12 +131,18 @@ int ShowUnknownStructureVersion(CommonArea* area, const char* structureName, std
     const char* name = structureName != nullptr ? structureName : "";
     area->UnknownAttributeFlag = 1;
     PutMessage(area, 3100, 0, name, version);
+    // Built one byte short of its buffer: a long name is cut, the line
+    // feed always fits.
     char text[160];
-    LineWriter line(text, sizeof text);
+    LineWriter line(text, sizeof text - 1);
     line.Append("|* Unknown : ");
     line.Append(name);
-    line.Format(" version %d\n", version);
+    line.Append(" version ");
+    line.AppendSigned(version);
+    const std::size_t length = line.Length();
+    text[length] = '\n';
+    text[length + 1] = '\0';
     WriteTraceData(area, BoxLine);
-    WriteTraceData(area, text);
+    WriteTraceDataLength(area, text, length + 1);
     return WriteTraceData(area, BoxLine);
 }

@@ -130,6 +130,17 @@ int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe);
 // waits for the command. Returns its exit status, or -1.
 int SysCloseCommandPipe(SysCommandPipe* pipe);
 
+// Runs the command through the shell and reads its standard output into
+// output: at most size - 1 bytes, then a zero byte. Reading stops at the
+// end of the output, when the buffer is full, or after timeoutMilliseconds,
+// whichever comes first; the pipe is then closed, a command still running
+// by the end of that time is ended together with every process it started,
+// and the command is reaped. So the call returns within about the timeout,
+// whatever the command does. The command starts as with SysOpenCommandPipe.
+// Returns the number of bytes read (0 when the command printed nothing),
+// or -1 when it cannot be started.
+std::int64_t SysReadCommandOutput(const char* command, char* output, std::size_t size, int timeoutMilliseconds);
+
 // ---- system identification -------------------------------------------
 struct SystemIdentity {
     char SystemName[65];

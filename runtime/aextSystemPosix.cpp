@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -295,7 +296,10 @@ int OutputPipeEnd(int fd) {
     return moved;
 }
 
-int SpawnShell(const char* command, int outputFd, pid_t* pid) {
+// Starts "sh -c command" with its standard output on outputFd. With
+// ownGroup the shell leads a process group of its own, so that it can be
+// ended together with every process the command started.
+int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = false) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     if (posix_spawn_file_actions_init(&actions) != 0) {
@@ -317,7 +321,12 @@ int SpawnShell(const char* command, int outputFd, pid_t* pid) {
     if (result == 0) {
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setsigmask(&attributes, &noneBlocked);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+        if (ownGroup) {
+            posix_spawnattr_setpgroup(&attributes, 0);
+            flags |= POSIX_SPAWN_SETPGROUP;
+        }
+        posix_spawnattr_setflags(&attributes, flags);
         result = posix_spawn(pid, "/bin/sh", &actions, &attributes, arguments, environ);
     }
     posix_spawnattr_destroy(&attributes);
@@ -341,7 +350,91 @@ int WaitForChild(pid_t pid) {
     return WEXITSTATUS(status);
 }
 
+// Milliseconds of a monotonic clock, for the bounded command runner.
+std::int64_t MonotonicMilliseconds() {
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Reads from fd into output until the end of the output, a full buffer or
+// the deadline, whichever comes first. Returns the bytes read.
+std::size_t ReadUntil(int fd, char* output, std::size_t room, std::int64_t deadline) {
+    std::size_t used = 0;
+    while (used < room) {
+        const std::int64_t left = deadline - MonotonicMilliseconds();
+        if (left <= 0) {
+            break;
+        }
+        struct pollfd ready {fd, POLLIN, 0};
+        const int polled = poll(&ready, 1, static_cast<int>(left));
+        if (polled < 0 && errno == EINTR) {
+            continue;
+        }
+        if (polled <= 0) {
+            break;
+        }
+        const ssize_t got = read(fd, output + used, room - used);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        used += static_cast<std::size_t>(got);
+    }
+    return used;
+}
+
+// Waits for the command until the deadline; a command still running then
+// is ended with its whole process group, and reaped.
+void EndCommand(pid_t pid, std::int64_t deadline) {
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) {
+            return;
+        }
+        if (MonotonicMilliseconds() >= deadline) {
+            break;
+        }
+        usleep(5000);
+    }
+    kill(-pid, SIGKILL);
+    WaitForChild(pid);
+}
+
 }  // namespace
+
+std::int64_t SysReadCommandOutput(const char* command, char* output, std::size_t size, int timeoutMilliseconds) {
+    if (output == nullptr || size == 0) {
+        return -1;
+    }
+    output[0] = '\0';
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        return -1;
+    }
+    const int readFd = fds[0];
+    const int writeFd = OutputPipeEnd(fds[1]);
+    pid_t pid = -1;
+    const int started = writeFd < 0 ? -1 : SpawnShell(command, writeFd, &pid, true);
+    int saved = errno;
+    if (writeFd >= 0) {
+        close(writeFd);
+    }
+    if (started != 0) {
+        close(readFd);
+        errno = saved;
+        return -1;
+    }
+    const std::int64_t deadline = MonotonicMilliseconds() + (timeoutMilliseconds > 0 ? timeoutMilliseconds : 0);
+    const std::size_t used = ReadUntil(readFd, output, size - 1, deadline);
+    output[used] = '\0';
+    close(readFd);  // a command still writing now ends by the broken pipe
+    EndCommand(pid, deadline);
+    return static_cast<std::int64_t>(used);
+}
 
 int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
     pipe->Stream = nullptr;

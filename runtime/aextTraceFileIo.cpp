@@ -136,7 +136,7 @@ int SwitchTraceFile(CommonArea* area) {
     area->ThreadChangedFlag = 0;
     std::int64_t continuedSize = 0;
     if (GenerateNewFileName(area, &continuedSize) != 0) {
-        area->FatalErrorFlag = 1;
+        SetFatalError(area);
         return -1;
     }
     if (OpenTraceFile(area) != 0) {
@@ -231,16 +231,17 @@ constexpr std::int32_t ErrorFilenameTooLong = 206;
 void RunCompressCommand(CommonArea* area, const char* closedPath) {
     char compressedPath[PathBufferSize + 8];
     std::snprintf(compressedPath, sizeof compressedPath, "%s.txt", closedPath);
-    if (SysRename(closedPath, compressedPath) != 0) {
-        PutMessage(area, 1006, -1, closedPath, compressedPath);
-        return;
-    }
 #if defined(JW_WINDOWS)
     // Started without a command interpreter and not waited for. A command
-    // that would be longer than the limit is not started at all.
+    // that would be longer than the limit is never started, and the file
+    // keeps its closed name, as nothing compresses it.
     char command[MaxCommandLength + 1];
     if (BuildWindowsCompressCommand(command, sizeof command, area->ParmValue.CompressCommand, compressedPath) != 0) {
         PutMessage(area, 3028, ErrorFilenameTooLong, area->ParmValue.CompressCommand);
+        return;
+    }
+    if (SysRename(closedPath, compressedPath) != 0) {
+        PutMessage(area, 1006, -1, closedPath, compressedPath);
         return;
     }
     if (SysStartDetached(command) != 0) {
@@ -249,8 +250,13 @@ void RunCompressCommand(CommonArea* area, const char* closedPath) {
 #else
     char command[CommandBufferSize];
     if (BuildCompressCommand(command, sizeof command, area->ParmValue.CompressCommand, compressedPath) != 0) {
-        // Never run a truncated command: report what would have run.
+        // Never run a truncated command: report what would have run, and
+        // leave the file under its closed name, as nothing compresses it.
         PutMessage(area, 1002, E2BIG, area->ParmValue.CompressCommand);
+        return;
+    }
+    if (SysRename(closedPath, compressedPath) != 0) {
+        PutMessage(area, 1006, -1, closedPath, compressedPath);
         return;
     }
     std::FILE* pipe = SysOpenPipe(command, "w");
@@ -349,10 +355,15 @@ int SetDataToWriteBuffer(CommonArea* area, const char* text) {
     std::uint32_t processId = 0;
     std::uint32_t threadId = 0;
     if (WriterChanged(area, &processId, &threadId)) {
-        WriteThreadChangeNotice(area, processId, threadId);
+        // The notice belongs to the open file; with none open (closed by a
+        // disable or renew request, or never opened) there is nothing to
+        // note it in, and the next file starts with the new writer.
+        if (TraceFileIsOpen(area)) {
+            WriteThreadChangeNotice(area, processId, threadId);
+            area->ThreadChangedFlag = 1;
+        }
         area->RealProcessId = processId;
         area->RealThreadId = threadId;
-        area->ThreadChangedFlag = 1;
     }
     std::size_t length = std::strlen(text);
     if (area->RotationAllowedFlag == 1 && area->ParmValue.MaxFileSize > 0 &&

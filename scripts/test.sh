@@ -1,11 +1,12 @@
 #!/bin/sh
 # Builds and runs every test on every target: x86_64, x86_64 under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the channel exit's
-# shared-area registry under ThreadSanitizer (tsan), its flow decoding fed
-# random flows by libFuzzer for a fixed time (fuzz), the cross targets
-# (32-bit x86, 32-bit and 64-bit big-endian) under qemu-user, and the 64-bit
-# Windows build of the API exit under wine (windows). Ends with one line per
-# target; fails when any target fails.
+# shared-area registry under ThreadSanitizer (tsan), its flow decoding, the
+# message data display and the reformat utility's line loop fed random
+# input by libFuzzer for a fixed time (fuzz), the cross targets (32-bit
+# x86, 32-bit and 64-bit big-endian) under qemu-user, and the 64-bit
+# Windows build of the API exit under wine (windows). Ends with one line
+# per target; fails when any target fails.
 # Usage: test.sh [target...]   (default: every target)
 set -u
 

@@ -33,6 +33,26 @@ bool ExitLibrary::Load(const ExitStanza& stanza, std::string* error) {
     return true;
 }
 
+void PutLevelCommandOnPath(const std::string& directory) {
+    char full[MAX_PATH];
+    DWORD length = GetFullPathNameA(directory.c_str(), sizeof full, full, nullptr);
+    if (length == 0 || length >= sizeof full) {
+        return;
+    }
+    std::string windowsDirectory = full;
+    if (GetFileAttributesA((windowsDirectory + "\\dspzkver.exe").c_str()) == INVALID_FILE_ATTRIBUTES) {
+        return;
+    }
+    char path[32768];
+    DWORD pathLength = GetEnvironmentVariableA("PATH", path, sizeof path);
+    std::string value = windowsDirectory;
+    if (pathLength > 0 && pathLength < sizeof path) {
+        value += ";";
+        value += path;
+    }
+    SetEnvironmentVariableA("PATH", value.c_str());
+}
+
 std::uint32_t HostProcessId() {
     return GetCurrentProcessId();
 }

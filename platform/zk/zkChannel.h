@@ -182,27 +182,6 @@ constexpr ZkField StrucId = ZkAt(0, 4);  // "MSH "
 constexpr std::size_t Length = 20;
 }  // namespace ZkMsh
 
-// Transmission-queue header ZKXQH; a version-1 ZKMD follows it.
-namespace ZkXqh {
-constexpr ZkField StrucId = ZkAt(0, 4);  // "XQH "
-constexpr ZkField Version = ZkAt(4, 4);
-constexpr ZkField RemoteQName = ZkAt(8, 48);
-constexpr ZkField RemoteQMgrName = ZkAt(56, 48);
-constexpr std::size_t NameLength = 48;
-constexpr std::size_t Length = 104;
-constexpr std::size_t WithMsgDescLength = 428;  // the header and a 324-byte version-1 ZKMD
-}  // namespace ZkXqh
-
-// Message descriptor extension ZKMDE.
-namespace ZkMde {
-constexpr ZkField StrucId = ZkAt(0, 4);  // "MDE "
-constexpr ZkField Version = ZkAt(4, 4);
-constexpr ZkField StrucLength = ZkAt(8, 4);
-constexpr ZkField Encoding = ZkAt(12, 4);
-constexpr ZkField Format = ZkAt(20, 8);
-constexpr std::size_t Length = 72;
-}  // namespace ZkMde
-
 // Rules-and-formatting header "RFH ".
 namespace ZkRfh {
 constexpr ZkField StrucId = ZkAt(0, 4);  // "RFH "

@@ -488,6 +488,148 @@ constexpr ZkField Count = ZkAt(12, 4);
 constexpr std::size_t Values = 16;
 }  // namespace ZkCfil64
 
+// ---- headers of message data ------------------------------------------------------
+// The same in both widths. Their integers are in the Encoding that the
+// structure before them names, except the transmission-queue header's,
+// whose byte order its Version shows.
+
+// Transmission-queue header ZKXQH; a version-1 ZKMD follows it.
+namespace ZkXqh {
+constexpr ZkField StrucId = ZkAt(0, 4);  // "XQH "
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField RemoteQName = ZkAt(8, 48);
+constexpr ZkField RemoteQMgrName = ZkAt(56, 48);
+constexpr std::size_t NameLength = 48;
+constexpr std::size_t Length = 104;
+constexpr std::size_t WithMsgDescLength = 428;  // the header and a 324-byte version-1 ZKMD
+}  // namespace ZkXqh
+
+// The fields that most headers of message data begin with: after them the
+// format and encoding of what follows the header.
+namespace ZkHeaderCommon {
+constexpr ZkField StrucId = ZkAt(0, 4);
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField StrucLength = ZkAt(8, 4);
+constexpr ZkField Encoding = ZkAt(12, 4);
+constexpr ZkField CodedCharSetId = ZkAt(16, 4);
+constexpr ZkField Format = ZkAt(20, 8);
+constexpr ZkField Flags = ZkAt(28, 4);
+constexpr std::size_t Length = 32;
+}  // namespace ZkHeaderCommon
+
+// Distribution header ZKDH; its object records (ZKOR) and put-message
+// records lie at the offsets it gives from its own start.
+namespace ZkDh {
+constexpr ZkField StrucId = ZkAt(0, 4);  // "DH  "
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField StrucLength = ZkAt(8, 4);
+constexpr ZkField Encoding = ZkAt(12, 4);
+constexpr ZkField CodedCharSetId = ZkAt(16, 4);
+constexpr ZkField Format = ZkAt(20, 8);
+constexpr ZkField Flags = ZkAt(28, 4);
+constexpr ZkField PutMsgRecFields = ZkAt(32, 4);
+constexpr ZkField RecsPresent = ZkAt(36, 4);
+constexpr ZkField ObjectRecOffset = ZkAt(40, 4);
+constexpr ZkField PutMsgRecOffset = ZkAt(44, 4);
+constexpr std::size_t Length = 48;
+}  // namespace ZkDh
+
+// Reference message header ZKRMH: four variable parts, each located by a
+// length and an offset from the header's start.
+namespace ZkRmh {
+constexpr ZkField StrucId = ZkAt(0, 4);  // "RMH "
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField StrucLength = ZkAt(8, 4);
+constexpr ZkField Encoding = ZkAt(12, 4);
+constexpr ZkField CodedCharSetId = ZkAt(16, 4);
+constexpr ZkField Format = ZkAt(20, 8);
+constexpr ZkField Flags = ZkAt(28, 4);
+constexpr ZkField ObjectType = ZkAt(32, 8);
+constexpr ZkField ObjectInstanceId = ZkAt(40, 24);
+constexpr ZkField SrcEnvLength = ZkAt(64, 4);
+constexpr ZkField SrcEnvOffset = ZkAt(68, 4);
+constexpr ZkField SrcNameLength = ZkAt(72, 4);
+constexpr ZkField SrcNameOffset = ZkAt(76, 4);
+constexpr ZkField DestEnvLength = ZkAt(80, 4);
+constexpr ZkField DestEnvOffset = ZkAt(84, 4);
+constexpr ZkField DestNameLength = ZkAt(88, 4);
+constexpr ZkField DestNameOffset = ZkAt(92, 4);
+constexpr ZkField DataLogicalLength = ZkAt(96, 4);
+constexpr ZkField DataLogicalOffset = ZkAt(100, 4);
+constexpr ZkField DataLogicalOffset2 = ZkAt(104, 4);
+constexpr std::size_t Length = 108;
+}  // namespace ZkRmh
+
+// Dead-letter header ZKDLH.
+namespace ZkDlh {
+constexpr ZkField StrucId = ZkAt(0, 4);  // "DLH "
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField Reason = ZkAt(8, 4);
+constexpr ZkField DestQName = ZkAt(12, 48);
+constexpr ZkField DestQMgrName = ZkAt(60, 48);
+constexpr ZkField Encoding = ZkAt(108, 4);
+constexpr ZkField CodedCharSetId = ZkAt(112, 4);
+constexpr ZkField Format = ZkAt(116, 8);
+constexpr ZkField PutApplType = ZkAt(124, 4);
+constexpr ZkField PutApplName = ZkAt(128, 28);
+constexpr ZkField PutDate = ZkAt(156, 8);
+constexpr ZkField PutTime = ZkAt(164, 8);
+constexpr std::size_t Length = 172;
+}  // namespace ZkDlh
+
+// Message descriptor extension ZKMDE: the version-2 fields of a ZKMD.
+namespace ZkMde {
+constexpr ZkField StrucId = ZkAt(0, 4);  // "MDE "
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField StrucLength = ZkAt(8, 4);
+constexpr ZkField Encoding = ZkAt(12, 4);
+constexpr ZkField CodedCharSetId = ZkAt(16, 4);
+constexpr ZkField Format = ZkAt(20, 8);
+constexpr ZkField Flags = ZkAt(28, 4);
+constexpr ZkField GroupId = ZkAt(32, 24);
+constexpr ZkField MsgSeqNumber = ZkAt(56, 4);
+constexpr ZkField Offset = ZkAt(60, 4);
+constexpr ZkField MsgFlags = ZkAt(64, 4);
+constexpr ZkField OriginalLength = ZkAt(68, 4);
+constexpr std::size_t Length = 72;
+}  // namespace ZkMde
+
+// Rules-and-formatting header ZKHRF (version 1): the common fields, then a
+// string of names and values up to StrucLength.
+namespace ZkHrf {
+constexpr std::size_t NameValueString = 32;
+constexpr std::size_t Length = 32;
+}  // namespace ZkHrf
+
+// Rules-and-formatting header ZKHRF2: the common fields, the CCSID of the
+// folders, then folders up to StrucLength, each a length and its bytes.
+namespace ZkHrf2 {
+constexpr ZkField NameValueCCSID = ZkAt(32, 4);
+constexpr std::size_t Length = 36;
+constexpr std::size_t FolderLengthSize = 4;
+}  // namespace ZkHrf2
+
+// Trigger message ZKTM.
+namespace ZkTm {
+constexpr ZkField StrucId = ZkAt(0, 4);  // "TM  "
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField QName = ZkAt(8, 48);
+constexpr ZkField ProcessName = ZkAt(56, 48);
+constexpr ZkField TriggerData = ZkAt(104, 64);
+constexpr ZkField ApplType = ZkAt(168, 4);
+constexpr ZkField ApplId = ZkAt(172, 256);
+constexpr ZkField EnvData = ZkAt(428, 128);
+constexpr ZkField UserData = ZkAt(556, 128);
+constexpr std::size_t Length = 684;
+}  // namespace ZkTm
+
+// Embedded PCF header ZKEPH: the common fields, then a PCF header ZKCFH and
+// its parameters.
+namespace ZkEph {
+constexpr std::size_t PcfHeader = 32;
+constexpr std::size_t Length = 68;
+}  // namespace ZkEph
+
 // ---- subscription, status and callback structures ------------------------------
 // Read in host byte order. Only ZKSTS and ZKCBC have a second version.
 

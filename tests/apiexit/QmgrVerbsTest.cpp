@@ -6,6 +6,8 @@
 // records. zksim checks that no call's argument is changed.
 #include <gtest/gtest.h>
 
+#include "zkStructures.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -380,6 +382,36 @@ TEST_P(QmgrVerbsTest, ConnectOptionsAreShownFieldByFieldWithoutPasswords) {
     EXPECT_EQ(parsed[6], Lines({field("LDAPUserName", "cn=reader,o=two")}));
     EXPECT_EQ(parsed[7], Lines({field("AuthenticationType", "USER_ID_AND_PWD"),
                                 field("CSPUserId", "61707075 736572  [appuser]"), field("CSPPassword", "********")}));
+}
+
+// The authentication information records are read up to 100 of them: at
+// the limit every record is dumped and shown; one above it none is read
+// (the connect options hold 100, so a read of the 101st would overrun).
+TEST_P(QmgrVerbsTest, AuthInfoRecordsAreFollowedUpToTheirLimitOnly) {
+    for (ZkInt count : {100, 101}) {
+        SCOPED_TRACE(count);
+        const std::uint32_t thread = static_cast<std::uint32_t>(count);
+        auto connection = Started("ShowParsedData = yes\n", thread);
+        zksim::Bytes cno = zksim::MakeConnectOptions(5);
+        zksim::AttachTlsOptions(cno, 4, std::vector<zksim::AuthInfo>(100, zksim::AuthInfo{2, "", "cn=reader"}));
+        const ZkInt scoStart = ZkGetInt32(cno.data(), ZkCno::ScoOffset);
+        ZkSetInt32(cno.data() + scoStart, ZkSco::AuthInfoRecCount, count);
+        connection->Conn("QM1", &cno, true);
+        connection->End();
+        const std::string text = TraceText(thread);
+        std::size_t records = 0;
+        std::size_t names = 0;
+        for (const std::string& line : CallRecords(text)) {
+            records += line.rfind("CNO->SCO->AIR:(", 0) == 0 ? 1 : 0;
+            names += line.rfind("CNO->SCO->AIR->LDAPUserName:(", 0) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(records, count <= 100 ? 200u : 0u);  // before and after
+        EXPECT_EQ(names, count <= 100 ? 200u : 0u);
+        std::string countLine = "|> AuthInfoRecCount";
+        countLine.resize(28, ' ');
+        EXPECT_NE(text.find(countLine + ": " + std::to_string(count) + "\n"), std::string::npos);
+        EXPECT_TRUE(connection->Violations().empty());
+    }
 }
 
 TEST_P(QmgrVerbsTest, ConnectionVerbsIgnoreTheTargetQueueList) {

@@ -11,6 +11,7 @@
 #include <utime.h>
 
 #include "QueueTraceSupport.h"
+#include "zkStructures.h"
 
 using jwtest::ReadFile;
 using queuetest::AfterHeader;
@@ -42,6 +43,14 @@ Bytes Ints(const std::vector<ZkInt>& values) {
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
 }
 
 // The verbs whose before record the text holds, in a fixed order.
@@ -77,6 +86,11 @@ void WriteRequestFile(const std::string& path, std::size_t size, long secondsAhe
 }
 
 class QueueVerbs : public queuetest::QueueTraceTest {
+public:
+    using queuetest::QueueTraceTest::NewRecords;
+    using queuetest::QueueTraceTest::StartTracing;
+    std::unique_ptr<zksim::Connection>& Connection() { return connection_; }
+
 protected:
     void OpenQueue(const std::string& name, ZkInt hobj = QueueHandle, const std::string& resolved = "") {
         Bytes od = zksim::MakeObjectDesc(name, 1, 1);
@@ -570,11 +584,28 @@ TEST_P(QueueVerbs, DataConversionOnGetIsShownOnlyWhenAsked) {
                                 Lines({"CompCode:0", "Reason:0"}) + request + returned + AfterHeader("ZKGET") +
                                 Dump("MD", md) + Dump("GMO", gmo) + returned);
 
-    // A failed get offers its conversion too, without data.
+    // A failed get got no message: the queue manager offers none for
+    // conversion.
     connection_->Get(QueueHandle, md, gmo, 100, {}, {ZKCC_FAILED, 2033});
     const std::string records = NewRecords();
-    EXPECT_TRUE(Contains(records, ConversionHeader() + Lines({"CompCode:2", "Reason:2033"}) + request + "-\n"))
-        << records;
+    EXPECT_FALSE(Contains(records, "<DATA_CONV_ON_GET\n")) << records;
+    EXPECT_TRUE(Contains(records, AfterHeader("ZKGET", ZKCC_FAILED, 2033, "ZKRC_NO_MSG_AVAILABLE")));
+
+    // Should one be offered all the same, its record shows no data.
+    ZkInt hobj = QueueHandle;
+    void* pMd = md.data();
+    void* pGmo = gmo.data();
+    char buffer[100] = {};
+    void* pBuffer = buffer;
+    ZkInt bufferLength = 100;
+    ZkInt dataLength = 0;
+    ZkInt* pDataLength = &dataLength;
+    ZkInt compCode = ZKCC_FAILED;
+    ZkInt reason = 2033;
+    connection_->CallAsPassed<ZkGetExitFn>(ZKXF_DATA_CONV_ON_GET, connection_->HconnAddress(), &hobj, &pMd, &pGmo,
+                                           &bufferLength, &pBuffer, &pDataLength, &compCode, &reason);
+    const std::string offered = NewRecords();
+    EXPECT_EQ(offered, ConversionHeader() + Lines({"CompCode:2", "Reason:2033"}) + request);
 
     // Without ShowDataConvOnGet, and for an untraced object, nothing.
     for (const char* parameters : {"ShowDataConvOnGet = no\n", "ShowDataConvOnGet = yes\nTargetQueue = APP.*,p\n"}) {
@@ -758,6 +789,131 @@ TEST_P(QueueVerbs, LengthsThatDoNotFitTheDataDumpNothing) {
     EXPECT_TRUE(Contains(NewRecords(), Lines({"SelectorCount:1073741825"}) + DumpTitle("Selectors", 0) +
                                            Lines({"IntAttrCount:-1"}) + DumpTitle("IntAttrs", 0) +
                                            Lines({"CharAttrLength:-7"}) + DumpTitle("CharAttrs", 0)));
+    EXPECT_TRUE(connection_->Violations().empty());
+}
+
+// The counts and lengths that size a read of the application's memory are
+// followed up to their limits: at the limit (with arrays of that size)
+// everything is dumped; one above it the labelled line shows the value as
+// passed and nothing is read, even the arrays that the other counts size
+// are (under AddressSanitizer a read one element too far fails).
+void CheckCountLimits(QueueVerbs& test, bool parsed) {
+    {
+        test.StartTracing(parsed ? "ShowParsedData = yes\n" : "");
+        auto& connection_ = test.Connection();
+        ZkInt compCode = ZKCC_OK;
+        ZkInt reason = ZKRC_NONE;
+        ZkInt hobj = QueueHandle;
+        Bytes selectors = Ints(std::vector<ZkInt>(256, 13));
+        Bytes ints = Ints(std::vector<ZkInt>(256, 7));
+        std::string chars(1048576, 'A');
+        struct Case {
+            const char* name;
+            ZkInt selectorCount;
+            ZkInt intAttrCount;
+            ZkInt charAttrLength;
+        };
+        const Case cases[] = {
+            {"at the limits", 256, 256, 1048576},
+            {"selectors one above", 257, 256, 1048576},
+            {"integer attributes one above", 256, 257, 1048576},
+            {"character attributes one above", 256, 256, 1048577},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ZkInt* pSelectors = reinterpret_cast<ZkInt*>(selectors.data());
+            ZkInt* pInts = reinterpret_cast<ZkInt*>(ints.data());
+            char* pChars = chars.data();
+            ZkInt selectorCount = c.selectorCount;
+            ZkInt intAttrCount = c.intAttrCount;
+            ZkInt charAttrLength = c.charAttrLength;
+            const std::string selectorLines =
+                Lines({"SelectorCount:" + std::to_string(c.selectorCount)}) +
+                (c.selectorCount <= 256 ? Dump("Selectors", selectors) : DumpTitle("Selectors", 0));
+            const std::string intDump = c.intAttrCount <= 256 ? Dump("IntAttrs", ints) : DumpTitle("IntAttrs", 0);
+            const std::string charDump =
+                c.charAttrLength <= 1048576 ? Dump("CharAttrs", chars) : DumpTitle("CharAttrs", 0);
+            const std::string intLine = Lines({"IntAttrCount:" + std::to_string(c.intAttrCount)});
+            const std::string charLine = Lines({"CharAttrLength:" + std::to_string(c.charAttrLength)});
+            for (ZkInt function : {ZKXF_INQ, ZKXF_SET}) {
+                connection_->CallAsPassed<ZkInqExitFn>(function, connection_->HconnAddress(), &hobj, &selectorCount,
+                                                       &pSelectors, &intAttrCount, &pInts, &charAttrLength, &pChars,
+                                                       &compCode, &reason);
+            }
+            const std::string records = test.NewRecords();
+            if (!parsed) {
+                EXPECT_TRUE(Contains(records, selectorLines + intLine + charLine + AfterHeader("ZKINQ")));
+                EXPECT_TRUE(Contains(records, AfterHeader("ZKINQ") + intDump + charDump));
+                EXPECT_TRUE(Contains(records, selectorLines + intLine + intDump + charLine + charDump +
+                                                  AfterHeader("ZKSET")));
+            }
+        }
+        EXPECT_TRUE(connection_->Violations().empty());
+    }
+}
+
+TEST_P(QueueVerbs, CountsAreFollowedUpToTheirLimitsOnly) {
+    CheckCountLimits(*this, false);
+}
+
+TEST_P(QueueVerbs, CountsAboveTheirLimitsAreNotReadForTheParsedDisplays) {
+    CheckCountLimits(*this, true);
+}
+
+// A message buffer is read up to 104,857,600 bytes: at that length the
+// data is dumped (here up to ShowMaxDataLengthPut), one byte more and
+// nothing is read, not even the leading bytes that the setting allows.
+TEST_P(QueueVerbs, MessageLengthIsFollowedUpToItsLimitOnly) {
+    StartTracing("ShowMaxDataLengthPut = 16\nShowParsedMsgContent = yes\n");
+    ZkInt compCode = ZKCC_OK;
+    ZkInt reason = ZKRC_NONE;
+    ZkInt hobj = QueueHandle;
+    Bytes md = zksim::MakeMsgDesc();
+    Bytes pmo = zksim::MakePutOptions();
+    void* pMd = md.data();
+    void* pPmo = pmo.data();
+
+    std::vector<char> large(104857600, 'x');
+    void* pLarge = large.data();
+    ZkInt atLimit = 104857600;
+    connection_->CallAsPassed<ZkPutExitFn>(ZKXF_PUT, connection_->HconnAddress(), &hobj, &pMd, &pPmo, &atLimit,
+                                           &pLarge, &compCode, &reason);
+    EXPECT_TRUE(Contains(NewRecords(), Lines({"BufferLength:104857600"}) + Dump("Buffer", std::string(16, 'x')) +
+                                           Lines({"  (Shown only leading 16 byte(s) ...)"})));
+    large.clear();
+    large.shrink_to_fit();
+
+    char small[8] = "message";
+    void* pSmall = small;
+    ZkInt aboveLimit = 104857601;
+    connection_->CallAsPassed<ZkPutExitFn>(ZKXF_PUT, connection_->HconnAddress(), &hobj, &pMd, &pPmo, &aboveLimit,
+                                           &pSmall, &compCode, &reason);
+    EXPECT_TRUE(Contains(NewRecords(), Lines({"BufferLength:104857601"}) + DumpTitle("Buffer", 0) + "-\n"));
+    EXPECT_TRUE(connection_->Violations().empty());
+}
+
+// Object and response records of an object descriptor: up to 65,535 of
+// them are dumped; one more and none is read.
+TEST_P(QueueVerbs, RecordCountIsFollowedUpToItsLimitOnly) {
+    StartTracing("");
+    for (ZkInt recsPresent : {65535, 65536}) {
+        SCOPED_TRACE(recsPresent);
+        Bytes od = zksim::MakeObjectDesc("Q1", 1, 2);
+        const std::size_t odLength = od.size();
+        od.resize(odLength + 65535 * ZkOd::ObjectRecordLength + 65535 * ZkResponseRecordLength, 0);
+        ZkSetInt32(od.data(), ZkOd::RecsPresent, recsPresent);
+        ZkSetInt32(od.data(), ZkOd::ObjectRecOffset, static_cast<ZkInt>(odLength));
+        ZkSetInt32(od.data(), ZkOd::ResponseRecOffset,
+                   static_cast<ZkInt>(odLength + 65535 * ZkOd::ObjectRecordLength));
+        connection_->Open(od, 0x2011, QueueHandle);
+        const std::string records = NewRecords();
+        const std::size_t objectTitles = Occurrences(records, "OD->OR:(");
+        const std::size_t responseTitles = Occurrences(records, "OD->RR:(");
+        EXPECT_EQ(objectTitles, recsPresent <= 65535 ? 2u : 0u);  // before and after
+        EXPECT_EQ(responseTitles, recsPresent <= 65535 ? 2u : 0u);
+        EXPECT_TRUE(Contains(records, DumpTitle("OD->OR", 65535 * ZkOd::ObjectRecordLength)) ||
+                    recsPresent > 65535);
+    }
     EXPECT_TRUE(connection_->Violations().empty());
 }
 

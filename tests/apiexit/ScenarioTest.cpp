@@ -274,9 +274,8 @@ TEST_P(Scenario, FullTraceOfAnApplication) {
         Lines({"CharAttrLength:0"}) + queuetest::DumpTitle("CharAttrs", 0) + AfterHeader("ZKSET") +
         // 13: commit
         BeforeHeader("ZKCMIT", 13) + Lines({Hconn}) + AfterHeader("ZKCMIT") +
-        // 14: a get that finds no message
-        BeforeHeader("ZKGET", 14) + ordersRequest + Lines({"BufferLength:100"}) + ConversionHeader() +
-        Lines({"CompCode:2", "Reason:2033"}) + ordersRequest +
+        // 14: a get that finds no message, so none to convert
+        BeforeHeader("ZKGET", 14) + ordersRequest + Lines({"BufferLength:100"}) +
         AfterHeader("ZKGET", ZKCC_FAILED, 2033, "ZKRC_NO_MSG_AVAILABLE") + md + gmo +
         // 15: back out
         BeforeHeader("ZKBACK", 15) + Lines({Hconn}) + AfterHeader("ZKBACK") +

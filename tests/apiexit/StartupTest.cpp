@@ -220,11 +220,23 @@ TEST_P(StartupTest, FailureBeforeTheTerminationFunctionReleasesTheArea) {
 
 TEST_P(StartupTest, UnusableEntryPointTableFailsTheStartUp) {
     Load();
-    for (bool nullHconfig : {false, true}) {
-        SCOPED_TRACE(nullHconfig ? "null Hconfig" : "bad eye-catcher");
+    struct Case {
+        const char* name;
+        bool badEyeCatcher;
+        bool nullHconfig;
+        bool nullSlot;
+    };
+    const Case cases[] = {
+        {"bad eye-catcher", true, false, false},
+        {"null Hconfig", false, true, false},
+        {"null registration slot", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         zksim::Faults faults;
-        faults.BadTableEyeCatcher = !nullHconfig;
-        faults.NullHconfig = nullHconfig;
+        faults.BadTableEyeCatcher = c.badEyeCatcher;
+        faults.NullHconfig = c.nullHconfig;
+        faults.NullRegistrationSlot = c.nullSlot;
         auto connection = Connect({}, 2, faults);
         EXPECT_EQ(connection->Start(), ZKXCC_FAILED);
         EXPECT_EQ(connection->ExitResponse2(), ZKXR2_SUPPRESS_CHAIN);

@@ -3,6 +3,7 @@
 // counting of flows in their summary rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -82,6 +83,29 @@ TEST_F(DetailRecordTest, PutRequestWithMessageData) {
                                 Piece("PMO  offset 368-519(=x170-x207)", flow, 368, 152) +
                                 Piece(" offset 520-523(=x208-x20B)", flow, 520, 4) +
                                 Piece(" offset 524-537(=x20C-x219)", flow, 524, 14));
+    EndChannel();
+}
+
+// With the parsed displays on, message data after the descriptor and
+// options is shown by the message data display: XML here.
+TEST_F(DetailRecordTest, PutRequestWithParsedMessageData) {
+    StartChannel("ShowParsedData=yes\nShowParsedMsgContent=yes\n");
+    OpenQueue();
+    const Bytes data = Text("<msg><to>Q1</to></msg>");
+    const Bytes flow = ClientFlow(peer_, ZKSEG_PUT, 0, 0, 7,
+                                  Join({peer_.MsgDesc(1, "ZKSTR   "), peer_.PutOptions(2), peer_.Word(22), data}));
+    send_->Flow(ZKXR_XMIT, flow);
+    const std::vector<std::string> lines = chltest::WithoutDumpRows(NewRecords());
+    const auto title = std::find(lines.begin(), lines.end(),
+                                 "AgentBuffer- offset 524-545(=x20C-x221):(22=x16 bytes, Address ADDR)");
+    ASSERT_NE(title, lines.end());
+    EXPECT_EQ(std::vector<std::string>(title + 1, lines.end()),
+              chltest::Lines("|> ----- offset 0-21 (=x0-x15) length 22 (=x16) - XML data\n"
+                             "|> <msg>\n"
+                             "|>   <to>\n"
+                             "|>     Q1\n"
+                             "|>   </to>\n"
+                             "|> </msg>\n"));
     EndChannel();
 }
 
@@ -234,6 +258,60 @@ TEST_F(WalkTest, FormatsOfTheMessageData) {
     EXPECT_EQ(Walk(cut), chltest::Lines("Segmentation      : none (=x31)\n"
                                         "AgentBuffer-TSH  offset 0-27(=x0-x1B):(28=x1C bytes, Address ADDR)\n"
                                         "AgentBuffer- offset 28-199(=x1C-xC7):(172=xAC bytes, Address ADDR)\n"));
+}
+
+// A space-padded text of a fixed width.
+Bytes Chars(const std::string& text, std::size_t width) {
+    std::string padded = text;
+    padded.resize(width, ' ');
+    return Text(padded);
+}
+
+// With the parsed displays on, the transmission-queue header and the
+// descriptor are shown after their dumps, and the rest of the data by the
+// message data display under the descriptor's format: a dead-letter header
+// in the flow's byte order, then data left to the dump.
+TEST_F(WalkTest, TransmissionQueueHeaderAndMessageDataParsed) {
+    Start("ShowParsedData=yes\nShowParsedMsgContent=yes\n");
+    const Bytes deadLetter =
+        Join({Text("DLH "), peer_.Word(1), peer_.Word(2051), Chars("DEST.Q", 48), Chars("QM3", 48),
+              peer_.Word(peer_.Encoding()), peer_.Word(1208), Text("ZKSTR   "), peer_.Word(25), Chars("dlq", 28),
+              Text("20261214"), Text("23000000")});
+    ASSERT_EQ(deadLetter.size(), 172u);
+    const Bytes flow = zkchl::MessageFlow(peer_, Join({peer_.XmitQueueHeader("Q1", "QM2"),
+                                                       peer_.MsgDesc(1, "ZKDEAD  ", "ID1"), deadLetter,
+                                                       Text("payload")}));
+    const std::vector<std::string> lines = Walk(flow);
+    const auto xqh = std::find(lines.begin(), lines.end(),
+                               "AgentBuffer-XQH  offset 48-151(=x30-x97):(104=x68 bytes, Address ADDR)");
+    ASSERT_LT(xqh + 4, lines.end());
+    EXPECT_EQ(std::vector<std::string>(xqh + 1, xqh + 5),
+              chltest::Lines("|> Version                  : 1\n"
+                             "|> RemoteQName              : Q1\n"
+                             "|> RemoteQMgrName           : QM2\n"
+                             "AgentBuffer-MD   offset 152-475(=x98-x1DB):(324=x144 bytes, Address ADDR)\n"));
+    EXPECT_EQ(xqh[5], "|> Version                  : 1");
+    const auto rest = std::find(lines.begin(), lines.end(),
+                                "AgentBuffer- offset 476-654(=x1DC-x28E):(179=xB3 bytes, Address ADDR)");
+    ASSERT_NE(rest, lines.end());
+    const std::string encoding = peer_.Encoding() == 273
+                                     ? "273 (Native encoding) INTEGER_NORMAL / DECIMAL_NORMAL / FLOAT_IEEE_NORMAL"
+                                     : "546 (Native encoding) INTEGER_REVERSED / DECIMAL_REVERSED / FLOAT_IEEE_REVERSED";
+    EXPECT_EQ(std::vector<std::string>(rest + 1, lines.end()),
+              chltest::Lines("|> ----- offset 0-171 (=x0-xAB) length 172 (=xAC) - ZKDLH (Dead-letter header)\n"
+                             "|> Version                  : 1\n"
+                             "|> Reason                   : 2051 (ZKRC_PUT_INHIBITED)\n"
+                             "|> DestQName                : DEST.Q\n"
+                             "|> DestQMgrName             : QM3\n"
+                             "|> Encoding                 : " + encoding + "\n"
+                             "|> CodedCharSetId           : 1208 (UTF-8 with ZUL PUA)\n"
+                             "|> Format                   : ZKSTR (String)\n"
+                             "|> PutApplType              : USER\n"
+                             "|> PutApplName              : dlq\n"
+                             "|> PutDate                  : 20261214\n"
+                             "|> PutTime                  : 23000000\n"
+                             "|> ----- offset 172-178 (=xAC-xB2) length 7 (=x7) - Data\n"
+                             "|>  (refer to data shown in hexadecimal format)\n"));
 }
 
 TEST_F(WalkTest, FlowsWithoutSegmentHeader) {

@@ -262,6 +262,15 @@ TEST_F(CharvData, LengthAndAddressOfTheString) {
           "  (Shown only leading 0 byte(s) ...)"}},
         {"no pointer and no offset", nullptr, 0, 10, 10, -1,
          {"Variable-SubName:(0=x0 bytes, Address " + PointerText(nullptr) + ")"}},
+        // An offset below 0 would lie before the structure: no data.
+        {"negative offset", nullptr, -8, 10, 10, -1,
+         {"Variable-SubName:(0=x0 bytes, Address " + PointerText(nullptr) + ")"}},
+        // Beyond 1,048,576 bytes nothing is read: the title states the
+        // length as passed.
+        {"buffer size above the limit", text, 0, 1048577, -1, -1,
+         {"Variable-SubName:(1048577=x100001 bytes, Address " + PointerText(text) + ")"}},
+        {"length far above the limit", text, 0, 0, 0x7FFFFFFF, 16,
+         {"Variable-SubName:(2147483647=x7FFFFFFF bytes, Address " + PointerText(text) + ")"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,6 +281,16 @@ TEST_F(CharvData, LengthAndAddressOfTheString) {
         PutHexCharvData(area, "Variable-SubName", structure_ + CharvOffset, structure_);
         EXPECT_EQ(capture.Text(), Lines(c.lines));
     }
+}
+
+// A string of exactly the limit's length is read whole.
+TEST_F(CharvData, StringAtTheLimitIsDumped) {
+    std::vector<unsigned char> large(1048576, 'v');
+    SetCharv(large.data(), 0, 0, 1048576);
+    const std::vector<std::string> lines = jwtest::SplitLines(Run("Variable-ObjectString", -1));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Variable-ObjectString:(1048576=x100000 bytes, Address " + PointerText(large.data()) + ")");
+    EXPECT_EQ(lines[3].rfind("000FFFF0:76767676", 0), 0u);
 }
 
 TEST(HexDump, NothingAfterAFailedWrite) {

@@ -193,13 +193,18 @@ TEST_F(ParmFile, ExecFlagFromTheEnvironment) {
         const char* line;
         std::uint8_t expected;
     };
-    const std::string longValue(120, 'z');
+    // A value is read up to 98 characters; a longer one is read as none.
+    const std::string longestValue(98, 'z');
+    const std::string tooLong(99, 'z');
+    const std::string farTooLong(120, 'z');
     const Case cases[] = {
         {nullptr, "ExecFlag=env", 0},
         {"", "ExecFlag=env", 0},
         {"1", "ExecFlag=env", 1},
         {"no", "ExecFlag=Environment", 1},
-        {longValue.c_str(), "ExecFlag=ENV", 1},
+        {longestValue.c_str(), "ExecFlag=ENV", 1},
+        {tooLong.c_str(), "ExecFlag=ENV", 0},
+        {farTooLong.c_str(), "ExecFlag=ENV", 0},
         {"1", "ExecFlag=no", 0},
     };
     for (const Case& c : cases) {
@@ -346,17 +351,19 @@ TEST_F(ParmFile, LongLinesAreReadInPiecesOf498Characters) {
         text.resize(length, ' ');
         return text;
     };
-    // 497 and 498 characters are one line each; the line numbers of the
-    // lines after them stay those of the file.
-    for (std::size_t length : {497u, 498u}) {
-        SCOPED_TRACE(length);
-        RemoveMessages();
-        WriteParm(padded("ShowMaxLenCharvString=7", length) + "\n" + "#" + std::string(length - 1, 'x') + "\n" +
-                  "Bogus=1\n");
-        EXPECT_EQ(Read(), -1);
-        EXPECT_EQ(block_->ShowMaxLenCharvString, 7);
-        EXPECT_EQ(Messages(),
-                  (std::vector<std::string>{BadFileMessage(), "Msg2009:   Line : 3   Parameter : Bogus=1"}));
+    // 497 and 498 characters are one line each, with either line end; the
+    // line numbers of the lines after them stay those of the file.
+    for (const std::string end : {"\n", "\r\n"}) {
+        for (std::size_t length : {497u, 498u}) {
+            SCOPED_TRACE(std::to_string(length) + (end.size() == 2 ? " CRLF" : " LF"));
+            RemoveMessages();
+            WriteParm(padded("ShowMaxLenCharvString=7", length) + end + "#" + std::string(length - 1, 'x') + end +
+                      "Bogus=1" + end);
+            EXPECT_EQ(Read(), -1);
+            EXPECT_EQ(block_->ShowMaxLenCharvString, 7);
+            EXPECT_EQ(Messages(),
+                      (std::vector<std::string>{BadFileMessage(), "Msg2009:   Line : 3   Parameter : Bogus=1"}));
+        }
     }
     // 600 characters are two lines, 498 and 102 characters, each parsed by
     // itself: the second piece of a comment is a setting of its own.
@@ -380,6 +387,8 @@ TEST_F(ParmFile, TargetQueueEntries) {
     };
     const std::string name48(48, 'Q');
     const std::string name60 = name48 + "TWELVE.CHARS";
+    const std::string name47(47, 'Q');
+    const std::string cutAtBlank = name47 + " TAIL";
     const Case cases[] = {
         {"APP.QUEUE", true, "APP.QUEUE", 1, 1, 1, 1},
         {"APP.QUEUE,p", true, "APP.QUEUE", 1, 0, 0, 0},
@@ -389,6 +398,8 @@ TEST_F(ParmFile, TargetQueueEntries) {
         {"APP.QUEUE,P,G,I,S", true, "APP.QUEUE", 1, 1, 1, 1},
         {"APP.QUEUE,inquire", true, "APP.QUEUE", 0, 0, 1, 0},
         {name60.c_str(), true, name48.c_str(), 1, 1, 1, 1},
+        // Cut at a blank: the blank does not stay, or the entry never matches.
+        {cutAtBlank.c_str(), true, name47.c_str(), 1, 1, 1, 1},
         {"APP.QUEUE,x", false, "", 0, 0, 0, 0},
         {"APP.QUEUE,p,delete", false, "", 0, 0, 0, 0},
         {",p", false, "", 0, 0, 0, 0},
@@ -414,14 +425,17 @@ TEST_F(ParmFile, TargetQueueEntries) {
 
 TEST_F(ParmFile, ProcessEntries) {
     const std::string name40 = std::string(28, 'p') + "-TWELVECHARS";
+    // Cut at its 28 characters where the 28th is a blank: no blank stays.
+    const std::string cutAtBlank = std::string(27, 'e') + " tail";
     EXPECT_EQ(ReadText("TargetProcess=  amq*, with,commas  \nTargetProcess=" + name40 +
-                       "\nExcludeProcess=runmq*\n"),
+                       "\nExcludeProcess=runmq*\nExcludeProcess=" + cutAtBlank + "\n"),
               0);
     ASSERT_EQ(block_->TargetProcessCount, 2);
     EXPECT_STREQ(block_->TargetProcess[0].ProcessName, "amq*, with,commas");
     EXPECT_EQ(std::string(block_->TargetProcess[1].ProcessName), name40.substr(0, 28));
-    ASSERT_EQ(block_->ExcludeProcessCount, 1);
+    ASSERT_EQ(block_->ExcludeProcessCount, 2);
     EXPECT_STREQ(block_->ExcludeProcess[0].ProcessName, "runmq*");
+    EXPECT_EQ(std::string(block_->ExcludeProcess[1].ProcessName), std::string(27, 'e'));
 }
 
 TEST_F(ParmFile, SuppressEntries) {

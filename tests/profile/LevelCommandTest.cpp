@@ -8,11 +8,13 @@
 #include <cstring>
 #include <pthread.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProfileTestSupport.h"
 #include "aextCommon.h"
 #include "aextPutTraceProfile.h"
+#include "aextSystem.h"
 #include "aextTraceFileIo.h"
 #include "jwtest.h"
 
@@ -128,6 +130,55 @@ TEST_F(LevelCommand, EndlessOutputNeverHoldsTheCallerUp) {
         EXPECT_EQ(Texts().Version, "9.9");
         EXPECT_LT(seconds, 30);
     }
+}
+
+// A command that prints its lines and then stays alive, or prints a little
+// and hangs, holds the caller up for the read time at most: the texts are
+// what it printed by then, and it is ended and reaped.
+TEST_F(LevelCommand, LingeringCommandIsEndedAfterTheReadTime) {
+    struct Case {
+        const char* name;
+        const char* body;
+        int result;
+        LevelTexts texts;
+    };
+    const Case cases[] = {
+        {"prints its lines, then sleeps", "echo 'Version: 3.1'\necho 'Level: L31'\nsleep 30\n", 0, {"3.1", "L31", ""}},
+        {"prints half a line and hangs", "printf 'Version: 4.0\\nLev'\nsleep 30\necho 'el: late'\n", 0,
+         {"4.0", "", ""}},
+        {"hangs before printing", "sleep 30\necho 'Version: 5'\n", -1, {"", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::memset(capture_.Area()->ZkVersionText, 0, sizeof capture_.Area()->ZkVersionText);
+        std::memset(capture_.Area()->ZkLevelText, 0, sizeof capture_.Area()->ZkLevelText);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(RunScript(c.body), c.result);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(elapsed, std::chrono::seconds(5));
+        EXPECT_EQ(Texts(), c.texts);
+    }
+}
+
+// The bounded runner of the OS layer: output up to the bound, the time
+// bound, and no command left behind (the shell and what it started).
+TEST(BoundedCommand, ReadsUpToTheBoundAndEndsWhatStillRuns) {
+    jwtest::TempDir dir;
+    const std::string marker = dir.File("still-running");
+    char output[8];
+    EXPECT_EQ(SysReadCommandOutput("printf 0123456789", output, sizeof output, 2000), 7);
+    EXPECT_STREQ(output, "0123456");
+    EXPECT_EQ(SysReadCommandOutput("true", output, sizeof output, 2000), 0);
+    EXPECT_STREQ(output, "");
+
+    const auto start = std::chrono::steady_clock::now();
+    const std::string command = "echo ab; (sleep 1; sleep 1; touch '" + marker + "') & sleep 30";
+    EXPECT_EQ(SysReadCommandOutput(command.c_str(), output, sizeof output, 500), 3);
+    EXPECT_STREQ(output, "ab\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // The background part was ended with the command: it never writes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_FALSE(jwtest::FileExists(marker));
 }
 
 TEST(LevelOutput, ParsedLineByLine) {

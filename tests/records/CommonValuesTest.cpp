@@ -83,4 +83,15 @@ TEST_F(CommonValues, UnknownStructureVersion) {
     EXPECT_EQ(errors.substr(errors.size() - tail.size()), tail);
 }
 
+// A name too long for the line is cut; the line feed stays, so the box's
+// last rule keeps its own line.
+TEST_F(CommonValues, UnknownStructureVersionWithALongName) {
+    ShowUnknownStructureVersion(Area(), std::string(300, 'N').c_str(), -2);
+    const std::vector<std::string> lines = jwtest::SplitLines(Text());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].rfind("|* Unknown : NNN", 0), 0u);
+    EXPECT_EQ(lines[1].size(), 158u);
+    EXPECT_EQ(lines[2], "|**********************************");
+}
+
 }  // namespace

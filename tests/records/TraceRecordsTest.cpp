@@ -181,6 +181,20 @@ TEST_F(TraceRecords, MessageRecord) {
                              "|"}));
 }
 
+// A notice too long for the record's line is cut, and the record still
+// ends its line and its rule: nothing joins the next line.
+TEST_F(TraceRecords, LongMessageRecordKeepsItsLineEnds) {
+    PutMsgToTrace(Area(), std::string(400, 'n').c_str());
+    PutMsgToTrace(Area(), "next");
+    const std::vector<std::string> lines = jwtest::SplitLines(Text());
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[2].rfind("|  *** nnnn", 0), 0u);
+    EXPECT_LT(lines[2].size(), 256u);
+    EXPECT_EQ(lines[3], "|");
+    EXPECT_EQ(lines[6], "|  *** next ***  " + std::string(BaseStamp));
+    EXPECT_EQ(lines[7], "|");
+}
+
 // ---- summary-only lines ------------------------------------------------
 
 constexpr std::size_t MdLength = 364;

@@ -283,6 +283,49 @@ TEST_F(TraceFileIoTest, WriteFromAnotherThreadIsNotedOnce) {
     EXPECT_NE(text.find("|\nfrom another thread\nagain\n"), std::string::npos);
 }
 
+// A writer change while no file is open (closed by a disable or renew
+// request, or not yet opened) has nothing to note it in: nothing fails and
+// tracing goes on in the next file, in every write mode.
+TEST_F(TraceFileIoTest, WriterChangeWithNoFileOpenIsNotAFailure) {
+    struct Case {
+        const char* name;
+        std::uint8_t stream;
+        std::uint8_t cache;
+    };
+    const Case cases[] = {{"stream", 1, 0}, {"no cache", 0, 0}, {"cache", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        area_->ParmValue.WriteStream = c.stream;
+        area_->ParmValue.WriteCache = c.cache;
+        OpenFirst();
+        CloseAndCompressFile(area_, ".f");
+        // An enable request handled on another thread opens the next file.
+        area_->TraceFileBytes = area_->ParmValue.MaxFileSize + 1;
+        area_->RotationAllowedFlag = 1;
+        std::thread other([&] {
+            EXPECT_EQ(SetDataToWriteBuffer(area_, ""), 0);
+            EXPECT_EQ(WriteTraceData(area_, "from another thread\n"), 0);
+            EXPECT_TRUE(TraceFileIsOpen(area_));
+            EXPECT_EQ(area_->ThreadChangedFlag, 0);
+            CloseAndCompressFile(area_, nullptr);
+        });
+        other.join();
+        EXPECT_EQ(area_->FatalErrorFlag, 0);
+    }
+    std::string text;
+    for (const std::string& name : ListDir(dir_.Path())) {
+        EXPECT_EQ(name.rfind("jw_apiexit_error", 0), std::string::npos) << name;
+        text += ReadFile(dir_.File(name));
+    }
+    std::size_t written = 0;
+    for (std::size_t at = text.find("from another thread\n"); at != std::string::npos;
+         at = text.find("from another thread\n", at + 1)) {
+        ++written;
+    }
+    EXPECT_EQ(written, 3u);
+    EXPECT_EQ(text.find("has been changed from"), std::string::npos);
+}
+
 TEST_F(TraceFileIoTest, MissingDirectoryStopsAllWriting) {
     std::string missing = dir_.File("missing");
     CopyText(area_->TraceDirectory, sizeof area_->TraceDirectory, (missing + "/").c_str());
@@ -376,8 +419,9 @@ TEST_F(TraceFileIoTest, CommandTooLongIsNotRunAtAll) {
     }
     ASSERT_FALSE(errorFile.empty());
     EXPECT_NE(ReadFile(errorFile).find("Msg1002: System call error."), std::string::npos);
-    // The file still got its compression name.
-    EXPECT_TRUE(FileExists(Path(std::string(Base) + "001.txt.txt")));
+    // The command is refused before the rename: the file keeps its name.
+    EXPECT_TRUE(FileExists(Path(std::string(Base) + "001.txt")));
+    EXPECT_FALSE(FileExists(Path(std::string(Base) + "001.txt.txt")));
 }
 
 TEST(QuoteForShellTest, QuotesForThePosixShell) {

@@ -310,10 +310,12 @@ TEST_F(SampleRun, ACompressCommandOver899CharactersIsNotStarted) {
     }
     ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = " + command + "\n", 12),
               0);
-    std::string name = TraceFile(dir, "_001.txt.txt");
+    // Nothing compresses the file: it keeps its closed name.
+    EXPECT_TRUE(TraceFile(dir, "_001.txt.txt").empty());
+    std::string name = TraceFile(dir, "_001.txt");
     ASSERT_FALSE(name.empty());
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_TRUE(FileBytes(dir.File(name) + ".args").empty());
+    EXPECT_TRUE(FileBytes(dir.File(name) + ".txt.args").empty());
     std::string errors;
     for (const std::string& file : dir.Files()) {
         if (file.rfind("jw_apiexit_error_", 0) == 0) {

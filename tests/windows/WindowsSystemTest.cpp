@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <direct.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -223,6 +225,24 @@ TEST_F(LevelCommand, MissingCommandLeavesTheTextsEmptyAndTheCurrentDirectoryIsNo
     EXPECT_STREQ(area->ZkVersionText, "");
     EXPECT_STREQ(area->ZkLevelText, "");
     std::remove("dspzkver.exe");
+}
+
+TEST_F(LevelCommand, ACommandThatHangsHoldsTheCallerUpForAboutTwoSecondsOnly) {
+    ScratchDir dir("jwls");
+    WriteBytes(dir.File("dspzkver.exe"), FileBytes(wintest::BinaryDirectory() + "\\jwslowcommand.exe"));
+    char full[1024];
+    ASSERT_NE(_fullpath(full, dir.Path().c_str(), sizeof full), nullptr);
+    _putenv_s("PATH", full);
+    AreaPtr area = NewArea("jwlv");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SetZkLevelInfo(area.get()), 0);
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 5.0);
+    // What it printed before the bound; nothing after.
+    EXPECT_STREQ(area->ZkVersionText, "9.9.9.9");
+    EXPECT_STREQ(area->ZkLevelText, "");
+    // The command was ended: its program file is free to be removed.
+    EXPECT_EQ(std::remove(dir.File("dspzkver.exe").c_str()), 0);
 }
 
 // ---- time base -------------------------------------------------------------------

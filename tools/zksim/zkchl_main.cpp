@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    zksim::PutLevelCommandOnPath(JW_DSPZKVER_DIR);
     zksim::ExitStanza stanza;
     std::string error;
     if (!zksim::ReadExitStanza(iniPath, "ChannelExit", &stanza, &error)) {

@@ -65,6 +65,11 @@ private:
 std::uint32_t HostProcessId();
 std::uint32_t HostThreadId();
 
+// Puts directory first on PATH when it holds the stand-in level command
+// "dspzkver": a queue manager's processes find their level command on
+// PATH, and the exits' profile records show what it prints.
+void PutLevelCommandOnPath(const std::string& directory);
+
 }  // namespace zksim
 
 #endif

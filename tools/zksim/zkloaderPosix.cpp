@@ -1,6 +1,8 @@
 // The loaded exit on Linux: dlopen of the library, dlsym of its entry
 // point; the host's own process and thread ids.
+#include <cstdlib>
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -32,6 +34,16 @@ bool ExitLibrary::Load(const ExitStanza& stanza, std::string* error) {
     return true;
 }
 
+
+void PutLevelCommandOnPath(const std::string& directory) {
+    struct stat status {};
+    if (stat((directory + "/dspzkver").c_str(), &status) != 0) {
+        return;
+    }
+    const char* path = std::getenv("PATH");
+    const std::string value = path != nullptr && path[0] != '\0' ? directory + ":" + path : directory;
+    setenv("PATH", value.c_str(), 1);
+}
 
 std::uint32_t HostProcessId() {
     return static_cast<std::uint32_t>(getpid());

@@ -125,7 +125,7 @@ Connection::Connection(const ExitLibrary& exit, const Identity& identity, ZkInt 
     PutPadded(axp_, ZkAxp::QMgrName, identity.QMgrName, ZkAxp::QMgrNameLength);
 
     std::memcpy(table_.Bytes + ZkIep::StrucId, faults.BadTableEyeCatcher ? "XXXX" : "IEP ", 4);
-    ZkSetFunction<ZkXepCallFn>(table_.Bytes, ZkIep::XepCall, TableXepCall);
+    ZkSetFunction<ZkXepCallFn>(table_.Bytes, ZkIep::XepCall, faults.NullRegistrationSlot ? nullptr : TableXepCall);
     table_.Owner = this;
     ZkSetPointer(axp_, ZkAxp::Hconfig, faults.NullHconfig ? nullptr : table_.Bytes);
 
@@ -383,6 +383,11 @@ void Connection::Open(Bytes& objectDesc, ZkInt options, ZkInt hobj, const Result
                 if (!resolvedName.empty()) {
                     ZkSetChars(objectDesc.data(), ZkOd::ObjectName, resolvedName.c_str(), ZkOd::ObjectNameLength);
                 }
+                std::string name(reinterpret_cast<const char*>(objectDesc.data()) + ZkOd::ObjectName,
+                                 ZkOd::ObjectNameLength);
+                name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
+                name.erase(name.find_last_not_of(' ') + 1);
+                openNames_.emplace_back(hobj, name);
             }
         },
         &hconn_, &od, &options, &pHandle, &compCode, &reason);
@@ -482,16 +487,90 @@ void Connection::Get(ZkInt hobj, Bytes& msgDesc, Bytes& getOptions, ZkInt buffer
         std::copy(message.begin(), message.begin() + static_cast<std::ptrdiff_t>(copied), buffer.begin());
         dataLength = static_cast<ZkInt>(message.size());
     }
-    // The queue manager offers the message for data conversion before it
-    // completes the get.
-    CallExit<ZkGetExitFn>(ZKXR_BEFORE, ZKXF_DATA_CONV_ON_GET, watch, &hconn_, &hobj, &md, &gmo, &length, &data,
-                          &pDataLength, &compCode, &reason);
+    // The queue manager offers a message it got for data conversion before
+    // it completes the get; a failed get has no message to convert.
+    if (compCode != ZKCC_FAILED) {
+        CallExit<ZkGetExitFn>(ZKXR_BEFORE, ZKXF_DATA_CONV_ON_GET, watch, &hconn_, &hobj, &md, &gmo, &length, &data,
+                              &pDataLength, &compCode, &reason);
+    }
     CallExit<ZkGetExitFn>(ZKXR_AFTER, ZKXF_GET, watch, &hconn_, &hobj, &md, &gmo, &length, &data, &pDataLength,
                           &compCode, &reason);
 }
 
+// ---- the queue attributes an inquire is answered with ------------------------------------
+
+constexpr ZkInt QueueNameSelector = 2016;
+constexpr std::size_t QueueNameLength = 48;
+constexpr ZkInt FirstCharSelector = 2001;
+constexpr ZkInt SelectorError = 2067;
+
+const QueueAttribute QueueAttributes[] = {
+    {2, 819, nullptr, 0},             // CODED_CHAR_SET_ID
+    {3, 0, nullptr, 0},               // CURRENT_Q_DEPTH
+    {5, 0, nullptr, 0},               // DEF_PERSISTENCE: not persistent
+    {9, 0, nullptr, 0},               // INHIBIT_GET: allowed
+    {10, 0, nullptr, 0},              // INHIBIT_PUT: allowed
+    {13, 4194304, nullptr, 0},        // MAX_MSG_LENGTH
+    {15, 5000, nullptr, 0},           // MAX_Q_DEPTH
+    {17, 1, nullptr, 0},              // OPEN_INPUT_COUNT
+    {20, 1, nullptr, 0},              // Q_TYPE: local
+    {2004, 0, "2026-01-15", 12},      // CREATION_DATE
+    {2005, 0, "09.30.00", 8},         // CREATION_TIME
+    {2013, 0, "Sample queue of the simulated queue manager", 64},  // Q_DESC
+    {QueueNameSelector, 0, "", QueueNameLength},                   // Q_NAME: the open handle's
+};
+const std::size_t QueueAttributeCount = sizeof QueueAttributes / sizeof QueueAttributes[0];
+
+namespace {
+
+const QueueAttribute* FindQueueAttribute(ZkInt selector) {
+    for (std::size_t i = 0; i < QueueAttributeCount; ++i) {
+        if (QueueAttributes[i].Selector == selector) {
+            return &QueueAttributes[i];
+        }
+    }
+    return nullptr;
+}
+
+// Fills the arrays as the queue manager answers an inquire; false when a
+// selector is unknown (nothing is filled then).
+bool AnswerInquire(const std::vector<ZkInt>& selectors, const std::string& queueName, std::vector<ZkInt>* ints,
+                   std::string* chars) {
+    for (ZkInt selector : selectors) {
+        if (FindQueueAttribute(selector) == nullptr) {
+            return false;
+        }
+    }
+    std::size_t nextInt = 0;
+    std::size_t nextChar = 0;
+    for (ZkInt selector : selectors) {
+        const QueueAttribute& row = *FindQueueAttribute(selector);
+        if (selector < FirstCharSelector) {
+            if (nextInt < ints->size()) {
+                (*ints)[nextInt++] = row.IntValue;
+            }
+            continue;
+        }
+        std::string value = selector == QueueNameSelector ? queueName : row.CharValue;
+        value.resize(row.CharLength, ' ');
+        const std::size_t room = chars->size() > nextChar ? chars->size() - nextChar : 0;
+        chars->replace(nextChar, std::min(room, value.size()), value, 0, std::min(room, value.size()));
+        nextChar += std::min(room, value.size());
+    }
+    return true;
+}
+
+}  // namespace
+
+void Connection::Inq(ZkInt hobj, const std::vector<ZkInt>& selectors, ZkInt intAttrCount, ZkInt charAttrLength,
+                     const Result& result) {
+    DriveInqSet(ZKXF_INQ, hobj, selectors, std::vector<ZkInt>(static_cast<std::size_t>(std::max<ZkInt>(intAttrCount, 0)), 0),
+                std::string(static_cast<std::size_t>(std::max<ZkInt>(charAttrLength, 0)), ' '), result, true);
+}
+
 void Connection::DriveInqSet(ZkInt function, ZkInt hobj, const std::vector<ZkInt>& selectors,
-                             const std::vector<ZkInt>& intAttrs, const std::string& charAttrs, const Result& result) {
+                             const std::vector<ZkInt>& intAttrs, const std::string& charAttrs, const Result& result,
+                             bool answerFromTable) {
     std::vector<ZkInt> selectorArray = selectors;
     std::vector<ZkInt> intArray = intAttrs;
     std::string charArray = charAttrs;
@@ -517,8 +596,23 @@ void Connection::DriveInqSet(ZkInt function, ZkInt hobj, const std::vector<ZkInt
     watch.Add("the CharAttrs", charArray.data(), charArray.size());
     watch.Results(compCode, reason);
     Drive<ZkInqExitFn>(
-        function, watch, [&] { Answer(result, &compCode, &reason); }, &hconn_, &hobj, &selectorCount, &pSelectors,
-        &intCount, &pInts, &charLength, &pChars, &compCode, &reason);
+        function, watch,
+        [&] {
+            Answer(result, &compCode, &reason);
+            if (answerFromTable && compCode != ZKCC_FAILED) {
+                std::string queueName;
+                for (const auto& open : openNames_) {
+                    if (open.first == hobj) {
+                        queueName = open.second;
+                    }
+                }
+                if (!AnswerInquire(selectorArray, queueName, &intArray, &charArray)) {
+                    compCode = ZKCC_FAILED;
+                    reason = SelectorError;
+                }
+            }
+        },
+        &hconn_, &hobj, &selectorCount, &pSelectors, &intCount, &pInts, &charLength, &pChars, &compCode, &reason);
 }
 
 void Connection::Inq(ZkInt hobj, const std::vector<ZkInt>& selectors, const std::vector<ZkInt>& intAttrs,
@@ -832,12 +926,46 @@ int RunSampleApplication(const ExitLibrary& exit, const Identity& identity, int 
         connection.Get(QueueHandle, md, gmo, 1024, last ? Bytes{} : MakeText("Sample message " + std::to_string(i)),
                        result);
     }
+    // The queue's attributes: its name, description, type, depth and
+    // maximum message length, then get inhibited and allowed again.
+    constexpr ZkInt QNameSelector = 2016;
+    constexpr ZkInt QDescSelector = 2013;
+    constexpr ZkInt QTypeSelector = 20;
+    constexpr ZkInt DepthSelector = 3;
+    constexpr ZkInt MaxLengthSelector = 13;
+    constexpr ZkInt InhibitGetSelector = 9;
+    connection.Inq(QueueHandle, {QNameSelector, QTypeSelector, DepthSelector, QDescSelector, MaxLengthSelector}, 3,
+                   48 + 64);
+    connection.Set(QueueHandle, {InhibitGetSelector}, {1}, "");
+    connection.Set(QueueHandle, {InhibitGetSelector}, {0}, "");
     connection.Close(QueueHandle, 0);
+    // A reply put in one call, then a unit of work committed and one
+    // backed out.
+    constexpr ZkInt PmoSyncpointOption = 0x0002;
+    Bytes replyOd = MakeObjectDesc("SAMPLE.REPLY");
+    Bytes replyMd = MakeMsgDesc();
+    Bytes replyPmo = MakePutOptions();
+    Bytes reply = MakeText("Sample reply");
+    connection.Put1(replyOd, replyMd, replyPmo, reply);
+    for (const char* outcome : {"committed", "backed out"}) {
+        Bytes uowOd = MakeObjectDesc("SAMPLE.QUEUE");
+        Bytes uowMd = MakeMsgDesc();
+        Bytes uowPmo = MakePutOptions();
+        ZkSetInt32(uowPmo.data(), ZkPmo::Options, PmoSyncpointOption);
+        Bytes uowData = MakeText(std::string("Sample message of a unit of work ") + outcome);
+        connection.Put1(uowOd, uowMd, uowPmo, uowData);
+        if (std::string(outcome) == "committed") {
+            connection.Cmit();
+        } else {
+            connection.Back();
+        }
+    }
     const std::string subscriber = RunSubscriber(connection, messages);
     const std::string transaction = RunTransaction(connection);
     connection.Disc();
     connection.End();
-    out << "calls: connect, open, " << messages << " put, " << messages + 1 << " get, close, disconnect\n";
+    out << "calls: connect, open, " << messages << " put, " << messages + 1
+        << " get, inquire, 2 set, close, 3 put1, commit, back out, disconnect\n";
     out << subscriber << transaction;
     for (const std::string& violation : connection.Violations()) {
         out << "violation: " << violation << "\n";

@@ -45,6 +45,7 @@ struct Faults {
     int FailRegistration = 0;         // the Nth registration call (from 1) fails
     bool BadTableEyeCatcher = false;  // the entry-point table lacks "IEP "
     bool NullHconfig = false;
+    bool NullRegistrationSlot = false;  // the table's registration slot is null
 };
 
 struct Registration {
@@ -115,8 +116,19 @@ public:
     // the data length is the whole message's).
     void Get(ZkInt hobj, Bytes& msgDesc, Bytes& getOptions, ZkInt bufferLength, const Bytes& message,
              const Result& result = {});
+    // intAttrs and charAttrs: what the queue manager returns (here passed
+    // in place already, for tests of what the exit shows).
     void Inq(ZkInt hobj, const std::vector<ZkInt>& selectors, const std::vector<ZkInt>& intAttrs,
              const std::string& charAttrs, const Result& result = {});
+    // The queue manager answers this inquire from its table of queue
+    // attributes (see QueueAttributes): integer values in the order of the
+    // integer selectors, character values one after the other, each as many
+    // as the counts make room for; the queue name is that of the open
+    // handle. A selector it does not know fails the call with
+    // ZKRC_SELECTOR_ERROR and leaves the arrays as passed. The arrays start
+    // blank (zero bytes and blanks), as an application passes them.
+    void Inq(ZkInt hobj, const std::vector<ZkInt>& selectors, ZkInt intAttrCount, ZkInt charAttrLength,
+             const Result& result = {});
     void Set(ZkInt hobj, const std::vector<ZkInt>& selectors, const std::vector<ZkInt>& intAttrs,
              const std::string& charAttrs, const Result& result = {});
     // filled: what the queue manager writes into the status structure
@@ -197,7 +209,8 @@ private:
     ZkExitFunction Find(ZkInt exitReason, ZkInt function) const;
     void SetCall(ZkInt exitReason, ZkInt function);
     void DriveInqSet(ZkInt function, ZkInt hobj, const std::vector<ZkInt>& selectors,
-                     const std::vector<ZkInt>& intAttrs, const std::string& charAttrs, const Result& result);
+                     const std::vector<ZkInt>& intAttrs, const std::string& charAttrs, const Result& result,
+                     bool answerFromTable = false);
     void DriveXaUow(ZkInt function, Bytes& xid, ZkInt rmid, ZkInt flags, ZkInt returnValue);
 
     const ExitLibrary& exit_;
@@ -221,7 +234,20 @@ private:
     ZkExitFunction dispatch_[MaxExitReason][MaxFunction + 1] = {};
     std::vector<std::string> violations_;
     ExitCallHook hook_;
+    std::vector<std::pair<ZkInt, std::string>> openNames_;  // object name of each open handle
 };
+
+// One row of the queue attributes that the simulated queue manager
+// answers an inquire with: an integer selector (below 2001) with its
+// value, or a character selector with its value and field length.
+struct QueueAttribute {
+    ZkInt Selector;
+    ZkInt IntValue;
+    const char* CharValue;
+    std::size_t CharLength;
+};
+extern const QueueAttribute QueueAttributes[];
+extern const std::size_t QueueAttributeCount;
 
 // ---- structure images for the verbs ------------------------------------------------
 Bytes MakeMsgDesc(ZkInt version = 2, const std::string& format = "ZKSTR   ");

@@ -8,12 +8,15 @@
 
 namespace {
 
+
 void Usage() {
     std::fprintf(stderr,
                  "usage: zksim -f qm.ini [-m queue-manager] [-a application-name] [-n messages]\n"
                  "  Loads the API exit of the ApiExitLocal stanza and runs a sample application:\n"
-                 "  connect, open, put, get, close, a subscriber with a message consumer,\n"
-                 "  a unit of work under a transaction manager, disconnect.\n");
+                 "  connect, open, put, get, inquire, set, close, put1, a unit of work committed\n"
+                 "  and one backed out, a subscriber with a message consumer, a unit of work\n"
+                 "  under a transaction manager, disconnect. The stand-in level command\n"
+                 "  (tools/dspzkver) is put first on PATH.\n");
 }
 
 }  // namespace
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    zksim::PutLevelCommandOnPath(JW_DSPZKVER_DIR);
     zksim::ExitStanza stanza;
     std::string error;
     if (!zksim::ReadApiExitLocal(iniPath, &stanza, &error)) {

@@ -1,0 +1,533 @@
+// The reformat utility's run: command line, display CCSID, fixed settings,
+// output name and header, the line loop with the record state that the
+// structure formatter reads, the checks of the trace's addressing mode and
+// operating system, the closing notice and the exit status.
+#include "aextReformat.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "aextCommon.h"
+#include "aextLineWriter.h"
+#include "aextMiscString.h"
+#include "aextSystem.h"
+#include "aextTraceFileIo.h"
+
+namespace {
+
+constexpr std::string_view AmodeLabel = "|  Addressing mode    : ";
+constexpr std::string_view OsLabel = "|  Operating system   : ";
+constexpr std::size_t ProfileValueColumn = 24;
+constexpr const char* StarLine = "|*****************************************************************\n";
+
+bool StartsWith(const char* text, std::string_view prefix) {
+    return std::strncmp(text, prefix.data(), prefix.size()) == 0;
+}
+
+// A decimal number from the start of a text: a sign allowed, reading stops
+// at the first other character, text without leading digits reads as 0.
+// Values beyond 32 bits are held at the nearest bound.
+std::int32_t ReadDecimal(const char* text) {
+    long long value = std::strtoll(text, nullptr, 10);
+    if (value > INT32_MAX) {
+        return INT32_MAX;
+    }
+    return value < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(value);
+}
+
+// Copies at most size - 1 characters of text.
+void CopyAtMost(char* out, std::size_t size, const char* text) {
+    std::size_t length = std::strlen(text);
+    if (length >= size) {
+        length = size - 1;
+    }
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+}
+
+// The area goes with its queue handle list.
+struct AreaDeleter {
+    void operator()(CommonArea* area) const {
+        std::free(area->HandleList);
+        std::free(area);
+    }
+};
+
+struct StreamCloser {
+    void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+
+void PrintBanner() {
+    std::printf("\n*** %s (%d-bit version)  Version %s ***\n\n", ReformatTitle, ReformatWordWidth,
+                ReformatVersion);
+    std::fflush(stdout);
+}
+
+void WriteOutputHeader(CommonArea* area, const ReformatContext& context) {
+    char dash[100];
+    std::memset(dash, '-', sizeof dash);
+    dash[0] = '|';
+    dash[97] = '\n';
+    dash[98] = '\0';
+    SetDataToWriteBuffer(area, dash);
+    SetDataToWriteBuffer(area, "|\n");
+    {
+        char text[200];
+        LineWriter line(text, sizeof text);
+        line.Format("|   %s\n", ReformatProductName);
+        SetDataToWriteBuffer(area, line.Text());
+    }
+    {
+        char text[200];
+        LineWriter line(text, sizeof text);
+        line.Format("|   %s (%d-bit version) Version %s\n", ReformatTitle, ReformatWordWidth, ReformatVersion);
+        SetDataToWriteBuffer(area, line.Text());
+    }
+    SetDataToWriteBuffer(area, "|\n");
+    {
+        // The input name as given, however long.
+        SetDataToWriteBuffer(area, "|     Input file                   : ");
+        SetDataToWriteBuffer(area, context.InputFileName);
+        SetDataToWriteBuffer(area, "\n");
+    }
+    {
+        char text[200];
+        LineWriter line(text, sizeof text);
+        line.Format("|     CCSID                        : %d ", area->ParmValue.ShowHexCharCcsid);
+        line.AppendText(SearchConstantCcsidString(area->ParmValue.ShowHexCharCcsid, 1));
+        line.AppendChar('\n');
+        SetDataToWriteBuffer(area, line.Text());
+    }
+    {
+        char text[200];
+        LineWriter line(text, sizeof text);
+        line.Format("|     Max length of ZKCHARV string : %d\n", area->ParmValue.ShowMaxLenCharvString);
+        SetDataToWriteBuffer(area, line.Text());
+    }
+    SetDataToWriteBuffer(area, "|\n");
+    SetDataToWriteBuffer(area, dash);
+}
+
+// Written as one text straight to the output when a rebuilt structure
+// showed an unknown value or structure version. -1 when it cannot be
+// written.
+int WriteClosingNotice(CommonArea* area) {
+    char text[1024];
+    LineWriter notice(text, sizeof text);
+    notice.AppendChar('\n');
+    notice.Append(StarLine);
+    notice.Append(StarLine);
+    notice.Append("|**\n");
+    notice.Append("|**   Unknown ZK attribute exists.\n");
+    notice.Append("|**   Please check ZK attribute settings in your program or\n");
+    notice.Append("|**   report to ");
+    notice.AppendText(area->ContactAddress);
+    notice.Append(" with this trace data.\n");
+    notice.Append("|**   (New attributes might have been supported by Corvane ZK.)\n");
+    notice.Append("|**\n");
+    notice.Append(StarLine);
+    notice.Append(StarLine);
+    notice.AppendChar('\n');
+    if (std::fwrite(notice.Text(), 1, notice.Length(), area->TraceStream) != notice.Length()) {
+        PutMessage(area, 1001, -1, area->TraceFilePath, "fputs");
+        return -1;
+    }
+    return 0;
+}
+
+constexpr const char* BoxLine = "|**********************************\n";
+
+// The middle line of the box that the exit's parsed display writes around
+// a value it does not know: "|* Unknown : " label " 0x" and eight digits.
+// (The box around an unknown structure version is the dump's, and stays.)
+bool IsUnknownValueLine(const char* line) {
+    if (!StartsWith(line, "|* Unknown : ")) {
+        return false;
+    }
+    const std::size_t length = std::strlen(line);
+    return length >= 12 && std::strncmp(line + length - 12, " 0x", 3) == 0 && line[length - 1] == '\n';
+}
+
+// Drops the exit's own parsed display, which the utility writes anew: the
+// "|> " lines and the boxes around unknown values. A box line is held
+// until the next line shows whether it opens such a box. Returns true when
+// the line is dropped or held.
+bool DropExitDisplay(CommonArea* area, ReformatContext* context, bool* heldBox, bool* closingBox) {
+    const char* line = context->Line;
+    const bool box = std::strcmp(line, BoxLine) == 0;
+    if (*closingBox) {
+        *closingBox = false;
+        if (box) {
+            return true;
+        }
+    }
+    if (*heldBox) {
+        *heldBox = false;
+        if (IsUnknownValueLine(line)) {
+            *closingBox = true;
+            return true;
+        }
+        SetDataToWriteBuffer(area, BoxLine);
+    }
+    if (box) {
+        *heldBox = true;
+        return true;
+    }
+    return StartsWith(line, "|> ");
+}
+
+// The name the system gives itself, cut at its first blank or line feed.
+void CutAtBlank(char* text) {
+    text[std::strcspn(text, " \n")] = '\0';
+}
+
+// The record state of a verb line, an exit-reason line and a completion
+// code line.
+void SetRecordState(CommonArea* area, ReformatContext* context) {
+    const char* line = context->Line;
+    if (line[0] == '<') {
+        CopyAtMost(context->ApiName, sizeof context->ApiName, line + 1);
+        if (std::strcmp(context->ApiName, "ZKGET\n") == 0) {
+            area->CurrentFunction = 10;
+        } else if (std::strcmp(context->ApiName, "DATA_CONV_ON_GET\n") == 0) {
+            area->CurrentFunction = 11;
+        } else {
+            area->CurrentFunction = 0;
+        }
+        context->SavedEncoding = 0;
+        std::memset(context->SavedFormat, 0, sizeof context->SavedFormat);
+        context->HandleListDoneFlag = 0;
+    } else if (line[0] == '(') {
+        CopyAtMost(context->ExitReasonText, sizeof context->ExitReasonText, line + 1);
+        if (std::strcmp(context->ExitReasonText, "BEFORE\n") == 0) {
+            area->CurrentExitReason = 1;
+            context->CharAttrLength = 0;
+            context->SavedOd.Length = 0;
+            context->SavedPmo.Length = 0;
+            context->SelectorCount = 0;
+            context->IntAttrCount = 0;
+        } else if (std::strcmp(context->ExitReasonText, "AFTER\n") == 0) {
+            area->CurrentExitReason = 2;
+        } else {
+            area->CurrentExitReason = 0;
+        }
+        context->HandleListDoneFlag = 0;
+    } else if (StartsWith(line, "CompCode:")) {
+        const char value = line[9];
+        context->CompCode = value == '0' ? 0 : value == '1' ? 1 : 2;
+        area->CurrentCompCode = context->CompCode;
+    }
+}
+
+}  // namespace
+
+void ShowHelp(const char* programName) {
+    std::printf("\n");
+    std::printf("   Syntax : %s  input_file [ -c ccsid ] [ -o output_file ] [ -x max_xml_output_line_len ]\n",
+                programName);
+    std::printf("                           [ -nc ] [ -v show_max_len_charv_string ]\n");
+    std::printf("            %s  input_file [ ccsid ]\n", programName);
+    std::printf("\n");
+    std::printf("       -nc : Message content is not formatted.\n");
+    std::printf("\n");
+    std::printf("       Ccsid is automatically selected regarding locale if it is not specified.\n");
+    std::fflush(stdout);
+}
+
+void InitializeCommonDataArea(CommonArea* area, ReformatContext* context) {
+    std::memset(context, 0, sizeof *context);
+    ParmValueBlock& parm = area->ParmValue;
+    parm.ShowMaxDataLengthPut = -1;
+    parm.ShowMaxDataLengthGet = -1;
+    parm.ShowMaxDataLengthChannel = -1;
+    parm.ShowMaxLenParsedContent = -1;
+    parm.ShowMaxLenCharv = -1;
+    parm.ShowMaxLenCharvString = 400;
+    parm.MaxParsedOutputLineLength = 100;
+    parm.ShowHexCharCcsid = -1;
+    parm.ShowHexCharImage = 1;
+    parm.ShowParsedData = 1;
+    parm.ShowParsedMsgContent = 1;
+    parm.WriteStream = 1;
+    parm.WriteBufferSize = ReformatWriteBufferSize;
+    parm.MaxFileSize = 0;
+    area->RotationAllowedFlag = 0;
+    area->RealProcessId = SysGetProcessId();
+    area->RealThreadId = 1;
+    area->ExitKind = ExitKindReformat;
+    CopyAtMost(area->ContactAddress, sizeof area->ContactAddress, "Fieldkit TZ4K support");
+}
+
+int MakeReformatOutputName(char* out, std::size_t size, const char* inputName) {
+    constexpr std::string_view Suffix = "_reformat.txt";
+    std::size_t length = std::strlen(inputName);
+    if (length > 4 && std::strcmp(inputName + length - 4, ".txt") == 0) {
+        length -= 4;
+    }
+    if (length + Suffix.size() >= size) {
+        return -1;
+    }
+    std::memcpy(out, inputName, length);
+    std::memcpy(out + length, Suffix.data(), Suffix.size());
+    out[length + Suffix.size()] = '\0';
+    return 0;
+}
+
+int ReadInputParameter(CommonArea* area, ReformatContext* context, int argc, char** argv) {
+    ParmValueBlock& parm = area->ParmValue;
+    context->InputFileName = argv[1];
+    const char* outputName = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        const char* argument = argv[i];
+        const char* previous = argv[i - 1];
+        if (std::strcmp(argument, "-c") == 0 || std::strcmp(argument, "-v") == 0 ||
+            std::strcmp(argument, "-x") == 0 || std::strcmp(argument, "-o") == 0) {
+            continue;
+        }
+        if (std::strcmp(argument, "-q") == 0) {
+            context->QuietFlag = 1;
+        } else if (std::strcmp(argument, "-nc") == 0) {
+            parm.ShowParsedMsgContent = 0;
+        } else if (std::strcmp(previous, "-c") == 0) {
+            parm.ShowHexCharCcsid = ReadDecimal(argument);
+        } else if (std::strcmp(previous, "-v") == 0) {
+            parm.ShowMaxLenCharvString = ReadDecimal(argument);
+        } else if (std::strcmp(previous, "-x") == 0) {
+            std::int32_t value = ReadDecimal(argument);
+            if (value >= 40 && value <= 999) {
+                parm.MaxParsedOutputLineLength = value;
+            }
+        } else if (std::strcmp(previous, "-o") == 0) {
+            outputName = argument;
+        } else if (i == 2 && ReadDecimal(argument) > 0) {
+            parm.ShowHexCharCcsid = ReadDecimal(argument);
+        } else {
+            PutMessage(area, 2011, 0, argument);
+            return -1;
+        }
+    }
+
+    if (parm.ShowHexCharCcsid >= 0) {
+        PutMessage(area, 4015, 0, "(by parameter)", parm.ShowHexCharCcsid);
+    } else {
+        char locale[99] = "";
+        char value[99] = "";
+        if (GetEnvValue("ZKCCSID", value) != nullptr && value[0] != '\0') {
+            parm.ShowHexCharCcsid = ReadDecimal(value);
+        }
+        if (parm.ShowHexCharCcsid < 0) {
+            parm.ShowHexCharCcsid = SelectCcsidByLocale(locale);
+            if (parm.ShowHexCharCcsid < 0) {
+                parm.ShowHexCharCcsid = 0;
+            }
+        }
+        if (!context->QuietFlag) {
+            PutMessage(area, 4015, 0, locale[0] != '\0' ? locale : "(no locale info)", parm.ShowHexCharCcsid);
+        }
+    }
+    SetValueForCodeRangeCheck(area);
+
+    // A name that does not fit is refused, never cut: a cut name would
+    // write to another file.
+    if (outputName != nullptr) {
+        if (std::strlen(outputName) >= sizeof area->TraceFilePath) {
+            PutMessage(area, 2011, 0, outputName);
+            return -1;
+        }
+        CopyAtMost(area->TraceFilePath, sizeof area->TraceFilePath, outputName);
+    } else if (MakeReformatOutputName(area->TraceFilePath, sizeof area->TraceFilePath, context->InputFileName) != 0) {
+        PutMessage(area, 2011, 0, context->InputFileName);
+        return -1;
+    }
+    return 0;
+}
+
+int CheckAmodeAndOs(CommonArea* area, ReformatContext* context) {
+    const char* line = context->Line;
+    if (!context->AmodeCheckedFlag && StartsWith(line, AmodeLabel)) {
+        context->AmodeCheckedFlag = 1;
+        char own[4];
+        std::snprintf(own, sizeof own, "%d", ReformatWordWidth);
+        char trace[3] = {line[ProfileValueColumn], line[ProfileValueColumn] != '\0' ? line[25] : '\0', '\0'};
+        if (std::strcmp(own, trace) != 0) {
+            PutMessage(area, 0, 0);
+            PutMessage(area, 4018, 0, own, trace);
+            PutMessage(area, 0, 0);
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          "| Reformat trace program : %s-bit mode.  Input trace data : %s-bit mode.  Process "
+                          "termianted.\n",
+                          own, trace);
+            SetDataToWriteBuffer(area, text);
+            return -1;
+        }
+    }
+    if (!context->OsCheckedFlag && StartsWith(line, OsLabel)) {
+        context->OsCheckedFlag = 1;
+        SystemIdentity identity{};
+        SysGetIdentity(&identity);
+        char own[sizeof identity.SystemName];
+        CopyAtMost(own, sizeof own, identity.SystemName);
+        CutAtBlank(own);
+        char trace[ReformatLineSize];
+        CopyAtMost(trace, sizeof trace, line + ProfileValueColumn);
+        CutAtBlank(trace);
+        if (std::strcmp(own, trace) != 0) {
+            PutMessage(area, 0, 0);
+            PutMessage(area, 4017, 0, own, trace);
+            PutMessage(area, 0, 0);
+            char text[ReformatLineSize + 200];
+            LineWriter notice(text, sizeof text);
+            notice.Append("| Reformat trace program : ");
+            notice.AppendText(own);
+            notice.Append(".  Input trace data : ");
+            notice.AppendText(trace);
+            notice.Append(".  Reformatted integer values might be incorrect.\n");
+            SetDataToWriteBuffer(area, notice.Text());
+        }
+    }
+    return 0;
+}
+
+bool ReadReformatLine(ReformatContext* context) {
+    char* line = context->Line;
+    line[0] = '\0';
+    if (std::fgets(line, ReformatLineRead, context->InputStream) == nullptr) {
+        line[0] = '\0';
+        return false;
+    }
+    // A line of a trace written on Windows ends with a carriage return and
+    // a line feed: read it as if it ended with the line feed alone.
+    std::size_t length = std::strlen(line);
+    if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n') {
+        line[length - 2] = '\n';
+        line[length - 1] = '\0';
+    } else if (length >= 1 && line[length - 1] == '\r') {
+        int next = std::fgetc(context->InputStream);
+        if (next == '\n') {
+            line[length - 1] = '\n';
+        } else if (next != EOF) {
+            std::ungetc(next, context->InputStream);
+        }
+    }
+    return true;
+}
+
+void RunLineLoop(CommonArea* area, ReformatContext* context) {
+    context->ApiName[0] = '\0';
+    context->ExitReasonText[0] = '\0';
+    context->LineNumber = 0;
+    bool heldBox = false;
+    bool closingBox = false;
+    while (ReadReformatLine(context)) {
+        ++context->LineNumber;
+        if (!(context->AmodeCheckedFlag && context->OsCheckedFlag) && CheckAmodeAndOs(area, context) != 0) {
+            break;
+        }
+        SetRecordState(area, context);
+        if (DropExitDisplay(area, context, &heldBox, &closingBox)) {
+            // The exit's own parsed display: the utility writes its own.
+        } else if (StartsWith(context->Line, "00000000:")) {
+            if (ProcessHexData(area, context) != 0) {
+                heldBox = false;
+                break;
+            }
+            // The line at which the dump's reading stopped starts no record
+            // state of its own otherwise.
+            SetRecordState(area, context);
+        } else {
+            SetDataToWriteBuffer(area, context->Line);
+        }
+        ShowOptionLine(area, context);
+        ManageRelationOfObjHandleAndObjName(area, context);
+        if (area->FatalErrorFlag) {
+            // The output cannot be written: reading on would change nothing.
+            break;
+        }
+        std::memcpy(context->PreviousLine, context->Line, sizeof context->PreviousLine);
+    }
+    if (heldBox) {
+        SetDataToWriteBuffer(area, BoxLine);
+    }
+}
+
+void ReleaseReformatContext(ReformatContext* context) {
+    ReformatBuffer* buffers[] = {&context->Dump,           &context->SavedOd,       &context->SavedPmo,
+                                 &context->SavedSelectors, &context->SavedIntAttrs, &context->SavedCharAttrs};
+    for (ReformatBuffer* buffer : buffers) {
+        std::free(buffer->Data);
+        *buffer = ReformatBuffer{};
+    }
+    for (ReformatBuffer& slot : context->VariableString) {
+        std::free(slot.Data);
+        slot = ReformatBuffer{};
+    }
+}
+
+int ReformatMain(int argc, char** argv) {
+    PrintBanner();
+    if (argc < 2) {
+        ShowHelp(argc > 0 ? argv[0] : "jwtrcfmt");
+        return -1;
+    }
+    std::unique_ptr<CommonArea, AreaDeleter> owner(
+        static_cast<CommonArea*>(std::calloc(1, CommonAreaAllocationSize(ReformatWriteBufferSize))));
+    if (!owner) {
+        PutMessage(nullptr, 1010, -1);
+        return -1;
+    }
+    CommonArea* area = owner.get();
+    auto context = std::make_unique<ReformatContext>();
+    InitializeCommonDataArea(area, context.get());
+
+    std::unique_ptr<std::FILE, StreamCloser> input(SysOpenStreamRead(argv[1]));
+    if (!input) {
+        PutMessage(area, 1001, -1, argv[1], "open");
+        return -1;
+    }
+    context->InputStream = input.get();
+    if (ReadInputParameter(area, context.get(), argc, argv) != 0) {
+        return -1;
+    }
+    // Opening the output empties it: an output that is the input itself
+    // would lose the trace before it is read.
+    if (SysSameFile(argv[1], area->TraceFilePath)) {
+        PutMessage(area, 2011, 0, area->TraceFilePath);
+        return -1;
+    }
+    area->TraceStream = SysOpenStreamWrite(area->TraceFilePath);
+    if (area->TraceStream == nullptr) {
+        PutMessage(area, 1001, -1, area->TraceFilePath, "open");
+        return -1;
+    }
+    PutMessage(area, 4020, 0, context->InputFileName);
+    PutMessage(area, 4016, 0, area->TraceFilePath);
+    if (!context->QuietFlag) {
+        PutMessage(area, 4019, 0, area->ParmValue.MaxParsedOutputLineLength);
+    }
+
+    WriteOutputHeader(area, *context);
+    RunLineLoop(area, context.get());
+    bool failed = area->FatalErrorFlag != 0;
+    if (!failed && area->UnknownAttributeFlag) {
+        failed = WriteClosingNotice(area) != 0;
+    }
+    // A write that the stream held back fails at the latest here.
+    std::FILE* output = area->TraceStream;
+    area->TraceStream = nullptr;
+    if (std::fclose(output) != 0 && !failed) {
+        PutMessage(area, 1001, -1, area->TraceFilePath, "close");
+        failed = true;
+    }
+    ReleaseReformatContext(context.get());
+    if (failed) {
+        return -1;
+    }
+    if (!context->QuietFlag) {
+        PutMessage(area, 4005, 0);
+    }
+    return 0;
+}

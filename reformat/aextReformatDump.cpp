@@ -1,0 +1,671 @@
+// Rebuilding the dumps of a trace into bytes, showing them through the
+// structure formatter by their label, the option lines of a record shown
+// parsed, and the queue handle list kept from the ZKOPEN and ZKCLOSE
+// records.
+//
+// Everything here reads a trace file: a stated length is bounded by the
+// largest message, rows never write past it and folded rows never read
+// before the buffer, counts are clamped to the bytes rebuilt, and a saved
+// field is read only when the saved bytes cover it.
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "aextApiEntryXaFlags.h"
+#include "aextCommon.h"
+#include "aextFormatterTables.h"
+#include "aextMiscString.h"
+#include "aextPutTraceData.h"
+#include "aextReformat.h"
+#include "aextShowParsed.h"
+#include "aextTraceFileIo.h"
+#include "aextZkImage.h"
+
+namespace {
+
+constexpr std::string_view AgentBufferPrefix = "AgentBuffer-";
+constexpr std::string_view VariablePrefix = "Variable-";
+constexpr std::size_t RowBytes = 16;
+
+bool StartsWith(const char* text, std::string_view prefix) {
+    return std::strncmp(text, prefix.data(), prefix.size()) == 0;
+}
+
+bool Is(const char* text, const char* expected) {
+    return std::strcmp(text, expected) == 0;
+}
+
+// The line without its line feed, for a message.
+void LineForMessage(char* out, std::size_t size, const char* line) {
+    std::size_t length = std::strcspn(line, "\n");
+    if (length >= size) {
+        length = size - 1;
+    }
+    std::memcpy(out, line, length);
+    out[length] = '\0';
+}
+
+void ReportBadRecord(CommonArea* area, const ReformatContext& context, std::int32_t lineNumber, const char* line) {
+    char text[ReformatLineSize];
+    LineForMessage(text, sizeof text, line);
+    PutMessage(area, 2006, 0, context.InputFileName, lineNumber, text);
+}
+
+// The length stated in a dump title: the decimal number after the first
+// ":(" from the label's end, ending at the next '='. -1 when there is no
+// such number; a number beyond the largest dump reads as that bound + 1.
+bool ReadStatedLength(const char* from, std::int64_t* length) {
+    const char* open = std::strstr(from, ":(");
+    if (open == nullptr) {
+        return false;
+    }
+    const char* digits = open + 2;
+    const char* equals = std::strchr(digits, '=');
+    if (equals == nullptr) {
+        return false;
+    }
+    bool negative = *digits == '-';
+    if (*digits == '-' || *digits == '+') {
+        ++digits;
+    }
+    std::int64_t value = 0;
+    for (const char* c = digits; c < equals && *c >= '0' && *c <= '9'; ++c) {
+        value = value * 10 + (*c - '0');
+        if (value > ReformatMaximumDump) {
+            value = ReformatMaximumDump + 1;
+            break;
+        }
+    }
+    *length = negative ? -value : value;
+    return true;
+}
+
+std::uint32_t ReadOffset(const char* text) {
+    return ConvertEightByteHexToInteger(text);
+}
+
+// One data row: from column 9, pairs of hexadecimal digits separated by
+// blanks, up to '[', the end of the line or a control character.
+void ReadDataRow(const char* line, ReformatBuffer* buffer, std::int64_t length) {
+    const char* c = line + 9;
+    while (true) {
+        while (*c == ' ') {
+            ++c;
+        }
+        const auto first = static_cast<unsigned char>(c[0]);
+        if (first == '\0' || first == '[' || first < 0x20) {
+            return;
+        }
+        const auto second = static_cast<unsigned char>(c[1]);
+        if (second < 0x20) {
+            return;
+        }
+        if (buffer->Length < length) {
+            buffer->Data[buffer->Length++] = static_cast<unsigned char>(HexUpper4Bits[first] | HexLower4Bits[second]);
+        }
+        c += 2;
+    }
+}
+
+// A same-as-above row: the 16 bytes before the position repeated for the
+// rows from its first offset to its last, never past the length.
+void ReadFoldRow(const char* line, ReformatBuffer* buffer, std::int64_t length) {
+    std::int64_t first = ReadOffset(line);
+    const std::int64_t last = std::strlen(line) >= 17 ? ReadOffset(line + 9) : 0;
+    while (first < last && buffer->Length < length && buffer->Length >= static_cast<std::int64_t>(RowBytes)) {
+        std::int64_t count = length - buffer->Length;
+        if (count > static_cast<std::int64_t>(RowBytes)) {
+            count = RowBytes;
+        }
+        std::memmove(buffer->Data + buffer->Length, buffer->Data + buffer->Length - RowBytes,
+                     static_cast<std::size_t>(count));
+        buffer->Length += count;
+        first += RowBytes;
+    }
+}
+
+// ---- saved copies and the fields read from them -----------------------------------------
+
+int SaveCopy(ReformatBuffer* saved, const unsigned char* data, std::int64_t length) {
+    if (PrepareReformatBuffer(saved, length) != 0) {
+        saved->Present = 0;
+        saved->Length = 0;
+        return -1;
+    }
+    if (length > 0) {
+        std::memcpy(saved->Data, data, static_cast<std::size_t>(length));
+    }
+    saved->Length = length > 0 ? length : 0;
+    saved->Present = 1;
+    return 0;
+}
+
+bool SavedHolds(const ReformatBuffer& saved) {
+    return saved.Present && saved.Length > 0;
+}
+
+// A field of a saved structure whose byte order its Version shows; 0 when
+// the saved bytes do not cover it.
+std::int32_t SavedVersionOrderInt(const CommonArea* area, const ReformatBuffer& saved, std::size_t offset) {
+    if (!saved.Present) {
+        return 0;
+    }
+    return ZkVersionOrderImage(area, saved.Data, saved.Length).IntAt(offset);
+}
+
+// A count read from a record line, held within the elements that the bytes
+// hold.
+std::int32_t ClampCount(std::int32_t count, std::int64_t bytes, std::int64_t elementSize) {
+    if (count <= 0 || bytes <= 0) {
+        return 0;
+    }
+    const std::int64_t held = bytes / elementSize;
+    return count < held ? count : static_cast<std::int32_t>(held);
+}
+
+CharvValue Slot(const ReformatContext& context, int index) {
+    const ReformatBuffer& slot = context.VariableString[index];
+    return slot.Present ? CharvValueAt(slot.Data, slot.Length) : CharvValueNone;
+}
+
+bool RecordIs(const ReformatContext& context, const char* verb, const char* reason) {
+    return Is(context.ApiName, verb) && Is(context.ExitReasonText, reason);
+}
+
+// ---- the label dispatch table -----------------------------------------------------------------
+
+struct DumpBytes {
+    const unsigned char* Data;
+    std::int64_t Length;
+};
+
+using DumpAction = int (*)(CommonArea* area, ReformatContext* context, DumpBytes bytes);
+
+int ShowMd(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
+    ShowParsedZkmd(area, bytes.Data, bytes.Length);
+    const ZkImage image = ZkVersionOrderImage(area, bytes.Data, bytes.Length);
+    context->SavedEncoding = image.Int(ZkMd::Encoding);
+    std::memset(context->SavedFormat, 0, sizeof context->SavedFormat);
+    if (image.Has(ZkMd::Format)) {
+        std::memcpy(context->SavedFormat, image.At(ZkMd::Format), sizeof context->SavedFormat);
+    }
+    return 0;
+}
+
+int ShowOd(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
+    if (RegenerateVariableData(area, context) != 0) {
+        return -1;
+    }
+    ShowParsedZkod(area, bytes.Data, bytes.Length, Slot(*context, 0), Slot(*context, 1), Slot(*context, 2));
+    return SaveCopy(&context->SavedOd, bytes.Data, bytes.Length);
+}
+
+int ShowPmo(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
+    ShowParsedZkpmo(area, bytes.Data, bytes.Length);
+    return SaveCopy(&context->SavedPmo, bytes.Data, bytes.Length);
+}
+
+int ShowGmo(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
+    const std::int32_t reason = Is(context->ExitReasonText, "AFTER\n") ? 2 : 1;
+    ShowParsedZkgmo(area, bytes.Data, bytes.Length, reason, context->CompCode);
+    return 0;
+}
+
+int ShowCno(CommonArea* area, ReformatContext*, DumpBytes bytes) {
+    ShowParsedZkcno(area, bytes.Data, bytes.Length);
+    return 0;
+}
+
+int ShowCd(CommonArea* area, ReformatContext*, DumpBytes bytes) {
+    ShowParsedZkcd(area, bytes.Data, bytes.Length);
+    return 0;
+}
+
+int ShowSco(CommonArea* area, ReformatContext*, DumpBytes bytes) {
+    ShowParsedZksco(area, bytes.Data, bytes.Length);
+    return 0;
+}
+
+int ShowAir(CommonArea* area, ReformatContext*, DumpBytes bytes) {
+    ShowParsedZkair(area, bytes.Data, bytes.Length);
+    return 0;
+}
+
+int ShowLdapUserName(CommonArea* area, ReformatContext*, DumpBytes bytes) {
+    ShowParsedLDAPUserName(area, bytes.Data, static_cast<std::int32_t>(bytes.Length));
+    return 0;
+}
+
+int ShowCsp(CommonArea* area, ReformatContext*, DumpBytes bytes) {
+    ShowParsedZkcsp(area, bytes.Data, bytes.Length);
+    return 0;
+}
+
+int ShowOdOr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
+    if (SavedHolds(context->SavedOd)) {
+        ShowParsedZkor(area, bytes.Data, bytes.Length,
+                       SavedVersionOrderInt(area, context->SavedOd, ZkOd::RecsPresent.Offset32));
+    }
+    return 0;
+}
+
+int ShowOdRr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
+    if (SavedHolds(context->SavedOd)) {
+        ShowParsedZkrr(area, bytes.Data, bytes.Length,
+                       SavedVersionOrderInt(area, context->SavedOd, ZkOd::RecsPresent.Offset32));
+    }
+    return 0;
+}
+
+constexpr std::size_t PmoRecsPresent = 128;
+constexpr std::size_t PmoPutMsgRecFields = 132;
+
+int ShowPmoRr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
+    if (SavedHolds(context->SavedPmo)) {
+        ShowParsedZkrr(area, bytes.Data, bytes.Length, SavedVersionOrderInt(area, context->SavedPmo, PmoRecsPresent));
+    }
+    return 0;
+}
+
+int ShowPmoPmr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
+    if (SavedHolds(context->SavedPmo)) {
+        ShowParsedZkpmr(area, bytes.Data, bytes.Length, SavedVersionOrderInt(area, context->SavedPmo, PmoRecsPresent),
+                        SavedVersionOrderInt(area, context->SavedPmo, PmoPutMsgRecFields));
+    }
+    return 0;
+}
+
+const std::int32_t* Ints(const ReformatBuffer& buffer) {
+    // The buffers come from malloc: aligned for any integer.
+    return reinterpret_cast<const std::int32_t*>(buffer.Data);
+}
+
+int ShowSelectors(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
+    if (SaveCopy(&context->SavedSelectors, bytes.Data, bytes.Length) != 0) {
+        return -1;
+    }
+    const std::int32_t count = ClampCount(context->SelectorCount, bytes.Length, 4);
+    if (RecordIs(*context, "ZKINQ\n", "BEFORE\n") && count != 0) {
+        const std::int32_t* selectors = Ints(context->SavedSelectors);
+        ShowParsedZkinqZksetOptionsInt(area, 0, count, selectors, 0, nullptr);
+        ShowParsedZkinqZksetOptionsChar(area, 0, count, selectors, 0, nullptr, 0, nullptr);
+    }
+    return 0;
+}
+
+bool AttributesShown(const ReformatContext& context) {
+    return (RecordIs(context, "ZKSET\n", "BEFORE\n") || RecordIs(context, "ZKINQ\n", "AFTER\n")) &&
+           context.SelectorCount != 0 && context.SavedSelectors.Present;
+}
+
+int ShowIntAttrs(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
+    if (SaveCopy(&context->SavedIntAttrs, bytes.Data, bytes.Length) != 0) {
+        return -1;
+    }
+    if (AttributesShown(*context)) {
+        const std::int32_t selectors = ClampCount(context->SelectorCount, context->SavedSelectors.Length, 4);
+        const std::int32_t ints = ClampCount(context->IntAttrCount, bytes.Length, 4);
+        ShowParsedZkinqZksetOptionsInt(area, context->CompCode, selectors, Ints(context->SavedSelectors), ints,
+                                       Ints(context->SavedIntAttrs));
+    }
+    return 0;
+}
+
+int ShowCharAttrs(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
+    if (SaveCopy(&context->SavedCharAttrs, bytes.Data, bytes.Length) != 0) {
+        return -1;
+    }
+    if (AttributesShown(*context)) {
+        const std::int32_t selectors = ClampCount(context->SelectorCount, context->SavedSelectors.Length, 4);
+        const ReformatBuffer& intAttrs = context->SavedIntAttrs;
+        const std::int32_t ints = intAttrs.Present ? ClampCount(context->IntAttrCount, intAttrs.Length, 4) : 0;
+        const std::int32_t chars = ClampCount(context->CharAttrLength, bytes.Length, 1);
+        ShowParsedZkinqZksetOptionsChar(area, context->CompCode, selectors, Ints(context->SavedSelectors), ints,
+                                        ints > 0 ? Ints(intAttrs) : nullptr, chars,
+                                        reinterpret_cast<const char*>(context->SavedCharAttrs.Data));
+    }
+    return 0;
+}
+
+int ShowSd(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
+    if (RegenerateVariableData(area, context) != 0) {
+        return -1;
+    }
+    ShowParsedZksd(area, bytes.Data, bytes.Length, Slot(*context, 0), Slot(*context, 1), Slot(*context, 2),
+                   Slot(*context, 3), Slot(*context, 4));
+    return 0;
+}
+
+// The structures followed by variable strings whose displays take only the
+// bytes.
+template <void (*Show)(CommonArea*, const void*, std::int64_t)>
+int ShowWithVariables(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
+    if (RegenerateVariableData(area, context) != 0) {
+        return -1;
+    }
+    Show(area, bytes.Data, bytes.Length);
+    return 0;
+}
+
+int ShowXqh(CommonArea* area, ReformatContext*, DumpBytes bytes) {
+    ShowParsedZkxqh(area, bytes.Data, bytes.Length);
+    return 0;
+}
+
+int ShowMessageData(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
+    if (area->ParmValue.ShowParsedMsgContent) {
+        char format[sizeof context->SavedFormat + 1] = {};
+        std::memcpy(format, context->SavedFormat, sizeof context->SavedFormat);
+        ShowParsedMsgData(area, format, context->SavedEncoding, bytes.Data, static_cast<std::int32_t>(bytes.Length));
+    }
+    if (std::memcmp(context->SavedFormat, "ZKHRF2  ", 8) == 0 || std::memcmp(context->SavedFormat, "ZKADMIN ", 8) == 0) {
+        std::memset(context->SavedFormat, 0, sizeof context->SavedFormat);
+    }
+    return 0;
+}
+
+struct DumpLabelRow {
+    const char* Label;
+    DumpAction Action;
+};
+
+constexpr DumpLabelRow DumpLabelTable[] = {
+    {"MD", ShowMd},
+    {"OD", ShowOd},
+    {"PMO", ShowPmo},
+    {"GMO", ShowGmo},
+    {"CNO", ShowCno},
+    {"CNO->CD", ShowCd},
+    {"CNO->SCO", ShowSco},
+    {"CNO->SCO->AIR", ShowAir},
+    {"CNO->SCO->AIR->LDAPUserName", ShowLdapUserName},
+    {"CNO->CSP", ShowCsp},
+    {"OD->OR", ShowOdOr},
+    {"OD->RR", ShowOdRr},
+    {"PMO->RR", ShowPmoRr},
+    {"PMO->PMR", ShowPmoPmr},
+    {"Selectors", ShowSelectors},
+    {"IntAttrs", ShowIntAttrs},
+    {"CharAttrs", ShowCharAttrs},
+    {"SD", ShowSd},
+    {"CTLO", ShowWithVariables<ShowParsedZkctlo>},
+    {"CBD", ShowWithVariables<ShowParsedZkcbd>},
+    {"STS", ShowWithVariables<ShowParsedZksts>},
+    {"SRO", ShowWithVariables<ShowParsedZksro>},
+    {"CBC", ShowWithVariables<ShowParsedZkcbc>},
+};
+
+// The action of a label: a row of the table, the transmission-queue header
+// for any beginning of "XQH ", message data for any other label of five
+// characters or more, none for the rest.
+DumpAction FindDumpAction(const char* label) {
+    for (const DumpLabelRow& row : DumpLabelTable) {
+        if (Is(label, row.Label)) {
+            return row.Action;
+        }
+    }
+    const std::size_t length = std::strlen(label);
+    if (length > 0 && length <= 4 && std::strncmp("XQH ", label, length) == 0) {
+        return ShowXqh;
+    }
+    return length >= 5 ? ShowMessageData : nullptr;
+}
+
+// ---- option lines --------------------------------------------------------------------------
+
+std::uint32_t HexValueAfter(const char* line, std::string_view label) {
+    return ConvertEightByteHexToInteger(line + label.size());
+}
+
+std::int32_t DecimalAfter(const char* line, std::string_view label) {
+    long long value = std::strtoll(line + label.size(), nullptr, 10);
+    if (value > INT32_MAX) {
+        return INT32_MAX;
+    }
+    return value < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(value);
+}
+
+// ---- the queue handle list ------------------------------------------------------------------
+
+// The ObjectName of the saved object descriptor, trimmed; empty when the
+// saved bytes do not hold it.
+void SavedObjectName(const ReformatBuffer& saved, char* out, std::size_t size) {
+    out[0] = '\0';
+    const ZkField& field = ZkOd::ObjectName;
+    if (saved.Present && saved.Length >= static_cast<std::int64_t>(field.Offset32 + field.Length32) &&
+        size > field.Length32) {
+        std::memcpy(out, saved.Data + field.Offset32, field.Length32);
+        out[field.Length32] = '\0';
+    }
+    StringTrim(out);
+}
+
+constexpr std::int32_t ObjectTypeQueueManager = 5;
+constexpr std::int32_t ObjectTypeTopic = 8;
+
+void EnterOpenedObject(CommonArea* area, ReformatContext* context) {
+    const ReformatBuffer& od = context->SavedOd;
+    char name[64];
+    if (SavedVersionOrderInt(area, od, ZkOd::ObjectType.Offset32) == ObjectTypeQueueManager) {
+        CopyText(name, sizeof name, "(queue_manager)");
+    } else if (SavedVersionOrderInt(area, od, ZkVersionField.Offset32) > 1 &&
+               SavedVersionOrderInt(area, od, ZkOd::RecsPresent.Offset32) > 0) {
+        CopyText(name, sizeof name, "(distribution_list)");
+    } else {
+        SavedObjectName(od, name, sizeof name);
+    }
+    StringTrim(name);
+    CopyText(area->CurrentObjectName, sizeof area->CurrentObjectName, name);
+    StringTrim(area->CurrentObjectName);
+    queueHandleListAddEntry(area, area->CurrentObjectName, 1, 1, 1, 1, 1, 1);
+}
+
+void CompleteOpenedObject(CommonArea* area, ReformatContext* context) {
+    if (context->CompCode == 2) {
+        queueHandleListDeleteLastEntry(area);
+        return;
+    }
+    const ReformatBuffer& od = context->SavedOd;
+    char resolved[64];
+    if (SavedVersionOrderInt(area, od, ZkOd::ObjectType.Offset32) == ObjectTypeTopic &&
+        SavedVersionOrderInt(area, od, ZkVersionField.Offset32) > 3) {
+        CopyText(resolved, sizeof resolved, "-- topic --");
+    } else {
+        SavedObjectName(od, resolved, sizeof resolved);
+    }
+    queueHandleListSetHandleToLastEntry(area, context->LastHobj, area->CurrentObjectName, resolved);
+}
+
+}  // namespace
+
+std::uint32_t ConvertEightByteHexToInteger(const char* text) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 8 && text[i] != '\0'; ++i) {
+        value = (value << 4) | HexLower4Bits[static_cast<unsigned char>(text[i])];
+    }
+    return value;
+}
+
+int PrepareReformatBuffer(ReformatBuffer* buffer, std::int64_t length) {
+    if (buffer->Data == nullptr || buffer->Size < length) {
+        const std::int64_t size = length > ReformatMinimumBuffer ? length : ReformatMinimumBuffer;
+        std::free(buffer->Data);
+        buffer->Data = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(size)));
+        if (buffer->Data == nullptr) {
+            buffer->Size = 0;
+            buffer->Length = 0;
+            PutMessage(nullptr, 1010, -1);
+            return -1;
+        }
+        buffer->Size = size;
+    }
+    if (length > 0) {
+        std::memset(buffer->Data, 0, static_cast<std::size_t>(length));
+    }
+    buffer->Length = 0;
+    return 0;
+}
+
+std::int64_t RegenerateHexData(CommonArea* area, ReformatContext* context, char* label, std::size_t labelSize,
+                               ReformatBuffer* buffer, int echo) {
+    const char* title = context->PreviousLine;
+    const char* start = StartsWith(title, AgentBufferPrefix) ? title + AgentBufferPrefix.size() : title;
+    const char* end = std::strpbrk(start, ": ");
+    std::int64_t length = 0;
+    if (end == nullptr || !ReadStatedLength(end, &length) || length > ReformatMaximumDump) {
+        ReportBadRecord(area, *context, context->LineNumber - 1, title);
+        return -1;
+    }
+    std::size_t labelLength = static_cast<std::size_t>(end - start);
+    if (labelLength >= labelSize) {
+        labelLength = labelSize - 1;
+    }
+    std::memcpy(label, start, labelLength);
+    label[labelLength] = '\0';
+    if (length <= 0) {
+        buffer->Length = 0;
+        return 0;
+    }
+    if (PrepareReformatBuffer(buffer, length) != 0) {
+        return -1;
+    }
+
+    while (true) {
+        const char* line = context->Line;
+        if (line[0] != '\0' && std::strlen(line) > 8 && line[8] == ':') {
+            ReadDataRow(line, buffer, length);
+        } else if (line[0] != '\0' && std::strlen(line) > 8 && line[8] == '-') {
+            ReadFoldRow(line, buffer, length);
+        } else if (line[0] == ' ') {
+            // A note after rows shown only in part: the rest stays zero.
+            buffer->Length = length;
+            return length;
+        } else {
+            ReportBadRecord(area, *context, context->LineNumber, line);
+            return -1;
+        }
+        if (buffer->Length >= length) {
+            return length;
+        }
+        if (!ReadReformatLine(context)) {
+            PutMessage(area, 1001, 0, context->InputFileName, "read (2)");
+            return -1;
+        }
+        ++context->LineNumber;
+        if (echo) {
+            SetDataToWriteBuffer(area, context->Line);
+        }
+    }
+}
+
+int RegenerateVariableData(CommonArea* area, ReformatContext* context) {
+    for (ReformatBuffer& slot : context->VariableString) {
+        slot.Present = 0;
+        slot.Length = 0;
+    }
+    int index = 0;
+    while (true) {
+        std::memcpy(context->PreviousLine, context->Line, sizeof context->PreviousLine);
+        if (!ReadReformatLine(context)) {
+            PutMessage(area, 1001, 0, context->InputFileName, "read (1)");
+            return -1;
+        }
+        ++context->LineNumber;
+        const bool afterTitle = StartsWith(context->PreviousLine, VariablePrefix);
+        const char* line = context->Line;
+        if (StartsWith(line, "|> ")) {
+            if (!afterTitle) {
+                return 0;
+            }
+        } else {
+            SetDataToWriteBuffer(area, line);
+            const bool dumpLine = StartsWith(line, VariablePrefix) || line[0] == '0';
+            if (!afterTitle) {
+                if (dumpLine) {
+                    continue;
+                }
+                return 0;
+            }
+        }
+        char label[ReformatLineSize];
+        ReformatBuffer& slot = context->VariableString[index];
+        const std::int64_t length = RegenerateHexData(area, context, label, sizeof label, &slot, 1);
+        if (length < 0) {
+            return -1;
+        }
+        slot.Present = length > 0 ? 1 : 0;
+        slot.Length = length > 0 ? length : 0;
+        if (++index >= VariableSlotCount) {
+            return 0;
+        }
+    }
+}
+
+int ProcessHexData(CommonArea* area, ReformatContext* context) {
+    char label[ReformatLineSize];
+    const std::int64_t length = RegenerateHexData(area, context, label, sizeof label, &context->Dump, 0);
+    if (length <= 0) {
+        return -1;
+    }
+    const bool flow = StartsWith(context->PreviousLine, AgentBufferPrefix);
+    PutHexData(area, "", context->Dump.Data, static_cast<std::int32_t>(length), 0);
+    const DumpAction action = FindDumpAction(label);
+    if (action == nullptr) {
+        return 0;
+    }
+    // A channel flow's structures are read at the flow's offsets; the area
+    // stays that of no exit, so nothing in a rebuilt image is followed.
+    area->LayoutFlowFlag = flow ? 1 : 0;
+    const int result = action(area, context, DumpBytes{context->Dump.Data, length});
+    area->LayoutFlowFlag = 0;
+    return result;
+}
+
+void ShowOptionLine(CommonArea* area, ReformatContext* context) {
+    const char* line = context->Line;
+    const char* verb = context->ApiName;
+    if (Is(verb, "ZKOPEN\n") && StartsWith(line, "Options:0x")) {
+        ShowParsedZkoo(area, static_cast<std::int32_t>(HexValueAfter(line, "Options:0x")));
+    } else if (Is(verb, "ZKCLOSE\n") && StartsWith(line, "Options:0x")) {
+        ShowParsedZkco(area, static_cast<std::int32_t>(HexValueAfter(line, "Options:0x")));
+    } else if (Is(verb, "ZKINQ\n") || Is(verb, "ZKSET\n")) {
+        if (StartsWith(line, "SelectorCount:")) {
+            context->SelectorCount = DecimalAfter(line, "SelectorCount:");
+        } else if (StartsWith(line, "IntAttrCount:")) {
+            context->IntAttrCount = DecimalAfter(line, "IntAttrCount:");
+        } else if (StartsWith(line, "CharAttrLength:")) {
+            context->CharAttrLength = DecimalAfter(line, "CharAttrLength:");
+        }
+    } else if ((Is(verb, "ZKCTL\n") || Is(verb, "ZKCB\n")) && StartsWith(line, "Operation:0x")) {
+        ShowParsedZkop(area, static_cast<std::int32_t>(HexValueAfter(line, "Operation:0x")));
+    } else if (Is(verb, "ZKSUBRQ\n") && StartsWith(line, "Action:0x")) {
+        ShowParsedZksr(area, static_cast<std::int32_t>(HexValueAfter(line, "Action:0x")));
+    } else if (Is(verb, "ZKSTAT\n") && StartsWith(line, "Type:0x")) {
+        ShowParsedZkstatType(area, "Type", static_cast<std::int32_t>(HexValueAfter(line, "Type:0x")));
+    } else if (StartsWith(verb, "xa_") && StartsWith(line, "flags:0x")) {
+        ShowParsedXaFlags(area, static_cast<std::int32_t>(HexValueAfter(line, "flags:0x")));
+    }
+}
+
+void ManageRelationOfObjHandleAndObjName(CommonArea* area, ReformatContext* context) {
+    const char* line = context->Line;
+    if (RecordIs(*context, "ZKOPEN\n", "BEFORE\n")) {
+        if (line[0] == '-' && !context->HandleListDoneFlag) {
+            context->HandleListDoneFlag = 1;
+            EnterOpenedObject(area, context);
+        }
+    } else if (RecordIs(*context, "ZKOPEN\n", "AFTER\n")) {
+        if (StartsWith(line, "Hobj:0x")) {
+            context->LastHobj = static_cast<std::int32_t>(HexValueAfter(line, "Hobj:0x"));
+        } else if (line[0] == '-' && !context->HandleListDoneFlag) {
+            context->HandleListDoneFlag = 1;
+            CompleteOpenedObject(area, context);
+        }
+    } else if (RecordIs(*context, "ZKCLOSE\n", "BEFORE\n") && StartsWith(line, "Hobj:0x")) {
+        context->LastHobj = static_cast<std::int32_t>(HexValueAfter(line, "Hobj:0x"));
+        const std::int32_t index = queueHandleListSearchEntryByHandle(area, context->LastHobj, 1);
+        if (index >= 0) {
+            queueHandleListDeleteEntry(area, index);
+        }
+    }
+}

@@ -1,0 +1,311 @@
+// Rebuilding dumps: rows, folded rows, short dumps, the bounds of a trace
+// that cannot be trusted, the round trip from the trace writer's dump to
+// the rebuilt bytes, the displays chosen by label, variable strings and
+// the queue handle list.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ReformatTestSupport.h"
+#include "aextCommon.h"
+#include "aextReformat.h"
+#include "aextShowParsed.h"
+#include "aextZkImage.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using rftest::Lines;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The parsed display that the formatter writes for an image, with the
+// utility's settings.
+template <typename Show>
+std::string DisplayOf(Show show) {
+    jwtest::CaptureArea capture;
+    CommonArea* area = capture.Area();
+    area->ExitKind = ExitKindReformat;
+    show(area);
+    return capture.Text();
+}
+
+TEST(ReformatRows, FoldedRowsRepeatTheRowBeforeAndLowerCaseDigitsRead) {
+    std::int64_t status = 0;
+    Bytes bytes = rftest::Rebuild(Lines({"X:(69=x45 bytes, Address 0x0)",
+                                         "00000000:00000000 00000000 00000000 00000000  [................]",
+                                         "00000010:0102abcd 00000000 00000000 000000ff  [................]",
+                                         "00000020-0000003F same as above",
+                                         "00000040:41424344 45                          [ABCDE]"}),
+                                  &status);
+    ASSERT_EQ(status, 69);
+    Bytes expected(69, 0);
+    for (int row = 1; row <= 3; ++row) {
+        expected[row * 16 + 0] = 0x01;
+        expected[row * 16 + 1] = 0x02;
+        expected[row * 16 + 2] = 0xAB;
+        expected[row * 16 + 3] = 0xCD;
+        expected[row * 16 + 15] = 0xFF;
+    }
+    expected[64] = 'A';
+    expected[65] = 'B';
+    expected[66] = 'C';
+    expected[67] = 'D';
+    expected[68] = 'E';
+    EXPECT_EQ(bytes, expected);
+}
+
+TEST(ReformatRows, FoldedRowsNeverReadBeforeTheBufferNorWritePastTheLength) {
+    std::int64_t status = 0;
+    Bytes first = rftest::Rebuild(Lines({"X:(32=x20 bytes, Address 0x0)", "00000000-000000FF same as above",
+                                         "00000100:01"}),
+                                  &status);
+    EXPECT_EQ(status, -1);  // the offset row of a 32-byte dump never ends it; input ends
+    Bytes wide = rftest::Rebuild(Lines({"X:(20=x14 bytes, Address 0x0)", "00000000:11111111 11111111 11111111 11111111",
+                                        "00000010-FFFFFFF0 same as above"}),
+                                 &status);
+    ASSERT_EQ(status, 20);
+    EXPECT_EQ(wide, Bytes(20, 0x11));
+}
+
+TEST(ReformatRows, ShortDumpIsZeroFilledAndItsNoteDropped) {
+    Bytes data(40, 0x42);
+    std::string trace = rftest::Profile() +
+                        Lines({"-", "<ZKPUT", "(BEFORE", "Buffer:(40=x28 bytes, Address 0x0)",
+                               "00000000:42424242 42424242 42424242 42424242  [BBBBBBBBBBBBBBBB]",
+                               "  (Shown only leading 16 byte(s) ...)", "Hconn:0x01000001"});
+    rftest::LoopRun run(trace);
+    Bytes expected(40, 0);
+    std::memset(expected.data(), 0x42, 16);
+    EXPECT_EQ(run.Output(), rftest::Profile() + Lines({"-", "<ZKPUT", "(BEFORE", "Buffer:(40=x28 bytes, Address 0x0)"}) +
+                                rftest::RowsOf(expected) + "Hconn:0x01000001\n");
+    EXPECT_FALSE(Contains(run.Output(), "Shown only"));
+}
+
+// Each bad title or row is refused with message 2006 naming its line.
+TEST(ReformatRows, BadTitlesAndRowsAreRefusedWithTheirLineNumbers) {
+    struct Case {
+        std::string Text;
+        std::string Message;
+    };
+    const std::string row = "00000000:41424344  [ABCD]";
+    const std::vector<Case> cases = {
+        {Lines({"NoSeparator(4=x4)", row}), "Line 1, Data \"NoSeparator(4=x4)\""},
+        {Lines({"X: 4=x4 bytes", row}), "Line 1, Data \"X: 4=x4 bytes\""},
+        {Lines({"X:(4 bytes)", row}), "Line 1, Data \"X:(4 bytes)\""},
+        {Lines({"X:(104857601=x6400001 bytes)", row}), "Line 1, Data \"X:(104857601=x6400001 bytes)\""},
+        {Lines({"X:(40=x28 bytes)", row, "garbage row"}), "Line 3, Data \"garbage row\""},
+    };
+    for (const Case& c : cases) {
+        std::int64_t status = 0;
+        std::string printed;
+        rftest::Rebuild(c.Text, &status, &printed);
+        EXPECT_EQ(status, -1) << c.Text;
+        EXPECT_EQ(printed, "Invalid record in input file.  (File dump.txt, " + c.Message + ")\n") << c.Text;
+    }
+    // The largest message itself is taken.
+    std::int64_t status = 0;
+    rftest::Rebuild(Lines({"X:(104857600=x6400000 bytes)", "00000000:41", " note"}), &status);
+    EXPECT_EQ(status, 104857600);
+}
+
+TEST(ReformatRows, InputEndingInsideADumpStopsTheLoop) {
+    std::string prefix = rftest::Profile() + Lines({"-", "<ZKOPEN", "(BEFORE"});
+    rftest::LoopRun rows(prefix + Lines({"X:(40=x28 bytes)", "00000000:41424344 41424344 41424344 41424344"}));
+    EXPECT_TRUE(Contains(rows.Printed(), "Operation : read (2)")) << rows.Printed();
+    Bytes od(ZkOd::RecsPresent.Offset32 + 4, 0x20);
+    rftest::LoopRun variables(prefix + rftest::DumpOf("OD", od));
+    EXPECT_TRUE(Contains(variables.Printed(), "Operation : read (1)")) << variables.Printed();
+    // A title that states nothing before a first row stops without a word.
+    rftest::LoopRun empty(prefix + Lines({"X:(0=x0 bytes)", "00000000:41", "Hconn:0x1"}));
+    EXPECT_EQ(empty.Printed(), "");
+    EXPECT_EQ(empty.Output(), prefix + "X:(0=x0 bytes)\n");
+}
+
+// The trace writer's dump of any bytes, rebuilt, gives those bytes back,
+// whatever display CCSIDs the writer and the utility use, with runs of
+// zeros folded.
+TEST(ReformatRoundTrip, RebuiltBytesEqualTheDumpedOnes) {
+    std::mt19937 random(20261214);
+    const std::int32_t ccsids[] = {0, 437, 819, 1208, 943, 500};
+    for (std::size_t length = 0; length <= 80; ++length) {
+        for (int variant = 0; variant < 4; ++variant) {
+            Bytes bytes(length);
+            for (std::size_t i = 0; i < length; ++i) {
+                bytes[i] = static_cast<std::uint8_t>(random());
+            }
+            if (variant == 1 && length > 8) {
+                std::fill(bytes.begin() + 4, bytes.end() - 1, 0);  // folded zero rows
+            } else if (variant == 2) {
+                std::fill(bytes.begin(), bytes.end(), 0);
+            }
+            const std::int32_t writer = ccsids[random() % 6];
+            const std::int32_t reader = ccsids[random() % 6];
+            std::string dump = rftest::DumpOf("Buffer", bytes, writer);
+            std::int64_t status = 0;
+            if (length == 0) {
+                continue;
+            }
+            Bytes rebuilt = rftest::Rebuild(dump, &status);
+            ASSERT_EQ(status, static_cast<std::int64_t>(length)) << dump;
+            ASSERT_EQ(rebuilt, bytes) << dump;
+            // And the utility writes the rows again in its own CCSID.
+            std::string trace = rftest::Profile() + Lines({"-", "<ZKPUT", "(BEFORE"}) + dump + "Hconn:0x1\n";
+            rftest::LoopRun run(trace, reader);
+            ASSERT_EQ(run.Output(), rftest::Profile() + Lines({"-", "<ZKPUT", "(BEFORE"}) +
+                                        dump.substr(0, dump.find('\n') + 1) + rftest::RowsOf(bytes, reader) +
+                                        "Hconn:0x1\n")
+                << dump;
+        }
+    }
+}
+
+std::uint32_t Swap(std::uint32_t value) {
+    return ZkReverse32(value);
+}
+
+// A message descriptor image in the byte order given: its Version, then
+// Encoding 273 or 546 and a CCSID.
+Bytes MessageDescriptor(bool bigEndian) {
+    Bytes md(ZkMd::Format.Offset32 + 8 + 24, 0);
+    auto put = [&](std::size_t offset, std::uint32_t value) {
+        std::uint32_t ordered = (ZkBuildEncoding == ZkNativeEncodingBigEndian) == bigEndian ? value : Swap(value);
+        std::memcpy(md.data() + offset, &ordered, 4);
+    };
+    std::memcpy(md.data(), "MD  ", 4);
+    put(4, 1);
+    put(8, 8);     // Report
+    put(12, 1);    // MsgType
+    put(16, 100);  // Expiry
+    put(ZkMd::Encoding.Offset32, bigEndian ? 273 : 546);
+    put(28, 819);
+    std::memcpy(md.data() + ZkMd::Format.Offset32, "ZKSTR   ", 8);
+    return md;
+}
+
+// A trace of either byte order: the descriptor is shown as its Version
+// says, the same as the formatter shows the original image.
+TEST(ReformatByteOrder, DescriptorsOfEitherOrderAreShownAsTheirVersionSays) {
+    for (bool bigEndian : {false, true}) {
+        Bytes md = MessageDescriptor(bigEndian);
+        std::string prefix = rftest::Profile() + Lines({"-", "<ZKPUT", "(BEFORE"});
+        rftest::LoopRun run(prefix + rftest::DumpOf("MD", md) + "Hconn:0x1\n");
+        std::string display = DisplayOf([&](CommonArea* area) { ShowParsedZkmd(area, md.data(), md.size()); });
+        EXPECT_TRUE(Contains(display, "|> Encoding                 : " + std::string(bigEndian ? "273" : "546")))
+            << display;
+        EXPECT_EQ(run.Output(), prefix + rftest::DumpOf("MD", md) + display + "Hconn:0x1\n");
+        EXPECT_EQ(run.Context()->SavedEncoding, bigEndian ? 273 : 546);
+        EXPECT_EQ(std::string(run.Context()->SavedFormat, 8), "ZKSTR   ");
+    }
+}
+
+// A channel trace's dump is read at the offsets of the flow and shown by
+// the label after "AgentBuffer-".
+TEST(ReformatLabels, AgentBufferDumpsAreShownByTheirLabelAtFlowOffsets) {
+    Bytes md = MessageDescriptor(true);
+    std::string title = "AgentBuffer-MD   offset 10-" + std::to_string(9 + md.size()) + "(=xA-x0)";
+    std::string dump = rftest::DumpOf(title, md);
+    std::string prefix = rftest::Profile() + Lines({"-", "<CHL_SEND"});
+    rftest::LoopRun run(prefix + dump + "-\n");
+    std::string display = DisplayOf([&](CommonArea* area) {
+        area->LayoutFlowFlag = 1;
+        ShowParsedZkmd(area, md.data(), md.size());
+    });
+    EXPECT_EQ(run.Output(), prefix + dump + display + "-\n");
+    EXPECT_EQ(run.Area()->LayoutFlowFlag, 0);
+    EXPECT_EQ(run.Area()->ExitKind, ExitKindReformat);
+}
+
+TEST(ReformatLabels, VariableStringsAreCopiedThenShownWithTheStructure) {
+    const bool wide = ReformatWordWidth == 64;
+    Bytes od(ZkOd::ResolvedType.Offset(wide) + 8, 0);
+    std::memcpy(od.data(), "OD  ", 4);
+    const std::uint32_t version = 4;
+    const std::uint32_t topic = 8;
+    std::memcpy(od.data() + 4, &version, 4);
+    std::memcpy(od.data() + 8, &topic, 4);
+    std::memcpy(od.data() + ZkOd::ObjectName.Offset32, "Q1", 2);
+    const std::string object = "/sport/results";
+    const std::uint32_t objectLength = static_cast<std::uint32_t>(object.size());
+    std::memcpy(od.data() + ZkOd::ObjectString.Offset(wide) + ZkCharvLayout::VSLength.Offset(wide), &objectLength, 4);
+    std::string variables = rftest::DumpOf("Variable-ObjectString", Bytes(object.begin(), object.end())) +
+                            rftest::DumpOf("Variable-SelectionString", {}) +
+                            rftest::DumpOf("Variable-ResObjectString", Bytes{'r', 'e', 's'});
+    std::string prefix = rftest::Profile() + Lines({"-", "<ZKOPEN", "(BEFORE"});
+    std::string trace = prefix + rftest::DumpOf("OD", od) + variables + Lines({"|> exit display", "Options:0x00002011"});
+    rftest::LoopRun run(trace);
+    std::string display = DisplayOf([&](CommonArea* area) {
+        ShowParsedZkod(area, od.data(), od.size(), CharvValueAt(object.data(), object.size()), CharvValueNone,
+                       CharvValueAt("res", 3));
+    });
+    std::string options = DisplayOf([&](CommonArea* area) { ShowParsedZkoo(area, 0x2011); });
+    EXPECT_TRUE(Contains(display, "/sport/results")) << display;
+    EXPECT_EQ(run.Output(), prefix + rftest::DumpOf("OD", od) + variables + display + "Options:0x00002011\n" + options);
+    EXPECT_FALSE(run.Context()->VariableString[1].Present);
+    EXPECT_TRUE(run.Context()->VariableString[2].Present);
+}
+
+// ---- the queue handle list ----------------------------------------------------------
+
+std::string OpenRecords(const std::string& name, const std::string& hobj, int compCode) {
+    Bytes od(ZkOd::RecsPresent.Offset32 + 4, 0);
+    std::memcpy(od.data(), "OD  ", 4);
+    const std::uint32_t version = 1;
+    const std::uint32_t type = 1;
+    std::memcpy(od.data() + 4, &version, 4);
+    std::memcpy(od.data() + 8, &type, 4);
+    std::memset(od.data() + ZkOd::ObjectName.Offset32, ' ', 48);
+    std::memcpy(od.data() + ZkOd::ObjectName.Offset32, name.data(), name.size());
+    std::string dump = rftest::DumpOf("OD", od);
+    return Lines({"-", "<ZKOPEN", "(BEFORE"}) + dump + Lines({"-", "<ZKOPEN", "(AFTER"}) +
+           Lines({"CompCode:" + std::to_string(compCode), "Reason:0"}) + dump + Lines({"Hobj:0x" + hobj});
+}
+
+TEST(ReformatHandleList, OpensEnterTheirHandlesFailuresAndClosesRemoveThem) {
+    std::string trace = rftest::Profile() + OpenRecords("Q.ONE", "00000101", 0) + OpenRecords("Q.FAIL", "00000102", 2) +
+                        OpenRecords("Q.TWO", "00000103", 0) +
+                        // An interval summary after the after record: the list is kept once per record.
+                        Lines({"-", "|Interval summary", "-", "<ZKCLOSE", "(BEFORE", "Hobj:0x00000101", "Options:0x00000000",
+                               "-", "<ZKDISC"});
+    rftest::LoopRun run(trace);
+    CommonArea* area = run.Area();
+    ASSERT_EQ(area->HandleListCount, 1);
+    EXPECT_EQ(area->HandleList[0].Hobj, 0x103);
+    EXPECT_STREQ(area->HandleList[0].ObjectName, "Q.TWO");
+    EXPECT_STREQ(area->HandleList[0].ResolvedName, "Q.TWO");
+    EXPECT_EQ(area->HandleList[0].GetTraced, 1);
+}
+
+// Counts and lengths of the record lines larger than what the dumps hold
+// are held to the bytes rebuilt; a saved descriptor too short for a field
+// reads that field as 0.
+TEST(ReformatHandleList, CountsAreHeldToTheBytesAndShortSavedCopiesReadAsZero) {
+    const std::int32_t selectorValues[] = {20, 2016};  // Q_TYPE, Q_NAME, in host order
+    Bytes selectors(sizeof selectorValues);
+    std::memcpy(selectors.data(), selectorValues, sizeof selectorValues);
+    const std::int32_t one = 1;
+    Bytes intAttrs(4);
+    std::memcpy(intAttrs.data(), &one, 4);
+    std::string trace = rftest::Profile() +
+                        Lines({"-", "<ZKINQ", "(BEFORE", "Hobj:0x00000101", "SelectorCount:1000"}) +
+                        rftest::DumpOf("Selectors", selectors) +
+                        Lines({"IntAttrCount:1000", "CharAttrLength:100000", "-", "<ZKINQ", "(AFTER", "CompCode:0",
+                               "Reason:0"}) +
+                        rftest::DumpOf("IntAttrs", intAttrs) + rftest::DumpOf("CharAttrs", Bytes(6, 'Q')) +
+                        Lines({"-", "<ZKOPEN", "(BEFORE"}) + rftest::DumpOf("OD", Bytes{'O', 'D', ' ', ' ', 1, 0}) +
+                        Lines({"-", "<ZKOPEN", "(AFTER", "CompCode:0", "Hobj:0x00000202", "-"});
+    rftest::LoopRun run(trace);
+    EXPECT_NE(run.Output().find("|> Q_TYPE "), std::string::npos) << run.Output();
+    EXPECT_EQ(run.Context()->SavedCharAttrs.Length, 6);
+    ASSERT_EQ(run.Area()->HandleListCount, 1);
+    EXPECT_EQ(run.Area()->HandleList[0].Hobj, 0x202);
+    EXPECT_STREQ(run.Area()->HandleList[0].ObjectName, "");
+    EXPECT_NE(run.Output().find("CharAttrs:(6=x6 bytes"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include "ReformatTestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/wait.h>
+
+#include "aextCommon.h"
+#include "aextPutTraceData.h"
+#include "aextSystem.h"
+#include "aextTraceFileIo.h"
+
+namespace rftest {
+
+namespace {
+
+std::string Quote(const std::string& text) {
+    std::vector<char> out(text.size() * 4 + 3);
+    QuoteForShell(out.data(), out.size(), text.c_str());
+    return out.data();
+}
+
+}  // namespace
+
+RunResult RunReformat(const std::vector<std::string>& arguments) {
+    std::vector<std::string> copies{"jwtrcfmt"};
+    copies.insert(copies.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    int status = ReformatMain(static_cast<int>(copies.size()), argv.data());
+    std::fflush(stdout);
+    return {status, ::testing::internal::GetCapturedStdout()};
+}
+
+std::string ReformatProgramPath() {
+    return jwtest::BinaryDir() + "/bin/jwtrcfmt" + std::to_string(ReformatWordWidth);
+}
+
+RunResult RunReformatProgram(const std::vector<std::string>& arguments) {
+    std::string command;
+    if (const char* emulator = std::getenv("JW_TEST_EMULATOR")) {
+        command = emulator;
+    }
+    command += (command.empty() ? "" : " ") + Quote(ReformatProgramPath());
+    for (const std::string& argument : arguments) {
+        command += " " + Quote(argument);
+    }
+    command += " 2>&1";
+    RunResult result{-1, ""};
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot run " << command;
+        return result;
+    }
+    char buffer[4096];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        result.Output.append(buffer, count);
+    }
+    int status = pclose(pipe);
+    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+std::string SystemName() {
+    SystemIdentity identity{};
+    SysGetIdentity(&identity);
+    std::string name = identity.SystemName;
+    return name.substr(0, name.find(' '));
+}
+
+std::string Profile(int wordWidth, const std::string& system) {
+    return Lines({"|----------------------------------------------------------", "|Program information",
+                  "|  Program name       : Corvane ZK API Exit (Fieldkit TZ4K)", "|Program attributes",
+                  "|  Addressing mode    : " + std::to_string(wordWidth) + "-bit", "|Operating environment",
+                  "|  Operating system   : " + (system.empty() ? SystemName() : system),
+                  "|  Machine            : x", "|----------------------------------------------------------"});
+}
+
+namespace {
+
+std::string Written(std::int32_t ccsid, const std::string& label, const std::vector<std::uint8_t>& bytes,
+                    std::uint8_t mode) {
+    jwtest::CaptureArea capture;
+    CommonArea* area = capture.Area();
+    area->ParmValue.ShowHexCharCcsid = ccsid;
+    area->ParmValue.ShowHexCharImage = 1;
+    SetValueForCodeRangeCheck(area);
+    PutHexData(area, label.c_str(), bytes.empty() ? nullptr : bytes.data(), static_cast<std::int32_t>(bytes.size()),
+               mode);
+    return capture.Text();
+}
+
+}  // namespace
+
+std::string DumpOf(const std::string& label, const std::vector<std::uint8_t>& bytes, std::int32_t ccsid) {
+    std::string text = Written(ccsid, label, bytes, 0);
+    if (bytes.empty()) {
+        // The exits write a dump of nothing with a null address.
+        return label + ":(0=x0 bytes, Address 0x00000000" + (ReformatWordWidth == 64 ? " 00000000" : "") + ")\n";
+    }
+    return text;
+}
+
+std::string RowsOf(const std::vector<std::uint8_t>& bytes, std::int32_t ccsid) {
+    return Written(ccsid, "", bytes, 0);
+}
+
+std::string Body(const std::string& output) {
+    std::size_t position = 0;
+    for (int i = 0; i < 10 && position != std::string::npos; ++i) {
+        position = output.find('\n', position);
+        if (position != std::string::npos) {
+            ++position;
+        }
+    }
+    return position == std::string::npos ? std::string() : output.substr(position);
+}
+
+LoopRun::LoopRun(const std::string& trace, std::int32_t ccsid)
+    : area_(static_cast<CommonArea*>(std::calloc(1, CommonAreaAllocationSize(ReformatWriteBufferSize)))),
+      context_(std::make_unique<ReformatContext>()) {
+    InitializeCommonDataArea(area_, context_.get());
+    area_->ParmValue.ShowHexCharCcsid = ccsid;
+    SetValueForCodeRangeCheck(area_);
+    context_->InputFileName = "trace.txt";
+    std::string input = dir_.File("trace.txt");
+    std::string output = dir_.File("out.txt");
+    jwtest::WriteFile(input, trace);
+    context_->InputStream = std::fopen(input.c_str(), "r");
+    area_->TraceStream = std::fopen(output.c_str(), "w");
+    std::snprintf(area_->TraceFilePath, sizeof area_->TraceFilePath, "%s", output.c_str());
+    std::fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    RunLineLoop(area_, context_.get());
+    std::fflush(stdout);
+    printed_ = ::testing::internal::GetCapturedStdout();
+    std::fclose(area_->TraceStream);
+    area_->TraceStream = nullptr;
+    std::fclose(context_->InputStream);
+    context_->InputStream = nullptr;
+    output_ = jwtest::ReadFile(output);
+}
+
+LoopRun::~LoopRun() {
+    ReleaseReformatContext(context_.get());
+    std::free(area_->HandleList);
+    std::free(area_);
+}
+
+std::vector<std::uint8_t> Rebuild(const std::string& dumpText, std::int64_t* status, std::string* printed) {
+    jwtest::TempDir dir;
+    std::string input = dir.File("dump.txt");
+    jwtest::WriteFile(input, dumpText);
+    auto owner = std::unique_ptr<CommonArea, void (*)(void*)>(
+        static_cast<CommonArea*>(std::calloc(1, CommonAreaAllocationSize(ReformatWriteBufferSize))), std::free);
+    CommonArea* area = owner.get();
+    auto context = std::make_unique<ReformatContext>();
+    InitializeCommonDataArea(area, context.get());
+    context->InputFileName = "dump.txt";
+    context->InputStream = std::fopen(input.c_str(), "r");
+    area->TraceStream = std::fopen(dir.File("out.txt").c_str(), "w");
+    std::vector<std::uint8_t> bytes;
+    std::fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    *status = -2;
+    if (ReadReformatLine(context.get())) {
+        context->LineNumber = 1;
+        std::memcpy(context->PreviousLine, context->Line, sizeof context->PreviousLine);
+        if (ReadReformatLine(context.get())) {
+            context->LineNumber = 2;
+            char label[ReformatLineSize];
+            ReformatBuffer buffer{};
+            *status = RegenerateHexData(area, context.get(), label, sizeof label, &buffer, 0);
+            if (*status > 0) {
+                bytes.assign(buffer.Data, buffer.Data + *status);
+            }
+            std::free(buffer.Data);
+        }
+    }
+    std::fflush(stdout);
+    std::string text = ::testing::internal::GetCapturedStdout();
+    if (printed != nullptr) {
+        *printed = text;
+    }
+    std::fclose(area->TraceStream);
+    std::fclose(context->InputStream);
+    return bytes;
+}
+
+}  // namespace rftest

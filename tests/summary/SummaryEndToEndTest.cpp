@@ -1,0 +1,169 @@
+// The summary utilities with the real reformat utility: traces written by
+// the API exit through zksim and by the channel exit through zkchl, run
+// through jwsumapi and jwsumchl, which start jwtrcfmt64 or jwtrcfmt32 from
+// their own directory.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <string>
+#include <vector>
+
+#include "SummaryTestSupport.h"
+#include "zkStructures.h"
+#include "zksim_v7.h"
+
+namespace {
+
+const std::string Width = std::to_string(sizeof(void*) * 8);
+
+// A directory holding a link to the summary utility and, beside it, the
+// reformat utility of this build (through the emulator of a cross build,
+// which the shell cannot start by itself).
+std::string InstallWithReformat(const jwtest::TempDir& dir, const std::string& name) {
+    const std::string program = sumtest::LinkProgram(dir.Path(), name);
+    std::string emulator;
+    if (const char* value = std::getenv("JW_TEST_EMULATOR")) {
+        emulator = value;
+    }
+    sumtest::WriteScript(dir.File("jwtrcfmt" + Width),
+                         "exec " + emulator + " '" + sumtest::BuiltProgram("jwtrcfmt" + Width) + "' \"$@\"\n");
+    return program;
+}
+
+// The call lines of a report whose verb is the one given.
+std::vector<std::string> CallLines(const std::string& report, const std::string& verb) {
+    std::vector<std::string> found;
+    for (const std::string& line : jwtest::SplitLines(report)) {
+        if (line.size() > 44 && line.compare(0, 4, "   1") == 0 && line.compare(44, verb.size() + 1, verb + " ") == 0) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+zksim::Bytes GroupMessage(ZkInt sequence, bool last) {
+    zksim::Bytes md = zksim::MakeMsgDesc(2);
+    const ZkInt flags = last ? 0x18 : 0x08;  // MSG_IN_GROUP, LAST_MSG_IN_GROUP
+    std::memcpy(md.data() + ZkMd::MsgSeqNumber.Offset32, &sequence, 4);
+    std::memcpy(md.data() + ZkMd::MsgFlags.Offset32, &flags, 4);
+    std::memset(md.data() + ZkMd::GroupId.Offset32, 0x47, 24);
+    return md;
+}
+
+TEST(SummaryEndToEndTest, JwsumapiReadsAFullTraceThroughTheReformatUtility) {
+    sumtest::ExitTracer tracer("ShowZkVersion = no\nShowXaCalls = yes\n");
+    {
+        auto connection = tracer.Connect(5);
+        // Opened under no name: the queue manager's real name stands in.
+        zksim::Bytes od = zksim::MakeObjectDesc("");
+        connection->Open(od, 0x2011, 0x0101, {}, "REAL.QUEUE");
+        zksim::Bytes pmo = zksim::MakePutOptions();
+        zksim::Bytes text = zksim::MakeText("part");
+        zksim::Bytes first = GroupMessage(1, false);
+        connection->Put(0x0101, first, pmo, text);
+        zksim::Bytes last = GroupMessage(2, true);
+        connection->Put(0x0101, last, pmo, text);
+        zksim::Bytes md = zksim::MakeMsgDesc();
+        zksim::Bytes gmo = zksim::MakeGetOptions();
+        connection->Get(0x0101, md, gmo, 100, {}, zksim::Result{ZKCC_FAILED, 2033});
+        connection->Close(0x0101, 0);
+        zksim::Bytes xid = zksim::MakeXid(1, "gtrid", "bqual");
+        connection->XaOpenClose(ZKXF_XAOPEN, "info", 1, 0, 0);
+        connection->XaUow(ZKXF_XASTART, xid, 1, 0, -5);
+        connection->Disc();
+        connection->End();
+    }
+    ASSERT_EQ(tracer.TraceFiles().size(), 1u);
+    jwtest::TempDir bin;
+    const std::string program = InstallWithReformat(bin, "jwsumapi");
+    const std::string output = tracer.Dir().File("report.out");
+    sumtest::RunResult run = sumtest::RunProgram({program, tracer.TraceFiles()[0], "-o", output});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_NE(run.Output.find("*** Reformat Trace Utility (" + Width + "-bit version)"), std::string::npos)
+        << run.Output;
+    const std::string report = jwtest::ReadFile(output);
+
+    std::vector<std::string> puts = CallLines(report, "ZKPUT");
+    ASSERT_EQ(puts.size(), 2u) << report;
+    EXPECT_EQ(puts[0].substr(78, 10), "REAL.QUEUE") << puts[0];
+    EXPECT_TRUE(EndsWith(puts[0], "       1")) << puts[0];
+    EXPECT_TRUE(EndsWith(puts[1], "       2 (End of group)")) << puts[1];
+
+    std::vector<std::string> gets = CallLines(report, "ZKGET");
+    ASSERT_EQ(gets.size(), 1u) << report;
+    EXPECT_EQ(gets[0].substr(56, 7), " 2 2033") << gets[0];
+    EXPECT_TRUE(EndsWith(gets[0], "REAL.QUEUE                                       (2033 = ZKRC_NO_MSG_AVAILABLE)"))
+        << gets[0];
+
+    std::vector<std::string> opens = CallLines(report, "xa_open");
+    std::vector<std::string> starts = CallLines(report, "xa_start");
+    ASSERT_EQ(opens.size(), 1u) << report;
+    ASSERT_EQ(starts.size(), 1u) << report;
+    EXPECT_EQ(opens[0].substr(56, 7), " 0    0") << opens[0];
+    EXPECT_EQ(starts[0].substr(56, 7), " 2   -5") << starts[0];
+}
+
+TEST(SummaryEndToEndTest, JwsumchlListsAChannelTraceThroughTheReformatUtility) {
+    jwtest::TempDir dir;
+    const std::string data = dir.File("chl");
+    ASSERT_EQ(mkdir(data.c_str(), 0700), 0);
+    jwtest::WriteFile(data + "/jw.def", "ShowZkVersion = no\n");
+    jwtest::WriteFile(dir.File("chl.ini"), sumtest::Lines({"ChannelExit:", "   Name=ChannelTrace", "   Function=jwEntry",
+                                                            "   Module=" + jwtest::BinaryDir() + "/exits/chl_" +
+                                                                JW_TEST_CHL_VARIANT + "/libjwchltrc.so",
+                                                            "   Data=" + data}));
+    sumtest::RunResult host =
+        sumtest::RunProgram({jwtest::BinaryDir() + "/tools/zksim/zkchl", "-f", dir.File("chl.ini"), "-s", "client",
+                             "-n", "1"});
+    ASSERT_EQ(host.Status, 0) << host.Output;
+    std::vector<std::string> traces;
+    for (const std::string& name : jwtest::ListDir(data)) {
+        if (name.rfind("jw_client_channel_", 0) == 0) {
+            traces.push_back(data + "/" + name);
+        }
+    }
+    ASSERT_EQ(traces.size(), 1u);
+    jwtest::TempDir bin;
+    const std::string program = InstallWithReformat(bin, "jwsumchl");
+    const std::string output = dir.File("flows.out");
+    sumtest::RunResult run = sumtest::RunProgram({program, traces[0], "-o", output});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    const std::string report = jwtest::ReadFile(output);
+    std::vector<std::string> flows;
+    for (const std::string& line : jwtest::SplitLines(report)) {
+        if (line.size() > 40 && line[0] == ' ' && line.find(" [") == 8) {
+            flows.push_back(line.substr(39));
+        }
+    }
+    // INIT and TERM give no flow line; replies carry the ids that the
+    // queue manager set, requests none; the segments of a long put.
+    auto has = [&](const std::string& begin) {
+        for (const std::string& flow : flows) {
+            if (flow.rfind(begin, 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(has("ZKCONN request         none")) << report;
+    EXPECT_TRUE(has("ZKPUT request          middle")) << report;
+    EXPECT_TRUE(has("ZKPUT request          last")) << report;
+    EXPECT_FALSE(has("INIT")) << report;
+    EXPECT_FALSE(has("TERM")) << report;
+    for (const std::string& flow : flows) {
+        if (flow.rfind("ZKPUT reply", 0) == 0) {
+            EXPECT_NE(flow.find("494420514D3120"), std::string::npos) << flow;
+        } else if (flow.rfind("ZKPUT request          none", 0) == 0) {
+            EXPECT_EQ(flow.find("494420514D3120"), std::string::npos) << flow;
+        }
+    }
+    EXPECT_NE(report.find("(2033 = ZKRC_NO_MSG_AVAILABLE)"), std::string::npos) << report;
+}
+
+}  // namespace
