@@ -400,12 +400,23 @@ int SysClosePipe(std::FILE* pipe) {
     return _pclose(pipe);
 }
 
-int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
-    pipe->Stream = nullptr;
-    pipe->ProcessId = -1;
+namespace {
+
+struct StartedCommand {
+    HANDLE Process = nullptr;
+    HANDLE Thread = nullptr;
+    HANDLE ReadEnd = nullptr;
+};
+
+// Starts the command, its program found on PATH alone, with standard
+// output and standard error on a new pipe and no standard input. Only the
+// pipe's writing end is inherited, whatever else of this process is
+// inheritable; it is closed here once the command holds it. false, with
+// the system's error, when the command cannot be started.
+bool StartWithOutputPipe(const char* command, DWORD extraFlags, StartedCommand* started) {
     char program[PathSize];
     if (!FindProgramOnPath(command, program, sizeof program)) {
-        return -1;
+        return false;
     }
     SECURITY_ATTRIBUTES inherit{};
     inherit.nLength = sizeof inherit;
@@ -413,12 +424,10 @@ int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
-        return -1;
+        return false;
     }
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
 
-    // Only the pipe's writing end goes to the command, whatever else of
-    // this process is inheritable.
     SIZE_T attributeSize = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &attributeSize);
     auto* attributes = static_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(HeapAlloc(GetProcessHeap(), 0, attributeSize));
@@ -435,10 +444,9 @@ int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
     PROCESS_INFORMATION process{};
     char commandLine[PathSize * 4];
     std::snprintf(commandLine, sizeof commandLine, "%s", command);
-    DWORD flags = CREATE_NO_WINDOW | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0);
-    BOOL started =
-        CreateProcessA(program, commandLine, nullptr, nullptr, TRUE, flags, nullptr, nullptr,
-                       &startup.StartupInfo, &process);
+    DWORD flags = CREATE_NO_WINDOW | extraFlags | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0);
+    BOOL ok = CreateProcessA(program, commandLine, nullptr, nullptr, TRUE, flags, nullptr, nullptr,
+                             &startup.StartupInfo, &process);
     DWORD error = GetLastError();
     if (attributes != nullptr) {
         if (listed) {
@@ -447,23 +455,38 @@ int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
         HeapFree(GetProcessHeap(), 0, attributes);
     }
     CloseIfOpen(&writeEnd);
-    if (!started) {
+    if (!ok) {
         CloseIfOpen(&readEnd);
         SetLastError(error);
+        return false;
+    }
+    started->Process = process.hProcess;
+    started->Thread = process.hThread;
+    started->ReadEnd = readEnd;
+    return true;
+}
+
+}  // namespace
+
+int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
+    pipe->Stream = nullptr;
+    pipe->ProcessId = -1;
+    StartedCommand started;
+    if (!StartWithOutputPipe(command, 0, &started)) {
         return -1;
     }
-    CloseHandle(process.hThread);
-    int fd = DescriptorOf(readEnd, _O_RDONLY);
+    CloseHandle(started.Thread);
+    int fd = DescriptorOf(started.ReadEnd, _O_RDONLY);
     pipe->Stream = fd < 0 ? nullptr : _fdopen(fd, "r");
     if (pipe->Stream == nullptr) {
         if (fd >= 0) {
             _close(fd);
         }
-        TerminateProcess(process.hProcess, 1);
-        CloseHandle(process.hProcess);
+        TerminateProcess(started.Process, 1);
+        CloseHandle(started.Process);
         return -1;
     }
-    pipe->ProcessId = static_cast<std::int64_t>(reinterpret_cast<intptr_t>(process.hProcess));
+    pipe->ProcessId = static_cast<std::int64_t>(reinterpret_cast<intptr_t>(started.Process));
     return 0;
 }
 
@@ -504,83 +527,9 @@ HANDLE CreateKillingJob() {
     return job;
 }
 
-// Carriage returns of line ends dropped in place; returns the new length.
-std::size_t DropCarriageReturns(char* text, std::size_t length) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (text[i] == '\r' && i + 1 < length && text[i + 1] == '\n') {
-            continue;
-        }
-        text[kept++] = text[i];
-    }
-    text[kept] = '\0';
-    return kept;
-}
-
-}  // namespace
-
-std::int64_t SysReadCommandOutput(const char* command, char* output, std::size_t size, int timeoutMilliseconds) {
-    if (size == 0) {
-        return -1;
-    }
-    output[0] = '\0';
-    char program[PathSize];
-    if (!FindProgramOnPath(command, program, sizeof program)) {
-        return -1;
-    }
-    SECURITY_ATTRIBUTES inherit{};
-    inherit.nLength = sizeof inherit;
-    inherit.bInheritHandle = TRUE;
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
-        return -1;
-    }
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-
-    // Only the pipe's writing end goes to the command.
-    SIZE_T attributeSize = 0;
-    InitializeProcThreadAttributeList(nullptr, 1, 0, &attributeSize);
-    auto* attributes = static_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(HeapAlloc(GetProcessHeap(), 0, attributeSize));
-    bool listed = attributes != nullptr && InitializeProcThreadAttributeList(attributes, 1, 0, &attributeSize) &&
-                  UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &writeEnd,
-                                            sizeof writeEnd, nullptr, nullptr);
-    STARTUPINFOEXA startup{};
-    startup.StartupInfo.cb = listed ? sizeof startup : sizeof startup.StartupInfo;
-    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    startup.StartupInfo.hStdInput = nullptr;
-    startup.StartupInfo.hStdOutput = writeEnd;
-    startup.StartupInfo.hStdError = writeEnd;
-    startup.lpAttributeList = listed ? attributes : nullptr;
-    PROCESS_INFORMATION process{};
-    char commandLine[PathSize * 4];
-    std::snprintf(commandLine, sizeof commandLine, "%s", command);
-    DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0);
-    BOOL started = CreateProcessA(program, commandLine, nullptr, nullptr, TRUE, flags, nullptr, nullptr,
-                                  &startup.StartupInfo, &process);
-    DWORD error = GetLastError();
-    if (attributes != nullptr) {
-        if (listed) {
-            DeleteProcThreadAttributeList(attributes);
-        }
-        HeapFree(GetProcessHeap(), 0, attributes);
-    }
-    CloseIfOpen(&writeEnd);
-    if (!started) {
-        CloseIfOpen(&readEnd);
-        SetLastError(error);
-        return -1;
-    }
-    HANDLE job = CreateKillingJob();
-    if (job != nullptr && !AssignProcessToJobObject(job, process.hProcess)) {
-        CloseHandle(job);
-        job = nullptr;
-    }
-    ResumeThread(process.hThread);
-    CloseHandle(process.hThread);
-
-    // Read what is there, never waiting past the deadline: the pipe is
-    // looked at before each read.
+// Reads what the pipe holds into output (at most size - 1 bytes), never
+// waiting past the deadline: the pipe is looked at before each read.
+std::size_t ReadUntilDeadline(HANDLE readEnd, char* output, std::size_t size, int timeoutMilliseconds) {
     ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMilliseconds > 0 ? timeoutMilliseconds : 0);
     std::size_t used = 0;
     while (used + 1 < size) {
@@ -602,6 +551,47 @@ std::int64_t SysReadCommandOutput(const char* command, char* output, std::size_t
         }
         used += got;
     }
+    return used;
+}
+
+// Carriage returns of line ends dropped in place; returns the new length.
+std::size_t DropCarriageReturns(char* text, std::size_t length) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] == '\r' && i + 1 < length && text[i + 1] == '\n') {
+            continue;
+        }
+        text[kept++] = text[i];
+    }
+    text[kept] = '\0';
+    return kept;
+}
+
+}  // namespace
+
+std::int64_t SysReadCommandOutput(const char* command, char* output, std::size_t size, int timeoutMilliseconds) {
+    if (size == 0) {
+        return -1;
+    }
+    output[0] = '\0';
+    // Started suspended, so that it runs only once it is in the job.
+    StartedCommand started;
+    if (!StartWithOutputPipe(command, CREATE_SUSPENDED, &started)) {
+        return -1;
+    }
+    HANDLE readEnd = started.ReadEnd;
+    PROCESS_INFORMATION process{};
+    process.hProcess = started.Process;
+    process.hThread = started.Thread;
+    HANDLE job = CreateKillingJob();
+    if (job != nullptr && !AssignProcessToJobObject(job, process.hProcess)) {
+        CloseHandle(job);
+        job = nullptr;
+    }
+    ResumeThread(process.hThread);
+    CloseHandle(process.hThread);
+
+    std::size_t used = ReadUntilDeadline(readEnd, output, size, timeoutMilliseconds);
     output[used] = '\0';
     CloseIfOpen(&readEnd);
     if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) {
