@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "aextCommon.h"
 #include "aextWinLogic.h"
 
 namespace {
@@ -241,6 +242,24 @@ TEST(CounterArithmetic, TicksToMicroseconds) {
     constexpr std::int64_t Week = 7LL * 24 * 3600;
     EXPECT_EQ(CounterTicksToMicroseconds(Week * Frequency + 1500, Frequency), Week * 1000000 + 0);
     EXPECT_EQ(CounterTicksToMicroseconds(Week * Frequency + 3000, Frequency), Week * 1000000 + 1);
+}
+
+TEST(CounterArithmetic, ProcessTimeTexts) {
+    struct Case {
+        std::int64_t ticks;
+        std::int64_t frequency;
+        const char* text;
+    } cases[] = {
+        {25000, 10000000, "    0.002500"},
+        {25000, 0, "    0.000000"},
+        {123456789, 10000000, "   12.345678"},
+        {3579545LL * 100000, 3579545, "100000.000000"},
+    };
+    for (const Case& c : cases) {
+        char text[ProcessTimeTextSize];
+        ReformatProcessTime(text, sizeof text, CounterTicksToMicroseconds(c.ticks, c.frequency));
+        EXPECT_STREQ(text, c.text) << c.ticks << " at " << c.frequency;
+    }
 }
 
 TEST(CounterCalibration, MeasuresByTheTickCountAndEndsAfter30Seconds) {
