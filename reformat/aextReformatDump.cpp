@@ -573,13 +573,13 @@ int RegenerateVariableData(CommonArea* area, ReformatContext* context) {
         ++context->LineNumber;
         const bool afterTitle = StartsWith(context->PreviousLine, VariablePrefix);
         const char* line = context->Line;
+        const bool dumpLine = StartsWith(line, VariablePrefix) || line[0] == '0';
         if (StartsWith(line, "|> ")) {
             if (!afterTitle) {
                 return 0;
             }
         } else {
             SetDataToWriteBuffer(area, line);
-            const bool dumpLine = StartsWith(line, VariablePrefix) || line[0] == '0';
             if (!afterTitle) {
                 if (dumpLine) {
                     continue;
@@ -595,6 +595,12 @@ int RegenerateVariableData(CommonArea* area, ReformatContext* context) {
         }
         slot.Present = length > 0 ? 1 : 0;
         slot.Length = length > 0 ? length : 0;
+        // A title without rows followed by a line of the record (a trace
+        // without the exit's parsed display): the walk ends at that line,
+        // which the loop still reads for the record's state.
+        if (!dumpLine && !StartsWith(line, "|> ")) {
+            return 0;
+        }
         if (++index >= VariableSlotCount) {
             return 0;
         }

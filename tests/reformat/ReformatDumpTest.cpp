@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ReformatTestSupport.h"
+#include "StructureImage.h"
 #include "aextCommon.h"
 #include "aextReformat.h"
 #include "aextShowParsed.h"
@@ -201,6 +202,79 @@ TEST(ReformatByteOrder, DescriptorsOfEitherOrderAreShownAsTheirVersionSays) {
         EXPECT_EQ(run.Output(), prefix + rftest::DumpOf("MD", md) + display + "Hconn:0x1\n");
         EXPECT_EQ(run.Context()->SavedEncoding, bigEndian ? 273 : 546);
         EXPECT_EQ(std::string(run.Context()->SavedFormat, 8), "ZKSTR   ");
+    }
+}
+
+// A trace of this build's word width written by a machine of either byte
+// order, without the exit's parsed display: the descriptors and options,
+// read as their Version says, are rebuilt and shown as the formatter shows
+// the original images, variable string and handle list included, and no
+// line of the record is lost to the reading of variable strings.
+TEST(ReformatByteOrder, RecordsOfEitherOrderAreRebuiltAndShown) {
+    const bool wide = ReformatWordWidth == 64;
+    for (bool bigEndian : {false, true}) {
+        formattertest::StructureImage od(ZkOd::ResolvedType.End(wide) + (wide ? 4 : 0), bigEndian, wide);
+        od.Raw(ZkOd::StrucId, "OD  ");
+        od.Int(ZkOd::Version, 4);
+        od.Int(ZkOd::ObjectType, 8);
+        od.Chars(ZkOd::ObjectName, "SPORTS");
+        od.Charv(ZkOd::ObjectString, 0x1000, 0, 0, 9, 1208);
+        formattertest::StructureImage md(364, bigEndian, wide);
+        md.Raw(ZkMd::StrucId, "MD  ");
+        md.Int(ZkMd::Version, 2);
+        md.Int(ZkMd::Encoding, bigEndian ? 273 : 546);
+        md.Int(ZkMd::CodedCharSetId, 1208);
+        md.Chars(ZkMd::Format, "ZKSTR");
+        formattertest::StructureImage pmo(wide ? 184 : 176, bigEndian, wide);
+        pmo.Raw(ZkPmo::StrucId, "PMO ");
+        pmo.Int(ZkPmo::Version, 3);
+        pmo.Int(ZkPmo::Options, 0x2004);
+        formattertest::StructureImage gmo(112, bigEndian, wide);
+        gmo.Raw(ZkGmo::StrucId, "GMO ");
+        gmo.Int(ZkGmo::Version, 4);
+        gmo.Int(ZkGmo::Options, 1);
+        gmo.Int(ZkGmo::WaitInterval, 1000);
+        const std::string topic = "/football";
+        const Bytes odBytes = od.Bytes(), mdBytes = md.Bytes(), pmoBytes = pmo.Bytes(), gmoBytes = gmo.Bytes();
+        const std::string variable = rftest::DumpOf("Variable-ObjectString", Bytes(topic.begin(), topic.end())) +
+                                     rftest::DumpOf("Variable-SelectionString", {}) +
+                                     rftest::DumpOf("Variable-ResObjectString", {});
+        const std::string opens = Lines({"-", "<ZKOPEN", "(BEFORE"}) + rftest::DumpOf("OD", odBytes) + variable +
+                                  Lines({"-", "<ZKOPEN", "(AFTER", "CompCode:0"}) + rftest::DumpOf("OD", odBytes) +
+                                  variable + Lines({"Hobj:0x00000301"});
+        const std::string put = Lines({"-", "<ZKPUT", "(BEFORE", "Hobj:0x00000301"}) + rftest::DumpOf("MD", mdBytes) +
+                                rftest::DumpOf("PMO", pmoBytes);
+        const std::string get = Lines({"-", "<ZKGET", "(AFTER", "CompCode:0"}) + rftest::DumpOf("GMO", gmoBytes);
+        rftest::LoopRun run(rftest::Profile() + opens + put + get + "-\n");
+
+        std::string odShown = DisplayOf([&](CommonArea* area) {
+            ShowParsedZkod(area, odBytes.data(), odBytes.size(), CharvValueAt(topic.data(), topic.size()),
+                           CharvValueNone, CharvValueNone);
+        });
+        EXPECT_NE(odShown.find("/football"), std::string::npos) << odShown;
+        std::string mdShown = DisplayOf([&](CommonArea* area) { ShowParsedZkmd(area, mdBytes.data(), mdBytes.size()); });
+        EXPECT_NE(mdShown.find("|> CodedCharSetId           : 1208"), std::string::npos) << mdShown;
+        std::string pmoShown =
+            DisplayOf([&](CommonArea* area) { ShowParsedZkpmo(area, pmoBytes.data(), pmoBytes.size()); });
+        std::string gmoShown = DisplayOf([&](CommonArea* area) {
+            area->CurrentFunction = 10;
+            area->CurrentExitReason = 2;
+            ShowParsedZkgmo(area, gmoBytes.data(), gmoBytes.size(), 2, 0);
+        });
+        EXPECT_NE(gmoShown.find("|> WaitInterval             : 1000"), std::string::npos) << gmoShown;
+        // Without the exit's parsed display the structure's display follows
+        // the first line after its variable strings.
+        const std::string expected =
+            rftest::Profile() + Lines({"-", "<ZKOPEN", "(BEFORE"}) + rftest::DumpOf("OD", odBytes) + variable + "-\n" +
+            odShown + Lines({"<ZKOPEN", "(AFTER", "CompCode:0"}) + rftest::DumpOf("OD", odBytes) + variable +
+            Lines({"Hobj:0x00000301"}) + odShown + Lines({"-", "<ZKPUT", "(BEFORE", "Hobj:0x00000301"}) +
+            rftest::DumpOf("MD", mdBytes) + mdShown + rftest::DumpOf("PMO", pmoBytes) + pmoShown +
+            Lines({"-", "<ZKGET", "(AFTER", "CompCode:0"}) + rftest::DumpOf("GMO", gmoBytes) + gmoShown + "-\n";
+        EXPECT_EQ(run.Output(), expected) << (bigEndian ? "big-endian" : "little-endian");
+        ASSERT_EQ(run.Area()->HandleListCount, 1);
+        EXPECT_EQ(run.Area()->HandleList[0].Hobj, 0x301);
+        EXPECT_STREQ(run.Area()->HandleList[0].ObjectName, "SPORTS");
+        EXPECT_STREQ(run.Area()->HandleList[0].ResolvedName, "-- topic --");
     }
 }
 
