@@ -135,13 +135,14 @@ std::int32_t DumpStructure(CommonArea* area, const StructureShape& shape, const 
 
 // A sub-structure: through its pointer field or, when that is null,
 // through its offset from the start of the structure that holds it; null
-// when the offset is 0 too (or the sum is null).
+// when the offset is 0 or below (what would lie before the structure is no
+// data, as for a variable-length string).
 Bytes Locate(const void* holder, std::size_t pointerField, std::size_t offsetField) {
     if (const void* pointer = ZkGetPointer(holder, pointerField)) {
         return static_cast<Bytes>(pointer);
     }
     const ZkInt offset = ZkGetInt32(holder, offsetField);
-    if (offset == 0) {
+    if (offset <= 0) {
         return nullptr;
     }
     const std::uintptr_t address =
