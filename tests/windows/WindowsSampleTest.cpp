@@ -235,6 +235,23 @@ TEST_F(SampleRun, SummaryOnlyTraceMatchesItsGoldenCopy) {
     }
 }
 
+TEST_F(SampleRun, AlertFileBesideTheTraceWithTheWindowsTimeStamp) {
+    ScratchDir dir("jwalrt");
+    ASSERT_EQ(Run(dir, "PutAlertFileInfo = yes\n"), 0);
+    std::string trace = TraceFile(dir, "_001.txt");
+    ASSERT_FALSE(trace.empty());
+    std::string alert = "alert_" + trace.substr(3);
+    std::string text = FileBytes(dir.File(alert));
+    ASSERT_FALSE(text.empty()) << alert;
+    ExpectCrlfOnly(text);
+    std::vector<std::string> lines = SplitCrlfLines(text);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\|--- Seq # : \d+ \[\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}\.\d{3}\])"
+                                                      R"(\d{10}\.\d{10}  ZKGET    CompCode = 2  Reason = 2033 )"
+                                                      R"(\(ZKRC_NO_MSG_AVAILABLE\)  Object : SAMPLE\.QUEUE)")))
+        << lines[0];
+}
+
 TEST_F(SampleRun, DebugRecordsCarryMillisecondsAndTheCounter) {
     ScratchDir dir("jwdbg");
     ASSERT_EQ(Run(dir, "", 1, "jwEntryDebug"), 0);

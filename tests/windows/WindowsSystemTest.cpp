@@ -7,6 +7,7 @@
 #include <direct.h>
 
 #include <chrono>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -313,6 +314,21 @@ TEST(WindowsExports, ExactlyTheFortyFourNamedFunctions) {
     ASSERT_EQ(expected.size(), 44u);
     EXPECT_EQ(names.size(), 44u);
     EXPECT_EQ(exported, expected);
+}
+
+TEST(WindowsExports, TheLibraryNeedsOnlyTheSystemAndTheExitSupportLibrary) {
+    std::string image = FileBytes(wintest::BinaryDirectory() + "\\jw0trc64.dll");
+    std::vector<std::string> names;
+    ASSERT_TRUE(wintest::ReadImportNames(image, &names));
+    std::set<std::string> imported;
+    for (std::string name : names) {
+        for (char& c : name) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        imported.insert(name);
+    }
+    // The compiler's run-time libraries are linked in.
+    EXPECT_EQ(imported, (std::set<std::string>{"kernel32.dll", "msvcrt.dll", "zkmzf.dll"}));
 }
 
 }  // namespace

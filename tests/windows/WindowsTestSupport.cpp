@@ -93,43 +93,89 @@ std::string BinaryDirectory() {
     return path;
 }
 
-bool ReadExportNames(const std::string& image, std::vector<std::string>* names) {
-    names->clear();
+namespace {
+
+// Where the headers of a 64-bit image lie in its file.
+struct ImageLayout {
+    std::size_t SectionTable = 0;
+    std::uint16_t Sections = 0;
+    std::size_t Optional = 0;
+};
+
+bool ReadLayout(const std::string& image, ImageLayout* layout) {
     std::uint32_t header = Read32(image, 0x3C);
-    if (image.compare(header, 4, std::string("PE\0\0", 4)) != 0) {
+    if (header + 4 > image.size() || image.compare(header, 4, std::string("PE\0\0", 4)) != 0) {
         return false;
     }
     std::size_t coff = header + 4;
-    std::uint16_t sections = Read16(image, coff + 2);
-    std::uint16_t optionalSize = Read16(image, coff + 16);
-    std::size_t optional = coff + 20;
-    if (Read16(image, optional) != 0x20B) {  // a 64-bit image
+    layout->Sections = Read16(image, coff + 2);
+    layout->Optional = coff + 20;
+    layout->SectionTable = layout->Optional + Read16(image, coff + 16);
+    return Read16(image, layout->Optional) == 0x20B;  // a 64-bit image
+}
+
+// The file offset of an address of the image; the image's size when no
+// section holds it.
+std::size_t FileOffset(const std::string& image, const ImageLayout& layout, std::uint32_t rva) {
+    for (std::uint16_t i = 0; i < layout.Sections; ++i) {
+        std::size_t section = layout.SectionTable + i * 40u;
+        std::uint32_t address = Read32(image, section + 12);
+        std::uint32_t size = std::max(Read32(image, section + 8), Read32(image, section + 16));
+        if (rva >= address && rva < address + size) {
+            return Read32(image, section + 20) + (rva - address);
+        }
+    }
+    return image.size();
+}
+
+// The data directory entries of a 64-bit image start 112 bytes into its
+// optional header, 8 bytes each.
+std::uint32_t DirectoryAddress(const std::string& image, const ImageLayout& layout, int entry) {
+    return Read32(image, layout.Optional + 112 + static_cast<std::size_t>(entry) * 8);
+}
+
+}  // namespace
+
+bool ReadExportNames(const std::string& image, std::vector<std::string>* names) {
+    names->clear();
+    ImageLayout layout;
+    if (!ReadLayout(image, &layout)) {
         return false;
     }
-    std::uint32_t exportRva = Read32(image, optional + 112);
-    std::size_t sectionTable = optional + optionalSize;
-    auto fileOffset = [&](std::uint32_t rva) -> std::size_t {
-        for (std::uint16_t i = 0; i < sections; ++i) {
-            std::size_t section = sectionTable + i * 40u;
-            std::uint32_t address = Read32(image, section + 12);
-            std::uint32_t size = std::max(Read32(image, section + 8), Read32(image, section + 16));
-            if (rva >= address && rva < address + size) {
-                return Read32(image, section + 20) + (rva - address);
-            }
-        }
-        return image.size();
-    };
-    std::size_t directory = fileOffset(exportRva);
+    std::size_t directory = FileOffset(image, layout, DirectoryAddress(image, layout, 0));
     std::uint32_t count = Read32(image, directory + 24);
-    std::size_t nameTable = fileOffset(Read32(image, directory + 32));
+    std::size_t nameTable = FileOffset(image, layout, Read32(image, directory + 32));
     for (std::uint32_t i = 0; i < count; ++i) {
-        std::size_t name = fileOffset(Read32(image, nameTable + i * 4u));
+        std::size_t name = FileOffset(image, layout, Read32(image, nameTable + i * 4u));
         if (name >= image.size()) {
             return false;
         }
         names->push_back(image.c_str() + name);
     }
     return true;
+}
+
+bool ReadImportNames(const std::string& image, std::vector<std::string>* names) {
+    names->clear();
+    ImageLayout layout;
+    if (!ReadLayout(image, &layout)) {
+        return false;
+    }
+    // Import descriptors of 20 bytes, the library's name at 12, up to an
+    // empty one.
+    for (std::size_t descriptor = FileOffset(image, layout, DirectoryAddress(image, layout, 1));
+         descriptor + 20 <= image.size(); descriptor += 20) {
+        std::uint32_t nameRva = Read32(image, descriptor + 12);
+        if (nameRva == 0) {
+            return true;
+        }
+        std::size_t name = FileOffset(image, layout, nameRva);
+        if (name >= image.size()) {
+            return false;
+        }
+        names->push_back(image.c_str() + name);
+    }
+    return false;
 }
 
 int RunProgram(const std::string& program, const std::vector<std::string>& arguments) {

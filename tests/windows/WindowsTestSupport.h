@@ -33,6 +33,8 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 std::string BinaryDirectory();
 // The names that a library image exports, in the order of its name table.
 bool ReadExportNames(const std::string& image, std::vector<std::string>* names);
+// The names of the libraries a library image imports from.
+bool ReadImportNames(const std::string& image, std::vector<std::string>* names);
 // Runs a program with its arguments and waits for it; its exit status, or
 // -1 when it cannot be started.
 int RunProgram(const std::string& program, const std::vector<std::string>& arguments);
