@@ -157,4 +157,44 @@ TEST(ReformatTrace, QueueAttributesAndUnitsOfWorkComeBackLineForLine) {
     EXPECT_NE(output.find("<ZKSET\n"), std::string::npos);
 }
 
+// A trace written without the exit's parsed display gets the utility's:
+// take its display lines away and the trace is left as it was written.
+TEST(ReformatTrace, TraceWithoutTheExitsDisplayGetsTheUtilitys) {
+    ExitTracer tracer("ShowZkVersion=no\nShowXaCalls=yes\nShowParsedData=no\n");
+    zksim::Identity identity;
+    std::string report;
+    ASSERT_EQ(zksim::RunSampleApplication(tracer.Exit(), identity, 1, &report), 0) << report;
+    std::vector<std::string> traces = tracer.TraceFiles();
+    ASSERT_EQ(traces.size(), 1u);
+    const std::string input = jwtest::ReadFile(traces[0]);
+    ASSERT_EQ(input.find("\n|> "), std::string::npos);
+    rftest::RunResult run = rftest::RunReformat({traces[0], "-c", "0", "-q", "-o", tracer.File("out.txt")});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    std::string kept;
+    std::size_t shown = 0;
+    std::size_t dumps = 0;
+    for (const std::string& line : jwtest::SplitLines(rftest::Body(jwtest::ReadFile(tracer.File("out.txt"))))) {
+        if (line.rfind("|> Version ", 0) == 0) {
+            ++shown;
+        }
+        if (line.rfind("|> ", 0) == 0 || line.rfind("|* Unknown : ", 0) == 0 ||
+            line == "|**********************************") {
+            continue;
+        }
+        for (const char* label : {"MD:(", "OD:(", "GMO:(", "PMO:(", "CNO:(", "SD:(", "CTLO:(", "CBD:(", "STS:(",
+                                  "SRO:(", "CBC:("}) {
+            // A null structure is dumped with nothing to show.
+            dumps += line.rfind(label, 0) == 0 && line.find(":(0=") == std::string::npos ? 1 : 0;
+        }
+        kept += line + "\n";
+    }
+    if (kept.size() > input.size()) {
+        kept.resize(input.size());  // the closing notice
+    }
+    ExpectSameLines(kept, input);
+    // Each structure dump is shown field by field.
+    EXPECT_GT(dumps, 10u);
+    EXPECT_EQ(shown, dumps);
+}
+
 }  // namespace
