@@ -9,8 +9,9 @@
 #include "aextShowParsed.h"
 #include "zkExit.h"
 
-#if defined(_WIN32)
-#define JW_EXPORT __declspec(dllexport)
+#if defined(JW_WINDOWS)
+// The Windows build exports by its definitions file, jw0trc64.def.
+#define JW_EXPORT
 #else
 #define JW_EXPORT __attribute__((visibility("default")))
 #endif
@@ -20,7 +21,7 @@ extern "C" {
 // ---- entry points and start-up (aextMain) ---------------------------------
 JW_EXPORT void jwEntry(ZKAXP* pExitParms, ZKAXC* pExitContext, ZkInt* pCompCode, ZkInt* pReason);
 JW_EXPORT void jwEntryDebug(ZKAXP* pExitParms, ZKAXC* pExitContext, ZkInt* pCompCode, ZkInt* pReason);
-#if !defined(_WIN32)
+#if !defined(JW_WINDOWS)
 JW_EXPORT void ZKStart(void);
 #endif
 JW_EXPORT void Initialize(ZKAXP* pExitParms, ZKAXC* pExitContext, ZkInt* pCompCode, ZkInt* pReason);
@@ -110,7 +111,7 @@ JW_EXPORT void CallbackAfter(ZKAXP*, ZKAXC*, ZkInt* pHconn, void** ppMsgDesc, vo
                              void** ppBuffer, void** ppContext);
 
 // ---- XA calls (aextApiEntryXa; not exported by the Windows build) -------------
-#if defined(_WIN32)
+#if defined(JW_WINDOWS)
 #define JW_XA_EXPORT
 #else
 #define JW_XA_EXPORT JW_EXPORT

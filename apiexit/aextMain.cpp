@@ -27,12 +27,15 @@
 
 namespace {
 
-#if defined(_WIN32)
+#if defined(JW_WINDOWS)
 constexpr char PathSeparator = '\\';
 #else
 constexpr char PathSeparator = '/';
 #endif
 constexpr std::int32_t SupportedApiLevel = 700;
+#if defined(JW_WINDOWS)
+constexpr std::uint32_t CalibrationPauseMilliseconds = 300;
+#endif
 constexpr std::int32_t HandleListInitialCapacity = 100;
 constexpr std::size_t WorkNameSize = 80;
 
@@ -341,7 +344,7 @@ void jwEntryDebug(ZKAXP* pExitParms, ZKAXC* pExitContext, ZkInt* pCompCode, ZkIn
     ApiTraceExitEntry(pExitParms, pExitContext, pCompCode, pReason, SupportedApiLevel, "jwEntryDebug", 1);
 }
 
-#if !defined(_WIN32)
+#if !defined(JW_WINDOWS)
 void ZKStart(void) {}
 #endif
 
@@ -497,6 +500,12 @@ int InitializeMemoryArea(CommonArea* area, std::size_t allocationSize, const Par
     area->LastUpdateCheckTime = SysGetTime();
     SeekUpdateRequestFiles(nullptr, area);
     SetTimeAndShow(&area->SplitStartTime, area->SplitStartTimeText);
+#if defined(JW_WINDOWS)
+    // The base of the counter's calibration; the first measurement then
+    // spans at least the pause.
+    StartPerformanceCounterCalibration(area);
+    SysSleep(CalibrationPauseMilliseconds);
+#endif
     return 0;
 }
 

@@ -41,8 +41,8 @@ std::int64_t ShowParsedZKHRF2(CommonArea* area, char* nextFormat, std::int32_t* 
                               std::int64_t remaining, std::int64_t offset);
 // One variable part of a reference message header: length and offset from
 // the header's start, available the bytes of the header that may be read.
-void ShowOneZKRMHData(CommonArea* area, const void* header, const char* label, std::int32_t length,
-                      std::int32_t offset, std::int64_t available);
+void ShowOneZKRMHData(CommonArea* area, const void* header, const char* label, std::int32_t length, std::int32_t offset,
+                      std::int64_t available);
 
 // The last part of the data, read in the walk's encoding at that point.
 void ShowParsedZKHRF1(CommonArea* area, std::int32_t encoding, const void* header, std::int64_t remaining,

@@ -246,8 +246,8 @@ std::int64_t ShowParsedZKRMH(CommonArea* area, char* nextFormat, std::int32_t* e
     return strucLength;
 }
 
-void ShowOneZKRMHData(CommonArea* area, const void* header, const char* label, std::int32_t length,
-                      std::int32_t offset, std::int64_t available) {
+void ShowOneZKRMHData(CommonArea* area, const void* header, const char* label, std::int32_t length, std::int32_t offset,
+                      std::int64_t available) {
     if (length < 1 || offset < 1) {
         ShowFieldText(area, label, "(none)");
         return;

@@ -3,7 +3,6 @@
 // value string, the trigger message and the embedded PCF header. Each is
 // read in the encoding of the walk when it reaches it.
 #include <cstdint>
-#include <cstring>
 
 #include "aextFormatterTables.h"
 #include "aextShowCommonValues.h"

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "aextShowCommonValues.h"
 #include "aextShowParsed.h"
 #include "aextShowParsedMsgContents.h"
 
@@ -108,8 +107,8 @@ void ShowFolders(CommonArea* area, const ZkImage& image, std::int64_t strucLengt
             ShowParsedGeneralData(area, room, dataOffset);
             return;
         }
-        if (ShowParsedXml(area, image.Data + position + lengthSize, folderLength, dataOffset,
-                          "XML data in ZKHRF2") == 0) {
+        if (ShowParsedXml(area, image.Data + position + lengthSize, folderLength, dataOffset, "XML data in ZKHRF2") ==
+            0) {
             ShowParsedGeneralData(area, folderLength, dataOffset);
         }
         rest = room - folderLength;

@@ -19,8 +19,14 @@ const char* GetThreadModelText();
 bool ProgramIsUtility();
 
 // ---- timing -------------------------------------------------------------
-// Room for a time stamp "[YYYY/MM/DD hh:mm:ss.uuuuuu]" and its zero.
+// Room for a time stamp "[YYYY/MM/DD hh:mm:ss.uuuuuu]" and its zero; the
+// Windows build's "[YYYY/MM/DD hh:mm:ss.mmm]" with the performance counter
+// behind it is 18 characters longer.
+#if defined(JW_WINDOWS)
+constexpr std::size_t TimeStampTextSize = 47;
+#else
 constexpr std::size_t TimeStampTextSize = 29;
+#endif
 // Room for any process time text of a signed 64-bit elapsed time.
 constexpr std::size_t ProcessTimeTextSize = 32;
 
@@ -33,6 +39,15 @@ void setTimeBeforeApiCall(CommonArea* area);
 void CalculateApiCallTimeAndShow(CommonArea* area, std::int32_t function, const TimeValue& end, char* text,
                                  std::int64_t* elapsed);
 void ReformatProcessTime(char* text, std::size_t size, std::int64_t elapsed);
+#if defined(JW_WINDOWS)
+// The Windows build's time base: the counter's frequency is measured by
+// each area over its first 30 seconds, from readings just taken.
+void StartPerformanceCounterCalibration(CommonArea* area);
+void CalculatePerformanceCounterFrequency(CommonArea* area, std::uint64_t counter);
+// The text after a call's process time in the after record:
+// "  (s.mmm) second    Performance Counter: " and the tick difference.
+void WriteWindowsCallSpan(CommonArea* area, std::int32_t function, const TimeValue& end);
+#endif
 
 // ---- messages -------------------------------------------------------------
 // One argument of a catalogue message: a text or a 32-bit integer.

@@ -173,6 +173,10 @@ struct CommonArea {
     TimeValue SplitStartTime;
     TimeValue CallStartTime;
     TimeValue XaCallStartTime;
+#if defined(JW_WINDOWS)
+    // The performance counter's frequency as measured by this area.
+    CounterCalibration Calibration;
+#endif
 
     // Channel-exit sharing
     std::int32_t AreaUseCount;

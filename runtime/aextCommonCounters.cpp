@@ -144,7 +144,11 @@ bool BuildAlertFilePath(const CommonArea* area, char* out, std::size_t size) {
     if (tracePath.empty()) {
         return false;
     }
+#if defined(JW_WINDOWS)
+    std::size_t separator = tracePath.rfind('\\');
+#else
     std::size_t separator = tracePath.rfind('/');
+#endif
     std::size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
     std::string_view name = tracePath.substr(nameStart);
     constexpr std::string_view TracePrefix = "jw_";

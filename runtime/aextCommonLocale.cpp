@@ -17,8 +17,33 @@ bool EndsWith(const char* text, const char* suffix) {
     return textLength >= suffixLength && std::strcmp(text + textLength - suffixLength, suffix) == 0;
 }
 
+// The CCSID of a locale name; 0 when none is known.
+std::int32_t CcsidOfLocaleName(const char* name) {
+    if (EndsWith(name, ".UTF-8") || EndsWith(name, ".utf8")) {
+        return 1208;
+    }
+    for (const LocaleCcsidEntry* row = LocaleCcsidTable; row->LocaleName[0] != '\0'; ++row) {
+        if (std::strcmp(row->LocaleName, name) == 0) {
+            return static_cast<std::int32_t>(row->Ccsid);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
+#if defined(JW_WINDOWS)
+// The system's environment, read in 99 bytes: a value of 99 characters or
+// more is taken as empty.
+char* GetEnvValue(const char* name, char* buffer) {
+    std::size_t length = SysReadEnvironmentVariable(name, buffer, LocaleBufferSize);
+    if (!EnvValueIsKept(length)) {
+        buffer[0] = '\0';
+        return length == 0 ? nullptr : buffer;
+    }
+    return buffer;
+}
+#else
 char* GetEnvValue(const char* name, char* buffer) {
     buffer[0] = '\0';
     const char* value = SysGetEnv(name);
@@ -30,6 +55,7 @@ char* GetEnvValue(const char* name, char* buffer) {
     }
     return buffer;
 }
+#endif
 
 char* GetEnvLocale(char* categoryName, char* buffer) {
     static constexpr const char* Variables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
@@ -46,6 +72,18 @@ char* GetEnvLocale(char* categoryName, char* buffer) {
 }
 
 std::int32_t SelectCcsidByLocale(char* name) {
+#if defined(JW_WINDOWS)
+    // LC_ALL, then LANG; without a name that gives a CCSID, the console's
+    // output code page.
+    if (name[0] == '\0') {
+        GetEnvValue("LC_ALL", name);
+        if (name[0] == '\0') {
+            GetEnvValue("LANG", name);
+        }
+    }
+    std::int32_t ccsid = name[0] != '\0' ? CcsidOfLocaleName(name) : 0;
+    return ccsid != 0 ? ccsid : static_cast<std::int32_t>(SysGetConsoleOutputCodePage());
+#else
     if (name[0] == '\0') {
         char category[16];
         if (GetEnvLocale(category, name) == nullptr) {
@@ -58,13 +96,6 @@ std::int32_t SelectCcsidByLocale(char* name) {
             return 0;
         }
     }
-    if (EndsWith(name, ".UTF-8") || EndsWith(name, ".utf8")) {
-        return 1208;
-    }
-    for (const LocaleCcsidEntry* row = LocaleCcsidTable; row->LocaleName[0] != '\0'; ++row) {
-        if (std::strcmp(row->LocaleName, name) == 0) {
-            return static_cast<std::int32_t>(row->Ccsid);
-        }
-    }
-    return 0;
+    return CcsidOfLocaleName(name);
+#endif
 }

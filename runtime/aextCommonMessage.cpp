@@ -46,6 +46,12 @@ std::string_view CatalogueText(std::int32_t number) {
 }
 
 // The first row with that number; the end row's empty text when none.
+#if defined(JW_WINDOWS)
+// The Windows build names the system's last-error codes.
+const char* ErrorNameText(std::int32_t error) {
+    return SearchSystemErrorName(static_cast<std::uint32_t>(error));
+}
+#else
 const char* ErrorNameText(std::int32_t error) {
     const ErrnoMessageEntry* row = MessageTable;
     while (row->Text[0] != '\0' && row->Number != error) {
@@ -53,11 +59,18 @@ const char* ErrorNameText(std::int32_t error) {
     }
     return row->Text;
 }
+#endif
 
 std::string_view FixedText(const char* field, std::size_t size) {
     return std::string_view(field, strnlen(field, size));
 }
 
+#if defined(JW_WINDOWS)
+// Local time to the second, two blanks and the performance counter.
+void FormatMessageTime(char* out, std::size_t size, const TimeValue& now) {
+    FormatWindowsMessageTime(out, size, now.Local, now.Counter);
+}
+#else
 // Local time as "YYYY/MM/DD hh:mm:ss.uuuuuu", the time stamp without its
 // brackets.
 void FormatMessageTime(char* out, std::size_t size, const TimeValue& now) {
@@ -70,6 +83,7 @@ void FormatMessageTime(char* out, std::size_t size, const TimeValue& now) {
     LineWriter text(out, size);
     text.Append(inner);
 }
+#endif
 
 // Adds the first occurrence of token, when the text holds it. Returns the
 // new entry, or null when the text does not hold the token (or the list is

@@ -9,6 +9,8 @@
 
 #include "aextCommon.h"
 #include "aextLineWriter.h"
+#include "aextShowCommonValues.h"
+#include "aextTraceFileIo.h"
 #include "aextSystem.h"
 
 namespace {
@@ -21,6 +23,49 @@ const TimeValue& CallStartOf(const CommonArea* area, std::int32_t function) {
 }
 
 }  // namespace
+
+#if defined(JW_WINDOWS)
+
+// The Windows build: local time to the millisecond with the performance
+// counter behind it, call times from the counter at the frequency that
+// the area measured.
+
+void FormatTimeStamp(char* text, std::size_t size, const TimeValue& when) {
+    FormatWindowsTimeStamp(text, size, when.Local, when.Counter);
+}
+
+void StartPerformanceCounterCalibration(CommonArea* area) {
+    std::uint32_t tick = SysGetTickCount();
+    StartCounterCalibration(&area->Calibration, tick, SysQueryCounter());
+}
+
+void CalculatePerformanceCounterFrequency(CommonArea* area, std::uint64_t counter) {
+    CalibrateCounterFrequency(&area->Calibration, counter, SysGetTickCount());
+}
+
+void CalculateApiCallTimeAndShow(CommonArea* area, std::int32_t function, const TimeValue& end, char* text,
+                                 std::int64_t* elapsed) {
+    const TimeValue& start = CallStartOf(area, function);
+    std::int64_t ticks = static_cast<std::int64_t>(end.Counter - start.Counter);
+    std::int64_t difference = CounterTicksToMicroseconds(ticks, area->Calibration.Frequency);
+    if (elapsed != nullptr) {
+        *elapsed = difference;
+    }
+    if (text != nullptr) {
+        ReformatProcessTime(text, ProcessTimeTextSize, difference);
+    }
+}
+
+void WriteWindowsCallSpan(CommonArea* area, std::int32_t function, const TimeValue& end) {
+    const TimeValue& start = CallStartOf(area, function);
+    char text[96];
+    FormatLocalSpanText(text, sizeof text, LocalTimeDifferenceMilliseconds(start.Local, end.Local));
+    WriteTraceData(area, text);
+    ReformatAndShowNumericValue(area, static_cast<std::int64_t>(end.Counter - start.Counter));
+    WriteTraceData(area, "\n");
+}
+
+#else
 
 void FormatTimeStamp(char* text, std::size_t size, const TimeValue& when) {
     LocalTime local{};
@@ -45,17 +90,6 @@ void FormatTimeStamp(char* text, std::size_t size, const TimeValue& when) {
     line.AppendChar(']');
 }
 
-void SetTimeAndShow(TimeValue* now, char* text) {
-    SysGetTimeOfDay(now);
-    if (text != nullptr) {
-        FormatTimeStamp(text, TimeStampTextSize, *now);
-    }
-}
-
-void setTimeBeforeApiCall(CommonArea* area) {
-    SysGetTimeOfDay(&area->CallStartTime);
-}
-
 void CalculateApiCallTimeAndShow(CommonArea* area, std::int32_t function, const TimeValue& end, char* text,
                                  std::int64_t* elapsed) {
     const TimeValue& start = CallStartOf(area, function);
@@ -68,6 +102,19 @@ void CalculateApiCallTimeAndShow(CommonArea* area, std::int32_t function, const 
     if (text != nullptr) {
         ReformatProcessTime(text, ProcessTimeTextSize, difference);
     }
+}
+
+#endif
+
+void SetTimeAndShow(TimeValue* now, char* text) {
+    SysGetTimeOfDay(now);
+    if (text != nullptr) {
+        FormatTimeStamp(text, TimeStampTextSize, *now);
+    }
+}
+
+void setTimeBeforeApiCall(CommonArea* area) {
+    SysGetTimeOfDay(&area->CallStartTime);
 }
 
 void ReformatProcessTime(char* text, std::size_t size, std::int64_t elapsed) {

@@ -106,6 +106,12 @@ std::FILE* debugCommon(CommonArea* area, const char* title, const char* sourceFi
     }
     TimeValue now{};
     SysGetTimeOfDay(&now);
+#if defined(JW_WINDOWS)
+    char stamp[64];
+    FormatWindowsDebugStamp(stamp, sizeof stamp, now.Local, now.Counter);
+    std::fprintf(file, "%s%s %u)\t%s:\t", stamp, sourceFile != nullptr ? sourceFile : "", static_cast<unsigned>(line),
+                 title != nullptr ? title : "");
+#else
     LocalTime local{};
     SysToLocalTime(now, &local);
     std::fprintf(file, "*%.4u%.2u%.2u %.2u%.2u%.2u.%.6u  (%s %u)\t%s:\t", static_cast<unsigned>(local.Year),
@@ -114,6 +120,7 @@ std::FILE* debugCommon(CommonArea* area, const char* title, const char* sourceFi
                  static_cast<unsigned>(local.Second), static_cast<unsigned>(local.Microseconds),
                  sourceFile != nullptr ? sourceFile : "", static_cast<unsigned>(line),
                  title != nullptr ? title : "");
+#endif
     return file;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineReadSize = 499;  // at most 498 characters at a time
 constexpr const char* ParmFileName = "jw.def";
-#if defined(_WIN32)
+#if defined(JW_WINDOWS)
 constexpr char PathSeparator = '\\';
 #else
 constexpr char PathSeparator = '/';

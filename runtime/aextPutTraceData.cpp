@@ -27,9 +27,25 @@ constexpr std::int32_t AnyValue = -1;
 // The message descriptor version that brings the group fields.
 constexpr std::int32_t MdGroupVersion = 2;
 
+// The Windows build's time stamp is 18 characters longer, and so is the
+// gap between Time and API.
+#if defined(JW_WINDOWS)
+constexpr const char* SummaryColumnHeader =
+    "          Time                                           API         CC Reason  Time(sec)  ObjectName        "
+    "                               MsgId                                               MsgLen";
+#else
 constexpr const char* SummaryColumnHeader =
     "          Time                         API         CC Reason  Time(sec)  ObjectName                      "
     "                 MsgId                                               MsgLen";
+#endif
+
+// The Windows build refreshes its counter frequency, while the area
+// still measures it, before a call's time is computed.
+void RefreshCounterFrequency([[maybe_unused]] CommonArea* area, [[maybe_unused]] const TimeValue& now) {
+#if defined(JW_WINDOWS)
+    CalculatePerformanceCounterFrequency(area, now.Counter);
+#endif
+}
 
 bool IsXaFunction(std::int32_t function) {
     return function > ZKXF_SUBRQ;
@@ -149,13 +165,19 @@ void WriteResultLines(CommonArea* area, std::int32_t function, std::int32_t comp
 void WriteProcessTimeLine(CommonArea* area, std::int32_t function, const TimeValue& now,
                           std::int64_t* elapsed) {
     char timeText[ProcessTimeTextSize];
+    RefreshCounterFrequency(area, now);
     CalculateApiCallTimeAndShow(area, function, now, timeText, elapsed);
     char text[LineSize];
     LineWriter line(text, sizeof text);
     line.Append("| API process time:");
     line.AppendText(timeText);
+#if defined(JW_WINDOWS)
+    WriteTraceDataLength(area, line.Text(), line.Length());
+    WriteWindowsCallSpan(area, function, now);
+#else
     line.Append(" second\n");
     WriteTraceDataLength(area, line.Text(), line.Length());
+#endif
 }
 
 int PutApiHeaderRecord(CommonArea* area, std::int32_t function, std::int32_t exitReason,
@@ -380,6 +402,7 @@ void PutSimpleRecord(ZKAXP* exitParms, const std::int32_t* compCode, const std::
     if (area->ParmValue.ShowPerformanceOnly ||
         SummaryLineSuppressed(area, function, callCompCode, callReason)) {
         SetTimeAndShow(&now, nullptr);
+        RefreshCounterFrequency(area, now);
         CalculateApiCallTimeAndShow(area, function, now, nullptr, &elapsed);
         IncrementResultCount(area, function, &callCompCode, &callReason, cumulative, interval, 1, elapsed, 0, 0);
         return;
@@ -392,6 +415,7 @@ void PutSimpleRecord(ZKAXP* exitParms, const std::int32_t* compCode, const std::
         area->NewFileFlag = 0;
     }
     SetTimeAndShow(&now, area->RecordTimeText);
+    RefreshCounterFrequency(area, now);
     char processTime[ProcessTimeTextSize];
     CalculateApiCallTimeAndShow(area, function, now, processTime, &elapsed);
     char text[SummaryLineSize];

@@ -24,7 +24,12 @@ constexpr std::size_t LabelWidth = 19;
 constexpr std::size_t LineSize = 256;
 
 // The queue manager's level command, and the bound of what is read of it.
+#if defined(JW_WINDOWS)
+// Found on PATH and started without a command interpreter.
+constexpr const char* LevelCommand = "dspzkver";
+#else
 constexpr const char* LevelCommand = "LIBPATH= LD_LIBRARY_PATH= dspzkver 2>/dev/null";
+#endif
 constexpr std::size_t LevelOutputSize = 999;
 constexpr std::size_t LevelOutputLimit = 997;
 
@@ -117,6 +122,41 @@ void PutZkLevelSection(CommonArea* area) {
     PutTextLine(area, "|  Build type         : ", area->ZkBuildTypeText);
 }
 
+#if defined(JW_WINDOWS)
+// The Windows version with its edition, processor and service level, and
+// the computer's name.
+void PutOperatingEnvironment(CommonArea* area) {
+    WindowsVersionInfo version{};
+    WindowsSystemInfo system{};
+    char edition[LineSize];
+    const char* name = GetWindowsVersionName(&version, &system, edition, sizeof edition);
+    WriteTraceData(area, "|Operating environment\n");
+    WriteTraceData(area, "|  Operating system   : ");
+    WriteTraceData(area, name);
+    WriteTraceData(area, " ");
+    WriteTraceData(area, edition);
+    WriteTraceData(area, " (");
+    WriteTraceData(area, ProcessorArchitectureText(system.ProcessorArchitecture));
+    WriteTraceData(area, ")\n");
+    PutSignedLine(area, "|  Major version      : ", static_cast<std::int32_t>(version.MajorVersion));
+    PutSignedLine(area, "|  Minor version      : ", static_cast<std::int32_t>(version.MinorVersion));
+    PutTextLine(area, "|  Service level      : ", version.ServicePack);
+    PutSignedLine(area, "|  Build number       : ", static_cast<std::int32_t>(version.BuildNumber));
+    PutSignedLine(area, "|  Platform ID        : ", static_cast<std::int32_t>(version.PlatformId));
+    PutSignedLine(area, "|  Service pack major : ", version.ServicePackMajor);
+    PutSignedLine(area, "|  Service pack minor : ", version.ServicePackMinor);
+    char text[LineSize];
+    LineWriter suite(text, sizeof text);
+    suite.Append("|  Suite mask         : ");
+    suite.AppendHex(version.SuiteMask, 8);
+    suite.AppendChar('\n');
+    WriteTraceDataLength(area, suite.Text(), suite.Length());
+    PutSignedLine(area, "|  Product type       : ", version.ProductType);
+    char computer[999];
+    SysGetComputerName(computer, sizeof computer);
+    PutTextLine(area, "|  Computer name      : ", computer);
+}
+#else
 void PutOperatingEnvironment(CommonArea* area) {
     SystemIdentity identity;
     if (SysGetIdentity(&identity) != 0) {
@@ -131,6 +171,7 @@ void PutOperatingEnvironment(CommonArea* area) {
     const char* locale = SysGetLocaleName();
     PutTextLine(area, "|  Locale             : ", locale != nullptr ? locale : "(none)");
 }
+#endif
 
 void PutExitContext(CommonArea* area) {
     WriteTraceData(area, "|API Exit context\n");

@@ -206,6 +206,7 @@ void WriteTable(CommonArea* area, TableChoice table) {
     }
 }
 
+#if !defined(JW_WINDOWS)
 // Microseconds from the start of the interval to now. A clock set back
 // during the interval would make it negative; it then shows as zero.
 std::int64_t IntervalDuration(const TimeValue& start, const TimeValue& now) {
@@ -224,6 +225,7 @@ void WriteDurationLine(CommonArea* area, std::int64_t duration) {
                   duration % MicrosecondsPerMinute / MicrosecondsPerSecond, duration % MicrosecondsPerSecond);
     WriteTraceData(area, text);
 }
+#endif
 
 // The split summary: the interval's table, reset as it is written; the
 // next interval starts now.
@@ -243,7 +245,15 @@ void WriteSplitSummary(CommonArea* area, const TimeValue& now, const char* nowTe
     end.AppendText(nowText);
     EndLine(text, end);
     WriteTraceData(area, text);
+#if defined(JW_WINDOWS)
+    // Hours, minutes, seconds and milliseconds between the two local times.
+    char duration[LineSize];
+    FormatWindowsDuration(duration, sizeof duration,
+                          LocalTimeDifferenceMilliseconds(area->SplitStartTime.Local, now.Local));
+    WriteTraceData(area, duration);
+#else
     WriteDurationLine(area, IntervalDuration(area->SplitStartTime, now));
+#endif
     WriteTable(area, TableChoice{&SummaryCounterPair::Interval, 1});
     WriteTraceData(area, RuleLine);
     WriteTraceData(area, "|\n");

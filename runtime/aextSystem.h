@@ -3,7 +3,9 @@
 // This is the only place that talks to the operating system directly: files,
 // directories, child processes and pipes, time, environment, process and
 // thread ids. The Linux build implements it in aextSystemPosix.cpp; the
-// Windows build replaces that one file.
+// Windows build (JW_WINDOWS) replaces that one file with
+// platform/windows/aextSystemWindows.cpp and adds the few services below
+// that only it has.
 #ifndef AEXT_SYSTEM_H
 #define AEXT_SYSTEM_H
 
@@ -12,10 +14,20 @@
 #include <cstdio>
 #include <ctime>
 
-// Time of day as two longs (seconds since the epoch, microseconds).
+#if defined(JW_WINDOWS)
+#include "aextWinLogic.h"
+#endif
+
+// Time of day as two longs (seconds since the epoch, microseconds). The
+// Windows build takes with it the local time and the performance counter,
+// which its time stamps and call times show.
 struct TimeValue {
     long Seconds;
     long Microseconds;
+#if defined(JW_WINDOWS)
+    WinLocalTime Local;
+    std::uint64_t Counter;
+#endif
 };
 
 // Broken-down local time with microseconds.
@@ -138,5 +150,35 @@ struct SystemIdentity {
     char Machine[65];
 };
 int SysGetIdentity(SystemIdentity* out);
+
+#if defined(JW_WINDOWS)
+// ---- the Windows build's own services ----------------------------------
+// The performance counter, the millisecond tick count since the system
+// started, and a pause.
+std::uint64_t SysQueryCounter();
+std::uint32_t SysGetTickCount();
+void SysSleep(std::uint32_t milliseconds);
+// The console's output code page.
+std::uint32_t SysGetConsoleOutputCodePage();
+// Looks a file up by its full path with the directory search: 1 and its
+// size (and last-write time) when found, else 0. The current directory is
+// never changed.
+int SysFindFile(const char* path, FileStatus* status);
+// Starts a command line without a command interpreter (its first word is
+// the program), in the background, handles not inherited. 0, or -1.
+int SysStartDetached(const char* commandLine);
+// The computer's name ("" when it cannot be read).
+void SysGetComputerName(char* out, std::size_t size);
+// GetEnvironmentVariableA: copies the value when it fits into size bytes
+// and returns its length; else returns the size it needs (0 when unset).
+std::size_t SysReadEnvironmentVariable(const char* name, char* buffer, std::size_t size);
+// The value of the system metric, asked through user32 loaded at run
+// time; 0 when it cannot be reached.
+int GetSystemMetricsValue(int index);
+// Fills the two records and returns the operating system's name; the
+// edition is copied into edition when it is given.
+const char* GetWindowsVersionName(WindowsVersionInfo* version, WindowsSystemInfo* system, char* edition,
+                                  std::size_t editionSize);
+#endif
 
 #endif

@@ -168,6 +168,7 @@ int BuildBaseName(const CommonArea* area, char* out, std::size_t size) {
     return (length < 0 || static_cast<std::size_t>(length) >= size) ? -1 : 0;
 }
 
+#if !defined(JW_WINDOWS)
 struct ExistenceSearch {
     const char* Name;
     std::size_t NameLength;
@@ -222,9 +223,31 @@ int BuildCompressCommand(char* out, std::size_t size, const char* pattern, const
     return 0;
 }
 
+#else
+// ERROR_FILENAME_EXCED_RANGE: the compression command would be too long.
+constexpr std::int32_t ErrorFilenameTooLong = 206;
+#endif
+
 void RunCompressCommand(CommonArea* area, const char* closedPath) {
     char compressedPath[PathBufferSize + 8];
     std::snprintf(compressedPath, sizeof compressedPath, "%s.txt", closedPath);
+#if defined(JW_WINDOWS)
+    // Started without a command interpreter and not waited for. A command
+    // that would be longer than the limit is never started, and the file
+    // keeps its closed name, as nothing compresses it.
+    char command[MaxCommandLength + 1];
+    if (BuildWindowsCompressCommand(command, sizeof command, area->ParmValue.CompressCommand, compressedPath) != 0) {
+        PutMessage(area, 3028, ErrorFilenameTooLong, area->ParmValue.CompressCommand);
+        return;
+    }
+    if (SysRename(closedPath, compressedPath) != 0) {
+        PutMessage(area, 1006, -1, closedPath, compressedPath);
+        return;
+    }
+    if (SysStartDetached(command) != 0) {
+        PutMessage(area, 3028, -1, command);
+    }
+#else
     char command[CommandBufferSize];
     if (BuildCompressCommand(command, sizeof command, area->ParmValue.CompressCommand, compressedPath) != 0) {
         // Never run a truncated command: report what would have run, and
@@ -242,6 +265,7 @@ void RunCompressCommand(CommonArea* area, const char* closedPath) {
         return;
     }
     SysClosePipe(pipe);
+#endif
 }
 
 // The write-out before a text of the given length goes into the cache:
@@ -541,6 +565,22 @@ int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
     return 0;
 }
 
+#if defined(JW_WINDOWS)
+// The directory search by full path: the exact name, then any name that
+// begins with it. A search that finds nothing is not a failure here.
+int CheckFileExistence(CommonArea* area, const char* fileName, std::int64_t* size) {
+    *size = 0;
+    char pattern[PathBufferSize * 2];
+    std::snprintf(pattern, sizeof pattern, "%s%s", area->TraceDirectory, fileName);
+    FileStatus status{};
+    if (SysFindFile(pattern, &status) == 1) {
+        *size = status.Size;
+        return 2;
+    }
+    std::snprintf(pattern, sizeof pattern, "%s%s*", area->TraceDirectory, fileName);
+    return SysFindFile(pattern, nullptr) == 1 ? 1 : 0;
+}
+#else
 int CheckFileExistence(CommonArea* area, const char* fileName, std::int64_t* size) {
     *size = 0;
     ExistenceSearch search{fileName, std::strlen(fileName), 0, 0, area->TraceDirectory};
@@ -551,3 +591,4 @@ int CheckFileExistence(CommonArea* area, const char* fileName, std::int64_t* siz
     *size = search.Size;
     return search.Result;
 }
+#endif

@@ -134,9 +134,18 @@ int CheckUpdateRequestFileExistence(CommonArea* area, std::uint32_t processId, s
         return NoRequest;
     }
     FileStatus status{};
+#if defined(JW_WINDOWS)
+    // The directory search: the 64-bit last-write time, and the size
+    // class from the low 32 bits of the size.
+    if (SysFindFile(path, &status) != 1 || status.ModificationTime <= area->NewestRequestTime) {
+        return NoRequest;
+    }
+    status.Size &= 0xFFFFFFFF;
+#else
     if (SysStatFile(path, &status) != 0 || status.ModificationTime <= area->NewestRequestTime) {
         return NoRequest;
     }
+#endif
     area->NewestRequestTime = status.ModificationTime;
     return RequestOfSize(status.Size);
 }

@@ -13,7 +13,7 @@ std::uint32_t GetRealThreadId() {
 }
 
 const char* GetThreadModelText() {
-#if defined(_WIN32)
+#if defined(JW_WINDOWS)
     return "Common to single thread and multi thread";
 #elif defined(JW_SINGLE_THREAD)
     return "Single thread";

@@ -3,19 +3,20 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, the channel exit's
 # shared-area registry under ThreadSanitizer (tsan), its flow decoding, the
 # message data display and the reformat utility's line loop fed random
-# input by libFuzzer for a fixed time (fuzz), and the cross targets (32-bit
-# x86, 32-bit and 64-bit big-endian) under qemu-user. Ends with one line
+# input by libFuzzer for a fixed time (fuzz), the cross targets (32-bit
+# x86, 32-bit and 64-bit big-endian) under qemu-user, and the 64-bit
+# Windows build of the API exit under wine (windows). Ends with one line
 # per target; fails when any target fails.
 # Usage: test.sh [target...]   (default: every target)
 set -u
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top" || exit 1
-targets=${*:-"native sanitize tsan fuzz i686 ppc s390x"}
+targets=${*:-"native sanitize tsan fuzz i686 ppc s390x windows"}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 "$top/scripts/setup-debian.sh" qemu-user g++-i686-linux-gnu g++-powerpc-linux-gnu g++-s390x-linux-gnu \
-    clang-14 libclang-rt-14-dev ||
+    clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64 wine wine64 ||
     exit 1
 
 summary=""

@@ -4,8 +4,10 @@
 
 #include "zkExit.h"
 
-#if defined(_WIN32)
+#if defined(_WIN32) && defined(ZK_MZF_BUILD)
 #define ZK_IMPORT_EXPORT __declspec(dllexport)
+#elif defined(_WIN32)
+#define ZK_IMPORT_EXPORT __declspec(dllimport)
 #else
 #define ZK_IMPORT_EXPORT __attribute__((visibility("default")))
 #endif

@@ -1,9 +1,9 @@
 // The parsed displays below the structure dumps, through zksim, for every
 // build variant: the full records of ZKPUT and ZKGET with the message
-// descriptor, put and get options shown field by field (message content
-// not parsed), the unknown values that only a get after a completed call
-// reports, and the object descriptor of version 4 with its string found
-// through the descriptor.
+// descriptor, put and get options shown field by field, the message
+// content below the buffer's dump, the unknown values that only a get after
+// a completed call reports, and the object descriptor of version 4 with its
+// string found through the descriptor.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -178,6 +178,46 @@ TEST_P(ParsedDisplays, GetRecordsReportUnknownValuesOnlyAfterACompletedCall) {
     const std::string failed = NewRecords();
     EXPECT_EQ(failed.find("|* Unknown"), std::string::npos) << failed;
     EXPECT_EQ(Area()->UnknownAttributeFlag, 0);
+    EXPECT_TRUE(connection_->Violations().empty());
+}
+
+// The message content after the buffer's dump: the headers its format
+// names, header by header, then what follows them by its format.
+TEST_P(ParsedDisplays, PutShowsTheMessageContentBelowTheBufferDump) {
+    StartTracing("ShowParsedMsgContent = yes\n");
+    OpenQueue();
+    const ZkInt native = HostIsBigEndian ? 273 : 546;
+    Bytes md = zksim::MakeMsgDesc(2, "ZKDEAD  ");
+    ZkSetInt32(md.data(), ZkMd::Encoding, native);
+    Bytes data(ZkDlh::Length, ' ');
+    ZkSetChars(data.data(), ZkDlh::StrucId, "DLH ", 4);
+    ZkSetInt32(data.data(), ZkDlh::Version, 1);
+    ZkSetInt32(data.data(), ZkDlh::Reason, 2053);
+    ZkSetChars(data.data(), ZkDlh::DestQName, "APP.QUEUE", 48);
+    ZkSetInt32(data.data(), ZkDlh::Encoding, native);
+    ZkSetInt32(data.data(), ZkDlh::CodedCharSetId, 1208);
+    ZkSetChars(data.data(), ZkDlh::Format, "ZKSTR   ", 8);
+    ZkSetInt32(data.data(), ZkDlh::PutApplType, 7);
+    ZkSetChars(data.data(), ZkDlh::PutApplName, "dlq handler", 28);
+    const std::string xml = "<order><id>4711</id></order>";
+    data.insert(data.end(), xml.begin(), xml.end());
+    Bytes pmo = zksim::MakePutOptions();
+    connection_->Put(QueueHandle, md, pmo, data);
+
+    const std::string encoding =
+        HostIsBigEndian ? "273 (Native encoding) INTEGER_NORMAL / DECIMAL_NORMAL / FLOAT_IEEE_NORMAL"
+                        : "546 (Native encoding) INTEGER_REVERSED / DECIMAL_REVERSED / FLOAT_IEEE_REVERSED";
+    const std::string content =
+        Lines({"|> ----- offset 0-171 (=x0-xAB) length 172 (=xAC) - ZKDLH (Dead-letter header)",
+               Field("Version", "1"), Field("Reason", "2053 (ZKRC_Q_FULL)"), Field("DestQName", "APP.QUEUE"),
+               Field("DestQMgrName", ""), Field("Encoding", encoding),
+               Field("CodedCharSetId", "1208 (UTF-8 with ZUL PUA)"), Field("Format", "ZKSTR (String)"),
+               Field("PutApplType", "queue manager"), Field("PutApplName", "dlq handler"), Field("PutDate", ""),
+               Field("PutTime", ""), "|> ----- offset 172-199 (=xAC-xC7) length 28 (=x1C) - XML data",
+               "|> <order>", "|>   <id>", "|>     4711", "|>   </id>", "|> </order>"});
+    const std::string records = NewRecords();
+    EXPECT_NE(records.find(Dump("Buffer", data) + content + AfterHeader("ZKPUT")), std::string::npos) << records;
+    EXPECT_EQ(ParsedLines(records), content);
     EXPECT_TRUE(connection_->Violations().empty());
 }
 

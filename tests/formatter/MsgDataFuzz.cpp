@@ -21,9 +21,8 @@ constexpr std::int32_t WriteBufferSize = 10000;
 constexpr std::int32_t Limits[] = {-1, 0, 100, 500};
 constexpr std::int32_t LineLengths[] = {40, 41, 100, 999};
 constexpr std::int32_t HostEncodings[] = {546, 273};
-constexpr const char* Formats[] = {"ZKXMIT  ", "ZKHDIST ", "ZKHREF  ", "ZKDEAD  ", "ZKHMDE  ", "ZKHRF2  ",
-                                   "ZKHRF   ", "ZKADMIN ", "ZKPCF   ", "ZKEVENT ", "ZKTRIG  ", "ZKHEPCF ",
-                                   "ZKSTR   "};
+constexpr const char* Formats[] = {"ZKXMIT  ", "ZKHDIST ", "ZKHREF  ", "ZKDEAD  ", "ZKHMDE  ", "ZKHRF2  ", "ZKHRF   ",
+                                   "ZKADMIN ", "ZKPCF   ", "ZKEVENT ", "ZKTRIG  ", "ZKHEPCF ", "ZKSTR   "};
 constexpr std::size_t FormatCount = sizeof Formats / sizeof Formats[0];
 constexpr std::size_t PrefixLength = 14;  // choice, format index, encoding, raw format
 

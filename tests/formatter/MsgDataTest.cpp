@@ -67,8 +67,8 @@ public:
         return *this;
     }
     // The 32 bytes that most headers begin with.
-    Msg& Head(const char* id, std::int32_t version, std::int32_t strucLength, std::int32_t encoding,
-              std::int32_t ccsid, const char* format, std::int32_t flags) {
+    Msg& Head(const char* id, std::int32_t version, std::int32_t strucLength, std::int32_t encoding, std::int32_t ccsid,
+              const char* format, std::int32_t flags) {
         return Raw(id).Int(version).Int(strucLength).Int(encoding).Int(ccsid).Chars(format, 8).Int(flags);
     }
     Msg& Cut(std::size_t length) {
@@ -113,8 +113,7 @@ Msg& Xqh(Msg& msg, std::int32_t version = 1) {
 }
 
 // A dead-letter header naming what follows.
-Msg& Dlh(Msg& msg, std::int32_t encoding, const char* format, std::int32_t putApplType = 25,
-         std::int32_t version = 1) {
+Msg& Dlh(Msg& msg, std::int32_t encoding, const char* format, std::int32_t putApplType = 25, std::int32_t version = 1) {
     return msg.Raw("DLH ")
         .Int(version)
         .Int(2051)
@@ -238,9 +237,9 @@ LineList MdeLines(std::int32_t encoding, const std::string& format, std::int32_t
 }
 
 LineList Hrf2Lines(std::int32_t strucLength, std::int32_t encoding, const std::string& format) {
-    return {Field("Version", "2"),       Field("StrucLength", std::to_string(strucLength)),
-            EncodingLine(encoding),      Field("CodedCharSetId", Utf8),
-            Field("Format", format),     Field("Flags", "0"),
+    return {Field("Version", "2"),        Field("StrucLength", std::to_string(strucLength)),
+            EncodingLine(encoding),       Field("CodedCharSetId", Utf8),
+            Field("Format", format),      Field("Flags", "0"),
             Field("NameValueCCSID", Utf8)};
 }
 
@@ -297,15 +296,19 @@ TEST(MsgData, ChainWhoseEncodingChangesAtEveryHeader) {
             msg.Raw("plain text");
             ASSERT_EQ(msg.Size(), 772u);
 
-            const LineList expected =
-                LineList{Offset(0, 104, "ZKXQH (Transmission-queue header)")} + XqhLines() +
-                LineList{Offset(104, 324, "ZKMD1 (Original message descriptor)")} + MsgDescLines(md) +
-                LineList{Offset(428, 172, "ZKDLH (Dead-letter header)")} + DlhLines(a, MdeFormat) +
-                LineList{Offset(600, 72, "ZKMDE (ZKMD extension)")} + MdeLines(b, Rf2) +
-                LineList{Offset(672, 90, "ZKHRF2 (Rules and formatting header 2)")} + Hrf2Lines(90, a, Str) +
-                LineList{Offset(712, 32, "XML data in ZKHRF2"), "|> <mcd>", "|>   <Msd>", "|>     jms_text",
-                         "|>   </Msd>", "|> </mcd>"} +
-                GeneralData(748, 14) + GeneralData(762, 10);
+            const LineList expected = LineList{Offset(0, 104, "ZKXQH (Transmission-queue header)")} + XqhLines() +
+                                      LineList{Offset(104, 324, "ZKMD1 (Original message descriptor)")} +
+                                      MsgDescLines(md) + LineList{Offset(428, 172, "ZKDLH (Dead-letter header)")} +
+                                      DlhLines(a, MdeFormat) + LineList{Offset(600, 72, "ZKMDE (ZKMD extension)")} +
+                                      MdeLines(b, Rf2) +
+                                      LineList{Offset(672, 90, "ZKHRF2 (Rules and formatting header 2)")} +
+                                      Hrf2Lines(90, a, Str) + LineList{Offset(712, 32, "XML data in ZKHRF2"),
+                                                                       "|> <mcd>",
+                                                                       "|>   <Msd>",
+                                                                       "|>     jms_text",
+                                                                       "|>   </Msd>",
+                                                                       "|> </mcd>"} +
+                                      GeneralData(748, 14) + GeneralData(762, 10);
             EXPECT_EQ(Show(msg, "ZKXMIT  ", EncodingOf(callerBig)), Lines(expected));
         }
     }
@@ -351,8 +354,8 @@ TEST(MsgData, TransmissionStepAndLimits) {
              msg.Cut(427);
          },
          -1, [](std::int32_t) { return LineList{}; }},
-        {"limit 200: the header but not the descriptor, and the walk goes on with its format", "ZKXMIT  ",
-         withMsgDesc, 200,
+        {"limit 200: the header but not the descriptor, and the walk goes on with its format", "ZKXMIT  ", withMsgDesc,
+         200,
          [](std::int32_t encoding) {
              // The limit is compared with what remains: the dead-letter
              // header's 179 bytes are less than 200.
@@ -503,10 +506,8 @@ LineList DistributionLines(std::int32_t encoding, std::int32_t recsPresent) {
                     Field("RecsPresent", std::to_string(recsPresent))};
 }
 
-const LineList ObjectRecordLines = {Offset(48, 192, "ZKDH -> ZKOR (Object record)"),
-                                    Field("ObjectName", "Q1"),
-                                    Field("ObjectQMgrName", "QM1"),
-                                    Field("ObjectName", "Q2"),
+const LineList ObjectRecordLines = {Offset(48, 192, "ZKDH -> ZKOR (Object record)"), Field("ObjectName", "Q1"),
+                                    Field("ObjectQMgrName", "QM1"), Field("ObjectName", "Q2"),
                                     Field("ObjectQMgrName", "QM2")};
 
 TEST(MsgData, DistributionHeader) {
@@ -531,8 +532,11 @@ TEST(MsgData, DistributionHeader) {
          [](Msg& msg, std::int32_t encoding) { DistributionMessage(msg, encoding, 0x7FFFFFFF); }, -1,
          [](std::int32_t encoding) { return DistributionLines(encoding, 0x7FFFFFFF); }},
         {"one byte short of the fixed part", "ZKHDIST ",
-         [](Msg& msg, std::int32_t encoding) { DistributionMessage(msg, encoding, 2); msg.Cut(47); }, -1,
-         [](std::int32_t) { return LineList{}; }},
+         [](Msg& msg, std::int32_t encoding) {
+             DistributionMessage(msg, encoding, 2);
+             msg.Cut(47);
+         },
+         -1, [](std::int32_t) { return LineList{}; }},
     };
     RunWalkCases(cases);
 }
@@ -582,13 +586,12 @@ TEST(MsgData, ReferenceMessageHeader) {
          [](std::int32_t encoding) {
              LineList lines = ReferenceLines(encoding);
              lines.erase(lines.begin() + 10, lines.begin() + 15);
-             lines.insert(lines.begin() + 10, {Field("source object name", " ..."),
-                                               Field("dest environment data", " ...")});
+             lines.insert(lines.begin() + 10,
+                          {Field("source object name", " ..."), Field("dest environment data", " ...")});
              return lines;
          }},
-        {"one byte short", "ZKHREF  ",
-         [](Msg& msg, std::int32_t encoding) { ReferenceMessage(msg, encoding, 107); }, -1,
-         [](std::int32_t) { return LineList{}; }},
+        {"one byte short", "ZKHREF  ", [](Msg& msg, std::int32_t encoding) { ReferenceMessage(msg, encoding, 107); },
+         -1, [](std::int32_t) { return LineList{}; }},
     };
     RunWalkCases(cases);
 }
@@ -646,10 +649,14 @@ TEST(MsgData, LastPartByFormat) {
     const std::vector<WalkCase> cases = {
         {"names and values in pairs, a name without value alone", "ZKHRF   ",
          [](Msg& msg, std::int32_t encoding) { Hrf1(msg, encoding, "  a b\tc  "); }, -1,
-         [](std::int32_t encoding) { return Hrf1Lines(encoding, 41) + LineList{"|> a - b", "|> c"}; }},
+         [](std::int32_t encoding) {
+             return Hrf1Lines(encoding, 41) + LineList{"|> a - b", "|> c"};
+         }},
         {"quoted tokens keep their blanks; control bytes become dots", "ZKHRF   ",
          [](Msg& msg, std::int32_t encoding) { Hrf1(msg, encoding, "name \"x y\nz\" \"q\"r s\x7F"); }, -1,
-         [](std::int32_t encoding) { return Hrf1Lines(encoding, 52) + LineList{"|> name - \"x y.z\"", "|> \"q\"r - s."}; }},
+         [](std::int32_t encoding) {
+             return Hrf1Lines(encoding, 52) + LineList{"|> name - \"x y.z\"", "|> \"q\"r - s."};
+         }},
         {"the string is cut at the end of the data", "ZKHRF   ",
          [](Msg& msg, std::int32_t encoding) { Hrf1(msg, encoding, "name value").Cut(38); }, -1,
          [](std::int32_t encoding) { return Hrf1Lines(encoding, 42) + LineList{"|> name - v"}; }},
@@ -670,20 +677,18 @@ TEST(MsgData, LastPartByFormat) {
                              Field("EnvData", "env"),
                              Field("UserData", "user data")};
          }},
-        {"a trigger message one byte short", "ZKTRIG  ",
-         [](Msg& msg, std::int32_t) { Trigger(msg).Cut(683); }, -1, [](std::int32_t) { return LineList{}; }},
+        {"a trigger message one byte short", "ZKTRIG  ", [](Msg& msg, std::int32_t) { Trigger(msg).Cut(683); }, -1,
+         [](std::int32_t) { return LineList{}; }},
         {"a PCF command", "ZKADMIN ", [](Msg& msg, std::int32_t) { PcfCommand(msg); }, -1,
          [](std::int32_t) { return PcfLines(0); }},
         {"an event after a dead-letter header", "ZKDEAD  ",
          [](Msg& msg, std::int32_t encoding) { PcfCommand(Dlh(msg, encoding, "ZKEVENT ")); }, -1,
          [](std::int32_t encoding) {
-             return LineList{Offset(0, 172, "ZKDLH (Dead-letter header)")} +
-                    DlhLines(encoding, "ZKEVENT (Event)") + PcfLines(172);
+             return LineList{Offset(0, 172, "ZKDLH (Dead-letter header)")} + DlhLines(encoding, "ZKEVENT (Event)") +
+                    PcfLines(172);
          }},
         {"an embedded PCF header over the rest, then the PCF message from 32", "ZKHEPCF ",
-         [](Msg& msg, std::int32_t encoding) {
-             PcfCommand(msg.Head("EP  ", 1, 68, encoding, 1208, "ZKNONE  ", 1));
-         },
+         [](Msg& msg, std::int32_t encoding) { PcfCommand(msg.Head("EP  ", 1, 68, encoding, 1208, "ZKNONE  ", 1)); },
          -1,
          [](std::int32_t encoding) {
              return LineList{Offset(0, 68, "ZKEPH (Embedded PCF header)"),
@@ -705,15 +710,21 @@ TEST(MsgData, LastPartByFormat) {
          [](std::int32_t) { return LineList{}; }},
         {"plain data at offset 0 is left to the dump", "ZKSTR   ",
          [](Msg& msg, std::int32_t) { msg.Raw("plain text"); }, -1, [](std::int32_t) { return LineList{}; }},
-        {"XML data", "ZKSTR   ", [](Msg& msg, std::int32_t) { msg.Raw(std::string("<?xml version=\"1.0\"?><a><b/>t</a>\0 ", 35)); },
-         -1,
+        {"XML data", "ZKSTR   ",
+         [](Msg& msg, std::int32_t) { msg.Raw(std::string("<?xml version=\"1.0\"?><a><b/>t</a>\0 ", 35)); }, -1,
          [](std::int32_t) {
-             return LineList{Offset(0, 35, "XML data"), "|> <?xml version=\"1.0\"?>", "|>   <a>", "|>     <b/>",
-                             "|>     t", "|>   </a>"};
+             return LineList{Offset(0, 35, "XML data"),
+                             "|> <?xml version=\"1.0\"?>",
+                             "|>   <a>",
+                             "|>     <b/>",
+                             "|>     t",
+                             "|>   </a>"};
          }},
         {"XML cut by the limit after its tenth byte", "ZKSTR   ",
          [](Msg& msg, std::int32_t) { msg.Raw("<a><bb>text</bb></a>"); }, 10,
-         [](std::int32_t) { return LineList{Offset(0, 20, "XML data"), "|> <a>", "|>   <bb>", "|>     tex"}; }},
+         [](std::int32_t) {
+             return LineList{Offset(0, 20, "XML data"), "|> <a>", "|>   <bb>", "|>     tex"};
+         }},
     };
     RunWalkCases(cases);
 }
@@ -729,10 +740,9 @@ TEST(MsgData, RulesAndFormattingHeader2) {
          },
          -1,
          [](std::int32_t encoding) {
-             return LineList{Offset(0, 36, "ZKHRF2 (Rules and formatting header 2)")} +
-                    Hrf2Lines(36, encoding, Rf2) +
-                    LineList{Offset(36, 44, "ZKHRF2 (Rules and formatting header 2)")} +
-                    Hrf2Lines(44, encoding, Str) + LineList{Offset(76, 4, "XML data in ZKHRF2"), "|> <x/>"};
+             return LineList{Offset(0, 36, "ZKHRF2 (Rules and formatting header 2)")} + Hrf2Lines(36, encoding, Rf2) +
+                    LineList{Offset(36, 44, "ZKHRF2 (Rules and formatting header 2)")} + Hrf2Lines(44, encoding, Str) +
+                    LineList{Offset(76, 4, "XML data in ZKHRF2"), "|> <x/>"};
          }},
         {"StrucLength 39: no folder", "ZKHRF2  ",
          [](Msg& msg, std::int32_t encoding) {
@@ -746,7 +756,11 @@ TEST(MsgData, RulesAndFormattingHeader2) {
          }},
         {"a folder longer than the room: the room is data, format and encoding handed on", "ZKHRF2  ",
          [](Msg& msg, std::int32_t encoding) {
-             msg.Head("RFH ", 2, 48, encoding, 1208, "ZKSTR   ", 0).Int(1208).Int(9).Raw(std::string("<a></a>\0", 8)).Raw("<b/>");
+             msg.Head("RFH ", 2, 48, encoding, 1208, "ZKSTR   ", 0)
+                 .Int(1208)
+                 .Int(9)
+                 .Raw(std::string("<a></a>\0", 8))
+                 .Raw("<b/>");
          },
          -1,
          [](std::int32_t encoding) {
@@ -754,7 +768,10 @@ TEST(MsgData, RulesAndFormattingHeader2) {
                     GeneralData(40, 8) + LineList{Offset(48, 4, "XML data"), "|> <b/>"};
          }},
         {"an unclosed first tag whose brackets alternate is XML; a '<' inside a tag is not", "ZKHRF2  ",
-         [](Msg& msg, std::int32_t encoding) { Hrf2(msg, encoding, "ZKSTR   ", {"<a><b>c</b> ", "<a<b>>"}); }, -1,
+         [](Msg& msg, std::int32_t encoding) {
+             Hrf2(msg, encoding, "ZKSTR   ", {"<a><b>c</b> ", "<a<b>>"});
+         },
+         -1,
          [](std::int32_t encoding) {
              return LineList{Offset(0, 62, "ZKHRF2 (Rules and formatting header 2)")} + Hrf2Lines(62, encoding, Str) +
                     LineList{Offset(40, 12, "XML data in ZKHRF2"), "|> <a>", "|>   <b>", "|>     c", "|>   </b>"} +
@@ -782,8 +799,8 @@ TEST(MsgData, RulesAndFormattingHeader2) {
              return LineList{Offset(0, 172, "ZKDLH (Dead-letter header)")} + DlhLines(encoding, Rf2);
          }},
         {"StrucLength below 36: not shown", "ZKHRF2  ",
-         [](Msg& msg, std::int32_t encoding) { msg.Head("RFH ", 2, 35, encoding, 1208, "ZKSTR   ", 0).Int(0); },
-         -1, [](std::int32_t) { return LineList{}; }},
+         [](Msg& msg, std::int32_t encoding) { msg.Head("RFH ", 2, 35, encoding, 1208, "ZKSTR   ", 0).Int(0); }, -1,
+         [](std::int32_t) { return LineList{}; }},
     };
     RunWalkCases(cases);
 }
@@ -841,20 +858,43 @@ TEST(MsgData, XmlLayout) {
     }
     nested += "<leaf>";
     const Case cases[] = {
-        {"the example: an element a holding b holding x", "<a><b>x</b></a>", 40, -1, 0,
+        {"the example: an element a holding b holding x",
+         "<a><b>x</b></a>",
+         40,
+         -1,
+         0,
          {Offset(0, 15, "XML data"), "|> <a>", "|>   <b>", "|>     x", "|>   </b>", "|> </a>"}},
         {"a processing instruction raises the indent, an empty element does not",
-         "<?xml?><r><e/><f>1</f></r>", 100, -1, 3,
-         {Offset(3, 26, "XML data"), "|> <?xml?>", "|>   <r>", "|>     <e/>", "|>     <f>", "|>       1",
-          "|>     </f>", "|>   </r>"}},
-        {"a closing tag at indent 0 stays there", "</a></b>", 100, -1, 0,
+         "<?xml?><r><e/><f>1</f></r>",
+         100,
+         -1,
+         3,
+         {Offset(3, 26, "XML data"), "|> <?xml?>", "|>   <r>", "|>     <e/>", "|>     <f>", "|>       1", "|>     </f>",
+          "|>   </r>"}},
+        {"a closing tag at indent 0 stays there",
+         "</a></b>",
+         100,
+         -1,
+         0,
          {Offset(0, 8, "XML data"), "|> </a>", "|> </b>"}},
-        {"blanks and line ends between tags are a text line", "<a>\n  <b/>\n</a>", 100, -1, 0,
+        {"blanks and line ends between tags are a text line",
+         "<a>\n  <b/>\n</a>",
+         100,
+         -1,
+         0,
          {Offset(0, 15, "XML data"), "|> <a>", "|>   .  ", "|>   <b/>", "|>   .", "|> </a>"}},
         {"the indent is cut to the line length less 20", nested, 40, -1, 0, {}},
-        {"XML at offset 10 shown up to the byte at offset 49", "<data>" + std::string(40, 'v') + "</data>", 100, 50,
-         10, {Offset(10, 53, "XML data"), "|> <data>", "|>   " + std::string(34, 'v')}},
-        {"a long text wraps at the line length", "<t>" + std::string(50, 'w') + "</t>", 40, -1, 0,
+        {"XML at offset 10 shown up to the byte at offset 49",
+         "<data>" + std::string(40, 'v') + "</data>",
+         100,
+         50,
+         10,
+         {Offset(10, 53, "XML data"), "|> <data>", "|>   " + std::string(34, 'v')}},
+        {"a long text wraps at the line length",
+         "<t>" + std::string(50, 'w') + "</t>",
+         40,
+         -1,
+         0,
          {Offset(0, 57, "XML data"), "|> <t>", "|>   " + std::string(35, 'w'), "|>   " + std::string(15, 'w'),
           "|> </t>"}},
     };
@@ -884,11 +924,11 @@ TEST(MsgData, OffsetAndGeneralDataLines) {
     ShowParsedGeneralData(capture.Area(), 0, 5);
     ShowParsedGeneralData(capture.Area(), 1, 1);
     ShowParsedValueOffset(capture.Area(), 32, 0, "NameValueString");
-    EXPECT_EQ(capture.Text(),
-              Lines({"|> ----- offset 0-103 (=x0-x67) length 104 (=x68) - ZKXQH (Transmission-queue header)",
-                     "|> ----- offset 1-1 (=x1-x1) length 1 (=x1) - Data",
-                     "|>  (refer to data shown in hexadecimal format)",
-                     "|> ----- offset 32-31 (=x20-x1F) length 0 (=x0) - NameValueString"}));
+    EXPECT_EQ(
+        capture.Text(),
+        Lines({"|> ----- offset 0-103 (=x0-x67) length 104 (=x68) - ZKXQH (Transmission-queue header)",
+               "|> ----- offset 1-1 (=x1-x1) length 1 (=x1) - Data", "|>  (refer to data shown in hexadecimal format)",
+               "|> ----- offset 32-31 (=x20-x1F) length 0 (=x0) - NameValueString"}));
 }
 
 TEST(MsgData, NothingToShow) {

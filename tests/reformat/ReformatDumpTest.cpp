@@ -221,6 +221,47 @@ TEST(ReformatLabels, AgentBufferDumpsAreShownByTheirLabelAtFlowOffsets) {
     EXPECT_EQ(run.Area()->ExitKind, ExitKindReformat);
 }
 
+// Message data takes the format and encoding of the record's descriptor; a
+// header chain's format is used up by the first data dump, its encoding
+// stays.
+TEST(ReformatLabels, MessageDataTakesTheDescriptorsFormatOnce) {
+    Bytes md = MessageDescriptor(false);
+    std::memcpy(md.data() + ZkMd::Format.Offset32, "ZKHRF2  ", 8);
+    const std::string text = "<usr><a>1</a></usr>";
+    Bytes data(text.begin(), text.end());
+    std::string prefix = rftest::Profile() + Lines({"-", "<ZKPUT", "(BEFORE"});
+    std::string dumps = rftest::DumpOf("MD", md) + rftest::DumpOf("Buffer", data) + rftest::DumpOf("Buffer", data);
+    rftest::LoopRun run(prefix + dumps + "-\n");
+    std::string first = DisplayOf([&](CommonArea* area) {
+        ShowParsedMsgData(area, "ZKHRF2  ", 546, data.data(), static_cast<std::int32_t>(data.size()));
+    });
+    std::string second = DisplayOf([&](CommonArea* area) {
+        const char none[9] = {};
+        ShowParsedMsgData(area, none, 546, data.data(), static_cast<std::int32_t>(data.size()));
+    });
+    std::string descriptor = DisplayOf([&](CommonArea* area) { ShowParsedZkmd(area, md.data(), md.size()); });
+    EXPECT_EQ(run.Output(), prefix + rftest::DumpOf("MD", md) + descriptor + rftest::DumpOf("Buffer", data) + first +
+                                rftest::DumpOf("Buffer", data) + second + "-\n");
+    EXPECT_EQ(run.Context()->SavedEncoding, 546);
+    EXPECT_EQ(std::string(run.Context()->SavedFormat, 8), std::string(8, '\0'));
+}
+
+// A transmission-queue header is shown for any title that begins "XQH ".
+TEST(ReformatLabels, TransmissionQueueHeaderTitles) {
+    Bytes xqh(428, 0x20);
+    std::memcpy(xqh.data(), "XQH ", 4);
+    const std::uint32_t version = 1;
+    std::memcpy(xqh.data() + 4, &version, 4);
+    std::string display = DisplayOf([&](CommonArea* area) { ShowParsedZkxqh(area, xqh.data(), xqh.size()); });
+    EXPECT_NE(display.find("|> "), std::string::npos) << display;
+    for (const char* label : {"XQH", "XQH "}) {
+        std::string prefix = rftest::Profile() + Lines({"-", "<XMIT"});
+        std::string dump = rftest::DumpOf(label, xqh);
+        rftest::LoopRun run(prefix + dump + "-\n");
+        EXPECT_EQ(run.Output(), prefix + dump + display + "-\n") << label;
+    }
+}
+
 TEST(ReformatLabels, VariableStringsAreCopiedThenShownWithTheStructure) {
     const bool wide = ReformatWordWidth == 64;
     Bytes od(ZkOd::ResolvedType.Offset(wide) + 8, 0);

@@ -1,10 +1,7 @@
 #include "zkloader.h"
 
-#include <cstdlib>
-#include <dlfcn.h>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace zksim {
 
@@ -101,41 +98,9 @@ bool ReadApiExitLocal(const std::string& path, ExitStanza* stanza, std::string* 
 
 // ---- the loaded exit -------------------------------------------------------------------
 
-ExitLibrary::~ExitLibrary() {
-    if (handle_ != nullptr) {
-        dlclose(handle_);
-    }
-}
-
 void ExitLibrary::Adopt(const ExitStanza& stanza, ZkInitExitFn entry) {
     stanza_ = stanza;
     entry_ = reinterpret_cast<void (*)()>(entry);
-}
-
-bool ExitLibrary::Load(const ExitStanza& stanza, std::string* error) {
-    stanza_ = stanza;
-    handle_ = dlopen(stanza.Module.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) {
-        *error = dlerror();
-        return false;
-    }
-    void* symbol = dlsym(handle_, stanza.Function.c_str());
-    if (symbol == nullptr) {
-        *error = "entry point " + stanza.Function + " not found";
-        return false;
-    }
-    entry_ = reinterpret_cast<void (*)()>(symbol);
-    return true;
-}
-
-void PutLevelCommandOnPath(const std::string& directory) {
-    struct stat status {};
-    if (stat((directory + "/dspzkver").c_str(), &status) != 0) {
-        return;
-    }
-    const char* path = std::getenv("PATH");
-    const std::string value = path != nullptr && path[0] != '\0' ? directory + ":" + path : directory;
-    setenv("PATH", value.c_str(), 1);
 }
 
 }  // namespace zksim

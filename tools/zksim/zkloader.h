@@ -5,6 +5,7 @@
 #ifndef ZKLOADER_H
 #define ZKLOADER_H
 
+#include <cstdint>
 #include <string>
 
 #include "zkExit.h"
@@ -40,7 +41,8 @@ public:
     ExitLibrary(const ExitLibrary&) = delete;
     ExitLibrary& operator=(const ExitLibrary&) = delete;
 
-    // dlopen of the stanza's Module and lookup of its Function.
+    // Opens the stanza's Module (dlopen; LoadLibrary on Windows) and looks
+    // up its Function.
     bool Load(const ExitStanza& stanza, std::string* error);
     // An exit linked into the calling program (the benchmark's "no exit").
     void Adopt(const ExitStanza& stanza, ZkInitExitFn entry);
@@ -58,6 +60,10 @@ private:
     void* handle_ = nullptr;
     void (*entry_)() = nullptr;
 };
+
+// The host's own process and thread ids, which the exit context carries.
+std::uint32_t HostProcessId();
+std::uint32_t HostThreadId();
 
 // Puts directory first on PATH when it holds the stand-in level command
 // "dspzkver": a queue manager's processes find their level command on

@@ -3,8 +3,6 @@
 #include "zkStructures.h"
 #include "zksim_v7.h"
 
-#include <sys/syscall.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -13,10 +11,6 @@
 namespace zksim {
 
 namespace {
-
-std::uint32_t RealThreadId() {
-    return static_cast<std::uint32_t>(syscall(SYS_gettid));
-}
 
 void PutPadded(unsigned char* image, std::size_t offset, const std::string& text, std::size_t width) {
     ZkSetChars(image, offset, text.c_str(), width);
@@ -151,8 +145,8 @@ Connection::~Connection() {
 }
 
 ZkInt Connection::Start() {
-    std::uint32_t processId = identity_.ProcessId != 0 ? identity_.ProcessId : static_cast<std::uint32_t>(getpid());
-    std::uint32_t threadId = identity_.ThreadId != 0 ? identity_.ThreadId : RealThreadId();
+    std::uint32_t processId = identity_.ProcessId != 0 ? identity_.ProcessId : HostProcessId();
+    std::uint32_t threadId = identity_.ThreadId != 0 ? identity_.ThreadId : HostThreadId();
     ZkSetInt32(axc_, ZkAxc::ProcessId, static_cast<ZkInt>(processId));
     ZkSetInt32(axc_, ZkAxc::ThreadId, static_cast<ZkInt>(threadId));
     SetCall(ZKXR_CONNECTION, ZKXF_INIT);

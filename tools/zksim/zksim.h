@@ -26,8 +26,13 @@ using Bytes = std::vector<unsigned char>;
 // ---- one connection ---------------------------------------------------------------
 struct Identity {
     std::string QMgrName = "QM1";
+#if defined(_WIN32)
+    std::string ApplName = "C:\\apps\\sampleapp.exe";
+    ZkInt ApplType = 11;  // Windows
+#else
     std::string ApplName = "/opt/app/bin/sampleapp";
-    ZkInt ApplType = 6;
+    ZkInt ApplType = 6;  // UNIX
+#endif
     ZkInt Environment = 1;
     ZkInt ApiCallerType = 1;
     std::string UserId = "appuser";

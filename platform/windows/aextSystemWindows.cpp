@@ -1,0 +1,745 @@
+// Windows implementation of the operating-system services (the Windows
+// build's counterpart of runtime/aextSystemPosix.cpp). The only file of
+// the package besides the host's loader that includes the Windows headers.
+//
+// Files are opened through the Windows file functions and then handed to
+// the C run-time in text mode, so every line feed the package writes
+// reaches the file as a carriage return and a line feed, and a failure
+// leaves its code in the system's last error, which messages name.
+#include "aextSystem.h"
+
+#include <windows.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <io.h>
+
+namespace {
+
+SysClockFunction testClock = nullptr;
+
+constexpr std::size_t PathSize = MAX_PATH + 8;
+// Time between 1601-01-01 and 1970-01-01 in 100-nanosecond units.
+constexpr std::uint64_t EpochOffset = 116444736000000000ULL;
+constexpr DWORD CommandWaitMilliseconds = 2000;
+
+WinLocalTime FromSystemTime(const SYSTEMTIME& time) {
+    return WinLocalTime{time.wYear, time.wMonth, time.wDayOfWeek, time.wDay,
+                        time.wHour, time.wMinute, time.wSecond,    time.wMilliseconds};
+}
+
+std::uint64_t FromFileTime(const FILETIME& time) {
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// A run-time descriptor in text mode over a handle; the handle is closed
+// when that fails.
+int DescriptorOf(HANDLE handle, int flags) {
+    if (handle == INVALID_HANDLE_VALUE) {
+        return -1;
+    }
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_TEXT);
+    if (fd < 0) {
+        DWORD error = GetLastError();
+        CloseHandle(handle);
+        SetLastError(error != 0 ? error : ERROR_TOO_MANY_OPEN_FILES);
+    }
+    return fd;
+}
+
+HANDLE OpenHandle(const char* path, DWORD access, DWORD share, DWORD disposition) {
+    return CreateFileA(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+std::FILE* StreamOf(HANDLE handle, int flags, const char* mode) {
+    int fd = DescriptorOf(handle, flags);
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* stream = _fdopen(fd, mode);
+    if (stream == nullptr) {
+        DWORD error = GetLastError();
+        _close(fd);
+        SetLastError(error);
+    }
+    return stream;
+}
+
+// The program of a command line (its first word, unquoted) found on PATH
+// alone: the current directory is not searched first.
+bool FindProgramOnPath(const char* commandLine, char* program, std::size_t size) {
+    char word[PathSize];
+    std::size_t length = 0;
+    const char* c = commandLine;
+    bool quoted = *c == '"';
+    if (quoted) {
+        ++c;
+    }
+    while (*c != '\0' && (quoted ? *c != '"' : *c != ' ' && *c != '\t') && length + 1 < sizeof word) {
+        word[length++] = *c++;
+    }
+    word[length] = '\0';
+    if (length == 0) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return false;
+    }
+    // A path names its program itself.
+    if (std::strpbrk(word, "\\/:") != nullptr) {
+        return SearchPathA(nullptr, word, ".exe", static_cast<DWORD>(size), program, nullptr) != 0;
+    }
+    char path[32768];
+    DWORD pathLength = GetEnvironmentVariableA("PATH", path, sizeof path);
+    if (pathLength == 0 || pathLength >= sizeof path) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return false;
+    }
+    DWORD found = SearchPathA(path, word, ".exe", static_cast<DWORD>(size), program, nullptr);
+    return found != 0 && found < size;
+}
+
+void CloseIfOpen(HANDLE* handle) {
+    if (*handle != nullptr && *handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(*handle);
+    }
+    *handle = nullptr;
+}
+
+}  // namespace
+
+// ---- time ---------------------------------------------------------------------
+
+void SysGetTimeOfDay(TimeValue* now) {
+    if (testClock != nullptr) {
+        testClock(now);
+        return;
+    }
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    FILETIME system{};
+    GetSystemTimeAsFileTime(&system);
+    std::uint64_t units = FromFileTime(system) - EpochOffset;
+    now->Seconds = static_cast<long>(units / 10000000ULL);
+    now->Microseconds = static_cast<long>(units % 10000000ULL / 10ULL);
+    now->Local = FromSystemTime(local);
+    now->Counter = static_cast<std::uint64_t>(counter.QuadPart);
+}
+
+std::time_t SysGetTime() {
+    if (testClock != nullptr) {
+        TimeValue now{};
+        testClock(&now);
+        return static_cast<std::time_t>(now.Seconds);
+    }
+    return std::time(nullptr);
+}
+
+void SysToLocalTime(const TimeValue& when, LocalTime* out) {
+    out->Year = when.Local.Year;
+    out->Month = when.Local.Month;
+    out->Day = when.Local.Day;
+    out->Hour = when.Local.Hour;
+    out->Minute = when.Local.Minute;
+    out->Second = when.Local.Second;
+    out->Microseconds = static_cast<long>(when.Local.Milliseconds) * 1000;
+}
+
+void SysSetClockForTest(SysClockFunction clock) {
+    testClock = clock;
+}
+
+std::uint64_t SysQueryCounter() {
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    return static_cast<std::uint64_t>(counter.QuadPart);
+}
+
+std::uint32_t SysGetTickCount() {
+    return GetTickCount();
+}
+
+void SysSleep(std::uint32_t milliseconds) {
+    Sleep(milliseconds);
+}
+
+// ---- identity --------------------------------------------------------------------
+
+std::uint32_t SysGetProcessId() {
+    return GetCurrentProcessId();
+}
+
+std::uint32_t SysGetKernelThreadId() {
+    return GetCurrentThreadId();
+}
+
+// ---- environment -------------------------------------------------------------------
+
+const char* SysGetEnv(const char* name) {
+    // The process environment as the system keeps it (the run-time's copy
+    // misses later changes).
+    thread_local char value[32768];
+    DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+    if (length == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) {
+        return nullptr;
+    }
+    if (length >= sizeof value) {
+        return nullptr;
+    }
+    value[length] = '\0';
+    return value;
+}
+
+std::size_t SysReadEnvironmentVariable(const char* name, char* buffer, std::size_t size) {
+    buffer[0] = '\0';
+    return GetEnvironmentVariableA(name, buffer, static_cast<DWORD>(size));
+}
+
+char* const* SysGetEnvironment() {
+    return _environ;
+}
+
+const char* SysGetLocaleName() {
+    return std::setlocale(LC_ALL, nullptr);
+}
+
+std::uint32_t SysGetConsoleOutputCodePage() {
+    return GetConsoleOutputCP();
+}
+
+void SysGetComputerName(char* out, std::size_t size) {
+    DWORD length = static_cast<DWORD>(size);
+    if (size == 0) {
+        return;
+    }
+    if (!GetComputerNameA(out, &length)) {
+        out[0] = '\0';
+    }
+}
+
+// ---- errors ---------------------------------------------------------------------------
+
+int SysLastError() {
+    return static_cast<int>(GetLastError());
+}
+
+void SysSetLastError(int error) {
+    SetLastError(static_cast<DWORD>(error));
+}
+
+// ---- files ------------------------------------------------------------------------------
+
+int SysOpenAppendExisting(const char* path) {
+    return DescriptorOf(OpenHandle(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING),
+                        _O_RDWR | _O_APPEND);
+}
+
+int SysCreateExclusive(const char* path) {
+    return DescriptorOf(OpenHandle(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW),
+                        _O_RDWR | _O_APPEND);
+}
+
+std::int64_t SysWriteAll(int fd, const void* data, std::size_t length) {
+    const char* next = static_cast<const char*>(data);
+    std::size_t left = length;
+    while (left > 0) {
+        unsigned piece = left > 0x40000000U ? 0x40000000U : static_cast<unsigned>(left);
+        int done = _write(fd, next, piece);
+        if (done <= 0) {
+            break;
+        }
+        next += done;
+        left -= static_cast<std::size_t>(done);
+    }
+    return static_cast<std::int64_t>(length - left);
+}
+
+void SysClose(int fd) {
+    _close(fd);
+}
+
+int SysRename(const char* from, const char* to) {
+    // Fails when a file of the new name exists: the file keeps its name.
+    return MoveFileA(from, to) ? 0 : -1;
+}
+
+int SysRemove(const char* path) {
+    return DeleteFileA(path) ? 0 : -1;
+}
+
+std::FILE* SysOpenStreamAppend(const char* path) {
+    return StreamOf(OpenHandle(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS),
+                    _O_WRONLY | _O_APPEND, "a");
+}
+
+std::FILE* SysOpenStreamRead(const char* path) {
+    return StreamOf(OpenHandle(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING),
+                    _O_RDONLY, "r");
+}
+
+std::FILE* SysOpenStreamWrite(const char* path) {
+    return StreamOf(OpenHandle(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS), _O_WRONLY, "w");
+}
+
+int SysStatFile(const char* path, FileStatus* status) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
+        return -1;
+    }
+    status->Size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+                                             data.nFileSizeLow);
+    status->ModificationTime = static_cast<std::int64_t>(FromFileTime(data.ftLastWriteTime));
+    return 0;
+}
+
+int SysFindFile(const char* path, FileStatus* status) {
+    WIN32_FIND_DATAA data{};
+    HANDLE search = FindFirstFileA(path, &data);
+    if (search == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    FindClose(search);
+    if (status != nullptr) {
+        status->Size =
+            static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+        status->ModificationTime = static_cast<std::int64_t>(FromFileTime(data.ftLastWriteTime));
+    }
+    return 1;
+}
+
+int SysSameFile(const char* first, const char* second) {
+    auto identify = [](const char* path, BY_HANDLE_FILE_INFORMATION* info) {
+        HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            return false;
+        }
+        BOOL ok = GetFileInformationByHandle(handle, info);
+        CloseHandle(handle);
+        return ok != FALSE;
+    };
+    BY_HANDLE_FILE_INFORMATION a{};
+    BY_HANDLE_FILE_INFORMATION b{};
+    if (!identify(first, &a) || !identify(second, &b)) {
+        return 0;
+    }
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+                   a.nFileIndexLow == b.nFileIndexLow
+               ? 1
+               : 0;
+}
+
+int SysMakeUniqueDirectory(char* pattern) {
+    std::size_t length = std::strlen(pattern);
+    if (length < 6) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    char* tail = pattern + length - 6;
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::uint64_t seed = SysQueryCounter() ^ (static_cast<std::uint64_t>(GetCurrentProcessId()) << 20);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::uint64_t value = seed + static_cast<std::uint64_t>(attempt) * 7919U;
+        for (int i = 0; i < 6; ++i) {
+            tail[i] = Letters[value % 36];
+            value /= 36;
+        }
+        if (CreateDirectoryA(pattern, nullptr)) {
+            return 0;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            return -1;
+        }
+    }
+    return -1;
+}
+
+int SysRemoveDirectory(const char* path) {
+    return RemoveDirectoryA(path) ? 0 : -1;
+}
+
+int SysListDirectory(const char* directory, SysDirVisitor visit, void* context) {
+    char pattern[PathSize * 2];
+    std::size_t length = std::strlen(directory);
+    if (length + 3 > sizeof pattern) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return -1;
+    }
+    std::memcpy(pattern, directory, length);
+    if (length > 0 && directory[length - 1] != '\\' && directory[length - 1] != '/') {
+        pattern[length++] = '\\';
+    }
+    pattern[length++] = '*';
+    pattern[length] = '\0';
+    WIN32_FIND_DATAA data{};
+    HANDLE search = FindFirstFileA(pattern, &data);
+    if (search == INVALID_HANDLE_VALUE) {
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : -1;
+    }
+    do {
+        if (visit(data.cFileName, context) != 0) {
+            break;
+        }
+    } while (FindNextFileA(search, &data));
+    DWORD error = GetLastError();
+    FindClose(search);
+    SetLastError(error);
+    return 0;
+}
+
+// ---- processes ------------------------------------------------------------------------
+
+std::FILE* SysOpenPipe(const char* command, const char* mode) {
+    return _popen(command, mode);
+}
+
+int SysClosePipe(std::FILE* pipe) {
+    return _pclose(pipe);
+}
+
+namespace {
+
+struct StartedCommand {
+    HANDLE Process = nullptr;
+    HANDLE Thread = nullptr;
+    HANDLE ReadEnd = nullptr;
+};
+
+// Starts the command, its program found on PATH alone, with standard
+// output and standard error on a new pipe and no standard input. Only the
+// pipe's writing end is inherited, whatever else of this process is
+// inheritable; it is closed here once the command holds it. false, with
+// the system's error, when the command cannot be started.
+bool StartWithOutputPipe(const char* command, DWORD extraFlags, StartedCommand* started) {
+    char program[PathSize];
+    if (!FindProgramOnPath(command, program, sizeof program)) {
+        return false;
+    }
+    SECURITY_ATTRIBUTES inherit{};
+    inherit.nLength = sizeof inherit;
+    inherit.bInheritHandle = TRUE;
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+        return false;
+    }
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+
+    SIZE_T attributeSize = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &attributeSize);
+    auto* attributes = static_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(HeapAlloc(GetProcessHeap(), 0, attributeSize));
+    bool listed = attributes != nullptr && InitializeProcThreadAttributeList(attributes, 1, 0, &attributeSize) &&
+                  UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &writeEnd,
+                                            sizeof writeEnd, nullptr, nullptr);
+    STARTUPINFOEXA startup{};
+    startup.StartupInfo.cb = listed ? sizeof startup : sizeof startup.StartupInfo;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = nullptr;
+    startup.StartupInfo.hStdOutput = writeEnd;
+    startup.StartupInfo.hStdError = writeEnd;
+    startup.lpAttributeList = listed ? attributes : nullptr;
+    PROCESS_INFORMATION process{};
+    char commandLine[PathSize * 4];
+    std::snprintf(commandLine, sizeof commandLine, "%s", command);
+    DWORD flags = CREATE_NO_WINDOW | extraFlags | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0);
+    BOOL ok = CreateProcessA(program, commandLine, nullptr, nullptr, TRUE, flags, nullptr, nullptr,
+                             &startup.StartupInfo, &process);
+    DWORD error = GetLastError();
+    if (attributes != nullptr) {
+        if (listed) {
+            DeleteProcThreadAttributeList(attributes);
+        }
+        HeapFree(GetProcessHeap(), 0, attributes);
+    }
+    CloseIfOpen(&writeEnd);
+    if (!ok) {
+        CloseIfOpen(&readEnd);
+        SetLastError(error);
+        return false;
+    }
+    started->Process = process.hProcess;
+    started->Thread = process.hThread;
+    started->ReadEnd = readEnd;
+    return true;
+}
+
+}  // namespace
+
+int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
+    pipe->Stream = nullptr;
+    pipe->ProcessId = -1;
+    StartedCommand started;
+    if (!StartWithOutputPipe(command, 0, &started)) {
+        return -1;
+    }
+    CloseHandle(started.Thread);
+    int fd = DescriptorOf(started.ReadEnd, _O_RDONLY);
+    pipe->Stream = fd < 0 ? nullptr : _fdopen(fd, "r");
+    if (pipe->Stream == nullptr) {
+        if (fd >= 0) {
+            _close(fd);
+        }
+        TerminateProcess(started.Process, 1);
+        CloseHandle(started.Process);
+        return -1;
+    }
+    pipe->ProcessId = static_cast<std::int64_t>(reinterpret_cast<intptr_t>(started.Process));
+    return 0;
+}
+
+int SysCloseCommandPipe(SysCommandPipe* pipe) {
+    if (pipe->Stream != nullptr) {
+        std::fclose(pipe->Stream);
+        pipe->Stream = nullptr;
+    }
+    if (pipe->ProcessId <= 0) {
+        return -1;
+    }
+    HANDLE process = reinterpret_cast<HANDLE>(static_cast<intptr_t>(pipe->ProcessId));
+    pipe->ProcessId = -1;
+    // The command is given a short while to end; one that does not is
+    // ended, so the caller is never held up.
+    if (WaitForSingleObject(process, CommandWaitMilliseconds) != WAIT_OBJECT_0) {
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, CommandWaitMilliseconds);
+    }
+    DWORD status = 1;
+    GetExitCodeProcess(process, &status);
+    CloseHandle(process);
+    return status == 0 ? 0 : static_cast<int>(status & 0x7FFFFFFF);
+}
+
+namespace {
+
+// A job that ends every process in it when it is closed, so that a command
+// and whatever it started end together.
+HANDLE CreateKillingJob() {
+    HANDLE job = CreateJobObjectA(nullptr, nullptr);
+    if (job == nullptr) {
+        return nullptr;
+    }
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    return job;
+}
+
+// Reads what the pipe holds into output (at most size - 1 bytes), never
+// waiting past the deadline: the pipe is looked at before each read.
+std::size_t ReadUntilDeadline(HANDLE readEnd, char* output, std::size_t size, int timeoutMilliseconds) {
+    ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMilliseconds > 0 ? timeoutMilliseconds : 0);
+    std::size_t used = 0;
+    while (used + 1 < size) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr)) {
+            break;  // the command closed its output
+        }
+        if (available == 0) {
+            if (GetTickCount64() >= deadline) {
+                break;
+            }
+            Sleep(5);
+            continue;
+        }
+        DWORD want = static_cast<DWORD>(available < size - 1 - used ? available : size - 1 - used);
+        DWORD got = 0;
+        if (!ReadFile(readEnd, output + used, want, &got, nullptr) || got == 0) {
+            break;
+        }
+        used += got;
+    }
+    return used;
+}
+
+// Carriage returns of line ends dropped in place; returns the new length.
+std::size_t DropCarriageReturns(char* text, std::size_t length) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] == '\r' && i + 1 < length && text[i + 1] == '\n') {
+            continue;
+        }
+        text[kept++] = text[i];
+    }
+    text[kept] = '\0';
+    return kept;
+}
+
+}  // namespace
+
+std::int64_t SysReadCommandOutput(const char* command, char* output, std::size_t size, int timeoutMilliseconds) {
+    if (size == 0) {
+        return -1;
+    }
+    output[0] = '\0';
+    // Started suspended, so that it runs only once it is in the job.
+    StartedCommand started;
+    if (!StartWithOutputPipe(command, CREATE_SUSPENDED, &started)) {
+        return -1;
+    }
+    HANDLE readEnd = started.ReadEnd;
+    PROCESS_INFORMATION process{};
+    process.hProcess = started.Process;
+    process.hThread = started.Thread;
+    HANDLE job = CreateKillingJob();
+    if (job != nullptr && !AssignProcessToJobObject(job, process.hProcess)) {
+        CloseHandle(job);
+        job = nullptr;
+    }
+    ResumeThread(process.hThread);
+    CloseHandle(process.hThread);
+
+    std::size_t used = ReadUntilDeadline(readEnd, output, size, timeoutMilliseconds);
+    output[used] = '\0';
+    CloseIfOpen(&readEnd);
+    if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) {
+        if (job != nullptr) {
+            TerminateJobObject(job, 1);
+        } else {
+            TerminateProcess(process.hProcess, 1);
+        }
+    }
+    WaitForSingleObject(process.hProcess, CommandWaitMilliseconds);
+    CloseHandle(process.hProcess);
+    if (job != nullptr) {
+        CloseHandle(job);
+    }
+    return static_cast<std::int64_t>(DropCarriageReturns(output, used));
+}
+
+int SysStartDetached(const char* commandLine) {
+    char line[PathSize * 4];
+    std::size_t length = std::strlen(commandLine);
+    if (length >= sizeof line) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return -1;
+    }
+    std::memcpy(line, commandLine, length + 1);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &process)) {
+        return -1;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return 0;
+}
+
+// ---- system identification -----------------------------------------------------------
+
+int GetSystemMetricsValue(int index) {
+    HMODULE user32 = LoadLibraryA("user32.dll");
+    if (user32 == nullptr) {
+        std::printf("LoadLibrary (user32.dll) error.\n");
+        return 0;
+    }
+    using MetricsFunction = int(WINAPI*)(int);
+    auto metrics = reinterpret_cast<MetricsFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(user32, "GetSystemMetrics")));
+    int value = 0;
+    if (metrics == nullptr) {
+        std::printf("GetProcAddress (GetSystemMetrics) error.\n");
+    } else {
+        value = metrics(index);
+    }
+    FreeLibrary(user32);
+    return value;
+}
+
+namespace {
+
+constexpr int ServerR2Index = 89;  // SM_SERVERR2
+
+int ServerR2Metric(void*) {
+    return GetSystemMetricsValue(ServerR2Index);
+}
+
+bool ProductInfo(void*, std::uint32_t major, std::uint32_t minor, std::uint32_t* productType) {
+    using ProductInfoFunction = BOOL(WINAPI*)(DWORD, DWORD, DWORD, DWORD, PDWORD);
+    HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
+    if (kernel32 == nullptr) {
+        return false;
+    }
+    auto function = reinterpret_cast<ProductInfoFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(kernel32, "GetProductInfo")));
+    if (function == nullptr) {
+        return false;
+    }
+    DWORD type = 0;
+    function(major, minor, 0, 0, &type);
+    *productType = type;
+    return true;
+}
+
+void ReadSystemInfo(SYSTEM_INFO* info) {
+    std::memset(info, 0, sizeof *info);
+    HMODULE kernel32 = LoadLibraryA("kernel32.dll");
+    if (kernel32 == nullptr) {
+        std::printf("LoadLibrary (kernel32.dll) error.\n");
+        return;
+    }
+    using InfoFunction = void(WINAPI*)(LPSYSTEM_INFO);
+    auto native = reinterpret_cast<InfoFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(kernel32, "GetNativeSystemInfo")));
+    if (native != nullptr) {
+        native(info);
+    } else {
+        std::printf("GetProcAddress (GetNativeSystemInfo) error.\n");
+        auto plain = reinterpret_cast<InfoFunction>(
+            reinterpret_cast<void (*)()>(GetProcAddress(kernel32, "GetSystemInfo")));
+        if (plain != nullptr) {
+            plain(info);
+        } else {
+            std::printf("GetProcAddress (GetSystemInfo) error.\n");
+        }
+    }
+    FreeLibrary(kernel32);
+}
+
+}  // namespace
+
+const char* GetWindowsVersionName(WindowsVersionInfo* version, WindowsSystemInfo* system, char* edition,
+                                  std::size_t editionSize) {
+    OSVERSIONINFOEXA info{};
+    info.dwOSVersionInfoSize = sizeof info;
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+    GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&info));
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+    std::memset(version, 0, sizeof *version);
+    version->MajorVersion = info.dwMajorVersion;
+    version->MinorVersion = info.dwMinorVersion;
+    version->BuildNumber = info.dwBuildNumber;
+    version->PlatformId = info.dwPlatformId;
+    std::snprintf(version->ServicePack, sizeof version->ServicePack, "%s", info.szCSDVersion);
+    version->ServicePackMajor = info.wServicePackMajor;
+    version->ServicePackMinor = info.wServicePackMinor;
+    version->SuiteMask = info.wSuiteMask;
+    version->ProductType = info.wProductType;
+    SYSTEM_INFO systemInfo;
+    ReadSystemInfo(&systemInfo);
+    system->ProcessorArchitecture = systemInfo.wProcessorArchitecture;
+    WindowsVersionQuery query{ServerR2Metric, ProductInfo, nullptr};
+    return DecideWindowsVersionName(*version, *system, query, edition, editionSize);
+}
+
+int SysGetIdentity(SystemIdentity* out) {
+    std::memset(out, 0, sizeof(*out));
+    WindowsVersionInfo version{};
+    WindowsSystemInfo system{};
+    const char* name = GetWindowsVersionName(&version, &system, nullptr, 0);
+    std::snprintf(out->SystemName, sizeof out->SystemName, "%s", name);
+    std::snprintf(out->Release, sizeof out->Release, "%u.%u", version.MajorVersion, version.MinorVersion);
+    std::snprintf(out->Version, sizeof out->Version, "%u", version.BuildNumber);
+    SysGetComputerName(out->NodeName, sizeof out->NodeName);
+    std::snprintf(out->Machine, sizeof out->Machine, "%s", ProcessorArchitectureText(system.ProcessorArchitecture));
+    return 0;
+}

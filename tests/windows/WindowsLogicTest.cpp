@@ -1,0 +1,346 @@
+// The Windows build's decision logic: its tables, the version and edition
+// names, the time texts and the counter arithmetic, and its command lines.
+// Built and run natively and in the Windows build.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "aextCommon.h"
+#include "aextWinLogic.h"
+
+namespace {
+
+// ---- tables ------------------------------------------------------------------------
+
+TEST(SystemErrorNameTable, HoldsTheCodesUpTo215WithItsGapsInOrder) {
+    ASSERT_EQ(SystemErrorNameTable[SystemErrorNameRows].Code, 9999u);
+    EXPECT_STREQ(SystemErrorNameTable[SystemErrorNameRows].Name, "");
+    auto isGap = [](std::uint32_t code) {
+        return code == 14 || (code >= 37 && code <= 49) || (code >= 51 && code <= 79) || code == 94 ||
+               (code >= 96 && code <= 99) || (code >= 166 && code <= 179);
+    };
+    std::uint32_t expected = 0;
+    for (std::size_t i = 0; i < SystemErrorNameRows; ++i) {
+        while (isGap(expected)) {
+            ++expected;
+        }
+        EXPECT_EQ(SystemErrorNameTable[i].Code, expected) << "row " << i;
+        EXPECT_NE(SystemErrorNameTable[i].Name[0], '\0') << "row " << i;
+        ++expected;
+    }
+    EXPECT_EQ(expected, 216u);
+}
+
+TEST(SystemErrorNameTable, NamesByCode) {
+    struct Case {
+        std::uint32_t code;
+        const char* name;
+    } cases[] = {
+        {0, "NO_ERROR"},
+        {2, "ERROR_FILE_NOT_FOUND"},
+        {5, "ERROR_ACCESS_DENIED"},
+        {32, "ERROR_SHARING_VIOLATION"},
+        {91, "ERR_TSTOVFL"},
+        {92, "ERR_TSTDUP"},
+        {183, "ERROR_ALREADY_EXISTS"},
+        {215, "ERROR_NESTING_NOT_ALLOWED"},
+        {14, ""},  // no row
+        {38, ""},
+        {170, ""},
+        {216, ""},
+        {9999, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(SearchSystemErrorName(c.code), c.name) << c.code;
+    }
+}
+
+TEST(ProductTypeTable, HoldsItsRowsAndEndRow) {
+    EXPECT_EQ(ProductTypeTable[0].ProductType, 6u);
+    EXPECT_STREQ(ProductTypeTable[0].Edition, "Business");
+    EXPECT_EQ(ProductTypeTable[ProductTypeRows - 1].ProductType, 29u);
+    EXPECT_STREQ(ProductTypeTable[ProductTypeRows - 1].Edition, "Web Server (core installation)");
+    EXPECT_EQ(ProductTypeTable[ProductTypeRows].ProductType, 0u);
+    EXPECT_STREQ(ProductTypeTable[ProductTypeRows].Edition, "");
+    for (std::size_t i = 0; i < ProductTypeRows; ++i) {
+        EXPECT_NE(ProductTypeTable[i].Edition[0], '\0') << "row " << i;
+    }
+}
+
+// ---- version and edition names -------------------------------------------------
+
+struct Reported {
+    int serverR2 = 0;
+    bool hasProductInfo = true;
+    std::uint32_t productType = 0;
+    int serverR2Asked = 0;
+};
+
+int ServerR2Of(void* context) {
+    auto* reported = static_cast<Reported*>(context);
+    ++reported->serverR2Asked;
+    return reported->serverR2;
+}
+
+bool ProductInfoOf(void* context, std::uint32_t, std::uint32_t, std::uint32_t* productType) {
+    auto* reported = static_cast<Reported*>(context);
+    *productType = reported->productType;
+    return reported->hasProductInfo;
+}
+
+constexpr std::uint8_t Workstation = 1;
+constexpr std::uint8_t Server = 3;
+constexpr std::uint16_t X86 = 0;
+constexpr std::uint16_t Itanium = 6;
+constexpr std::uint16_t X64 = 9;
+
+TEST(WindowsVersionName, ByVersionProductTypeSuiteAndProcessor) {
+    struct Case {
+        std::uint32_t major;
+        std::uint32_t minor;
+        std::uint8_t productType;
+        std::uint16_t suite;
+        std::uint16_t architecture;
+        int serverR2;
+        bool hasProductInfo;
+        std::uint32_t product;
+        const char* name;
+        const char* edition;
+    } cases[] = {
+        {6, 1, Workstation, 0, X64, 0, true, 48, "Windows 7", "Professional"},
+        {6, 1, Workstation, 0, X64, 0, true, 1, "Windows 7", "Ultimate"},
+        {6, 0, Workstation, 0, X86, 0, true, 0, "Windows Vista", "An unknown product"},
+        {6, 0, Server, 0, X64, 0, true, 29, "Windows Server 2008", "Web Server (core installation)"},
+        {6, 1, Server, 0, X64, 0, true, 102, "Windows Server 2008 R2", ""},
+        {6, 2, Workstation, 0, X64, 0, true, 101, "Windows 8", "Windows 8"},
+        {6, 2, Server, 0, X64, 0, false, 8, "Windows Server 2012", ""},
+        {6, 3, Workstation, 0, X64, 0, true, 48, "Windows", "Professional"},
+        {5, 2, Server, 0x80, X64, 1, true, 0, "Windows Server 2003 R2", "Datacenter x64 Edition"},
+        {5, 2, Server, 0x2, X64, 0, true, 0, "Windows Server 2003", "Enterprise x64 Edition"},
+        {5, 2, Server, 0, X64, 0, true, 0, "Windows Server 2003", "Standard x64 Edition"},
+        {5, 2, Server, 0x80, Itanium, 0, true, 0, "Windows Server 2003", "Datacenter Edition for Itanium-based Systems"},
+        {5, 2, Server, 0x2, Itanium, 0, true, 0, "Windows Server 2003", "Enterprise Edition for Itanium-based Systems"},
+        {5, 2, Server, 0, Itanium, 0, true, 0, "Windows Server 2003", ""},
+        {5, 2, Server, 0x4080, X86, 0, true, 0, "Windows Server 2003", "Compute Cluster Edition"},
+        {5, 2, Server, 0x82, X86, 0, true, 0, "Windows Server 2003", "Datacenter Edition"},
+        {5, 2, Server, 0x402, X86, 0, true, 0, "Windows Server 2003", "Enterprise Edition"},
+        {5, 2, Server, 0x400, X86, 0, true, 0, "Windows Server 2003", "Web Edition"},
+        {5, 2, Server, 0, X86, 0, true, 0, "Windows Server 2003", "Standard Edition"},
+        {5, 2, Server, 0x2000, X86, 0, true, 0, "Windows Storage Server 2003", "Standard Edition"},
+        {5, 2, Server, 0x8000, X86, 0, true, 0, "Windows Home Server", "Standard Edition"},
+        {5, 2, Workstation, 0, X64, 0, true, 0, "Windows XP Professional x64 Edition", ""},
+        {5, 1, Workstation, 0x200, X86, 0, true, 0, "Windows XP", "Home Edition"},
+        {5, 1, Workstation, 0, X86, 0, true, 0, "Windows XP", "Professional"},
+        {5, 0, Server, 0, X86, 0, true, 0, "Windows 2000", ""},
+        {4, 90, Workstation, 0, X86, 0, true, 0, "Windows Me", ""},
+        {4, 10, Workstation, 0, X86, 0, true, 0, "Windows 98", ""},
+        {4, 0, Workstation, 0, X86, 0, true, 0, "Windows 95/NT4", ""},
+        {3, 51, Workstation, 0, X86, 0, true, 0, "Windows NT 3.51", ""},
+        {10, 0, Workstation, 0, X64, 0, true, 48, "Windows", ""},
+    };
+    for (const Case& c : cases) {
+        WindowsVersionInfo version{};
+        version.MajorVersion = c.major;
+        version.MinorVersion = c.minor;
+        version.ProductType = c.productType;
+        version.SuiteMask = c.suite;
+        WindowsSystemInfo system{c.architecture};
+        Reported reported{c.serverR2, c.hasProductInfo, c.product};
+        WindowsVersionQuery query{ServerR2Of, ProductInfoOf, &reported};
+        char edition[80] = "previous";
+        std::string label = std::to_string(c.major) + "." + std::to_string(c.minor) + " " + c.name;
+        EXPECT_STREQ(DecideWindowsVersionName(version, system, query, edition, sizeof edition), c.name) << label;
+        EXPECT_STREQ(edition, c.edition) << label;
+        // Only version 5.2 asks for the SM_SERVERR2 metric.
+        EXPECT_EQ(reported.serverR2Asked, c.major == 5 && c.minor == 2 ? 1 : 0) << label;
+    }
+}
+
+TEST(WindowsVersionName, EditionIsOptional) {
+    WindowsVersionInfo version{};
+    version.MajorVersion = 6;
+    version.MinorVersion = 1;
+    version.ProductType = Workstation;
+    Reported reported{0, true, 48};
+    WindowsVersionQuery query{ServerR2Of, ProductInfoOf, &reported};
+    EXPECT_STREQ(DecideWindowsVersionName(version, WindowsSystemInfo{X64}, query, nullptr, 0), "Windows 7");
+}
+
+TEST(WindowsVersionName, ProcessorTexts) {
+    EXPECT_STREQ(ProcessorArchitectureText(9), "x64");
+    EXPECT_STREQ(ProcessorArchitectureText(6), "IPF");
+    EXPECT_STREQ(ProcessorArchitectureText(0), "x86");
+    EXPECT_STREQ(ProcessorArchitectureText(12), "unknown CPU type");
+}
+
+// ---- time texts -------------------------------------------------------------------
+
+constexpr WinLocalTime Evening{2026, 12, 1, 14, 23, 5, 9, 7};
+constexpr std::uint64_t Counter = 1234ULL * 10000000000ULL + 5678901234ULL;
+
+TEST(WindowsTimeTexts, RecordStampIs46CharactersWithTheCounterHalves) {
+    char text[64];
+    EXPECT_EQ(FormatWindowsTimeStamp(text, sizeof text, Evening, Counter), WindowsTimeStampLength);
+    EXPECT_STREQ(text, "[2026/12/14 23:05:09.007]0000001234.5678901234");
+    FormatWindowsTimeStamp(text, sizeof text, Evening, 0);
+    EXPECT_STREQ(text, "[2026/12/14 23:05:09.007]0000000000.0000000000");
+    FormatWindowsTimeStamp(text, sizeof text, Evening, ~0ULL);
+    EXPECT_STREQ(text, "[2026/12/14 23:05:09.007]1844674407.3709551615");
+    // A short buffer cuts the text, never overruns it.
+    char small[10];
+    FormatWindowsTimeStamp(small, sizeof small, Evening, Counter);
+    EXPECT_STREQ(small, "[2026/12/");
+}
+
+TEST(WindowsTimeTexts, MessageTimeShowsNoFractionButTheCounterAfterTwoBlanks) {
+    char text[64];
+    FormatWindowsMessageTime(text, sizeof text, Evening, Counter);
+    EXPECT_STREQ(text, "2026/12/14 23:05:09  0000001234.5678901234");
+}
+
+TEST(WindowsTimeTexts, DebugStampHasMillisecondsAndTheCounter) {
+    char text[64];
+    FormatWindowsDebugStamp(text, sizeof text, Evening, Counter);
+    EXPECT_STREQ(text, "*20261214 230509.007_0000001234.5678901234  (");
+}
+
+WinLocalTime At(std::uint16_t day, std::uint16_t hour, std::uint16_t minute, std::uint16_t second,
+                std::uint16_t milliseconds) {
+    return WinLocalTime{2026, 12, 0, day, hour, minute, second, milliseconds};
+}
+
+TEST(WindowsTimeTexts, LocalTimeDifferences) {
+    // Across midnight: 23:59:59.900 to 00:00:00.100 of the next day.
+    EXPECT_EQ(LocalTimeDifferenceMilliseconds(At(14, 23, 59, 59, 900), At(15, 0, 0, 0, 100)), 200);
+    EXPECT_EQ(LocalTimeDifferenceMilliseconds(At(14, 10, 0, 0, 0), At(14, 11, 2, 3, 4)), 3723004);
+    // A clock set back gives a negative difference.
+    EXPECT_LT(LocalTimeDifferenceMilliseconds(At(14, 10, 0, 1, 0), At(14, 10, 0, 0, 0)), 0);
+}
+
+TEST(WindowsTimeTexts, DurationAndCallSpan) {
+    char text[96];
+    FormatWindowsDuration(text, sizeof text, 3723004);
+    EXPECT_STREQ(text, "|  duration         [01:02:03.004]\n");
+    FormatWindowsDuration(text, sizeof text, -5);
+    EXPECT_STREQ(text, "|  duration         [00:00:00.000]\n");
+    FormatLocalSpanText(text, sizeof text, 2500);
+    EXPECT_STREQ(text, "  (2.500) second    Performance Counter: ");
+    FormatLocalSpanText(text, sizeof text, 7);
+    EXPECT_STREQ(text, "  (0.007) second    Performance Counter: ");
+}
+
+// ---- counter arithmetic ----------------------------------------------------------
+
+TEST(CounterArithmetic, TicksToMicroseconds) {
+    EXPECT_EQ(CounterTicksToMicroseconds(25000, 10000000), 2500);
+    EXPECT_EQ(CounterTicksToMicroseconds(25000, 0), 0);  // frequency not yet measured
+    EXPECT_EQ(CounterTicksToMicroseconds(25000, -1), 0);
+    EXPECT_EQ(CounterTicksToMicroseconds(3579545, 3579545), 1000000);
+    // A week at 3 GHz: ticks * 1000000 alone would overflow.
+    constexpr std::int64_t Frequency = 3000000000LL;
+    constexpr std::int64_t Week = 7LL * 24 * 3600;
+    EXPECT_EQ(CounterTicksToMicroseconds(Week * Frequency + 1500, Frequency), Week * 1000000 + 0);
+    EXPECT_EQ(CounterTicksToMicroseconds(Week * Frequency + 3000, Frequency), Week * 1000000 + 1);
+}
+
+TEST(CounterArithmetic, ProcessTimeTexts) {
+    struct Case {
+        std::int64_t ticks;
+        std::int64_t frequency;
+        const char* text;
+    } cases[] = {
+        {25000, 10000000, "    0.002500"},
+        {25000, 0, "    0.000000"},
+        {123456789, 10000000, "   12.345678"},
+        {3579545LL * 100000, 3579545, "100000.000000"},
+    };
+    for (const Case& c : cases) {
+        char text[ProcessTimeTextSize];
+        ReformatProcessTime(text, sizeof text, CounterTicksToMicroseconds(c.ticks, c.frequency));
+        EXPECT_STREQ(text, c.text) << c.ticks << " at " << c.frequency;
+    }
+}
+
+TEST(CounterCalibration, MeasuresByTheTickCountAndEndsAfter30Seconds) {
+    CounterCalibration calibration{};
+    StartCounterCalibration(&calibration, 5000, 1000000);
+    EXPECT_EQ(calibration.Frequency, 0);
+    // No time passed: the frequency stays unknown.
+    CalibrateCounterFrequency(&calibration, 1000000, 5000);
+    EXPECT_EQ(calibration.Frequency, 0);
+    CalibrateCounterFrequency(&calibration, 1000000 + 3000000, 5300);
+    EXPECT_EQ(calibration.Frequency, 10000000);
+    CalibrateCounterFrequency(&calibration, 1000000 + 300000000, 35000);
+    EXPECT_EQ(calibration.Frequency, 10000000);
+    EXPECT_NE(calibration.StartTick, 0u);  // 30 seconds exactly: still measuring
+    CalibrateCounterFrequency(&calibration, 1000000 + 300020000, 35002);
+    EXPECT_EQ(calibration.StartTick, 0u);
+    std::int64_t fixed = calibration.Frequency;
+    CalibrateCounterFrequency(&calibration, 1000000 + 999999999, 36000);
+    EXPECT_EQ(calibration.Frequency, fixed);
+}
+
+TEST(CounterCalibration, TickWrapAndTickZeroAtStart) {
+    CounterCalibration calibration{};
+    StartCounterCalibration(&calibration, 0xFFFFFF00u, 0);
+    CalibrateCounterFrequency(&calibration, 5000000, 0xFFFFFF00u + 500);  // wraps past 0
+    EXPECT_EQ(calibration.Frequency, 10000000);
+    StartCounterCalibration(&calibration, 0, 0);
+    EXPECT_NE(calibration.StartTick, 0u);  // still calibrating
+}
+
+// ---- command lines ----------------------------------------------------------------
+
+TEST(WindowsCommandLine, QuotingInTheStandardForm) {
+    struct Case {
+        const char* word;
+        const char* quoted;
+    } cases[] = {
+        {"tr\\jw_QM1_app.exe_12_34_001.txt.txt", "\"tr\\jw_QM1_app.exe_12_34_001.txt.txt\""},
+        {"C:\\dir with blank\\f", "\"C:\\dir with blank\\f\""},
+        {"ends\\", "\"ends\\\\\""},
+        {"a\"b", "\"a\\\"b\""},
+        {"a\\\"b", "\"a\\\\\\\"b\""},
+        {"%PATH% & del x", "\"%PATH% & del x\""},
+        {"", "\"\""},
+    };
+    for (const Case& c : cases) {
+        char out[128];
+        ASSERT_EQ(QuoteForCommandLine(out, sizeof out, c.word), 0) << c.word;
+        EXPECT_STREQ(out, c.quoted) << c.word;
+    }
+    char small[4];
+    EXPECT_EQ(QuoteForCommandLine(small, sizeof small, "abc"), -1);
+}
+
+TEST(WindowsCommandLine, CompressCommandReplacesEachDollarByTheQuotedPath) {
+    char out[1200];
+    ASSERT_EQ(BuildWindowsCompressCommand(out, sizeof out, "gzip -9 $", "tr\\jw_a_001.txt.txt"), 0);
+    EXPECT_STREQ(out, "gzip -9 \"tr\\jw_a_001.txt.txt\"");
+    ASSERT_EQ(BuildWindowsCompressCommand(out, sizeof out, "pack $ $.log", "x"), 0);
+    EXPECT_STREQ(out, "pack \"x\" \"x\".log");
+    ASSERT_EQ(BuildWindowsCompressCommand(out, sizeof out, "nothing", "x"), 0);
+    EXPECT_STREQ(out, "nothing");
+}
+
+TEST(WindowsCommandLine, ACommandOver899CharactersIsNeverBuilt) {
+    char out[1200];
+    std::string path(887, 'p');  // quoted: 889 characters
+    ASSERT_EQ(BuildWindowsCompressCommand(out, sizeof out, "zipper -9 $", path.c_str()), 0);
+    EXPECT_EQ(std::strlen(out), 899u);
+    EXPECT_EQ(BuildWindowsCompressCommand(out, sizeof out, "zippers -9 $", path.c_str()), -1);
+    // Nor one that does not fit the caller's buffer.
+    char small[16];
+    EXPECT_EQ(BuildWindowsCompressCommand(small, sizeof small, "gzip -9 $", "a_long_path_name"), -1);
+}
+
+TEST(WindowsEnvironment, ValuesOf99CharactersOrMoreAreNotKept) {
+    EXPECT_FALSE(EnvValueIsKept(0));  // unset
+    EXPECT_TRUE(EnvValueIsKept(1));
+    EXPECT_TRUE(EnvValueIsKept(98));
+    EXPECT_FALSE(EnvValueIsKept(99));
+    EXPECT_FALSE(EnvValueIsKept(121));  // the size needed for 120 characters
+}
+
+}  // namespace

@@ -1,0 +1,348 @@
+// The Windows build end to end, under wine: zksim.exe plays the queue
+// manager, loads jw0trc64.dll by its ApiExitLocal stanza (LoadLibrary,
+// jwEntry), lets it register through zkmzf.dll and runs the sample
+// application through it. The trace files are read back: text files with
+// carriage returns, the Windows profile and time stamps, the summary-only
+// trace against its golden copy, and the compression command.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "WindowsTestSupport.h"
+
+namespace {
+
+using wintest::FileBytes;
+using wintest::ScratchDir;
+using wintest::WriteBytes;
+
+std::vector<std::string> SplitCrlfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// Every line feed comes with its carriage return, and nothing else does.
+void ExpectCrlfOnly(const std::string& text) {
+    std::size_t bareFeeds = 0;
+    std::size_t strayReturns = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            ++bareFeeds;
+        }
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) {
+            ++strayReturns;
+        }
+    }
+    EXPECT_EQ(bareFeeds, 0u);
+    EXPECT_EQ(strayReturns, 0u);
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// Digits of every match replaced by 'n', so that the columns stay where
+// they are.
+std::string MaskDigits(const std::string& text, const std::regex& pattern) {
+    std::string out;
+    std::size_t last = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it) {
+        out.append(text, last, static_cast<std::size_t>(it->position()) - last);
+        std::string match = it->str();
+        for (char& c : match) {
+            if (c >= '0' && c <= '9') {
+                c = 'n';
+            }
+        }
+        out += match;
+        last = static_cast<std::size_t>(it->position() + it->length());
+    }
+    out.append(text, last, std::string::npos);
+    return out;
+}
+
+// Times, counters, ids and what wine says of the system masked; line ends
+// as the file has them.
+std::string MaskTrace(std::string text, const std::string& workDir) {
+    text = Replace(text, workDir, "WORKDIR");
+    text = MaskDigits(text, std::regex(R"(\[\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}\.\d{3}\]\d{10}\.\d{10})"));
+    text = MaskDigits(text, std::regex(R"(\d+\.\d{6})"));
+    text = MaskDigits(text, std::regex(R"(\[\d{2}:\d{2}:\d{2}\.\d{3}\])"));
+    text = std::regex_replace(
+        text,
+        std::regex(R"((\|  (Process id|Thread id|Process id \(real\)|Thread id  \(real\)) +: )\d+)"),
+        "$1ID");
+    text = std::regex_replace(text,
+                              std::regex(R"((\|  (Operating system|Major version|Minor version|Service level|)"
+                                         R"(Build number|Platform ID|Service pack major|Service pack minor|)"
+                                         R"(Suite mask|Product type|Computer name) +: )[^\r]*)"),
+                              "$1SYSTEM");
+    return text;
+}
+
+class SampleRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* path = std::getenv("PATH");
+        savedPath_ = path != nullptr ? path : "";
+        // The stand-in level command is found on PATH.
+        std::string withBin = wintest::BinaryDirectory() + ";" + savedPath_;
+        _putenv_s("PATH", withBin.c_str());
+    }
+    void TearDown() override { _putenv_s("PATH", savedPath_.c_str()); }
+
+    // Runs the sample application with the given parameter file; the
+    // exit's directory is dir. Returns zksim's exit status.
+    int Run(const ScratchDir& dir, const std::string& parameters, int messages = 3,
+            const std::string& function = "jwEntry") {
+        WriteBytes(dir.File("jw.def"), parameters);
+        WriteBytes(dir.File("qm.ini"), "ApiExitLocal:\n"
+                                       "   Name=TraceExit\n"
+                                       "   Function=" + function + "\n"
+                                       "   Module=" + wintest::BinaryDirectory() + "\\jw0trc64.dll\n"
+                                       "   Data=" + dir.Path() + "\n");
+        return wintest::RunProgram(wintest::BinaryDirectory() + "\\zksim.exe",
+                                   {"-f", dir.File("qm.ini"), "-n", std::to_string(messages)});
+    }
+
+    // The one trace file of a run whose name ends with suffix.
+    static std::string TraceFile(const ScratchDir& dir, const std::string& suffix) {
+        std::string found;
+        for (const std::string& name : dir.Files()) {
+            if (name.rfind("jw_QM1_sampleapp.exe_", 0) == 0 && name.size() >= suffix.size() &&
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                EXPECT_TRUE(found.empty()) << "two trace files: " << found << ", " << name;
+                found = name;
+            }
+        }
+        return found;
+    }
+
+    std::string savedPath_;
+};
+
+TEST_F(SampleRun, FullTraceIsATextFileWithTheWindowsProfileAndTimeStamps) {
+    ScratchDir dir("jwfull");
+    ASSERT_EQ(Run(dir, "ShowXaCalls = yes\n"), 0);
+    std::string name = TraceFile(dir, "_001.txt");
+    ASSERT_FALSE(name.empty());
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(jw_QM1_sampleapp\.exe_\d+_\d+_001\.txt)"))) << name;
+    std::string text = FileBytes(dir.File(name));
+    ExpectCrlfOnly(text);
+    std::vector<std::string> lines = SplitCrlfLines(text);
+
+    const std::regex stamp(R"(\[\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}\.\d{3}\]\d{10}\.\d{10})");
+    const std::regex processTime(
+        R"(\| API process time: {3,}\d+\.\d{6}  \(\d+\.\d{3}\) second    Performance Counter: \d{1,3}(,\d{3})*)");
+    std::size_t stamps = 0;
+    std::size_t processTimes = 0;
+    for (const std::string& line : lines) {
+        if (!line.empty() && line[0] == '[') {
+            EXPECT_TRUE(std::regex_match(line, stamp)) << line;
+            ++stamps;
+        }
+        if (line.rfind("| API process time:", 0) == 0) {
+            EXPECT_TRUE(std::regex_match(line, processTime)) << line;
+            ++processTimes;
+        }
+    }
+    // The initialization record and the before and after records of the
+    // sample's calls; an after record for each call.
+    EXPECT_GT(stamps, 60u);
+    EXPECT_GT(processTimes, 30u);
+
+    // The profile: the Windows build's thread model, level, operating
+    // environment and paths.
+    auto at = std::find(lines.begin(), lines.end(), "|Operating environment");
+    ASSERT_NE(at, lines.end());
+    const char* const environment[] = {
+        R"(\|  Operating system   : Windows[ -~]* \((x64|IPF|x86|unknown CPU type)\))",
+        R"(\|  Major version      : -?\d+)",
+        R"(\|  Minor version      : -?\d+)",
+        R"(\|  Service level      : [ -~]*)",
+        R"(\|  Build number       : -?\d+)",
+        R"(\|  Platform ID        : -?\d+)",
+        R"(\|  Service pack major : -?\d+)",
+        R"(\|  Service pack minor : -?\d+)",
+        R"(\|  Suite mask         : [0-9A-F]{8})",
+        R"(\|  Product type       : -?\d+)",
+        R"(\|  Computer name      : [ -~]*)",
+        R"(\|API Exit context)",
+    };
+    for (const char* pattern : environment) {
+        ++at;
+        ASSERT_NE(at, lines.end());
+        EXPECT_TRUE(std::regex_match(*at, std::regex(pattern))) << *at << " / " << pattern;
+    }
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("|  Threading          : Common to single thread and multi thread"));
+    EXPECT_TRUE(has("|  Addressing mode    : 64-bit"));
+    EXPECT_TRUE(has("|  Version            : 7.5.2.0"));
+    EXPECT_TRUE(has("|  Level              : zk752-20240115"));
+    EXPECT_TRUE(has("|  Appl/Channel name  : C:\\apps\\sampleapp.exe"));
+    EXPECT_TRUE(has("|  Appl/Channel type  : Windows"));
+    EXPECT_TRUE(has("|  Program name       : sampleapp.exe"));
+    EXPECT_TRUE(has("|  Parameter file     : " + dir.Path() + "\\jw.def"));
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.rfind("|  Locale", 0), std::string::npos) << line;
+        EXPECT_EQ(line.rfind("|  Node name", 0), std::string::npos) << line;
+    }
+}
+
+TEST_F(SampleRun, SummaryOnlyTraceMatchesItsGoldenCopy) {
+    ScratchDir dir("jwsum");
+    ASSERT_EQ(Run(dir, "ShowSummaryOnly = yes\nShowXaCalls = yes\nShowPerformanceIntervalCount = 20\n"), 0);
+    std::string name = TraceFile(dir, "_summary_001.txt");
+    ASSERT_FALSE(name.empty());
+    std::string text = FileBytes(dir.File(name));
+    ExpectCrlfOnly(text);
+    std::string masked = MaskTrace(text, dir.Path());
+    if (std::getenv("JW_WRITE_GOLDEN") != nullptr) {
+        WriteBytes("sample_summary.txt", Replace(masked, "\r\n", "\n"));
+    }
+    std::string golden = FileBytes(std::string(JW_WINDOWS_GOLDEN_DIR) + "/sample_summary.txt");
+    ASSERT_FALSE(golden.empty());
+    // The golden copy is kept with plain line feeds.
+    golden = Replace(golden, "\n", "\r\n");
+    std::vector<std::string> got = SplitCrlfLines(masked);
+    std::vector<std::string> want = SplitCrlfLines(golden);
+    for (std::size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
+        std::string g = i < got.size() ? got[i] : "(none)";
+        std::string w = i < want.size() ? want[i] : "(none)";
+        ASSERT_EQ(g, w) << "line " << i + 1;
+    }
+}
+
+TEST_F(SampleRun, AlertFileBesideTheTraceWithTheWindowsTimeStamp) {
+    ScratchDir dir("jwalrt");
+    ASSERT_EQ(Run(dir, "PutAlertFileInfo = yes\n"), 0);
+    std::string trace = TraceFile(dir, "_001.txt");
+    ASSERT_FALSE(trace.empty());
+    std::string alert = "alert_" + trace.substr(3);
+    std::string text = FileBytes(dir.File(alert));
+    ASSERT_FALSE(text.empty()) << alert;
+    ExpectCrlfOnly(text);
+    std::vector<std::string> lines = SplitCrlfLines(text);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\|--- Seq # : \d+ \[\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}\.\d{3}\])"
+                                                      R"(\d{10}\.\d{10}  ZKGET    CompCode = 2  Reason = 2033 )"
+                                                      R"(\(ZKRC_NO_MSG_AVAILABLE\)  Object : SAMPLE\.QUEUE)")))
+        << lines[0];
+}
+
+TEST_F(SampleRun, DebugRecordsCarryMillisecondsAndTheCounter) {
+    ScratchDir dir("jwdbg");
+    ASSERT_EQ(Run(dir, "", 1, "jwEntryDebug"), 0);
+    std::string debug;
+    for (const std::string& file : dir.Files()) {
+        if (file.rfind("jw_apiexit_debug_", 0) == 0) {
+            debug = FileBytes(dir.File(file));
+        }
+    }
+    ASSERT_FALSE(debug.empty());
+    ExpectCrlfOnly(debug);
+    const std::regex head(R"(\*\d{8} \d{6}\.\d{3}_\d{10}\.\d{10}  \(aext\w+\.cpp \d+\)\t[^\t]*:\t.*)");
+    std::size_t heads = 0;
+    for (const std::string& line : SplitCrlfLines(debug)) {
+        if (!line.empty() && line[0] == '*') {
+            EXPECT_TRUE(std::regex_match(line, head)) << line;
+            ++heads;
+        }
+    }
+    EXPECT_GT(heads, 10u);
+}
+
+bool WaitForFile(const std::string& path) {
+    for (int i = 0; i < 100; ++i) {
+        if (!FileBytes(path).empty()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+TEST_F(SampleRun, CompressCommandGetsItsOptionAndTheQuotedPathWithASecondTxt) {
+    ScratchDir dir("jwcmp");
+    ASSERT_EQ(Run(dir,
+                  "ShowXaCalls = yes\n"
+                  "CompressFileSizeThreshold = 100000\n"
+                  "CompressCommand = jwargsrecorder.exe -9 $\n",
+                  12),
+              0);
+    std::string name = TraceFile(dir, "_001.txt.txt");
+    ASSERT_FALSE(name.empty()) << "the closed trace was not handed to the command";
+    std::string path = dir.File(name);
+    ASSERT_TRUE(WaitForFile(path + ".args"));
+    EXPECT_EQ(FileBytes(path + ".args"), "-9\n" + path + "\n");
+    EXPECT_TRUE(FileBytes(dir.File(name.substr(0, name.size() - 4))).empty());
+}
+
+TEST_F(SampleRun, ACompressCommandThatCannotStartIsReportedWithTheSystemError) {
+    ScratchDir dir("jwnone");
+    ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = jwnosuchprogram -9 $\n",
+                  12),
+              0);
+    std::string name = TraceFile(dir, "_001.txt.txt");
+    ASSERT_FALSE(name.empty());
+    std::string errors;
+    for (const std::string& file : dir.Files()) {
+        if (file.rfind("jw_apiexit_error_", 0) == 0) {
+            errors += FileBytes(dir.File(file));
+        }
+    }
+    EXPECT_NE(errors.find("Msg3028: Trace file compression error.  Compress command string : jwnosuchprogram -9 \"" +
+                          dir.File(name) + "\"   Result : ERROR_FILE_NOT_FOUND (2).\r\n"),
+              std::string::npos)
+        << errors;
+}
+
+TEST_F(SampleRun, ACompressCommandOver899CharactersIsNotStarted) {
+    ScratchDir dir("jwlong");
+    std::string command = "jwargsrecorder.exe";
+    for (int i = 0; i < 20; ++i) {
+        command += " $";
+    }
+    ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = " + command + "\n", 12),
+              0);
+    // Nothing compresses the file: it keeps its closed name.
+    EXPECT_TRUE(TraceFile(dir, "_001.txt.txt").empty());
+    std::string name = TraceFile(dir, "_001.txt");
+    ASSERT_FALSE(name.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(FileBytes(dir.File(name) + ".txt.args").empty());
+    std::string errors;
+    for (const std::string& file : dir.Files()) {
+        if (file.rfind("jw_apiexit_error_", 0) == 0) {
+            errors += FileBytes(dir.File(file));
+        }
+    }
+    EXPECT_NE(errors.find("Msg3028: Trace file compression error.  Compress command string : " + command +
+                          "   Result : ERROR_FILENAME_EXCED_RANGE (206)."),
+              std::string::npos)
+        << errors;
+}
+
+}  // namespace

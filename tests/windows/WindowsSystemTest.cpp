@@ -1,0 +1,334 @@
+// The Windows bodies of the operating-system layer and the Windows forms
+// of the runtime, run under wine: file search, rename, text-mode files,
+// environment values, system error names in messages, the level command,
+// time stamps and call times, and the library's export table.
+#include <gtest/gtest.h>
+
+#include <direct.h>
+
+#include <chrono>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "WindowsTestSupport.h"
+#include "aextCommon.h"
+#include "aextCommonArea.h"
+#include "aextParmFile.h"
+#include "aextPutTraceProfile.h"
+#include "aextSystem.h"
+#include "aextTraceFileIo.h"
+
+namespace {
+
+using wintest::FileBytes;
+using wintest::ScratchDir;
+using wintest::WriteBytes;
+
+struct AreaDeleter {
+    void operator()(CommonArea* area) const { std::free(area); }
+};
+using AreaPtr = std::unique_ptr<CommonArea, AreaDeleter>;
+
+AreaPtr NewArea(const std::string& directory) {
+    AreaPtr area(static_cast<CommonArea*>(std::calloc(1, sizeof(CommonArea))));
+    std::snprintf(area->TraceDirectory, sizeof area->TraceDirectory, "%s\\", directory.c_str());
+    return area;
+}
+
+std::string CurrentDirectory() {
+    char path[1024];
+    return _getcwd(path, sizeof path) != nullptr ? path : "";
+}
+
+// ---- files ----------------------------------------------------------------------
+
+TEST(WindowsFiles, FileExistenceByExactNameAndByPrefix) {
+    ScratchDir dir("jwfe");
+    WriteBytes(dir.File("jw_QM1_app_1_2_001.txt"), std::string(1234, 'x'));
+    AreaPtr area = NewArea(dir.Path());
+    std::string before = CurrentDirectory();
+    struct Case {
+        const char* name;
+        int result;
+        std::int64_t size;
+    } cases[] = {
+        {"jw_QM1_app_1_2_001.txt", 2, 1234},
+        {"jw_QM1_app_1_2_001", 1, 0},
+        {"jw_QM1_app_1_2_", 1, 0},
+        {"jw_QM1_app_1_2_002.txt", 0, 0},
+        {"other", 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::int64_t size = -5;
+        EXPECT_EQ(CheckFileExistence(area.get(), c.name, &size), c.result) << c.name;
+        EXPECT_EQ(size, c.size) << c.name;
+        EXPECT_EQ(CurrentDirectory(), before) << c.name;
+    }
+    // A directory that does not exist finds nothing, and changes nothing.
+    AreaPtr missing = NewArea(dir.Path() + "\\missing");
+    std::int64_t size = -5;
+    EXPECT_EQ(CheckFileExistence(missing.get(), "jw_QM1_app_1_2_001.txt", &size), 0);
+    EXPECT_EQ(CurrentDirectory(), before);
+}
+
+TEST(WindowsFiles, RenameOntoAnExistingNameKeepsTheOldName) {
+    ScratchDir dir("jwrn");
+    WriteBytes(dir.File("a.t"), "open\n");
+    WriteBytes(dir.File("a.txt"), "closed\n");
+    EXPECT_EQ(SysRename(dir.File("a.t").c_str(), dir.File("a.txt").c_str()), -1);
+    EXPECT_EQ(SysLastError(), 183);  // ERROR_ALREADY_EXISTS
+    EXPECT_EQ(FileBytes(dir.File("a.t")), "open\n");
+    EXPECT_EQ(FileBytes(dir.File("a.txt")), "closed\n");
+    EXPECT_EQ(SysRename(dir.File("a.t").c_str(), dir.File("b.txt").c_str()), 0);
+    EXPECT_EQ(FileBytes(dir.File("b.txt")), "open\n");
+}
+
+TEST(WindowsFiles, TraceFilesAreTextFilesWithCarriageReturns) {
+    ScratchDir dir("jwtx");
+    std::string path = dir.File("trace.t");
+    int fd = SysCreateExclusive(path.c_str());
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(SysWriteAll(fd, "one\ntwo\n", 8), 8);
+    SysClose(fd);
+    // A second exclusive create fails; the existing file is appended to.
+    EXPECT_LT(SysCreateExclusive(path.c_str()), 0);
+    fd = SysOpenAppendExisting(path.c_str());
+    ASSERT_GE(fd, 0);
+    SysWriteAll(fd, "three\n", 6);
+    SysClose(fd);
+    std::FILE* stream = SysOpenStreamAppend(path.c_str());
+    ASSERT_NE(stream, nullptr);
+    std::fputs("four\n", stream);
+    std::fclose(stream);
+    EXPECT_EQ(FileBytes(path), "one\r\ntwo\r\nthree\r\nfour\r\n");
+}
+
+TEST(WindowsFiles, UpdateRequestFilesAreFoundWithTheirLastWriteTime) {
+    ScratchDir dir("jwur");
+    AreaPtr area = NewArea(dir.Path());
+    SeekUpdateRequestFiles(nullptr, area.get());
+    EXPECT_EQ(area->NewestRequestTime, 0);
+    WriteBytes(dir.File("signal_all_all.set"), "disable it");
+    SeekUpdateRequestFiles(nullptr, area.get());
+    // The 64-bit last-write time: 100-nanosecond units since 1601, far
+    // beyond any count of seconds.
+    EXPECT_GT(area->NewestRequestTime, 116444736000000000LL);
+    FileStatus status{};
+    ASSERT_EQ(SysFindFile(dir.File("signal_all_all.set").c_str(), &status), 1);
+    EXPECT_EQ(area->NewestRequestTime, status.ModificationTime);
+    EXPECT_EQ(status.Size, 10);
+}
+
+// ---- environment -------------------------------------------------------------
+
+TEST(WindowsEnvironment, ValuesOf99CharactersOrMoreReadAsEmpty) {
+    struct Case {
+        std::size_t length;
+        bool kept;
+    } cases[] = {{1, true}, {98, true}, {99, false}, {120, false}};
+    for (const Case& c : cases) {
+        std::string value(c.length, 'v');
+        ASSERT_EQ(_putenv_s("JW_WINTEST_VALUE", value.c_str()), 0);
+        char buffer[128] = "old";
+        GetEnvValue("JW_WINTEST_VALUE", buffer);
+        EXPECT_EQ(std::string(buffer), c.kept ? value : "") << c.length;
+    }
+    _putenv_s("JW_WINTEST_VALUE", "");
+    char buffer[128] = "old";
+    EXPECT_EQ(GetEnvValue("JW_WINTEST_VALUE", buffer), nullptr);
+    EXPECT_STREQ(buffer, "");
+}
+
+TEST(WindowsEnvironment, LocaleFromLcAllThenLangElseTheConsoleCodePage) {
+    _putenv_s("LC_ALL", "");
+    _putenv_s("LANG", "en_US.UTF-8");
+    char name[100] = "";
+    EXPECT_EQ(SelectCcsidByLocale(name), 1208);
+    EXPECT_STREQ(name, "en_US.UTF-8");
+    _putenv_s("LC_ALL", "C.utf8");
+    name[0] = '\0';
+    EXPECT_EQ(SelectCcsidByLocale(name), 1208);
+    _putenv_s("LC_ALL", "");
+    _putenv_s("LANG", "");
+    name[0] = '\0';
+    EXPECT_EQ(SelectCcsidByLocale(name), static_cast<std::int32_t>(SysGetConsoleOutputCodePage()));
+    char unknown[100] = "xx_NOWHERE";
+    EXPECT_EQ(SelectCcsidByLocale(unknown), static_cast<std::int32_t>(SysGetConsoleOutputCodePage()));
+}
+
+// ---- messages -----------------------------------------------------------------
+
+TEST(WindowsMessages, SystemErrorsAreNamedByTheirCodes) {
+    ScratchDir dir("jwms");
+    std::string missing = dir.File("missing.def");
+    ASSERT_EQ(SysOpenStreamRead(missing.c_str()), nullptr);
+    const MessageArg args[] = {MessageArg(missing.c_str()), MessageArg("open")};
+    char line[2000];
+    BuildMessageLine(line, sizeof line, nullptr, 1001, -1, args, 2, true);
+    EXPECT_EQ(std::string(line), "File I/O error. \n  File      : " + missing +
+                                     "\n  Operation : open\n  Result    : ERROR_FILE_NOT_FOUND (2).\n");
+    BuildMessageLine(line, sizeof line, nullptr, 1002, 183, args, 1, true);
+    EXPECT_NE(std::string(line).find("Result : ERROR_ALREADY_EXISTS (183)."), std::string::npos) << line;
+    BuildMessageLine(line, sizeof line, nullptr, 1002, 14, args, 1, true);
+    EXPECT_NE(std::string(line).find("Result :  (14)."), std::string::npos) << line;
+}
+
+TEST(WindowsMessages, ExitLinesCarryTheTimeToTheSecondAndTheCounter) {
+    AreaPtr area = NewArea("jwmt");
+    std::snprintf(area->ProcessName, sizeof area->ProcessName, "%s", "sample.exe");
+    const MessageArg args[] = {MessageArg("f"), MessageArg("open")};
+    char line[2000];
+    BuildMessageLine(line, sizeof line, area.get(), 1001, 2, args, 2, false);
+    EXPECT_TRUE(std::regex_search(line, std::regex(R"(^\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}  \d{10}\.\d{10} )")))
+        << line;
+}
+
+// ---- level command ------------------------------------------------------------
+
+class LevelCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* path = std::getenv("PATH");
+        savedPath_ = path != nullptr ? path : "";
+    }
+    void TearDown() override { _putenv_s("PATH", savedPath_.c_str()); }
+
+    std::string savedPath_;
+};
+
+TEST_F(LevelCommand, StandInOnPathGivesTheLevelTexts) {
+    std::string path = wintest::BinaryDirectory() + ";" + savedPath_;
+    _putenv_s("PATH", path.c_str());
+    AreaPtr area = NewArea("jwlv");
+    EXPECT_EQ(SetZkLevelInfo(area.get()), 0);
+    EXPECT_STREQ(area->ZkVersionText, "7.5.2.0");
+    EXPECT_STREQ(area->ZkLevelText, "zk752-20240115");
+    EXPECT_STREQ(area->ZkBuildTypeText, "Stand-in (test)");
+}
+
+TEST_F(LevelCommand, MissingCommandLeavesTheTextsEmptyAndTheCurrentDirectoryIsNotSearched) {
+    ScratchDir dir("jwlm");
+    // A command of that name in the current directory is not taken.
+    std::string copy = FileBytes(wintest::BinaryDirectory() + "\\dspzkver.exe");
+    ASSERT_FALSE(copy.empty());
+    WriteBytes("dspzkver.exe", copy);
+    _putenv_s("PATH", dir.Path().c_str());
+    AreaPtr area = NewArea("jwlv");
+    EXPECT_EQ(SetZkLevelInfo(area.get()), -1);
+    EXPECT_STREQ(area->ZkVersionText, "");
+    EXPECT_STREQ(area->ZkLevelText, "");
+    std::remove("dspzkver.exe");
+}
+
+TEST_F(LevelCommand, ACommandThatHangsHoldsTheCallerUpForAboutTwoSecondsOnly) {
+    ScratchDir dir("jwls");
+    WriteBytes(dir.File("dspzkver.exe"), FileBytes(wintest::BinaryDirectory() + "\\jwslowcommand.exe"));
+    char full[1024];
+    ASSERT_NE(_fullpath(full, dir.Path().c_str(), sizeof full), nullptr);
+    _putenv_s("PATH", full);
+    AreaPtr area = NewArea("jwlv");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SetZkLevelInfo(area.get()), 0);
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 5.0);
+    // What it printed before the bound; nothing after.
+    EXPECT_STREQ(area->ZkVersionText, "9.9.9.9");
+    EXPECT_STREQ(area->ZkLevelText, "");
+    // The command was ended: its program file is free to be removed.
+    EXPECT_EQ(std::remove(dir.File("dspzkver.exe").c_str()), 0);
+}
+
+// ---- time base -------------------------------------------------------------------
+
+TEST(WindowsTimeBase, TimeStampsHaveMillisecondsAndTheCounter) {
+    TimeValue first{};
+    char text[TimeStampTextSize];
+    SetTimeAndShow(&first, text);
+    ASSERT_TRUE(std::regex_match(text, std::regex(R"(\[\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}\.\d{3}\]\d{10}\.\d{10})")))
+        << text;
+    EXPECT_EQ(std::strlen(text), 46u);
+    TimeValue second{};
+    SetTimeAndShow(&second, nullptr);
+    EXPECT_GE(second.Counter, first.Counter);
+}
+
+TEST(WindowsTimeBase, CallTimesFromTheCounterAtTheMeasuredFrequency) {
+    AreaPtr area = NewArea("jwct");
+    area->CallStartTime.Counter = 1000;
+    area->XaCallStartTime.Counter = 500000;
+    TimeValue end{};
+    end.Counter = 26000;
+    char text[ProcessTimeTextSize];
+    std::int64_t elapsed = -1;
+    // No frequency measured yet: no time.
+    CalculateApiCallTimeAndShow(area.get(), 1, end, text, &elapsed);
+    EXPECT_STREQ(text, "    0.000000");
+    EXPECT_EQ(elapsed, 0);
+    area->Calibration.Frequency = 10000000;
+    CalculateApiCallTimeAndShow(area.get(), 23, end, text, &elapsed);  // ZKSUBRQ: the call's start
+    EXPECT_STREQ(text, "    0.002500");
+    EXPECT_EQ(elapsed, 2500);
+    end.Counter = 500000 + 123456789;
+    CalculateApiCallTimeAndShow(area.get(), 31, end, text, &elapsed);  // an XA call: its own start
+    EXPECT_STREQ(text, "   12.345678");
+}
+
+TEST(WindowsTimeBase, CalibrationMeasuresTheCounterAgainstTheTickCount) {
+    AreaPtr area = NewArea("jwcb");
+    StartPerformanceCounterCalibration(area.get());
+    SysSleep(150);
+    CalculatePerformanceCounterFrequency(area.get(), SysQueryCounter());
+    // Wine's counter runs at 10 MHz; the tick count is coarse.
+    EXPECT_GT(area->Calibration.Frequency, 5000000);
+    EXPECT_LT(area->Calibration.Frequency, 20000000);
+    EXPECT_NE(area->Calibration.StartTick, 0u);
+}
+
+// ---- the library's exports --------------------------------------------------------
+
+TEST(WindowsExports, ExactlyTheFortyFourNamedFunctions) {
+    std::string image = FileBytes(wintest::BinaryDirectory() + "\\jw0trc64.dll");
+    ASSERT_FALSE(image.empty());
+    std::vector<std::string> names;
+    ASSERT_TRUE(wintest::ReadExportNames(image, &names));
+    std::set<std::string> exported(names.begin(), names.end());
+    const std::set<std::string> expected = {
+        "jwEntry",      "jwEntryDebug", "Terminate",      "InitializeMemoryArea", "ReadParameterFile",
+        "SetDataToWriteBuffer",         "ConnBefore",     "ConnAfter",            "ConnxBefore",
+        "ConnxAfter",   "DiscBefore",   "DiscAfter",      "OpenBefore",           "OpenAfter",
+        "CloseBefore",  "CloseAfter",   "PutBefore",      "PutAfter",             "Put1Before",
+        "Put1After",    "GetBefore",    "GetAfter",       "InqBefore",            "InqAfter",
+        "SetBefore",    "SetAfter",     "BeginBefore",    "BeginAfter",           "CmitBefore",
+        "CmitAfter",    "BackBefore",   "BackAfter",      "StatBefore",           "StatAfter",
+        "SubBefore",    "SubAfter",     "SubrqBefore",    "SubrqAfter",           "CtlBefore",
+        "CtlAfter",     "CbBefore",     "CbAfter",        "CallbackBefore",       "CallbackAfter",
+    };
+    ASSERT_EQ(expected.size(), 44u);
+    EXPECT_EQ(names.size(), 44u);
+    EXPECT_EQ(exported, expected);
+}
+
+TEST(WindowsExports, TheLibraryNeedsOnlyTheSystemAndTheExitSupportLibrary) {
+    std::string image = FileBytes(wintest::BinaryDirectory() + "\\jw0trc64.dll");
+    std::vector<std::string> names;
+    ASSERT_TRUE(wintest::ReadImportNames(image, &names));
+    std::set<std::string> imported;
+    for (std::string name : names) {
+        for (char& c : name) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        imported.insert(name);
+    }
+    // The compiler's run-time libraries are linked in.
+    EXPECT_EQ(imported, (std::set<std::string>{"kernel32.dll", "msvcrt.dll", "zkmzf.dll"}));
+}
+
+}  // namespace
