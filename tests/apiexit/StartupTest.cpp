@@ -3,6 +3,9 @@
 // registrations and their order, the first trace file.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -260,6 +263,30 @@ TEST_P(StartupTest, FailedXaRegistrationDoesNotStopTheStartUp) {
     EXPECT_TRUE(connection->IsRegistered(2, 35));
     EXPECT_NE(ErrorFileText().find("Msg1021: "), std::string::npos);
     EXPECT_EQ(TraceFiles().size(), 1u);
+}
+
+// The level command runs while the first record of a connection is
+// written: one that prints its lines and then stays alive holds the
+// start-up up for the read time only, and the profile shows its lines.
+TEST_P(StartupTest, LingeringLevelCommandDoesNotHoldTheStartUp) {
+    jwtest::TempDir scripts;
+    const std::string command = scripts.File("dspzkver");
+    jwtest::WriteFile(command, "#!/bin/sh\necho 'Version: 9.1'\necho 'Level: lingering'\nsleep 30\n");
+    chmod(command.c_str(), 0755);
+    jwtest::EnvGuard path({"PATH"});
+    setenv("PATH", (scripts.Path() + ":/usr/bin:/bin").c_str(), 1);
+    WriteParameters("ShowZkVersion = yes\n");
+    Load();
+    auto connection = Connect();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(connection->Start(), ZKXCC_OK);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    connection->End();
+    const std::vector<std::string> files = TraceFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_NE(ReadFile(dir_.File(files[0])).find("|  Version            : 9.1\n"
+                                                 "|  Level              : lingering\n"),
+              std::string::npos);
 }
 
 TEST_P(StartupTest, ExcludedProgramWithoutExitRegistersNothing) {
