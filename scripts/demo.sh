@@ -24,10 +24,10 @@ ApiExitLocal:
    Module=$build/exits/linked_mt/libjwapitrc.so
    Data=$work
 INI
-printf 'ShowXaCalls=yes\n' >"$work/jw.def"
+printf 'ShowXaCalls=yes\nShowParsedMsgContent=yes\n' >"$work/jw.def"
 
 echo "== zksim runs the sample application with the API exit (qm.ini in $work)"
-"$build/tools/zksim/zksim" -f "$work/qm.ini" -m QM1 -a /opt/app/bin/sampleapp -n 3
+"$build/tools/zksim/zksim" -f "$work/qm.ini" -m QM1 -a /opt/app/bin/sampleapp -n 6
 for file in "$work"/jw_*; do
     echo
     echo "== trace file $(basename "$file")"

@@ -146,30 +146,39 @@ TEST_P(ParsedDisplays, GetRecordsReportUnknownValuesOnlyAfterACompletedCall) {
     Bytes md = zksim::MakeMsgDesc();
     ZkSetInt32(md.data(), ZkMd::Report, 0x10);
     Bytes gmo = zksim::MakeGetOptions(4, 0x4001, 5000);
-    ZkSetChars(gmo.data(), ZkGmo::GroupStatus, "X  ", 3);
+    // Segmentation is the application's to set; the queue manager fills
+    // the two status bytes when the get completes.
+    ZkSetChars(gmo.data(), ZkGmo::GroupStatus, "XYX", 3);
     const std::string message = "Order 4711 accepted";
     connection_->Get(QueueHandle, md, gmo, 100, zksim::MakeText(message));
 
-    const std::string undefined = "0 INTEGER_UNDEFINED / DECIMAL_UNDEFINED / FLOAT_UNDEFINED";
-    const std::string msgDesc = MsgDescLines("2", "(none)", "0", "0", undefined, "0", "NOT_PERSISTENT", "", "0", "0");
+    // The descriptor as the application's defaults give it.
+    const std::string native =
+        HostIsBigEndian ? "273 (Native encoding) INTEGER_NORMAL / DECIMAL_NORMAL / FLOAT_IEEE_NORMAL"
+                        : "546 (Native encoding) INTEGER_REVERSED / DECIMAL_REVERSED / FLOAT_IEEE_REVERSED";
+    const std::string msgDesc =
+        MsgDescLines("2", "(none)", "DATAGRAM", "-1", native, "-1", "PERSISTENCE_AS_Q_DEF", "", "1", "-1");
     const std::string reportLine = Field("Report", "(none)") + "\n";
     std::string msgDescAfter = msgDesc;
     msgDescAfter.insert(msgDescAfter.find(reportLine) + reportLine.size(), Box("ZKMD - ZKRO_...", "0x00000010"));
-    const auto getOptions = [](const std::string& report) {
+    const auto getOptions = [](const std::string& groupStatus, const std::string& segmentStatus,
+                               const std::string& reports) {
         return Lines({Field("Version", "4"), Field("Options", "WAIT / CONVERT"), Field("WaitInterval", "5000"),
                       Field("Signal1", "(none)"), Field("Signal2", "0"), Field("ResolvedQName", ""),
                       "|> --- GMO version 2---------", Field("MatchOptions", "(none)"),
-                      Field("GroupStatus", "58  [X]")}) +
-               report +
-               Lines({Field("SegmentStatus", "NOT_A_SEGMENT"), Field("Segmentation", "INHIBITED"),
-                      "|> --- GMO version 3---------", Field("MsgToken", "(null)"), Field("ReturnedLength", "0"),
+                      Field("GroupStatus", groupStatus), Field("SegmentStatus", segmentStatus),
+                      Field("Segmentation", "58  [X]")}) +
+               reports +
+               Lines({"|> --- GMO version 3---------", Field("MsgToken", "(null)"), Field("ReturnedLength", "0"),
                       "|> --- GMO version 4---------", Field("MsgHandle", "(null)")});
     };
-    EXPECT_EQ(NewRecords(), BeforeHeader("ZKGET", 2) + Names + Dump("MD", md) + msgDesc + Dump("GMO", gmo) +
-                                getOptions("") + Lines({"WaitInterval:5000", "BufferLength:100"}) +
+    Bytes gmoBefore = gmo;
+    ZkSetChars(gmoBefore.data(), ZkGmo::GroupStatus, "XYX", 3);
+    EXPECT_EQ(NewRecords(), BeforeHeader("ZKGET", 2) + Names + Dump("MD", md) + msgDesc + Dump("GMO", gmoBefore) +
+                                getOptions("58  [X]", "59  [Y]", "") + Lines({"WaitInterval:5000", "BufferLength:100"}) +
                                 AfterHeader("ZKGET") + Dump("MD", md) + msgDescAfter + Dump("GMO", gmo) +
-                                getOptions(Box("ZKGMO - ZKGS_...", "0x00000058")) + Lines({"DataLength:19"}) +
-                                Dump("Buffer", message));
+                                getOptions("NOT_IN_GROUP", "NOT_A_SEGMENT", Box("ZKGMO - ZKSEG_...", "0x00000058")) +
+                                Lines({"DataLength:19"}) + Dump("Buffer", message));
     EXPECT_EQ(Area()->UnknownAttributeFlag, 1);
 
     // After a failed get nothing is reported.

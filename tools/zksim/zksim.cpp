@@ -1,6 +1,7 @@
 #include "zksim.h"
 
 #include "zkStructures.h"
+#include "zksim_messages.h"
 #include "zksim_v7.h"
 
 #include <algorithm>
@@ -458,7 +459,7 @@ void Connection::Put1(Bytes& objectDesc, Bytes& msgDesc, Bytes& putOptions, Byte
 }
 
 void Connection::Get(ZkInt hobj, Bytes& msgDesc, Bytes& getOptions, ZkInt bufferLength, const Bytes& message,
-                     const Result& result) {
+                     const Result& result, const Bytes* messageDesc) {
     Bytes buffer(static_cast<std::size_t>(std::max<ZkInt>(bufferLength, 1)), 0);
     void* md = msgDesc.data();
     void* gmo = getOptions.data();
@@ -486,6 +487,14 @@ void Connection::Get(ZkInt hobj, Bytes& msgDesc, Bytes& getOptions, ZkInt buffer
         std::size_t copied = std::min(message.size(), static_cast<std::size_t>(std::max<ZkInt>(bufferLength, 0)));
         std::copy(message.begin(), message.begin() + static_cast<std::ptrdiff_t>(copied), buffer.begin());
         dataLength = static_cast<ZkInt>(message.size());
+        if (messageDesc != nullptr) {
+            std::copy_n(messageDesc->begin(), std::min(messageDesc->size(), msgDesc.size()), msgDesc.begin());
+        }
+        // The message got is neither in a group nor a segment.
+        if (getOptions.size() >= ZkGmo::SegmentStatus + 1) {
+            getOptions[ZkGmo::GroupStatus] = ' ';
+            getOptions[ZkGmo::SegmentStatus] = ' ';
+        }
     }
     // The queue manager offers a message it got for data conversion before
     // it completes the get; a failed get has no message to convert.
@@ -847,8 +856,9 @@ Bytes MakeStructure(const char* strucId, ZkInt version, std::size_t length) {
 }  // namespace
 
 Bytes MakeMsgDesc(ZkInt version, const std::string& format) {
-    Bytes md = MakeStructure("MD  ", version, version == 1 ? 324 : 364);
-    ZkSetInt32(md.data(), ZkMd::CodedCharSetId, 1208);
+    Bytes md(version == 1 ? 324 : 364, 0);
+    SetMsgDescDefaults(md.data(), version);
+    ZkSetInt32(md.data(), ZkMd::CodedCharSetId, Utf8Ccsid);
     ZkSetChars(md.data(), ZkMd::Format, format.c_str(), ZkMd::FormatLength);
     return md;
 }
@@ -863,6 +873,12 @@ Bytes MakeGetOptions(ZkInt version, ZkInt options, ZkInt waitInterval) {
     Bytes gmo = MakeStructure("GMO ", version, length);
     ZkSetInt32(gmo.data(), ZkGmo::Options, options);
     ZkSetInt32(gmo.data(), ZkGmo::WaitInterval, waitInterval);
+    if (version >= 2) {
+        // Not in a group, not a segment, segmentation inhibited.
+        for (const ZkField& status : {ZkGmo::GroupStatus, ZkGmo::SegmentStatus, ZkGmo::Segmentation}) {
+            gmo[status] = ' ';
+        }
+    }
     return gmo;
 }
 
@@ -912,19 +928,24 @@ int RunSampleApplication(const ExitLibrary& exit, const Identity& identity, int 
     connection.Conn(identity.QMgrName, &cno, true);
     Bytes od = MakeObjectDesc("SAMPLE.QUEUE");
     connection.Open(od, 0x2011, QueueHandle);
+    // The messages go round the kinds of content: text, a transmission,
+    // a dead letter, a command, XML and an event.
     for (int i = 1; i <= messages; ++i) {
-        Bytes md = MakeMsgDesc();
+        SampleMessage message = MakeSampleMessage(i);
+        Bytes md = MakeMsgDescFor(message);
         Bytes pmo = MakePutOptions();
-        Bytes data = MakeText("Sample message " + std::to_string(i));
-        connection.Put(QueueHandle, md, pmo, data);
+        connection.Put(QueueHandle, md, pmo, message.Data);
     }
+    // Each get starts from a default descriptor, which the queue manager
+    // fills with the message's.
     for (int i = 1; i <= messages + 1; ++i) {
-        Bytes md = MakeMsgDesc();
+        Bytes md = MakeMsgDesc(2, "");
         Bytes gmo = MakeGetOptions(4, 0x1, 1000);
         bool last = i > messages;
         Result result = last ? Result{ZKCC_FAILED, ZKRC_NO_MSG_AVAILABLE} : Result{};
-        connection.Get(QueueHandle, md, gmo, 1024, last ? Bytes{} : MakeText("Sample message " + std::to_string(i)),
-                       result);
+        SampleMessage message = last ? SampleMessage{} : MakeSampleMessage(i);
+        Bytes delivered = MakeMsgDescFor(message);
+        connection.Get(QueueHandle, md, gmo, 1024, message.Data, result, last ? nullptr : &delivered);
     }
     // The queue's attributes: its name, description, type, depth and
     // maximum message length, then get inhibited and allowed again.

@@ -113,9 +113,11 @@ public:
     void Put(ZkInt hobj, Bytes& msgDesc, Bytes& putOptions, Bytes& buffer, const Result& result = {});
     void Put1(Bytes& objectDesc, Bytes& msgDesc, Bytes& putOptions, Bytes& buffer, const Result& result = {});
     // message: the data the queue manager delivers (cut to bufferLength;
-    // the data length is the whole message's).
+    // the data length is the whole message's); messageDesc: the message's
+    // descriptor, copied over msgDesc as far as that reaches (none: msgDesc
+    // stays as it is).
     void Get(ZkInt hobj, Bytes& msgDesc, Bytes& getOptions, ZkInt bufferLength, const Bytes& message,
-             const Result& result = {});
+             const Result& result = {}, const Bytes* messageDesc = nullptr);
     // intAttrs and charAttrs: what the queue manager returns (here passed
     // in place already, for tests of what the exit shows).
     void Inq(ZkInt hobj, const std::vector<ZkInt>& selectors, const std::vector<ZkInt>& intAttrs,
