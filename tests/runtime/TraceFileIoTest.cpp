@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -363,6 +365,48 @@ TEST_F(TraceFileIoTest, FailedWriteSetsTheFatalErrorFlag) {
     CloseAndCompressFile(area_, nullptr);
     EXPECT_FALSE(TraceFileIsOpen(area_));
     EXPECT_TRUE(FileExists(Path(std::string(Base) + "001.txt")));
+}
+
+// Sets or clears the immutable attribute of a file; false where the file
+// system or the process's privileges do not allow it.
+bool SetImmutable(const std::string& path, bool on) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return done;
+}
+
+// A switch whose next file cannot be taken over (a closed file to continue
+// that cannot be renamed back to its open name) stops all writing and says
+// so in the debug file, as every other fatal path does.
+TEST_F(TraceFileIoTest, FailedSwitchWritesTheFatalErrorDebugRecord) {
+    OpenFirst();
+    area_->DebugFlag = 1;
+    const std::string next = Path(std::string(Base) + "002.txt");
+    WriteFile(next, "earlier content\n");
+    if (!SetImmutable(next, true)) {
+        GTEST_SKIP() << "the immutable attribute cannot be set here";
+    }
+    area_->TraceFileBytes = area_->ParmValue.MaxFileSize + 1;
+    area_->RotationAllowedFlag = 1;
+    EXPECT_EQ(SetDataToWriteBuffer(area_, "-\n"), -1);
+    EXPECT_EQ(area_->FatalErrorFlag, 1);
+    SetImmutable(next, false);
+    std::string debug;
+    for (const std::string& name : ListDir(dir_.Path())) {
+        if (name.rfind("jw_apiexit_debug", 0) == 0) {
+            debug += ReadFile(dir_.File(name));
+        }
+    }
+    EXPECT_NE(debug.find("fatal error occurred."), std::string::npos) << debug;
 }
 
 // Waits for a file that a background command writes.
