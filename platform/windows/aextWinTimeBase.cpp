@@ -14,6 +14,21 @@ void AppendTwo(LineWriter& line, unsigned value) {
     line.AppendUnsigned(value, 0, 2);
 }
 
+// "yyyy/mm/dd hh:mm:ss" of the local time.
+void AppendDateTime(LineWriter& line, const WinLocalTime& local) {
+    line.AppendUnsigned(local.Year, 0, 4);
+    line.AppendChar('/');
+    AppendTwo(line, local.Month);
+    line.AppendChar('/');
+    AppendTwo(line, local.Day);
+    line.AppendChar(' ');
+    AppendTwo(line, local.Hour);
+    line.AppendChar(':');
+    AppendTwo(line, local.Minute);
+    line.AppendChar(':');
+    AppendTwo(line, local.Second);
+}
+
 void AppendCounter(LineWriter& line, std::uint64_t counter) {
     line.AppendUnsigned(counter / CounterHalf, 0, 10);
     line.AppendChar('.');
@@ -25,17 +40,7 @@ void AppendCounter(LineWriter& line, std::uint64_t counter) {
 std::size_t FormatWindowsTimeStamp(char* text, std::size_t size, const WinLocalTime& local, std::uint64_t counter) {
     LineWriter line(text, size);
     line.AppendChar('[');
-    line.AppendUnsigned(local.Year, 0, 4);
-    line.AppendChar('/');
-    AppendTwo(line, local.Month);
-    line.AppendChar('/');
-    AppendTwo(line, local.Day);
-    line.AppendChar(' ');
-    AppendTwo(line, local.Hour);
-    line.AppendChar(':');
-    AppendTwo(line, local.Minute);
-    line.AppendChar(':');
-    AppendTwo(line, local.Second);
+    AppendDateTime(line, local);
     line.AppendChar('.');
     line.AppendUnsigned(local.Milliseconds, 0, 3);
     line.AppendChar(']');
@@ -46,17 +51,7 @@ std::size_t FormatWindowsTimeStamp(char* text, std::size_t size, const WinLocalT
 std::size_t FormatWindowsMessageTime(char* text, std::size_t size, const WinLocalTime& local,
                                      std::uint64_t counter) {
     LineWriter line(text, size);
-    line.AppendUnsigned(local.Year, 0, 4);
-    line.AppendChar('/');
-    AppendTwo(line, local.Month);
-    line.AppendChar('/');
-    AppendTwo(line, local.Day);
-    line.AppendChar(' ');
-    AppendTwo(line, local.Hour);
-    line.AppendChar(':');
-    AppendTwo(line, local.Minute);
-    line.AppendChar(':');
-    AppendTwo(line, local.Second);
+    AppendDateTime(line, local);
     line.Append("  ");
     AppendCounter(line, counter);
     return line.Length();
