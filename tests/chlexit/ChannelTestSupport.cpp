@@ -47,20 +47,20 @@ std::string ErrorText(const std::string& directory) {
     return text;
 }
 
-zkchl::ChannelSpec Spec(ZkInt type, const std::string& name, const std::string& qmgr) {
-    zkchl::ChannelSpec spec;
-    spec.Type = type;
-    spec.Name = name;
-    spec.QMgrName = qmgr;
-    return spec;
+zkchl::ChannelSetup ChannelOf(ZkInt type, const std::string& name, const std::string& qmgr) {
+    zkchl::ChannelSetup setup;
+    setup.Type = type;
+    setup.Name = name;
+    setup.QMgrName = qmgr;
+    return setup;
 }
 
 void ChannelTest::WriteParameters(const std::string& lines) {
     jwtest::WriteFile(dir_.File("jw.def"), "ShowZkVersion=no\n" + lines);
 }
 
-Bytes* ChannelTest::Definition(const zkchl::ChannelSpec& spec) {
-    definitions_.push_back(zkchl::MakeChannelDefinition(spec));
+Bytes* ChannelTest::Definition(const zkchl::ChannelSetup& setup) {
+    definitions_.push_back(zkchl::MakeChannelDefinition(setup));
     return &definitions_.back();
 }
 
@@ -97,7 +97,7 @@ std::string ChannelTest::NewRecords() {
 
 void ClientChannelTest::StartChannel(const std::string& parameters, ZkInt type) {
     WriteParameters(parameters);
-    Bytes* definition = Definition(Spec(type, "TO.QM1", ""));
+    Bytes* definition = Definition(ChannelOf(type, "TO.QM1", ""));
     send_ = Instance(ZKXT_CHANNEL_SEND_EXIT, definition);
     receive_ = Instance(ZKXT_CHANNEL_RCV_EXIT, definition);
     ASSERT_EQ(send_->Init(), ZKXCC_OK);

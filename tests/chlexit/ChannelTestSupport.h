@@ -34,7 +34,7 @@ std::vector<std::string> TraceFiles(const std::string& directory);
 std::string ErrorText(const std::string& directory);
 
 // A channel definition of the type, name and queue manager (version 9).
-zkchl::ChannelSpec Spec(ZkInt type, const std::string& name = "TO.QM1", const std::string& qmgr = "QM1");
+zkchl::ChannelSetup ChannelOf(ZkInt type, const std::string& name = "TO.QM1", const std::string& qmgr = "QM1");
 
 // The exit linked into this program, on this thread.
 class ChannelTest : public jwtest::FixedClockTest {
@@ -42,7 +42,7 @@ protected:
     // Writes jw.def: ShowZkVersion=no (no level command) and the lines.
     void WriteParameters(const std::string& lines = "");
     // A definition kept for the life of the test.
-    Bytes* Definition(const zkchl::ChannelSpec& spec);
+    Bytes* Definition(const zkchl::ChannelSetup& setup);
     // An exit instance with the exit data given (the test directory when
     // none is given).
     std::unique_ptr<zkchl::ExitInstance> Instance(ZkInt exitId, Bytes* definition, const char* exitData = nullptr,

@@ -21,8 +21,8 @@ protected:
     void SetUp() override {
         ChannelTest::SetUp();
         WriteParameters();
-        client_ = Definition(chltest::Spec(ZKCHT_CLNTCONN));
-        sender_ = Definition(chltest::Spec(ZKCHT_SENDER, "QM1.TO.QM2"));
+        client_ = Definition(chltest::ChannelOf(ZKCHT_CLNTCONN));
+        sender_ = Definition(chltest::ChannelOf(ZKCHT_SENDER, "QM1.TO.QM2"));
         exit_ = Instance(ZKXT_CHANNEL_SEND_EXIT, client_);
         ASSERT_EQ(exit_->Init(), ZKXCC_OK);
         area_ = AreaOf(*exit_);

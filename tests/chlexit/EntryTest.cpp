@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(EntryTest, SendAndReceiveExitsShareOneFile) {
-    Bytes* definition = Definition(chltest::Spec(ZKCHT_CLNTCONN, "TO.QM1", ""));
+    Bytes* definition = Definition(chltest::ChannelOf(ZKCHT_CLNTCONN, "TO.QM1", ""));
     auto send = Instance(ZKXT_CHANNEL_SEND_EXIT, definition);
     auto receive = Instance(ZKXT_CHANNEL_RCV_EXIT, definition);
     ASSERT_EQ(send->Init(), ZKXCC_OK);
@@ -89,9 +89,9 @@ TEST_F(EntryTest, SendAndReceiveExitsShareOneFile) {
 }
 
 TEST_F(EntryTest, IdentificationOfTheChannel) {
-    zkchl::ChannelSpec spec = chltest::Spec(ZKCHT_SVRCONN, "APP/CHL.1", "QM1");
-    spec.UserId = "  appuser  ";
-    auto exit = Instance(ZKXT_CHANNEL_RCV_EXIT, Definition(spec));
+    zkchl::ChannelSetup setup = chltest::ChannelOf(ZKCHT_SVRCONN, "APP/CHL.1", "QM1");
+    setup.UserId = "  appuser  ";
+    auto exit = Instance(ZKXT_CHANNEL_RCV_EXIT, Definition(setup));
     ASSERT_EQ(exit->Init(), ZKXCC_OK);
     CommonArea* area = AreaOf(*exit);
     EXPECT_STREQ(area->EyeCatcher, "TZ4KCB");
@@ -116,7 +116,7 @@ TEST_F(EntryTest, IdentificationOfTheChannel) {
     exit->Term();
 
     // A channel type that the table does not name.
-    zkchl::ChannelSpec odd = chltest::Spec(42, "X");
+    zkchl::ChannelSetup odd = chltest::ChannelOf(42, "X");
     auto other = Instance(ZKXT_CHANNEL_SEND_EXIT, Definition(odd));
     ASSERT_EQ(other->Init(), ZKXCC_OK);
     EXPECT_STREQ(AreaOf(*other)->ApplTypeText, "(Unknown value)");
@@ -125,7 +125,7 @@ TEST_F(EntryTest, IdentificationOfTheChannel) {
 }
 
 TEST_F(EntryTest, InterfaceLevelByExitParametersVersion) {
-    Bytes* definition = Definition(chltest::Spec(ZKCHT_SENDER));
+    Bytes* definition = Definition(chltest::ChannelOf(ZKCHT_SENDER));
     for (auto [version, level] : {std::pair<ZkInt, std::int32_t>{6, 600}, {7, 700}, {8, 700}}) {
         auto exit = Instance(ZKXT_CHANNEL_SEND_EXIT, definition, nullptr, version);
         ASSERT_EQ(exit->Init(), ZKXCC_OK);
@@ -137,7 +137,7 @@ TEST_F(EntryTest, InterfaceLevelByExitParametersVersion) {
 TEST_F(EntryTest, TwoDirectoriesNeverShare) {
     jwtest::TempDir other;
     jwtest::WriteFile(other.File("jw.def"), "ShowZkVersion=no\n");
-    Bytes* definition = Definition(chltest::Spec(ZKCHT_SENDER, "QM1.TO.QM2"));
+    Bytes* definition = Definition(chltest::ChannelOf(ZKCHT_SENDER, "QM1.TO.QM2"));
     auto first = Instance(ZKXT_CHANNEL_SEND_EXIT, definition);
     auto second = Instance(ZKXT_CHANNEL_RCV_EXIT, definition, other.Path().c_str());
     ASSERT_EQ(first->Init(), ZKXCC_OK);
@@ -152,7 +152,7 @@ TEST_F(EntryTest, TwoDirectoriesNeverShare) {
 TEST_F(EntryTest, ExitDataNamesTheDirectory) {
     jwtest::TempDir work;
     jwtest::WorkingDirectory cwd(work.Path());
-    Bytes* definition = Definition(chltest::Spec(ZKCHT_SENDER));
+    Bytes* definition = Definition(chltest::ChannelOf(ZKCHT_SENDER));
     struct Case {
         std::string exitData;
         std::string directory;  // empty: the initialization fails
@@ -192,7 +192,7 @@ TEST_F(EntryTest, UnwritableDirectoryFailsTheInitialization) {
     jwtest::TempDir work;
     jwtest::WorkingDirectory cwd(work.Path());
     const std::string missing = dir_.Path() + "/missing";
-    auto exit = Instance(ZKXT_CHANNEL_SEND_EXIT, Definition(chltest::Spec(ZKCHT_SENDER)), missing.c_str());
+    auto exit = Instance(ZKXT_CHANNEL_SEND_EXIT, Definition(chltest::ChannelOf(ZKCHT_SENDER)), missing.c_str());
     EXPECT_EQ(exit->Init(), ZKXCC_SUPPRESS_EXIT);
     EXPECT_EQ(exit->Response2(), ZKXR2_SUPPRESS_CHAIN);
     EXPECT_EQ(exit->UserArea(), nullptr);
@@ -207,7 +207,7 @@ TEST_F(EntryTest, UnwritableDirectoryFailsTheInitialization) {
 
 TEST_F(EntryTest, ReinitializationAfterTheLastTermination) {
     WriteParameters("ShowChannelAttributes=no\n");
-    Bytes* definition = Definition(chltest::Spec(ZKCHT_CLNTCONN, "TO.QM1", ""));
+    Bytes* definition = Definition(chltest::ChannelOf(ZKCHT_CLNTCONN, "TO.QM1", ""));
     auto exit = Instance(ZKXT_CHANNEL_SEND_EXIT, definition);
     ASSERT_EQ(exit->Init(), ZKXCC_OK);
     exit->Term();
@@ -243,11 +243,11 @@ TEST_F(EntryTest, ChannelAttributesDumpedByVersionWithPasswordsMasked) {
         SCOPED_TRACE("version " + std::to_string(c.version));
         jwtest::TempDir dir;
         jwtest::WriteFile(dir.File("jw.def"), "ShowZkVersion=no\nShowParsedData=no\n");
-        zkchl::ChannelSpec spec = chltest::Spec(ZKCHT_SENDER);
-        spec.Version = c.version;
-        spec.Password = c.password;
-        spec.RemotePassword = c.password;
-        Bytes definition = zkchl::MakeChannelDefinition(spec);
+        zkchl::ChannelSetup setup = chltest::ChannelOf(ZKCHT_SENDER);
+        setup.Version = c.version;
+        setup.Password = c.password;
+        setup.RemotePassword = c.password;
+        Bytes definition = zkchl::MakeChannelDefinition(setup);
         ASSERT_EQ(definition.size(), c.length);
         zkchl::ExitInstance exit(&jwEntry, ZKXT_CHANNEL_SEND_EXIT, &definition, dir.Path());
         ASSERT_EQ(exit.Init(), ZKXCC_OK);
@@ -280,12 +280,12 @@ TEST_F(EntryTest, ChannelAttributesDumpedByVersionWithPasswordsMasked) {
         const std::string initRecord = "-\n[TIME]\n<INIT\n(CHANNEL_SEND_EXIT\n";
         EXPECT_EQ(text.substr(end + std::strlen(DashLine) + 1, initRecord.size()), initRecord);
         EXPECT_EQ(text.find("s3cr3t"), std::string::npos);
-        EXPECT_EQ(definition, zkchl::MakeChannelDefinition(spec));
+        EXPECT_EQ(definition, zkchl::MakeChannelDefinition(setup));
     }
 }
 
 TEST_F(EntryTest, TracingOffAtStart) {
-    Bytes* definition = Definition(chltest::Spec(ZKCHT_SENDER));
+    Bytes* definition = Definition(chltest::ChannelOf(ZKCHT_SENDER));
     // CreateEmptyFile yes: one short closed file.
     WriteParameters("ExecFlag=no\nCreateEmptyFile=yes\n");
     auto exit = Instance(ZKXT_CHANNEL_SEND_EXIT, definition);
@@ -317,7 +317,7 @@ TEST_F(EntryTest, TracingOffAtStart) {
 }
 
 TEST_F(EntryTest, AfterAFatalErrorNothingIsWrittenOrCounted) {
-    Bytes* definition = Definition(chltest::Spec(ZKCHT_SENDER));
+    Bytes* definition = Definition(chltest::ChannelOf(ZKCHT_SENDER));
     auto send = Instance(ZKXT_CHANNEL_SEND_EXIT, definition);
     ASSERT_EQ(send->Init(), ZKXCC_OK);
     CommonArea* area = AreaOf(*send);
@@ -337,7 +337,7 @@ TEST_F(EntryTest, AfterAFatalErrorNothingIsWrittenOrCounted) {
 
 TEST_F(EntryTest, BadParameterLinesReportedInTheExitsErrorFile) {
     WriteParameters("ShowSummaryOnly=perhaps\nMaxFileSize=12345678\n");
-    auto exit = Instance(ZKXT_CHANNEL_SEND_EXIT, Definition(chltest::Spec(ZKCHT_SENDER)));
+    auto exit = Instance(ZKXT_CHANNEL_SEND_EXIT, Definition(chltest::ChannelOf(ZKCHT_SENDER)));
     ASSERT_EQ(exit->Init(), ZKXCC_OK);
     EXPECT_EQ(AreaOf(*exit)->ParmValue.MaxFileSize, 12345678);
     exit->Term();
@@ -349,7 +349,7 @@ TEST_F(EntryTest, BadParameterLinesReportedInTheExitsErrorFile) {
 TEST_F(EntryTest, DebugEntryPointWritesDebugRecords) {
     jwtest::TempDir work;
     jwtest::WorkingDirectory cwd(work.Path());
-    auto exit = Instance(ZKXT_CHANNEL_SEND_EXIT, Definition(chltest::Spec(ZKCHT_SENDER)), nullptr, 8, &jwEntryDebug);
+    auto exit = Instance(ZKXT_CHANNEL_SEND_EXIT, Definition(chltest::ChannelOf(ZKCHT_SENDER)), nullptr, 8, &jwEntryDebug);
     ASSERT_EQ(exit->Init(), ZKXCC_OK);
     EXPECT_STREQ(AreaOf(*exit)->EntryPointName, "jwEntryDebug");
     exit->Flow(ZKXR_XMIT, zkchl::Join({peer_.Tsh(0x07, 0x31), peer_.MsgSegmentHeader()}));
@@ -377,7 +377,7 @@ TEST_F(EntryTest, DebugEntryPointWritesDebugRecords) {
 
 TEST_F(EntryTest, RenewKeepsTracingTheChannel) {
     WriteParameters("ShowParsedData=no\nCheckUpdateRequestInterval=10\n");
-    Bytes* definition = Definition(chltest::Spec(ZKCHT_SENDER));
+    Bytes* definition = Definition(chltest::ChannelOf(ZKCHT_SENDER));
     auto exit = Instance(ZKXT_CHANNEL_SEND_EXIT, definition);
     ASSERT_EQ(exit->Init(), ZKXCC_OK);
     // The process lists do not apply to a channel, even after a renew.

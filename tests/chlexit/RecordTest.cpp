@@ -167,7 +167,7 @@ protected:
     // A sender channel's send exit with the parameters.
     void Start(const std::string& parameters) {
         WriteParameters(std::string(WithoutDisplays) + parameters);
-        send_ = Instance(ZKXT_CHANNEL_SEND_EXIT, Definition(chltest::Spec(ZKCHT_SENDER, "QM1.TO.QM2")));
+        send_ = Instance(ZKXT_CHANNEL_SEND_EXIT, Definition(chltest::ChannelOf(ZKCHT_SENDER, "QM1.TO.QM2")));
         ASSERT_EQ(send_->Init(), ZKXCC_OK);
         NewRecords();
     }
@@ -433,7 +433,7 @@ class SenderSummaryTest : public chltest::ChannelTest {};
 
 TEST_F(SenderSummaryTest, NamesOfTheTail) {
     WriteParameters("ShowSummaryOnly=yes\nShowSummaryCorrelId=no\n");
-    auto send = Instance(ZKXT_CHANNEL_SEND_EXIT, Definition(chltest::Spec(ZKCHT_SENDER, "QM1.TO.QM2")));
+    auto send = Instance(ZKXT_CHANNEL_SEND_EXIT, Definition(chltest::ChannelOf(ZKCHT_SENDER, "QM1.TO.QM2")));
     ASSERT_EQ(send->Init(), ZKXCC_OK);
     FlowBuilder peer;
     struct Case {

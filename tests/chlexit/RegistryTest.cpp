@@ -26,7 +26,7 @@ struct ThreadResult {
 };
 
 void RunThread(int thread, const std::string (&directories)[2], ThreadResult* result) {
-    Bytes definition = zkchl::MakeChannelDefinition(chltest::Spec(ZKCHT_SENDER, "CHL." + std::to_string(thread)));
+    Bytes definition = zkchl::MakeChannelDefinition(chltest::ChannelOf(ZKCHT_SENDER, "CHL." + std::to_string(thread)));
     zkchl::FlowBuilder peer;
     for (int round = 0; round < Rounds; ++round) {
         std::vector<std::unique_ptr<zkchl::ExitInstance>> instances;

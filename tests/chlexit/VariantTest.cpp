@@ -87,8 +87,8 @@ TEST_P(VariantTest, ChannelsRunCleanInEitherByteOrder) {
 TEST_P(VariantTest, ThreadsShareAnAreaOnlyInTheSingleThreadBuilds) {
     jwtest::WriteFile(dir_.File("jw.def"), "ShowZkVersion=no\n");
     Load(dir_.Path());
-    Bytes first = zkchl::MakeChannelDefinition(chltest::Spec(ZKCHT_SENDER, "QM1.TO.QM2"));
-    Bytes second = zkchl::MakeChannelDefinition(chltest::Spec(ZKCHT_SENDER, "QM1.TO.QM3"));
+    Bytes first = zkchl::MakeChannelDefinition(chltest::ChannelOf(ZKCHT_SENDER, "QM1.TO.QM2"));
+    Bytes second = zkchl::MakeChannelDefinition(chltest::ChannelOf(ZKCHT_SENDER, "QM1.TO.QM3"));
     zkchl::ExitInstance one(Entry(), ZKXT_CHANNEL_SEND_EXIT, &first, dir_.Path());
     zkchl::ExitInstance two(Entry(), ZKXT_CHANNEL_SEND_EXIT, &second, dir_.Path());
     std::promise<void> oneStarted;
@@ -131,7 +131,7 @@ TEST_P(VariantTest, MissingDirectoryFailsCleanly) {
     jwtest::WorkingDirectory cwd(work.Path());
     const std::string missing = dir_.Path() + "/missing";
     Load(missing);
-    Bytes definition = zkchl::MakeChannelDefinition(chltest::Spec(ZKCHT_SENDER));
+    Bytes definition = zkchl::MakeChannelDefinition(chltest::ChannelOf(ZKCHT_SENDER));
     zkchl::ExitInstance exit(Entry(), ZKXT_CHANNEL_SEND_EXIT, &definition, missing);
     EXPECT_EQ(exit.Init(), ZKXCC_SUPPRESS_EXIT);
     EXPECT_EQ(exit.Response2(), ZKXR2_SUPPRESS_CHAIN);

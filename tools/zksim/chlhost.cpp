@@ -52,22 +52,22 @@ Bytes MessageText(int number, std::size_t length = 0) {
 
 // ---- the structures a channel process passes ---------------------------------------------
 
-Bytes MakeChannelDefinition(const ChannelSpec& spec) {
-    Bytes cd(ZkCd::LengthOfVersion(spec.Version), 0);
+Bytes MakeChannelDefinition(const ChannelSetup& setup) {
+    Bytes cd(ZkCd::LengthOfVersion(setup.Version), 0);
     auto text = [&cd](const ZkField& field, const std::string& value) {
         if (field.End(kZk64Bit) <= cd.size()) {
             ZkSetChars(cd.data(), field, value.c_str(), field.Length(kZk64Bit));
         }
     };
-    text(ZkCd::ChannelName, spec.Name);
-    ZkSetInt32(cd.data(), ZkCd::Version, spec.Version);
-    ZkSetInt32(cd.data(), ZkCd::ChannelType, spec.Type);
+    text(ZkCd::ChannelName, setup.Name);
+    ZkSetInt32(cd.data(), ZkCd::Version, setup.Version);
+    ZkSetInt32(cd.data(), ZkCd::ChannelType, setup.Type);
     ZkSetInt32(cd.data(), ZkCd::TransportType, 2);  // TCP
-    text(ZkCd::QMgrName, spec.QMgrName);
-    text(ZkCd::UserIdentifier, spec.UserId);
-    text(ZkCd::Password, spec.Password);
-    text(ZkCd::ConnectionName, spec.ConnectionName);
-    text(ZkCd::RemotePassword, spec.RemotePassword);
+    text(ZkCd::QMgrName, setup.QMgrName);
+    text(ZkCd::UserIdentifier, setup.UserId);
+    text(ZkCd::Password, setup.Password);
+    text(ZkCd::ConnectionName, setup.ConnectionName);
+    text(ZkCd::RemotePassword, setup.RemotePassword);
     // Coded fields with valid values, as a queue manager fills them.
     auto number = [&cd](const ZkField& field, ZkInt value) {
         if (field.End(kZk64Bit) <= cd.size()) {
@@ -246,34 +246,34 @@ namespace {
 
 struct ChannelRun {
     std::string Scenario;
-    ChannelSpec Spec;
+    ChannelSetup Setup;
     Bytes Definition;
     std::vector<std::unique_ptr<ExitInstance>> Exits;
     std::vector<std::string> Names;
     int FailedStarts = 0;
 };
 
-ChannelSpec SpecOf(const std::string& scenario, const RunOptions& options, int thread) {
-    ChannelSpec spec;
-    spec.Version = options.DefinitionVersion;
+ChannelSetup SetupOf(const std::string& scenario, const RunOptions& options, int thread) {
+    ChannelSetup setup;
+    setup.Version = options.DefinitionVersion;
     if (scenario == "client") {
-        spec.Name = "TO.QM1";
-        spec.Type = ZKCHT_CLNTCONN;
-        spec.QMgrName = "";
+        setup.Name = "TO.QM1";
+        setup.Type = ZKCHT_CLNTCONN;
+        setup.QMgrName = "";
     } else {
-        spec.Name = scenario == "sender" ? "QM1.TO.QM2" : "QM1.TO.QM3";
-        spec.Type = ZKCHT_SENDER;
-        spec.QMgrName = "QM1";
-        spec.ConnectionName = "qm2host(1414)";
-        spec.RemotePassword = "remotepw";
+        setup.Name = scenario == "sender" ? "QM1.TO.QM2" : "QM1.TO.QM3";
+        setup.Type = ZKCHT_SENDER;
+        setup.QMgrName = "QM1";
+        setup.ConnectionName = "qm2host(1414)";
+        setup.RemotePassword = "remotepw";
     }
     if (!options.ChannelName.empty()) {
-        spec.Name = options.ChannelName;
+        setup.Name = options.ChannelName;
     }
     if (options.Threads > 1) {
-        spec.Name += "." + std::to_string(thread + 1);
+        setup.Name += "." + std::to_string(thread + 1);
     }
-    return spec;
+    return setup;
 }
 
 std::vector<std::pair<ZkInt, std::string>> ExitsOf(const std::string& scenario) {
@@ -326,8 +326,8 @@ int RunChannels(const zksim::ExitLibrary& exit, const RunOptions& options, std::
         for (const std::string& scenario : scenarios) {
             auto run = std::make_unique<ChannelRun>();
             run->Scenario = scenario;
-            run->Spec = SpecOf(scenario, options, thread);
-            run->Definition = MakeChannelDefinition(run->Spec);
+            run->Setup = SetupOf(scenario, options, thread);
+            run->Definition = MakeChannelDefinition(run->Setup);
             runs.push_back(std::move(run));
         }
     }
@@ -356,7 +356,7 @@ int RunChannels(const zksim::ExitLibrary& exit, const RunOptions& options, std::
     std::ostringstream out;
     int problems = 0;
     for (const auto& run : runs) {
-        out << "channel " << run->Spec.Name << " (" << run->Scenario << "):";
+        out << "channel " << run->Setup.Name << " (" << run->Scenario << "):";
         for (std::size_t i = 0; i < run->Exits.size(); ++i) {
             out << " " << run->Names[i] << " exit " << run->Exits[i]->Calls() << " calls;";
         }

@@ -22,7 +22,7 @@
 namespace zkchl {
 
 // ---- the structures a channel process passes ------------------------------------
-struct ChannelSpec {
+struct ChannelSetup {
     std::string Name = "TO.QM1";
     ZkInt Type = ZKCHT_CLNTCONN;
     ZkInt Version = 9;
@@ -34,7 +34,7 @@ struct ChannelSpec {
 };
 
 // A channel definition as long as its version's layout in this build.
-Bytes MakeChannelDefinition(const ChannelSpec& spec);
+Bytes MakeChannelDefinition(const ChannelSetup& setup);
 // Channel exit parameters of the exit kind, with the exit data
 // blank-padded to its 32 characters.
 Bytes MakeChannelExitParms(ZkInt version, ZkInt exitId, const std::string& exitData);
