@@ -65,13 +65,6 @@ std::string ConversionHeader() {
     return "-\n[TIME]\n<DATA_CONV_ON_GET\n(BEFORE\n";
 }
 
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
 
 std::string SummaryLine(unsigned sequence, const std::string& verb, ZkInt compCode, ZkInt reason,
                         const std::string& objectName, const zksim::Bytes* msgDesc, std::int64_t dataLength,

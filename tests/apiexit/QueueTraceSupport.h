@@ -45,7 +45,7 @@ std::string AfterHeader(const std::string& verb, ZkInt compCode = 0, ZkInt reaso
 // The record of the data conversion on get: no sequence line.
 std::string ConversionHeader();
 // The lines, each ended with a line feed.
-std::string Lines(std::initializer_list<std::string> lines);
+using jwtest::Lines;
 
 // A summary-only line: sequence number, masked time, verb, completion code,
 // reason, masked process time, object name; then, when a descriptor is

@@ -223,7 +223,7 @@ StructureImage ObjectDesc(std::int32_t version, bool bigEndian, bool wide) {
     od.Int(ZkOd::ObjectType, 8);
     od.Chars(ZkOd::ObjectName, "SHOP.ORDERS");
     od.Chars(ZkOd::ObjectQMgrName, "");
-    od.Chars(ZkOd::DynamicQName, "AMQ.*");
+    od.Chars(ZkOd::DynamicQName, "SAMPLE.DYN.*");
     od.Chars(ZkOd::AlternateUserId, "");
     if (version >= 2) {
         od.Int(ZkOd::KnownDestCount, 1);
@@ -256,7 +256,7 @@ LineList ObjectDescLines() {
         Field("ObjectType", "TOPIC"),
         Field("ObjectName", "SHOP.ORDERS"),
         Field("ObjectQMgrName", ""),
-        Field("DynamicQName", "AMQ.*"),
+        Field("DynamicQName", "SAMPLE.DYN.*"),
         Field("AlternateUserId", ""),
         "|> --- OD version 2----------",
         Field("RecsPresent", "0"),

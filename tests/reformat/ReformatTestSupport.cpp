@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/wait.h>
 
 #include "aextCommon.h"
 #include "aextPutTraceData.h"
@@ -12,29 +11,10 @@
 
 namespace rftest {
 
-namespace {
-
-std::string Quote(const std::string& text) {
-    std::vector<char> out(text.size() * 4 + 3);
-    QuoteForShell(out.data(), out.size(), text.c_str());
-    return out.data();
-}
-
-}  // namespace
-
 RunResult RunReformat(const std::vector<std::string>& arguments) {
-    std::vector<std::string> copies{"jwtrcfmt"};
-    copies.insert(copies.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : copies) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    std::fflush(stdout);
-    ::testing::internal::CaptureStdout();
-    int status = ReformatMain(static_cast<int>(copies.size()), argv.data());
-    std::fflush(stdout);
-    return {status, ::testing::internal::GetCapturedStdout()};
+    std::vector<std::string> withName{"jwtrcfmt"};
+    withName.insert(withName.end(), arguments.begin(), arguments.end());
+    return jwtest::RunMain(ReformatMain, withName);
 }
 
 std::string ReformatProgramPath() {
@@ -42,37 +22,9 @@ std::string ReformatProgramPath() {
 }
 
 RunResult RunReformatProgram(const std::vector<std::string>& arguments) {
-    std::string command;
-    if (const char* emulator = std::getenv("JW_TEST_EMULATOR")) {
-        command = emulator;
-    }
-    command += (command.empty() ? "" : " ") + Quote(ReformatProgramPath());
-    for (const std::string& argument : arguments) {
-        command += " " + Quote(argument);
-    }
-    command += " 2>&1";
-    RunResult result{-1, ""};
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << command;
-        return result;
-    }
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.Output.append(buffer, count);
-    }
-    int status = pclose(pipe);
-    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
+    std::vector<std::string> withPath{ReformatProgramPath()};
+    withPath.insert(withPath.end(), arguments.begin(), arguments.end());
+    return jwtest::RunProgram(withPath);
 }
 
 std::string SystemName() {

@@ -16,19 +16,14 @@
 
 namespace rftest {
 
-struct RunResult {
-    int Status;          // the main's result, or the program's exit status
-    std::string Output;  // what it printed on standard output
-};
+using jwtest::Lines;
+using jwtest::RunResult;
 
 // ReformatMain in this process with the arguments after the program name.
 RunResult RunReformat(const std::vector<std::string>& arguments);
 // The built program of bin/ (through the emulator of a cross build).
 RunResult RunReformatProgram(const std::vector<std::string>& arguments);
 std::string ReformatProgramPath();
-
-// The lines, each ended with a line feed.
-std::string Lines(std::initializer_list<std::string> lines);
 
 // The profile lines that the utility checks, as the exits write them.
 std::string Profile(int wordWidth = ReformatWordWidth, const std::string& system = "");

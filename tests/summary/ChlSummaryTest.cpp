@@ -18,26 +18,12 @@ using jwtest::WriteFile;
 using sumtest::Lines;
 using sumtest::Parsed;
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-    char text[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
+using sumtest::CorrelIdHex;
+using sumtest::Format;
+using sumtest::IdentifierValue;
+using sumtest::MsgIdHex;
 
-constexpr const char* MsgIdHex = "414D5120514D3120202020202020202001020304A1B2C3D4";
-constexpr const char* CorrelIdHex = "0000000000000000000000000000000000000000000000AB";
 
-std::string IdentifierValue(const std::string& hex) {
-    std::string value;
-    for (std::size_t i = 0; i < 48; i += 8) {
-        value += (i == 0 ? "" : " ") + hex.substr(i, 8);
-    }
-    return value + "  [AMQ QM1        ........]";
-}
 
 std::string Time(const std::string& seconds) {
     return "[2026/01/02 03:04:" + seconds + "]";
@@ -246,8 +232,8 @@ TEST(SetStringUntilBlankChlTest, CopiesUpToTheMthBlank) {
     const Case cases[] = {
         {"ZKGET reply (=x95)\n", 22, 2, 1, "ZKGET reply"},
         {"first (=x10)\n", 20, 1, 1, "first"},
-        {"414D5120 514D3120 20202020 20202020 01020304 A1B2C3D4  [AMQ]\n", 60, 6, 0,
-         "414D5120514D3120202020202020202001020304A1B2C3D4"},
+        {"5A4B4D20 514D3120 20202020 20202020 01020304 A1B2C3D4  [ZKM]\n", 60, 6, 0,
+         "5A4B4D20514D3120202020202020202001020304A1B2C3D4"},
         {"(null)\n", 60, 6, 0, "(null)"},
         {"tab\there", 20, 1, 1, "tab"},
         {"abcdefgh", 5, 1, 1, "abcde"},

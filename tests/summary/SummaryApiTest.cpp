@@ -22,32 +22,16 @@ using jwtest::WriteFile;
 using sumtest::Lines;
 using sumtest::Parsed;
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-    char text[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
+using sumtest::CorrelIdHex;
+using sumtest::Format;
+using sumtest::IdentifierValue;
+using sumtest::MsgIdHex;
 
 // ---- hand-written reformatted traces ---------------------------------------------------------
 // The records of the API exit as the reformat utility keeps them, with the
 // parsed display lines it adds.
 
-constexpr const char* MsgIdHex = "414D5120514D3120202020202020202001020304A1B2C3D4";
-constexpr const char* CorrelIdHex = "0000000000000000000000000000000000000000000000AB";
 
-// A 24-byte identifier as a parsed single-line value: six groups of eight
-// digits, two blanks and the character image.
-std::string IdentifierValue(const std::string& hex) {
-    std::string value;
-    for (std::size_t i = 0; i < 48; i += 8) {
-        value += (i == 0 ? "" : " ") + hex.substr(i, 8);
-    }
-    return value + "  [AMQ QM1        ........]";
-}
 
 std::string SeqLine(unsigned sequence) {
     return "|--- Seq # : " + std::to_string(sequence) + " ---------------------------------------";

@@ -1,38 +1,31 @@
 #include "SummaryTestSupport.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "aextTraceFileIo.h"
 
 namespace sumtest {
 
-namespace {
-
-std::string Quote(const std::string& text) {
-    std::vector<char> out(text.size() * 4 + 3);
-    QuoteForShell(out.data(), out.size(), text.c_str());
-    return out.data();
+std::string Format(const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
 }
 
-}  // namespace
-
-RunResult RunMain(int (*main)(int, char**), const std::vector<std::string>& arguments) {
-    std::vector<std::string> copies = arguments;
-    std::vector<char*> argv;
-    for (std::string& argument : copies) {
-        argv.push_back(argument.data());
+std::string IdentifierValue(const std::string& hex) {
+    std::string value;
+    for (std::size_t i = 0; i < 48; i += 8) {
+        value += (i == 0 ? "" : " ") + hex.substr(i, 8);
     }
-    argv.push_back(nullptr);
-    std::fflush(stdout);
-    ::testing::internal::CaptureStdout();
-    int status = main(static_cast<int>(copies.size()), argv.data());
-    std::fflush(stdout);
-    return {status, ::testing::internal::GetCapturedStdout()};
+    return value + "  [ZKM QM1        ........]";
 }
 
 std::string BuiltProgram(const std::string& name) {
@@ -48,31 +41,6 @@ std::string LinkProgram(const std::string& directory, const std::string& name) {
     }
     EXPECT_EQ(symlink(target.c_str(), link.c_str()), 0) << link;
     return link;
-}
-
-RunResult RunProgram(const std::vector<std::string>& arguments) {
-    std::string command;
-    if (const char* emulator = std::getenv("JW_TEST_EMULATOR")) {
-        command = emulator;
-    }
-    for (const std::string& argument : arguments) {
-        command += (command.empty() ? "" : " ") + Quote(argument);
-    }
-    command += " 2>&1";
-    RunResult result{-1, ""};
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << command;
-        return result;
-    }
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.Output.append(buffer, count);
-    }
-    int status = pclose(pipe);
-    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
 }
 
 void WriteScript(const std::string& path, const std::string& body) {
@@ -93,14 +61,6 @@ std::string Profile(const std::string& addressingMode, const std::string& summar
                   "|  Addressing mode    : " + addressingMode, "|Operating environment",
                   "|  Operating system   : " + system, "|Process parameters", "|  Show summary only  : " + summaryOnly,
                   "|  Show perf only     : no", "|----------------------------------------------------------"});
-}
-
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
 }
 
 std::string Parsed(const std::string& name, const std::string& value) {

@@ -16,19 +16,11 @@
 
 namespace sumtest {
 
-struct RunResult {
-    int Status;          // the main's result, or the program's exit status
-    std::string Output;  // what it printed on standard output
-};
+using jwtest::Lines;
+using jwtest::RunMain;
+using jwtest::RunProgram;
+using jwtest::RunResult;
 
-// Runs a main in this process with the arguments (the program path first)
-// and captures what it prints.
-RunResult RunMain(int (*main)(int, char**), const std::vector<std::string>& arguments);
-
-// Runs a built program of bin/ (through the emulator of a cross build) with
-// the program path given as its first argument; the program path names the
-// program (a link to it may stand in another directory).
-RunResult RunProgram(const std::vector<std::string>& arguments);
 // The path of a built program of bin/.
 std::string BuiltProgram(const std::string& name);
 // A link named like the program in directory, to the built program.
@@ -49,9 +41,6 @@ void InstallReformatStandIn(const std::string& directory, const std::string& wid
 std::string Profile(const std::string& addressingMode, const std::string& summaryOnly,
                     const std::string& system = "Linux");
 
-// The lines, each ended with a line feed.
-std::string Lines(std::initializer_list<std::string> lines);
-
 // A parsed display line: "|> ", the name padded to 25, ": " and the value.
 std::string Parsed(const std::string& name, const std::string& value);
 
@@ -70,6 +59,16 @@ private:
     jwtest::TempDir dir_;
     zksim::ExitLibrary exit_;
 };
+
+// printf-style text, for expected lines with numbers in columns.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The message and correlation ids of the hand-written traces, as
+// hexadecimal digits, and a 24-byte id as a parsed single-line value: six
+// groups of eight digits, two blanks and the character image.
+constexpr const char* MsgIdHex = "5A4B4D20514D3120202020202020202001020304A1B2C3D4";
+constexpr const char* CorrelIdHex = "0000000000000000000000000000000000000000000000AB";
+std::string IdentifierValue(const std::string& hex);
 
 // Lines of text that begin with prefix.
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix);

@@ -11,11 +11,13 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "aextCommon.h"
 #include "aextMiscString.h"
 #include "aextParmFile.h"
+#include "aextTraceFileIo.h"
 
 namespace jwtest {
 
@@ -25,6 +27,12 @@ TimeValue clockNow{BaseSeconds, BaseMicroseconds};
 
 void ReadFixedClock(TimeValue* now) {
     *now = clockNow;
+}
+
+std::string QuoteArgument(const std::string& text) {
+    std::vector<char> out(text.size() * 4 + 3);
+    QuoteForShell(out.data(), out.size(), text.c_str());
+    return out.data();
 }
 
 void RemoveTree(const std::string& path) {
@@ -312,6 +320,53 @@ WorkingDirectory::~WorkingDirectory() {
     if (!previous_.empty() && chdir(previous_.c_str()) != 0) {
         ADD_FAILURE() << "cannot change back to " << previous_;
     }
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+RunResult RunMain(int (*main)(int, char**), const std::vector<std::string>& arguments) {
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv;
+    for (std::string& argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    int status = main(static_cast<int>(copies.size()), argv.data());
+    std::fflush(stdout);
+    return {status, ::testing::internal::GetCapturedStdout()};
+}
+
+RunResult RunProgram(const std::vector<std::string>& arguments) {
+    std::string command;
+    if (const char* emulator = std::getenv("JW_TEST_EMULATOR")) {
+        command = emulator;
+    }
+    for (const std::string& argument : arguments) {
+        command += (command.empty() ? "" : " ") + QuoteArgument(argument);
+    }
+    command += " 2>&1";
+    RunResult result{-1, ""};
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot run " << command;
+        return result;
+    }
+    char buffer[4096];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        result.Output.append(buffer, count);
+    }
+    int status = pclose(pipe);
+    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
 }
 
 }  // namespace jwtest

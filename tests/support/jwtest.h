@@ -14,6 +14,23 @@
 
 namespace jwtest {
 
+// The lines, each ended with a line feed.
+std::string Lines(std::initializer_list<std::string> lines);
+
+struct RunResult {
+    int Status;          // the main's result, or the program's exit status
+    std::string Output;  // what it printed on standard output
+};
+
+// Runs a main in this process with the arguments (the program path first)
+// and captures what it prints on standard output.
+RunResult RunMain(int (*main)(int, char**), const std::vector<std::string>& arguments);
+
+// Runs a program (the path first), through $JW_TEST_EMULATOR where a cross
+// build sets it, every argument quoted for the shell; its standard error
+// joins its output.
+RunResult RunProgram(const std::vector<std::string>& arguments);
+
 // A fresh directory under /tmp (short path: it must fit the 32-character
 // exit data), removed with its files at the end of the test.
 class TempDir {
