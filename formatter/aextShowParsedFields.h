@@ -112,13 +112,18 @@ struct DisplayRow;
 using FieldWriter = void (*)(CommonArea* area, const ZkImage& image, const DisplayRow& row);
 
 // One shown field of a structure: its layout, its name and how it is
-// shown; Table names the values where the writer needs one.
+// shown; Table names the values where the writer needs one, Flags the
+// decoder of an option or flag field (WriteRowFlags).
 struct DisplayRow {
     ZkField Field;
     const char* Name;
     FieldWriter Write;
     const ConstantIntEntry* Table;
+    const FlagDecoder* Flags = nullptr;
 };
+
+// An option or flag field, by the row's decoder, in its field form.
+void WriteRowFlags(CommonArea* area, const ZkImage& image, const DisplayRow& row);
 
 // Shows the rows in order for a structure of the given version: rows of a
 // newer version than the structure's end the display (rows of version 1

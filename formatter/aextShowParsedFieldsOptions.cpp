@@ -162,6 +162,10 @@ void ShowFlagField(CommonArea* area, const FlagDecoder& decoder, std::int32_t va
     ReportUnknownBits(area, decoder, value);
 }
 
+void WriteRowFlags(CommonArea* area, const ZkImage& image, const DisplayRow& row) {
+    ShowFlagField(area, *row.Flags, image.Int(row.Field));
+}
+
 void ShowParsedZkco(CommonArea* area, std::int32_t options) {
     ShowFlagField(area, CloseOptions, options);
 }

@@ -86,18 +86,6 @@ constexpr FlagDecoder MatchOptions{"MatchOptions", MatchOptionNames,   std::size
 constexpr FlagDecoder PutOptions{"Options",    PutOptionNames,    std::size(PutOptionNames),
                                  ~0xE3500019u, "ZKPMO - Options", false};
 
-void WriteGetOptions(CommonArea* area, const ZkImage& image, const DisplayRow& row) {
-    ShowFlagField(area, GetOptions, image.Int(row.Field));
-}
-
-void WriteMatchOptions(CommonArea* area, const ZkImage& image, const DisplayRow& row) {
-    ShowFlagField(area, MatchOptions, image.Int(row.Field));
-}
-
-void WritePutOptions(CommonArea* area, const ZkImage& image, const DisplayRow& row) {
-    ShowFlagField(area, PutOptions, image.Int(row.Field));
-}
-
 void WritePutMsgRecFields(CommonArea* area, const ZkImage& image, const DisplayRow& row) {
     ShowParsedZkpmrf(area, image.Int(row.Field));
 }
@@ -146,12 +134,12 @@ void WriteResolvedQName(CommonArea* area, const ZkImage& image, const DisplayRow
 
 constexpr DisplayRow GetOptionRows[] = {
     {ZkGmo::Version, "Version", WriteRowNumber, nullptr},
-    {ZkGmo::Options, "Options", WriteGetOptions, nullptr},
+    {ZkGmo::Options, "Options", WriteRowFlags, nullptr, &GetOptions},
     {ZkGmo::WaitInterval, "WaitInterval", WriteRowNumber, nullptr},
     {ZkGmo::Signal1, "Signal1", WriteSignal, nullptr},
     {ZkGmo::Signal2, "Signal2", WriteRowNumber, nullptr},
     {ZkGmo::ResolvedQName, "ResolvedQName", WriteResolvedQName, nullptr},
-    {ZkGmo::MatchOptions, "MatchOptions", WriteMatchOptions, nullptr},
+    {ZkGmo::MatchOptions, "MatchOptions", WriteRowFlags, nullptr, &MatchOptions},
 };
 
 // After the three status bytes of version 2.
@@ -219,7 +207,7 @@ bool ShowStatusBytes(CommonArea* area, const ZkImage& image, std::int32_t exitRe
 
 constexpr DisplayRow PutOptionRows[] = {
     {ZkPmo::Version, "Version", WriteRowNumber, nullptr},
-    {ZkPmo::Options, "Options", WritePutOptions, nullptr},
+    {ZkPmo::Options, "Options", WriteRowFlags, nullptr, &PutOptions},
     {ZkPmo::Timeout, "Timeout", WriteRowNumber, nullptr},
     {ZkPmo::Context, "Context", WriteRowHex, nullptr},
     {ZkPmo::KnownDestCount, "KnownDestCount", WriteRowNumber, nullptr},

@@ -158,30 +158,6 @@ void WriteRowHandleHex(CommonArea* area, const ZkImage& image, const DisplayRow&
     ShowFieldText(area, row.Name, line.Text());
 }
 
-void WriteRowSroOptions(CommonArea* area, const ZkImage& image, const DisplayRow& row) {
-    ShowFlagField(area, SroOptions, image.Int(row.Field));
-}
-
-void WriteRowCtloOptions(CommonArea* area, const ZkImage& image, const DisplayRow& row) {
-    ShowFlagField(area, CtloOptions, image.Int(row.Field));
-}
-
-void WriteRowCallbackType(CommonArea* area, const ZkImage& image, const DisplayRow& row) {
-    ShowFlagField(area, CallbackType, image.Int(row.Field));
-}
-
-void WriteRowCbdOptions(CommonArea* area, const ZkImage& image, const DisplayRow& row) {
-    ShowFlagField(area, CbdOptions, image.Int(row.Field));
-}
-
-void WriteRowCbcFlags(CommonArea* area, const ZkImage& image, const DisplayRow& row) {
-    ShowFlagField(area, CbcFlags, image.Int(row.Field));
-}
-
-void WriteRowSdOptions(CommonArea* area, const ZkImage& image, const DisplayRow& row) {
-    ShowFlagField(area, SdOptions, image.Int(row.Field));
-}
-
 void WriteRowCallType(CommonArea* area, const ZkImage& image, const DisplayRow& row) {
     ShowCodedField(area, row.Name, image.Int(row.Field), CallTypeNames, "ZKCBC - ZKCBCT_...");
 }
@@ -199,28 +175,24 @@ void WriteRowStsOpenOptions(CommonArea* area, const ZkImage& image, const Displa
     ShowFlagField(area, decoder, image.Int(row.Field));
 }
 
-void WriteRowStsSubOptions(CommonArea* area, const ZkImage& image, const DisplayRow& row) {
-    ShowFlagField(area, StsSubOptions, image.Int(row.Field));
-}
-
 // ---- display rows ------------------------------------------------------------------
 
 constexpr DisplayRow SroRows[] = {
     {ZkSro::Version, "Version", WriteRowNumber, nullptr},
-    {ZkSro::Options, "Options", WriteRowSroOptions, nullptr},
+    {ZkSro::Options, "Options", WriteRowFlags, nullptr, &SroOptions},
     {ZkSro::NumPubs, "NumPubs", WriteRowNumber, nullptr},
 };
 
 constexpr DisplayRow CtloRows[] = {
     {ZkCtlo::Version, "Version", WriteRowNumber, nullptr},
-    {ZkCtlo::Options, "Options", WriteRowCtloOptions, nullptr},
+    {ZkCtlo::Options, "Options", WriteRowFlags, nullptr, &CtloOptions},
     {ZkCtlo::ConnectionArea, "ConnectionArea", WriteRowPointer, nullptr},
 };
 
 constexpr DisplayRow CbdRows[] = {
     {ZkCbd::Version, "Version", WriteRowNumber, nullptr},
-    {ZkCbd::CallbackType, "CallbackType", WriteRowCallbackType, nullptr},
-    {ZkCbd::Options, "Options", WriteRowCbdOptions, nullptr},
+    {ZkCbd::CallbackType, "CallbackType", WriteRowFlags, nullptr, &CallbackType},
+    {ZkCbd::Options, "Options", WriteRowFlags, nullptr, &CbdOptions},
     {ZkCbd::CallbackArea, "CallbackArea", WriteRowPointer, nullptr},
     {ZkCbd::CallbackFunction, "CallbackFunction", WriteRowPointer, nullptr},
     {ZkCbd::CallbackName, "CallbackName", WriteRowChars, nullptr},
@@ -236,7 +208,7 @@ constexpr DisplayRow CbcRows[] = {
     {ZkCbc::State, "State", WriteRowConsumerState, nullptr},
     {ZkCbc::DataLength, "DataLength", WriteRowNumber, nullptr},
     {ZkCbc::BufferLength, "BufferLength", WriteRowNumber, nullptr},
-    {ZkCbc::Flags, "Flags", WriteRowCbcFlags, nullptr},
+    {ZkCbc::Flags, "Flags", WriteRowFlags, nullptr, &CbcFlags},
     {ZkCbc::ReconnectDelay, "ReconnectDelay", WriteRowNumber, nullptr},
 };
 
@@ -256,13 +228,13 @@ constexpr DisplayRow StsRows[] = {
 
 constexpr DisplayRow StsOptionRows[] = {
     {ZkSts::OpenOptions, "OpenOptions", WriteRowStsOpenOptions, nullptr},
-    {ZkSts::SubOptions, "SubOptions", WriteRowStsSubOptions, nullptr},
+    {ZkSts::SubOptions, "SubOptions", WriteRowFlags, nullptr, &StsSubOptions},
 };
 
 // The subscription descriptor in the pieces between its strings.
 constexpr DisplayRow SdHeadRows[] = {
     {ZkSd::Version, "Version", WriteRowNumber, nullptr},
-    {ZkSd::Options, "Options", WriteRowSdOptions, nullptr},
+    {ZkSd::Options, "Options", WriteRowFlags, nullptr, &SdOptions},
     {ZkSd::ObjectName, "ObjectName", WriteRowChars, nullptr},
     {ZkSd::AlternateUserId, "AlternateUserId", WriteRowChars, nullptr},
     {ZkSd::AlternateSecurityId, "AlternateSecurityId", WriteRowHex, nullptr},
