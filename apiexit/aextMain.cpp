@@ -16,6 +16,7 @@
 #include "aextParmFile.h"
 #include "aextPutTraceData.h"
 #include "aextRuntimeTables.h"
+#include "aextSystem.h"
 #include "aextTraceFileIo.h"
 #if defined(JW_LINKED_REGISTRATION)
 #include "zkmzf.h"
@@ -390,7 +391,7 @@ void ApiTraceExitEntry(ZKAXP* pExitParms, ZKAXC* pExitContext, ZkInt* pCompCode,
     // the queue manager's threads may have small stacks.
     auto* parms = static_cast<ParmValueBlock*>(std::calloc(1, sizeof(ParmValueBlock)));
     if (parms == nullptr) {
-        PutMessage(nullptr, 1010, -1);
+        PutMessage(nullptr, 1010, SysErrorNoMemory());
         return;
     }
     const char* exitData = ZkChars(pExitParms, ZkAxp::ExitData);
@@ -398,14 +399,14 @@ void ApiTraceExitEntry(ZKAXP* pExitParms, ZKAXC* pExitContext, ZkInt* pCompCode,
     const std::size_t allocationSize = CommonAreaAllocationSize(parms->WriteBufferSize);
     auto* area = static_cast<CommonArea*>(std::calloc(1, allocationSize));
     if (area == nullptr) {
-        PutMessage(nullptr, 1010, -1);
+        PutMessage(nullptr, 1010, SysErrorNoMemory());
         std::free(parms);
         return;
     }
     auto* handleList =
         static_cast<QueueHandleListEntry*>(std::calloc(HandleListInitialCapacity, sizeof(QueueHandleListEntry)));
     if (handleList == nullptr) {
-        PutMessage(area, 1010, -1);
+        PutMessage(area, 1010, SysErrorNoMemory());
         std::free(area);
         std::free(parms);
         return;

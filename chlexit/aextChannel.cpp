@@ -19,6 +19,7 @@
 #include "aextMiscString.h"
 #include "aextParmFile.h"
 #include "aextPutTraceData.h"
+#include "aextSystem.h"
 #include "aextTraceFileIo.h"
 
 #ifndef JW_CONTACT_ADDRESS
@@ -121,21 +122,21 @@ CommonArea* CreateArea(ZKCXP* parms, ZKCD* cd, const char* key, std::int32_t sup
     // channel process's threads may have small stacks.
     auto* parmBlock = static_cast<ParmValueBlock*>(std::calloc(1, sizeof(ParmValueBlock)));
     if (parmBlock == nullptr) {
-        PutMessage(nullptr, 1010, -1);
+        PutMessage(nullptr, 1010, SysErrorNoMemory());
         return nullptr;
     }
     const char* exitData = ZkChars(parms, ZkCxp::ExitData);
     const int readResult = ReadParameterFile(nullptr, exitData, parmBlock);
     auto* area = static_cast<CommonArea*>(std::calloc(1, CommonAreaAllocationSize(parmBlock->WriteBufferSize)));
     if (area == nullptr) {
-        PutMessage(nullptr, 1010, -1);
+        PutMessage(nullptr, 1010, SysErrorNoMemory());
         std::free(parmBlock);
         return nullptr;
     }
     auto* handleList =
         static_cast<QueueHandleListEntry*>(std::calloc(HandleListInitialCapacity, sizeof(QueueHandleListEntry)));
     if (handleList == nullptr) {
-        PutMessage(area, 1010, -1);
+        PutMessage(area, 1010, SysErrorNoMemory());
         std::free(area);
         std::free(parmBlock);
         return nullptr;

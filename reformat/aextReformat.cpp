@@ -476,7 +476,7 @@ int ReformatMain(int argc, char** argv) {
     std::unique_ptr<CommonArea, AreaDeleter> owner(
         static_cast<CommonArea*>(std::calloc(1, CommonAreaAllocationSize(ReformatWriteBufferSize))));
     if (!owner) {
-        PutMessage(nullptr, 1010, -1);
+        PutMessage(nullptr, 1010, SysErrorNoMemory());
         return -1;
     }
     CommonArea* area = owner.get();

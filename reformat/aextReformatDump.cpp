@@ -18,6 +18,7 @@
 #include "aextPutTraceData.h"
 #include "aextReformat.h"
 #include "aextShowParsed.h"
+#include "aextSystem.h"
 #include "aextTraceFileIo.h"
 #include "aextZkImage.h"
 
@@ -494,7 +495,7 @@ int PrepareReformatBuffer(ReformatBuffer* buffer, std::int64_t length) {
         if (buffer->Data == nullptr) {
             buffer->Size = 0;
             buffer->Length = 0;
-            PutMessage(nullptr, 1010, -1);
+            PutMessage(nullptr, 1010, SysErrorNoMemory());
             return -1;
         }
         buffer->Size = size;

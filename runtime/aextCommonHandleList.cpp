@@ -2,7 +2,6 @@
 // handle, with the name they were opened under, their resolved name and
 // the verbs traced for them. Later calls name an object only by its handle;
 // the list gives the records its names and the open's selection.
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -55,10 +54,7 @@ int EnsureRoom(CommonArea* area) {
                             std::calloc(static_cast<std::size_t>(capacity + GrowthStep), sizeof(QueueHandleListEntry)))
                       : nullptr;
     if (grown == nullptr) {
-        if (capacity > INT32_MAX - GrowthStep) {
-            SysSetLastError(ENOMEM);
-        }
-        PutMessage(area, 1010, -1);
+        PutMessage(area, 1010, SysErrorNoMemory());
         return -1;
     }
     if (area->HandleList != nullptr && area->HandleListCount > 0) {

@@ -500,7 +500,7 @@ int PutEnvironmentVariables(CommonArea* area) {
     // On the heap: the queue manager's threads may have small stacks.
     auto* sorted = static_cast<const char**>(std::calloc(EnvironmentListMax, sizeof(const char*)));
     if (sorted == nullptr) {
-        PutMessage(area, 1010, -1);
+        PutMessage(area, 1010, SysErrorNoMemory());
     } else {
         int count = CollectEnvironment(sorted);
         for (int i = 0; i < count; ++i) {

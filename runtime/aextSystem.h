@@ -65,6 +65,15 @@ const char* SysGetLocaleName();
 // ---- errors -----------------------------------------------------------
 int SysLastError();
 void SysSetLastError(int error);
+// The system's own codes of the failures that the package finds itself,
+// for the last error and the messages that name it: a file that is not
+// open, an allocation that failed, a path longer than its buffer. Each
+// body gives the number that its system's table of error names holds. A
+// failed allocation is reported with SysErrorNoMemory(), never with the
+// last error: the Windows run-time's allocator leaves that unchanged.
+int SysErrorBadHandle();
+int SysErrorNoMemory();
+int SysErrorNameTooLong();
 
 // ---- files ------------------------------------------------------------
 // Opens an existing file for reading and writing with every write appended.

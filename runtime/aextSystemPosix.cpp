@@ -142,6 +142,18 @@ void SysSetLastError(int error) {
     errno = error;
 }
 
+int SysErrorBadHandle() {
+    return EBADF;
+}
+
+int SysErrorNoMemory() {
+    return ENOMEM;
+}
+
+int SysErrorNameTooLong() {
+    return ENAMETOOLONG;
+}
+
 int SysOpenAppendExisting(const char* path) {
     int fd;
     do {

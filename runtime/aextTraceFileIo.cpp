@@ -48,7 +48,7 @@ void EmptyWriteBuffer(CommonArea* area) {
 int WriteDirect(CommonArea* area, const char* text, std::size_t length) {
     int fd = area->TraceFileOpenFlag ? area->TraceFileDescriptor : -1;
     if (fd < 0) {
-        SysSetLastError(EBADF);
+        SysSetLastError(SysErrorBadHandle());
     }
     std::int64_t written = fd < 0 ? 0 : SysWriteAll(fd, text, length);
     if (area->DebugFlag) {
@@ -391,7 +391,7 @@ int WriteTraceDataLength(CommonArea* area, const char* text, std::size_t length)
         area->WriteBufferUsed = 0;
         if (area->TraceStream == nullptr || std::fwrite(text, 1, length, area->TraceStream) != length) {
             FailFileOperation(area, area->TraceFilePath, "fputs",
-                              area->TraceStream == nullptr ? EBADF : SysLastError());
+                              area->TraceStream == nullptr ? SysErrorBadHandle() : SysLastError());
             return -1;
         }
     } else if (parm.WriteCache) {
@@ -518,7 +518,7 @@ int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
     *continuedSize = 0;
     char base[PathBufferSize];
     if (BuildBaseName(area, base, sizeof base) != 0) {
-        FailFileOperation(area, area->TraceDirectory, "open", ENAMETOOLONG);
+        FailFileOperation(area, area->TraceDirectory, "open", SysErrorNameTooLong());
         return -1;
     }
     char name[PathBufferSize + 16];
@@ -546,7 +546,7 @@ int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
     int written = std::snprintf(area->TraceFilePath, sizeof area->TraceFilePath, "%s%s%03d.t",
                                 area->TraceDirectory, base, area->TraceFileNumber);
     if (written < 0 || static_cast<std::size_t>(written) >= sizeof area->TraceFilePath) {
-        FailFileOperation(area, area->TraceDirectory, "open", ENAMETOOLONG);
+        FailFileOperation(area, area->TraceDirectory, "open", SysErrorNameTooLong());
         return -1;
     }
     if (area->DebugFlag) {

@@ -96,7 +96,7 @@ void RenewTrace(CommonArea* area, const char* exitData) {
     // stacks. Without it nothing is changed and the file stays open.
     auto* scratch = static_cast<ParmValueBlock*>(std::calloc(1, sizeof(ParmValueBlock)));
     if (scratch == nullptr) {
-        PutMessage(area, 1010, -1);
+        PutMessage(area, 1010, SysErrorNoMemory());
         return;
     }
     if (area->TraceActiveFlag) {

@@ -2,7 +2,6 @@
 // report of one line per channel flow.
 #include "aextChlSummaryReport.h"
 
-#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -154,7 +153,7 @@ int RunChlSummary(int argc, char** argv) {
     const char* inputName = argv[1];
     char outputName[SummaryPathSize];
     if (SetOutputName(outputName, sizeof outputName, argc, argv) != 0) {
-        PutMessage(nullptr, 1001, ENAMETOOLONG, outputName, "open");
+        PutMessage(nullptr, 1001, SysErrorNameTooLong(), outputName, "open");
         return -1;
     }
     if (RefuseOutputThatIs(outputName, inputName) != 0) {

@@ -2,7 +2,6 @@
 // line per call in time order and the statistics per verb and per queue.
 #include "aextSummaryReport.h"
 
-#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -344,7 +343,7 @@ int RunSummaryApi(SummaryApiRun* run, int argc, char** argv) {
     const char* inputName = argv[1];
     char outputName[SummaryPathSize];
     if (SetOutputName(outputName, sizeof outputName, argc, argv) != 0) {
-        PutMessage(nullptr, 1001, ENAMETOOLONG, outputName, "open");
+        PutMessage(nullptr, 1001, SysErrorNameTooLong(), outputName, "open");
         return -1;
     }
     std::FILE* input = SysOpenStreamRead(inputName);
@@ -522,7 +521,7 @@ int SummaryApiMain(int argc, char** argv) {
     try {
         return RunSummaryApi(&run, argc, argv);
     } catch (const std::bad_alloc&) {
-        PutMessage(nullptr, 1010, ENOMEM);
+        PutMessage(nullptr, 1010, SysErrorNoMemory());
         return -1;
     }
 }

@@ -230,6 +230,18 @@ void SysSetLastError(int error) {
     SetLastError(static_cast<DWORD>(error));
 }
 
+int SysErrorBadHandle() {
+    return ERROR_INVALID_HANDLE;
+}
+
+int SysErrorNoMemory() {
+    return ERROR_NOT_ENOUGH_MEMORY;
+}
+
+int SysErrorNameTooLong() {
+    return ERROR_FILENAME_EXCED_RANGE;
+}
+
 // ---- files ------------------------------------------------------------------------------
 
 int SysOpenAppendExisting(const char* path) {

@@ -3,6 +3,7 @@
 // open whose entry could not be added.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -254,12 +255,17 @@ TEST_F(HandleList, FailedGrowthLeavesOtherOpensAlone) {
     const std::int32_t realCapacity = area_->HandleListCapacity;
     area_->HandleListCapacity = INT32_MAX - 10;
     area_->HandleListCount = INT32_MAX - 11;
+    errno = ENOENT;  // left by an earlier call: the message names the failure
     queueHandleListAddEntry(area_, "Q30", 1, 1, 1, 1, 1, 1);
     EXPECT_EQ(area_->HandleListCount, INT32_MAX - 11);
     EXPECT_EQ(area_->HandleListCapacity, INT32_MAX - 10);
     area_->HandleListCount = realCount;
     area_->HandleListCapacity = realCapacity;
-    EXPECT_NE(ErrorFile().find("No more memory is available."), std::string::npos);
+    const std::string message =
+        "Msg1010: No more memory is available.  ENOMEM - Not enough memory (" + std::to_string(ENOMEM) + ")\n";
+    const std::string errors = ErrorFile();
+    ASSERT_GE(errors.size(), message.size());
+    EXPECT_EQ(errors.substr(errors.size() - message.size()), message);
 
     struct Step {
         const char* name;

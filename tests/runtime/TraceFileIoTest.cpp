@@ -2,13 +2,14 @@
 // files, closing, renaming and the compression command.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <chrono>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "aextCommon.h"
 #include "aextMiscString.h"
@@ -365,6 +366,34 @@ TEST_F(TraceFileIoTest, FailedWriteSetsTheFatalErrorFlag) {
     CloseAndCompressFile(area_, nullptr);
     EXPECT_FALSE(TraceFileIsOpen(area_));
     EXPECT_TRUE(FileExists(Path(std::string(Base) + "001.txt")));
+}
+
+// A write with no open file names the bad handle, whatever the last error
+// held before, and stops all writing.
+TEST_F(TraceFileIoTest, WriteWithoutAnOpenFileNamesABadHandle) {
+    struct Case {
+        const char* name;
+        std::uint8_t stream;
+        const char* operation;
+    } cases[] = {{"descriptor", 0, "write"}, {"stream", 1, "fputs"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        CommonArea* area = jwtest::NewTestArea(dir.Path());
+        area->ParmValue.WriteStream = c.stream;
+        area->ParmValue.WriteCache = 0;
+        CopyText(area->TraceFilePath, sizeof area->TraceFilePath, dir.File("trace.t").c_str());
+        errno = ENOENT;
+        EXPECT_EQ(WriteTraceData(area, "lost\n"), -1);
+        EXPECT_EQ(area->FatalErrorFlag, 1);
+        jwtest::FreeTestArea(area);
+        const std::string message = std::string("Msg1001: File I/O error. \n  File      : ") + dir.File("trace.t") +
+                                    "\n  Operation : " + c.operation + "\n  Result    : EBADF - Bad file number (" +
+                                    std::to_string(EBADF) + ").\n";
+        const std::string errors = ReadFile(dir.File("jw_apiexit_error_1234_5.txt"));
+        ASSERT_GE(errors.size(), message.size()) << errors;
+        EXPECT_EQ(errors.substr(errors.size() - message.size()), message);
+    }
 }
 
 // Sets or clears the immutable attribute of a file; false where the file

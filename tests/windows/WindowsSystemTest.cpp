@@ -6,8 +6,10 @@
 
 #include <direct.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +35,13 @@ using wintest::ScratchDir;
 using wintest::WriteBytes;
 
 struct AreaDeleter {
-    void operator()(CommonArea* area) const { std::free(area); }
+    void operator()(CommonArea* area) const {
+        if (area->TraceStream != nullptr) {
+            std::fclose(area->TraceStream);
+        }
+        std::free(area->HandleList);
+        std::free(area);
+    }
 };
 using AreaPtr = std::unique_ptr<CommonArea, AreaDeleter>;
 
@@ -41,6 +49,37 @@ AreaPtr NewArea(const std::string& directory) {
     AreaPtr area(static_cast<CommonArea*>(std::calloc(1, sizeof(CommonArea))));
     std::snprintf(area->TraceDirectory, sizeof area->TraceDirectory, "%s\\", directory.c_str());
     return area;
+}
+
+// An area of the API exit that writes its records in stream mode to
+// "trace.t" in the directory, and its messages to its error file there.
+AreaPtr NewWritingArea(const ScratchDir& dir) {
+    constexpr std::int32_t BufferSize = 4096;
+    AreaPtr area(static_cast<CommonArea*>(std::calloc(1, CommonAreaAllocationSize(BufferSize))));
+    SetParmValueDefaults(&area->ParmValue);
+    area->ParmValue.WriteBufferSize = BufferSize;
+    area->ParmValue.WriteStream = 1;
+    area->ExitKind = ExitKindApi;
+    std::snprintf(area->ProcessName, sizeof area->ProcessName, "%s", "sample.exe");
+    std::snprintf(area->TraceDirectory, sizeof area->TraceDirectory, "%s\\", dir.Path().c_str());
+    std::snprintf(area->TraceFilePath, sizeof area->TraceFilePath, "%s", dir.File("trace.t").c_str());
+    area->TraceStream = SysOpenStreamAppend(area->TraceFilePath);
+    return area;
+}
+
+// The directory's error file from the first "Msg" on, so that the time
+// and the ids in front are left out, with the carriage returns of its line
+// ends dropped; "" when there is none.
+std::string ErrorFileFromMsg(const ScratchDir& dir) {
+    for (const std::string& name : dir.Files()) {
+        if (name.rfind("jw_apiexit_error_", 0) == 0) {
+            std::string text = FileBytes(dir.File(name));
+            text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+            std::size_t msg = text.find("Msg");
+            return msg == std::string::npos ? text : text.substr(msg);
+        }
+    }
+    return "";
 }
 
 std::string CurrentDirectory() {
@@ -179,6 +218,54 @@ TEST(WindowsMessages, SystemErrorsAreNamedByTheirCodes) {
     EXPECT_NE(std::string(line).find("Result : ERROR_ALREADY_EXISTS (183)."), std::string::npos) << line;
     BuildMessageLine(line, sizeof line, nullptr, 1002, 14, args, 1, true);
     EXPECT_NE(std::string(line).find("Result :  (14)."), std::string::npos) << line;
+}
+
+// Failures that the package finds itself are named by the system's codes,
+// whatever the last error held before.
+TEST(WindowsMessages, FailuresFoundByThePackageAreNamedByWindowsCodes) {
+    struct Case {
+        const char* name;
+        void (*prepare)(CommonArea* area);
+        void (*fail)(CommonArea* area);
+        std::string message;  // with the trace file's path for TRACE
+    } cases[] = {
+        {"a write without an open file",
+         [](CommonArea* area) {
+             area->ParmValue.WriteStream = 0;
+             area->ParmValue.WriteCache = 0;
+         },
+         [](CommonArea* area) { WriteTraceData(area, "lost\n"); },
+         "Msg1001: File I/O error. \n  File      : TRACE\n  Operation : write\n"
+         "  Result    : ERROR_INVALID_HANDLE (6).\n"},
+        {"a write without an open stream",
+         [](CommonArea* area) {
+             std::fclose(area->TraceStream);
+             area->TraceStream = nullptr;
+         },
+         [](CommonArea* area) { WriteTraceData(area, "lost\n"); },
+         "Msg1001: File I/O error. \n  File      : TRACE\n  Operation : fputs\n"
+         "  Result    : ERROR_INVALID_HANDLE (6).\n"},
+        {"a queue handle list that cannot grow",
+         [](CommonArea* area) {
+             area->HandleListCapacity = INT32_MAX - 10;
+             area->HandleListCount = INT32_MAX - 11;
+         },
+         [](CommonArea* area) { queueHandleListAddEntry(area, "Q1", 1, 1, 1, 1, 1, 1); },
+         "Msg1010: No more memory is available.  ERROR_NOT_ENOUGH_MEMORY (8)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir("jwmf");
+        AreaPtr area = NewWritingArea(dir);
+        c.prepare(area.get());
+        SysSetLastError(2);  // ERROR_FILE_NOT_FOUND, left by an earlier call
+        c.fail(area.get());
+        std::string expected = c.message;
+        if (std::size_t at = expected.find("TRACE"); at != std::string::npos) {
+            expected.replace(at, 5, area->TraceFilePath);
+        }
+        EXPECT_EQ(ErrorFileFromMsg(dir), expected);
+    }
 }
 
 TEST(WindowsMessages, ExitLinesCarryTheTimeToTheSecondAndTheCounter) {
