@@ -106,6 +106,12 @@ constexpr std::size_t EnvValueSize = 99;
 char* GetEnvValue(const char* name, char* buffer);
 char* GetEnvLocale(char* categoryName, char* buffer);
 std::int32_t SelectCcsidByLocale(char* name);
+#if defined(JW_WINDOWS)
+// SelectCcsidByLocale of the Windows build with the console's output code
+// page given: the result when neither the name nor LC_ALL or LANG gives a
+// CCSID.
+std::int32_t SelectCcsidByLocaleOrCodePage(char* name, std::uint32_t consoleCodePage);
+#endif
 
 // ---- command execution ---------------------------------------------------------
 // Runs a command line through the shell and prints what it writes on

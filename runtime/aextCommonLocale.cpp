@@ -71,8 +71,8 @@ char* GetEnvLocale(char* categoryName, char* buffer) {
     return nullptr;
 }
 
-std::int32_t SelectCcsidByLocale(char* name) {
 #if defined(JW_WINDOWS)
+std::int32_t SelectCcsidByLocaleOrCodePage(char* name, std::uint32_t consoleCodePage) {
     // LC_ALL, then LANG; without a name that gives a CCSID, the console's
     // output code page.
     if (name[0] == '\0') {
@@ -82,7 +82,13 @@ std::int32_t SelectCcsidByLocale(char* name) {
         }
     }
     std::int32_t ccsid = name[0] != '\0' ? CcsidOfLocaleName(name) : 0;
-    return ccsid != 0 ? ccsid : static_cast<std::int32_t>(SysGetConsoleOutputCodePage());
+    return ccsid != 0 ? ccsid : static_cast<std::int32_t>(consoleCodePage);
+}
+#endif
+
+std::int32_t SelectCcsidByLocale(char* name) {
+#if defined(JW_WINDOWS)
+    return SelectCcsidByLocaleOrCodePage(name, SysGetConsoleOutputCodePage());
 #else
     if (name[0] == '\0') {
         char category[16];

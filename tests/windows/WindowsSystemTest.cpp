@@ -186,21 +186,67 @@ TEST(WindowsEnvironment, ValuesOf99CharactersOrMoreReadAsEmpty) {
     EXPECT_STREQ(buffer, "");
 }
 
+// Environment variables set for a test and restored after it.
+class ScopedVariables {
+public:
+    explicit ScopedVariables(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value != nullptr ? value : ""});
+        }
+    }
+    ~ScopedVariables() {
+        for (const auto& [name, value] : saved_) {
+            _putenv_s(name.c_str(), value.c_str());
+        }
+    }
+    ScopedVariables(const ScopedVariables&) = delete;
+    ScopedVariables& operator=(const ScopedVariables&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
 TEST(WindowsEnvironment, LocaleFromLcAllThenLangElseTheConsoleCodePage) {
-    _putenv_s("LC_ALL", "");
-    _putenv_s("LANG", "en_US.UTF-8");
-    char name[100] = "";
-    EXPECT_EQ(SelectCcsidByLocale(name), 1208);
-    EXPECT_STREQ(name, "en_US.UTF-8");
-    _putenv_s("LC_ALL", "C.utf8");
-    name[0] = '\0';
-    EXPECT_EQ(SelectCcsidByLocale(name), 1208);
+    ScopedVariables saved({"LC_ALL", "LC_MESSAGES", "LANG"});
+    const std::string tooLong(120, 'j');
+    struct Case {
+        const char* name;  // the name passed in ("" asks the environment)
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        std::uint32_t codePage;
+        std::int32_t ccsid;
+        const char* nameAfter;
+    } cases[] = {
+        {"", "", "", "", 850, 850, ""},
+        {"", "", "", "", 932, 932, ""},
+        {"", "", "", "", 0, 0, ""},
+        {"", "", "", "en_US.UTF-8", 850, 1208, "en_US.UTF-8"},
+        {"", "C.utf8", "", "ja_JP", 932, 1208, "C.utf8"},  // LC_ALL first
+        {"", "", "", "ja_JP", 850, 954, "ja_JP"},
+        {"", "", "", "xx_NOWHERE", 932, 932, "xx_NOWHERE"},  // no CCSID for the name
+        {"", "", "ko_KR", "", 850, 850, ""},                 // LC_MESSAGES is not read
+        {"", tooLong.c_str(), "", "", 850, 850, ""},         // too long: not set
+        {"ko_KR", "", "", "ja_JP", 850, 970, "ko_KR"},       // a name given is taken
+        {"xx_NOWHERE", "", "", "ja_JP", 0, 0, "xx_NOWHERE"},
+    };
+    for (const Case& c : cases) {
+        _putenv_s("LC_ALL", c.lcAll);
+        _putenv_s("LC_MESSAGES", c.lcMessages);
+        _putenv_s("LANG", c.lang);
+        char name[EnvValueSize + 1];
+        std::snprintf(name, sizeof name, "%s", c.name);
+        const std::string label = std::string("[") + c.name + "] LC_ALL [" + c.lcAll + "] LC_MESSAGES [" +
+                                  c.lcMessages + "] LANG [" + c.lang + "] code page " + std::to_string(c.codePage);
+        EXPECT_EQ(SelectCcsidByLocaleOrCodePage(name, c.codePage), c.ccsid) << label;
+        EXPECT_STREQ(name, c.nameAfter) << label;
+    }
+    // Without a code page given, the console's.
     _putenv_s("LC_ALL", "");
     _putenv_s("LANG", "");
-    name[0] = '\0';
+    char name[EnvValueSize + 1] = "";
     EXPECT_EQ(SelectCcsidByLocale(name), static_cast<std::int32_t>(SysGetConsoleOutputCodePage()));
-    char unknown[100] = "xx_NOWHERE";
-    EXPECT_EQ(SelectCcsidByLocale(unknown), static_cast<std::int32_t>(SysGetConsoleOutputCodePage()));
 }
 
 // ---- messages -----------------------------------------------------------------
