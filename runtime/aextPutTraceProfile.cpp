@@ -23,15 +23,18 @@ constexpr const char* DashLine = "|---------------------------------------------
 constexpr std::size_t LabelWidth = 19;
 constexpr std::size_t LineSize = 256;
 
-// The queue manager's level command, and the bound of what is read of it.
+// The queue manager's level command, and the bound of what is read of it
+// into a buffer of 999 bytes.
+constexpr std::size_t LevelOutputSize = 999;
 #if defined(JW_WINDOWS)
-// Found on PATH and started without a command interpreter.
+// Found on PATH and started without a command interpreter; read until the
+// buffer holds 998 characters and its last byte stays zero.
 constexpr const char* LevelCommand = "dspzkver";
+constexpr std::size_t LevelOutputLimit = 998;
 #else
 constexpr const char* LevelCommand = "LIBPATH= LD_LIBRARY_PATH= dspzkver 2>/dev/null";
-#endif
-constexpr std::size_t LevelOutputSize = 999;
 constexpr std::size_t LevelOutputLimit = 997;
+#endif
 
 // The environment listing shows at most this many entries, and never the
 // value of a variable whose name suggests a secret.
@@ -469,10 +472,20 @@ int SetZkLevelInfo(CommonArea* area) {
     char output[LevelOutputSize];
     const std::int64_t used =
         SysReadCommandOutput(LevelCommand, output, LevelOutputLimit + 1, LevelCommandTimeoutMilliseconds);
+#if defined(JW_WINDOWS)
+    // 0 once the command has started, whatever it printed.
+    if (used < 0) {
+        return -1;
+    }
+    SetZkLevelToCommonArea(area, output);
+    return 0;
+#else
+    // 0 when the output named the version.
     if (used <= 0) {
         return -1;
     }
     return SetZkLevelToCommonArea(area, output);
+#endif
 }
 
 int SetZkLevelToCommonArea(CommonArea* area, char* output) {

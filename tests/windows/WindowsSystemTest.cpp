@@ -379,6 +379,43 @@ TEST_F(LevelCommand, ACommandThatHangsHoldsTheCallerUpForAboutTwoSecondsOnly) {
     EXPECT_EQ(std::remove(dir.File("dspzkver.exe").c_str()), 0);
 }
 
+// The output is read until 998 characters are held; a command that
+// started answers 0, whatever it printed.
+TEST_F(LevelCommand, OutputIsReadUpTo998CharactersAndAStartedCommandAnswers0) {
+    ScratchDir dir("jwlo");
+    WriteBytes(dir.File("dspzkver.exe"), FileBytes(wintest::BinaryDirectory() + "\\jwleveloutput.exe"));
+    char full[1024];
+    ASSERT_NE(_fullpath(full, dir.Path().c_str(), sizeof full), nullptr);
+    _putenv_s("PATH", full);
+    ScopedVariables saved({"JW_LEVEL_OUTPUT"});
+    std::string filler = "Version: 1.0\n" + std::string(971, 'x') + "\n";
+    ASSERT_EQ(filler.size(), 985u);
+    struct Case {
+        const char* name;
+        std::string output;
+        const char* version;
+        const char* level;
+        const char* buildType;
+    } cases[] = {
+        {"nothing", "", "", "", ""},
+        {"no version", "Level: L1\nBuildType: b\n", "", "L1", "b"},
+        // The Level value begins at character 993: six of its characters
+        // are read.
+        {"beyond 998 characters", filler + "Level: ABCDEFGHIJ\n" + std::string(1100, 'y') + "\nBuildType: late\n",
+         "1.0", "ABCDEF", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir.File("output.txt"), c.output);
+        _putenv_s("JW_LEVEL_OUTPUT", dir.File("output.txt").c_str());
+        AreaPtr area = NewArea("jwlv");
+        EXPECT_EQ(SetZkLevelInfo(area.get()), 0);
+        EXPECT_STREQ(area->ZkVersionText, c.version);
+        EXPECT_STREQ(area->ZkLevelText, c.level);
+        EXPECT_STREQ(area->ZkBuildTypeText, c.buildType);
+    }
+}
+
 // ---- time base -------------------------------------------------------------------
 
 TEST(WindowsTimeBase, TimeStampsHaveMillisecondsAndTheCounter) {
