@@ -45,7 +45,8 @@ void ReformatProcessTime(char* text, std::size_t size, std::int64_t elapsed);
 void StartPerformanceCounterCalibration(CommonArea* area);
 void CalculatePerformanceCounterFrequency(CommonArea* area, std::uint64_t counter);
 // The text after a call's process time in the after record:
-// "  (s.mmm) second    Performance Counter: " and the tick difference.
+// "  (s.mmm) second    Performance Counter: " and the counter's difference;
+// s.mmm is the span of the system's tick count since the call's start.
 void WriteWindowsCallSpan(CommonArea* area, std::int32_t function, const TimeValue& end);
 #endif
 

@@ -28,7 +28,9 @@ const TimeValue& CallStartOf(const CommonArea* area, std::int32_t function) {
 
 // The Windows build: local time to the millisecond with the performance
 // counter behind it, call times from the counter at the frequency that
-// the area measured.
+// the area measured, and the span of a call in milliseconds from the
+// system's tick count (the counter's frequency is unknown in the area's
+// first calls).
 
 void FormatTimeStamp(char* text, std::size_t size, const TimeValue& when) {
     FormatWindowsTimeStamp(text, size, when.Local, when.Counter);
@@ -59,7 +61,7 @@ void CalculateApiCallTimeAndShow(CommonArea* area, std::int32_t function, const 
 void WriteWindowsCallSpan(CommonArea* area, std::int32_t function, const TimeValue& end) {
     const TimeValue& start = CallStartOf(area, function);
     char text[96];
-    FormatLocalSpanText(text, sizeof text, LocalTimeDifferenceMilliseconds(start.Local, end.Local));
+    FormatCallSpanText(text, sizeof text, TickSpanMilliseconds(start.Tick, end.Tick));
     WriteTraceData(area, text);
     ReformatAndShowNumericValue(area, static_cast<std::int64_t>(end.Counter - start.Counter));
     WriteTraceData(area, "\n");

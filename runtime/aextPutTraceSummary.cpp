@@ -246,10 +246,10 @@ void WriteSplitSummary(CommonArea* area, const TimeValue& now, const char* nowTe
     EndLine(text, end);
     WriteTraceData(area, text);
 #if defined(JW_WINDOWS)
-    // Hours, minutes, seconds and milliseconds between the two local times.
+    // Hours, minutes, seconds and milliseconds by the system's tick count:
+    // an interval may cross days, months and changes of the clock.
     char duration[LineSize];
-    FormatWindowsDuration(duration, sizeof duration,
-                          LocalTimeDifferenceMilliseconds(area->SplitStartTime.Local, now.Local));
+    FormatWindowsDuration(duration, sizeof duration, TickSpanMilliseconds(area->SplitStartTime.Tick, now.Tick));
     WriteTraceData(area, duration);
 #else
     WriteDurationLine(area, IntervalDuration(area->SplitStartTime, now));

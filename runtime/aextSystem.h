@@ -20,13 +20,16 @@
 
 // Time of day as two longs (seconds since the epoch, microseconds). The
 // Windows build takes with it the local time and the performance counter,
-// which its time stamps and call times show.
+// which its time stamps and call times show, and the system's millisecond
+// tick count, from which it measures the spans it shows in milliseconds:
+// neither midnight, a new month nor a change of the clock disturbs it.
 struct TimeValue {
     long Seconds;
     long Microseconds;
 #if defined(JW_WINDOWS)
     WinLocalTime Local;
     std::uint64_t Counter;
+    std::uint32_t Tick;
 #endif
 };
 

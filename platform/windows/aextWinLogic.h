@@ -94,10 +94,10 @@ std::size_t FormatWindowsMessageTime(char* text, std::size_t size, const WinLoca
 // and the counter's two halves, then "  (".
 std::size_t FormatWindowsDebugStamp(char* text, std::size_t size, const WinLocalTime& local, std::uint64_t counter);
 
-// Milliseconds of the local clock from start to now, by the fields of the
-// two times (24 hours added when the day of the month differs). Negative
-// when the clock was set back.
-std::int64_t LocalTimeDifferenceMilliseconds(const WinLocalTime& start, const WinLocalTime& now);
+// Milliseconds of the system's tick count from start to end, taken as an
+// unsigned difference, so that the count's wrap after 49.7 days does not
+// disturb a span shorter than that.
+std::int64_t TickSpanMilliseconds(std::uint32_t startTick, std::uint32_t endTick);
 
 // Counter ticks turned into microseconds at frequency ticks per second,
 // without overflow for any difference; 0 while the frequency is unknown
@@ -123,9 +123,9 @@ void CalibrateCounterFrequency(CounterCalibration* calibration, std::uint64_t co
 // "|  duration         [hh:mm:ss.mmm]\n" for a number of milliseconds (0
 // when negative).
 std::size_t FormatWindowsDuration(char* text, std::size_t size, std::int64_t milliseconds);
-// "  (s.mmm) second    Performance Counter: " for the local-time span of a
-// call (0 when negative).
-std::size_t FormatLocalSpanText(char* text, std::size_t size, std::int64_t milliseconds);
+// "  (s.mmm) second    Performance Counter: " for the span of a call in
+// milliseconds (0 when negative).
+std::size_t FormatCallSpanText(char* text, std::size_t size, std::int64_t milliseconds);
 
 // ---- commands ----------------------------------------------------------------
 // The longest command line the exit starts.

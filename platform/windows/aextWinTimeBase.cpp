@@ -75,14 +75,8 @@ std::size_t FormatWindowsDebugStamp(char* text, std::size_t size, const WinLocal
     return line.Length();
 }
 
-std::int64_t LocalTimeDifferenceMilliseconds(const WinLocalTime& start, const WinLocalTime& now) {
-    std::int64_t hours = static_cast<std::int64_t>(now.Hour) - start.Hour;
-    if (now.Day != start.Day) {
-        hours += 24;
-    }
-    std::int64_t minutes = hours * 60 + (static_cast<std::int64_t>(now.Minute) - start.Minute);
-    std::int64_t seconds = minutes * 60 + (static_cast<std::int64_t>(now.Second) - start.Second);
-    return seconds * MillisecondsPerSecond + (static_cast<std::int64_t>(now.Milliseconds) - start.Milliseconds);
+std::int64_t TickSpanMilliseconds(std::uint32_t startTick, std::uint32_t endTick) {
+    return static_cast<std::uint32_t>(endTick - startTick);
 }
 
 std::int64_t CounterTicksToMicroseconds(std::int64_t ticks, std::int64_t frequency) {
@@ -105,9 +99,7 @@ void CalibrateCounterFrequency(CounterCalibration* calibration, std::uint64_t co
     if (calibration->StartTick == 0) {
         return;
     }
-    // Unsigned arithmetic: the tick count's wrap after 49.7 days does not
-    // disturb the span.
-    std::uint32_t elapsed = tick - calibration->StartTick;
+    const auto elapsed = static_cast<std::uint64_t>(TickSpanMilliseconds(calibration->StartTick, tick));
     std::uint64_t ticks = counter - calibration->StartCounter;
     if (elapsed > 0) {
         calibration->Frequency = static_cast<std::int64_t>(
@@ -136,7 +128,7 @@ std::size_t FormatWindowsDuration(char* text, std::size_t size, std::int64_t mil
     return line.Length();
 }
 
-std::size_t FormatLocalSpanText(char* text, std::size_t size, std::int64_t milliseconds) {
+std::size_t FormatCallSpanText(char* text, std::size_t size, std::int64_t milliseconds) {
     if (milliseconds < 0) {
         milliseconds = 0;
     }

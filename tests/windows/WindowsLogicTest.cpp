@@ -205,17 +205,23 @@ TEST(WindowsTimeTexts, DebugStampHasMillisecondsAndTheCounter) {
     EXPECT_STREQ(text, "*20261214 230509.007_0000001234.5678901234  (");
 }
 
-WinLocalTime At(std::uint16_t day, std::uint16_t hour, std::uint16_t minute, std::uint16_t second,
-                std::uint16_t milliseconds) {
-    return WinLocalTime{2026, 12, 0, day, hour, minute, second, milliseconds};
-}
-
-TEST(WindowsTimeTexts, LocalTimeDifferences) {
-    // Across midnight: 23:59:59.900 to 00:00:00.100 of the next day.
-    EXPECT_EQ(LocalTimeDifferenceMilliseconds(At(14, 23, 59, 59, 900), At(15, 0, 0, 0, 100)), 200);
-    EXPECT_EQ(LocalTimeDifferenceMilliseconds(At(14, 10, 0, 0, 0), At(14, 11, 2, 3, 4)), 3723004);
-    // A clock set back gives a negative difference.
-    EXPECT_LT(LocalTimeDifferenceMilliseconds(At(14, 10, 0, 1, 0), At(14, 10, 0, 0, 0)), 0);
+TEST(WindowsTimeTexts, SpansOfTheTickCount) {
+    struct Case {
+        const char* name;
+        std::uint32_t start;
+        std::uint32_t end;
+        std::int64_t milliseconds;
+    } cases[] = {
+        {"no time", 5000, 5000, 0},
+        {"an hour, two minutes, three seconds", 1000, 1000 + 3723004, 3723004},
+        {"49 hours", 7, 7 + 49u * 3600000u, 49LL * 3600000},
+        {"31 days", 7, 7 + 31u * 86400000u, 31LL * 86400000},
+        {"across the wrap of the count", 0xFFFFFF9Cu, 100, 200},
+        {"the longest span before the count comes round", 0, 0xFFFFFFFFu, 0xFFFFFFFFLL},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TickSpanMilliseconds(c.start, c.end), c.milliseconds) << c.name;
+    }
 }
 
 TEST(WindowsTimeTexts, DurationAndCallSpan) {
@@ -224,9 +230,9 @@ TEST(WindowsTimeTexts, DurationAndCallSpan) {
     EXPECT_STREQ(text, "|  duration         [01:02:03.004]\n");
     FormatWindowsDuration(text, sizeof text, -5);
     EXPECT_STREQ(text, "|  duration         [00:00:00.000]\n");
-    FormatLocalSpanText(text, sizeof text, 2500);
+    FormatCallSpanText(text, sizeof text, 2500);
     EXPECT_STREQ(text, "  (2.500) second    Performance Counter: ");
-    FormatLocalSpanText(text, sizeof text, 7);
+    FormatCallSpanText(text, sizeof text, 7);
     EXPECT_STREQ(text, "  (0.007) second    Performance Counter: ");
 }
 

@@ -24,6 +24,7 @@
 #include "aextCommon.h"
 #include "aextCommonArea.h"
 #include "aextParmFile.h"
+#include "aextPutTraceData.h"
 #include "aextPutTraceProfile.h"
 #include "aextSystem.h"
 #include "aextTraceFileIo.h"
@@ -460,6 +461,78 @@ TEST(WindowsTimeBase, CalibrationMeasuresTheCounterAgainstTheTickCount) {
     EXPECT_GT(area->Calibration.Frequency, 5000000);
     EXPECT_LT(area->Calibration.Frequency, 20000000);
     EXPECT_NE(area->Calibration.StartTick, 0u);
+}
+
+TimeValue testClockReading{};
+
+void ReadTestClock(TimeValue* now) {
+    *now = testClockReading;
+}
+
+// The system's clock again at the end of a test that set its own.
+struct TestClock {
+    TestClock() { SysSetClockForTest(ReadTestClock); }
+    ~TestClock() { SysSetClockForTest(nullptr); }
+};
+
+TimeValue ReadingAt(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint16_t hour,
+                    std::uint16_t minute, std::uint16_t second, std::uint32_t tick) {
+    TimeValue reading{};
+    reading.Local = WinLocalTime{year, month, 0, day, hour, minute, second, 0};
+    reading.Tick = tick;
+    return reading;
+}
+
+// The split summary's duration and the span after a call's process time
+// count the time that passed, by the system's tick count: neither the
+// day, the month nor a change of the clock between the two readings
+// changes them.
+TEST(WindowsTimeBase, SpansCountTheTimeThatPassedByTheTickCount) {
+    constexpr std::uint32_t Hour = 3600000;
+    constexpr std::uint32_t Start = 1000;
+    struct Case {
+        const char* name;
+        TimeValue start;
+        TimeValue end;
+        const char* duration;
+        const char* span;
+    } cases[] = {
+        {"two days and an hour", ReadingAt(2026, 12, 1, 10, 0, 0, Start),
+         ReadingAt(2026, 12, 3, 11, 0, 0, Start + 49 * Hour), "[49:00:00.000]", "(176400.000)"},
+        {"a month", ReadingAt(2026, 12, 1, 10, 0, 0, Start), ReadingAt(2027, 1, 1, 10, 0, 0, Start + 744 * Hour),
+         "[744:00:00.000]", "(2678400.000)"},
+        {"the clock put forward an hour", ReadingAt(2026, 3, 29, 1, 59, 30, Start),
+         ReadingAt(2026, 3, 29, 3, 0, 30, Start + 60250), "[00:01:00.250]", "(60.250)"},
+        {"the clock put back an hour", ReadingAt(2026, 10, 25, 2, 59, 50, Start),
+         ReadingAt(2026, 10, 25, 2, 0, 10, Start + 20000), "[00:00:20.000]", "(20.000)"},
+        {"the tick count comes round", ReadingAt(2026, 12, 1, 10, 0, 0, 0xFFFFFF00u),
+         ReadingAt(2026, 12, 1, 10, 0, 1, 0xFFFFFF00u + 1500), "[00:00:01.500]", "(1.500)"},
+    };
+    TestClock clock;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir("jwsp");
+        AreaPtr area = NewWritingArea(dir);
+        area->ParmValue.ShowPerformanceIntervalCount = 100;
+        area->SummaryCounters[RowTotal].Cumulative.Total = 1;
+        c.start.Counter = 50000000000ULL;
+        c.end.Counter = c.start.Counter + 1234567;
+        area->SplitStartTime = c.start;
+        area->CallStartTime = c.start;
+        testClockReading = c.end;
+        PutSummaryRecord(area.get());
+        WriteWindowsCallSpan(area.get(), 1, c.end);
+        std::fflush(area->TraceStream);
+
+        const std::string text = FileBytes(area->TraceFilePath);
+        const std::string duration = std::string("\r\n|  duration         ") + c.duration + "\r\n";
+        EXPECT_NE(text.find(duration), std::string::npos) << text;
+        // The split summary's last line, then the text after the process
+        // time with the counter's difference.
+        const std::string span = std::string("|\r\n  ") + c.span + " second    Performance Counter: 1,234,567\r\n";
+        ASSERT_GE(text.size(), span.size()) << text;
+        EXPECT_EQ(text.substr(text.size() - span.size()), span);
+    }
 }
 
 // ---- the library's exports --------------------------------------------------------
