@@ -334,6 +334,16 @@ protected:
         savedPath_ = path != nullptr ? path : "";
     }
     void TearDown() override { _putenv_s("PATH", savedPath_.c_str()); }
+    // Copies the built program into the directory as the level command and
+    // makes that directory the whole PATH.
+    bool UseAsLevelCommand(const ScratchDir& dir, const std::string& program) {
+        WriteBytes(dir.File("dspzkver.exe"), FileBytes(wintest::BinaryDirectory() + "\\" + program));
+        char full[1024];
+        if (_fullpath(full, dir.Path().c_str(), sizeof full) == nullptr) {
+            return false;
+        }
+        return _putenv_s("PATH", full) == 0;
+    }
 
     std::string savedPath_;
 };
@@ -364,10 +374,7 @@ TEST_F(LevelCommand, MissingCommandLeavesTheTextsEmptyAndTheCurrentDirectoryIsNo
 
 TEST_F(LevelCommand, ACommandThatHangsHoldsTheCallerUpForAboutTwoSecondsOnly) {
     ScratchDir dir("jwls");
-    WriteBytes(dir.File("dspzkver.exe"), FileBytes(wintest::BinaryDirectory() + "\\jwslowcommand.exe"));
-    char full[1024];
-    ASSERT_NE(_fullpath(full, dir.Path().c_str(), sizeof full), nullptr);
-    _putenv_s("PATH", full);
+    ASSERT_TRUE(UseAsLevelCommand(dir, "jwslowcommand.exe"));
     AreaPtr area = NewArea("jwlv");
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(SetZkLevelInfo(area.get()), 0);
@@ -384,10 +391,7 @@ TEST_F(LevelCommand, ACommandThatHangsHoldsTheCallerUpForAboutTwoSecondsOnly) {
 // started answers 0, whatever it printed.
 TEST_F(LevelCommand, OutputIsReadUpTo998CharactersAndAStartedCommandAnswers0) {
     ScratchDir dir("jwlo");
-    WriteBytes(dir.File("dspzkver.exe"), FileBytes(wintest::BinaryDirectory() + "\\jwleveloutput.exe"));
-    char full[1024];
-    ASSERT_NE(_fullpath(full, dir.Path().c_str(), sizeof full), nullptr);
-    _putenv_s("PATH", full);
+    ASSERT_TRUE(UseAsLevelCommand(dir, "jwleveloutput.exe"));
     ScopedVariables saved({"JW_LEVEL_OUTPUT"});
     std::string filler = "Version: 1.0\n" + std::string(971, 'x') + "\n";
     ASSERT_EQ(filler.size(), 985u);
