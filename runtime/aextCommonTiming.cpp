@@ -61,7 +61,7 @@ void CalculateApiCallTimeAndShow(CommonArea* area, std::int32_t function, const 
 void WriteWindowsCallSpan(CommonArea* area, std::int32_t function, const TimeValue& end) {
     const TimeValue& start = CallStartOf(area, function);
     char text[96];
-    FormatCallSpanText(text, sizeof text, TickSpanMilliseconds(start.Tick, end.Tick));
+    FormatCallSpanText(text, sizeof text, TickCountSpanMilliseconds(start.Tick, end.Tick));
     WriteTraceData(area, text);
     ReformatAndShowNumericValue(area, static_cast<std::int64_t>(end.Counter - start.Counter));
     WriteTraceData(area, "\n");

@@ -249,7 +249,7 @@ void WriteSplitSummary(CommonArea* area, const TimeValue& now, const char* nowTe
     // Hours, minutes, seconds and milliseconds by the system's tick count:
     // an interval may cross days, months and changes of the clock.
     char duration[LineSize];
-    FormatWindowsDuration(duration, sizeof duration, TickSpanMilliseconds(area->SplitStartTime.Tick, now.Tick));
+    FormatWindowsDuration(duration, sizeof duration, TickCountSpanMilliseconds(area->SplitStartTime.Tick, now.Tick));
     WriteTraceData(area, duration);
 #else
     WriteDurationLine(area, IntervalDuration(area->SplitStartTime, now));

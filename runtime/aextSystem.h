@@ -20,16 +20,17 @@
 
 // Time of day as two longs (seconds since the epoch, microseconds). The
 // Windows build takes with it the local time and the performance counter,
-// which its time stamps and call times show, and the system's millisecond
-// tick count, from which it measures the spans it shows in milliseconds:
-// neither midnight, a new month nor a change of the clock disturbs it.
+// which its time stamps and call times show, and the system's 64-bit
+// millisecond tick count, from which it measures the spans it shows in
+// milliseconds: neither midnight, a new month, a change of the clock nor a
+// connection of many weeks disturbs it.
 struct TimeValue {
     long Seconds;
     long Microseconds;
 #if defined(JW_WINDOWS)
     WinLocalTime Local;
     std::uint64_t Counter;
-    std::uint32_t Tick;
+    std::uint64_t Tick;
 #endif
 };
 

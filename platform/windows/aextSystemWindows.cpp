@@ -127,7 +127,7 @@ void SysGetTimeOfDay(TimeValue* now) {
     now->Microseconds = static_cast<long>(units % 10000000ULL / 10ULL);
     now->Local = FromSystemTime(local);
     now->Counter = static_cast<std::uint64_t>(counter.QuadPart);
-    now->Tick = GetTickCount();
+    now->Tick = GetTickCount64();
 }
 
 std::time_t SysGetTime() {

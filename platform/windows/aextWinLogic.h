@@ -98,6 +98,10 @@ std::size_t FormatWindowsDebugStamp(char* text, std::size_t size, const WinLocal
 // unsigned difference, so that the count's wrap after 49.7 days does not
 // disturb a span shorter than that.
 std::int64_t TickSpanMilliseconds(std::uint32_t startTick, std::uint32_t endTick);
+// Milliseconds between two readings of the 64-bit tick count, which never
+// comes round: the spans that the records show, however long the
+// connection has run. Negative when end is before start.
+std::int64_t TickCountSpanMilliseconds(std::uint64_t startTick, std::uint64_t endTick);
 
 // Counter ticks turned into microseconds at frequency ticks per second,
 // without overflow for any difference; 0 while the frequency is unknown

@@ -79,6 +79,10 @@ std::int64_t TickSpanMilliseconds(std::uint32_t startTick, std::uint32_t endTick
     return static_cast<std::uint32_t>(endTick - startTick);
 }
 
+std::int64_t TickCountSpanMilliseconds(std::uint64_t startTick, std::uint64_t endTick) {
+    return static_cast<std::int64_t>(endTick - startTick);
+}
+
 std::int64_t CounterTicksToMicroseconds(std::int64_t ticks, std::int64_t frequency) {
     if (frequency < 1) {
         return 0;

@@ -222,6 +222,11 @@ TEST(WindowsTimeTexts, SpansOfTheTickCount) {
     for (const Case& c : cases) {
         EXPECT_EQ(TickSpanMilliseconds(c.start, c.end), c.milliseconds) << c.name;
     }
+    // The 64-bit count of the records' spans: past 49.7 days, and a
+    // reading before its start (shown as 0 by the writers).
+    EXPECT_EQ(TickCountSpanMilliseconds(7, 7 + 61LL * 86400000), 61LL * 86400000);
+    EXPECT_EQ(TickCountSpanMilliseconds(0xFFFFFFFFull, 0x100000063ull), 100);
+    EXPECT_EQ(TickCountSpanMilliseconds(5000, 4000), -1000);
 }
 
 TEST(WindowsTimeTexts, DurationAndCallSpan) {

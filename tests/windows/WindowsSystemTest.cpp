@@ -480,7 +480,7 @@ struct TestClock {
 };
 
 TimeValue ReadingAt(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint16_t hour,
-                    std::uint16_t minute, std::uint16_t second, std::uint32_t tick) {
+                    std::uint16_t minute, std::uint16_t second, std::uint64_t tick) {
     TimeValue reading{};
     reading.Local = WinLocalTime{year, month, 0, day, hour, minute, second, 0};
     reading.Tick = tick;
@@ -492,8 +492,8 @@ TimeValue ReadingAt(std::uint16_t year, std::uint16_t month, std::uint16_t day, 
 // day, the month nor a change of the clock between the two readings
 // changes them.
 TEST(WindowsTimeBase, SpansCountTheTimeThatPassedByTheTickCount) {
-    constexpr std::uint32_t Hour = 3600000;
-    constexpr std::uint32_t Start = 1000;
+    constexpr std::uint64_t Hour = 3600000;
+    constexpr std::uint64_t Start = 1000;
     struct Case {
         const char* name;
         TimeValue start;
@@ -509,8 +509,8 @@ TEST(WindowsTimeBase, SpansCountTheTimeThatPassedByTheTickCount) {
          ReadingAt(2026, 3, 29, 3, 0, 30, Start + 60250), "[00:01:00.250]", "(60.250)"},
         {"the clock put back an hour", ReadingAt(2026, 10, 25, 2, 59, 50, Start),
          ReadingAt(2026, 10, 25, 2, 0, 10, Start + 20000), "[00:00:20.000]", "(20.000)"},
-        {"the tick count comes round", ReadingAt(2026, 12, 1, 10, 0, 0, 0xFFFFFF00u),
-         ReadingAt(2026, 12, 1, 10, 0, 1, 0xFFFFFF00u + 1500), "[00:00:01.500]", "(1.500)"},
+        {"past the 32-bit count's 49.7 days", ReadingAt(2026, 10, 1, 10, 0, 0, 0xFFFFFF00u),
+         ReadingAt(2026, 12, 1, 10, 0, 0, 0xFFFFFF00u + 1464 * Hour), "[1464:00:00.000]", "(5270400.000)"},
     };
     TestClock clock;
     for (Case& c : cases) {
