@@ -271,6 +271,33 @@ LineList MsgDescLines(const StructureImage& md) {
     return lines;
 }
 
+// The lines of OriginalMsgDesc as the descriptor display writes them.
+LineList OriginalMsgDescText(std::int32_t encoding, const std::string& format, std::int32_t version = 1) {
+    return {Field("Version", std::to_string(version)),
+            Field("Report", "(none)"),
+            Field("MsgType", "DATAGRAM"),
+            Field("Expiry", "-1"),
+            Field("Feedback", "0"),
+            EncodingLine(encoding),
+            Field("CodedCharSetId", Utf8),
+            Field("Format", format),
+            Field("Priority", "0"),
+            Field("Persistence", "PERSISTENT"),
+            Field("MsgId", "(null)"),
+            Field("CorrelId", "(null)"),
+            Field("BackoutCount", "0"),
+            Field("ReplyToQ", ""),
+            Field("ReplyToQMgr", "QM1"),
+            Field("UserIdentifier", "appuser"),
+            Field("AccountingToken", "(null)"),
+            Field("ApplIdentityData", ""),
+            Field("PutApplType", "UNIX"),
+            Field("PutApplName", "sampleapp"),
+            Field("PutDate", ""),
+            Field("PutTime", ""),
+            Field("ApplOriginData", "")};
+}
+
 // ---- the walk ---------------------------------------------------------------------------------------
 
 // Transmission-queue header, descriptor, dead-letter header, descriptor
@@ -335,6 +362,9 @@ void RunWalkCases(const std::vector<WalkCase>& cases) {
             ShowParsedMsgData(capture.Area(), c.format, encoding, msg.Bytes().data(),
                               static_cast<std::int32_t>(msg.Size()));
             EXPECT_EQ(capture.Text(), Lines(c.expected(encoding)));
+            // The closing notice of the trace file follows the reports.
+            EXPECT_EQ(capture.Area()->UnknownAttributeFlag != 0,
+                      capture.Text().find("|* Unknown : ") != std::string::npos);
         }
     }
 }
@@ -372,29 +402,23 @@ TEST(MsgData, TransmissionStepAndLimits) {
                     LineList{Offset(428, 172, "ZKDLH (Dead-letter header)")} + DlhLines(encoding, Str) +
                     GeneralData(600, 7);
          }},
-        {"a version-2 descriptor shows its version-2 fields when their bytes are there", "ZKXMIT  ",
-         [](Msg& msg, std::int32_t) {
-             StructureImage md(364, msg.Big(), false);
-             md.Raw(ZkMd::StrucId, "MD  ");
+        {"a descriptor that says version 2 shows its version-1 fields; a dead-letter header follows it", "ZKXMIT  ",
+         [](Msg& msg, std::int32_t encoding) {
+             StructureImage md = OriginalMsgDesc(msg.Big(), "ZKDEAD  ", encoding);
              md.Int(ZkMd::Version, 2);
-             md.Raw(ZkMd::Format, "ZKSTR   ");
-             md.Int(ZkMd::MsgSeqNumber, 4);
              AppendImage(Xqh(msg), md);
+             Dlh(msg, encoding, "ZKSTR   ");
+             msg.Raw("payload");
          },
          -1,
          [](std::int32_t encoding) {
-             StructureImage md(364, encoding == BigEndian, false);
-             md.Raw(ZkMd::StrucId, "MD  ");
-             md.Int(ZkMd::Version, 2);
-             md.Raw(ZkMd::Format, "ZKSTR   ");
-             md.Int(ZkMd::MsgSeqNumber, 4);
-             // The walk goes on after 324 bytes of descriptor: the 40 bytes
-             // of the version-2 fields are left to the dump.
              return LineList{Offset(0, 104, "ZKXQH (Transmission-queue header)")} + XqhLines() +
-                    LineList{Offset(104, 324, "ZKMD1 (Original message descriptor)")} + MsgDescLines(md) +
-                    GeneralData(428, 40);
+                    LineList{Offset(104, 324, "ZKMD1 (Original message descriptor)")} +
+                    OriginalMsgDescText(encoding, "ZKDEAD (Dead letter header)", 2) +
+                    LineList{Offset(428, 172, "ZKDLH (Dead-letter header)")} + DlhLines(encoding, Str) +
+                    GeneralData(600, 7);
          }},
-        {"the same cut by the limit inside the version-2 fields shows the version-1 fields", "ZKXMIT  ",
+        {"a version-2 descriptor cut by the limit inside its version-2 fields shows the version-1 fields", "ZKXMIT  ",
          [](Msg& msg, std::int32_t) {
              StructureImage md(364, msg.Big(), false);
              md.Raw(ZkMd::StrucId, "MD  ");
