@@ -939,6 +939,40 @@ TEST(MsgData, XmlLayout) {
     }
 }
 
+TEST(MsgData, XmlIndentFollowsTheNestingAtAnyDepth) {
+    // 600 elements inside each other: each level adds 2 to the indent, and
+    // only the text writer cuts it, at the line length less 20; on the way
+    // out the indent falls level by level, so that only the last closing
+    // tag stands at 0.
+    constexpr int Levels = 600;
+    std::string text;
+    for (int i = 0; i < Levels; ++i) {
+        text += "<e>";
+    }
+    for (int i = 0; i < Levels; ++i) {
+        text += "</e>";
+    }
+    for (std::int32_t lineLength : {100, 999}) {
+        SCOPED_TRACE(lineLength);
+        const auto indented = [lineLength](int level, const std::string& tag) {
+            const int indent = 2 * level < lineLength - 20 ? 2 * level : lineLength - 20;
+            return "|> " + std::string(static_cast<std::size_t>(indent), ' ') + tag;
+        };
+        LineList expected = {Offset(0, static_cast<std::uint32_t>(text.size()), "XML data")};
+        for (int level = 0; level < Levels; ++level) {
+            expected.push_back(indented(level, "<e>"));
+        }
+        for (int level = Levels - 1; level >= 0; --level) {
+            expected.push_back(indented(level, "</e>"));
+        }
+        Capture capture;
+        capture.Area()->ParmValue.ShowMaxLenParsedContent = -1;
+        capture.Area()->ParmValue.MaxParsedOutputLineLength = lineLength;
+        EXPECT_EQ(ShowParsedXml(capture.Area(), text.data(), static_cast<std::int32_t>(text.size()), 0, "XML data"), 1);
+        EXPECT_EQ(capture.Text(), Lines(expected));
+    }
+}
+
 // ---- offsets and general data ---------------------------------------------------------------------------
 
 TEST(MsgData, OffsetAndGeneralDataLines) {
