@@ -11,7 +11,9 @@
 // "(null)" (or as a dump title without rows), never followed.
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "aextApiEntry.h"
 #include "aextCommon.h"
@@ -21,6 +23,7 @@
 #include "aextPutTraceData.h"
 #include "aextReadLimits.h"
 #include "aextShowParsed.h"
+#include "aextShowParsedZkAttrs.h"
 #include "aextTraceFileIo.h"
 #include "aextZkParms.h"
 #include "zkStructures.h"
@@ -276,8 +279,32 @@ void DumpIntAttrs(CommonArea* area, const Attributes& attrs) {
     PutHexData(area, "IntAttrs", attrs.IntAttrs, ElementBytes(attrs.IntAttrCount, AttributeSize, MaxIntAttrCount), 0);
 }
 
+// The character attributes; the values of password selectors among them
+// are dumped from a copy in which they are masked.
 void DumpCharAttrs(CommonArea* area, const Attributes& attrs) {
-    PutHexData(area, "CharAttrs", attrs.CharAttrs, ElementBytes(attrs.CharAttrLength, 1, MaxCharAttrLength), 0);
+    const std::int32_t length = ElementBytes(attrs.CharAttrLength, 1, MaxCharAttrLength);
+    SecretField secrets[MaxSelectorCount];
+    const std::size_t secretCount =
+        attrs.CharAttrs == nullptr
+            ? 0
+            : FindZkinqZksetCharSecrets(area, ReadableCount(attrs.SelectorCount, MaxSelectorCount), attrs.Selectors,
+                                        ReadableCount(attrs.IntAttrCount, MaxIntAttrCount), attrs.IntAttrs, length,
+                                        secrets, std::size(secrets));
+    if (secretCount == 0) {
+        PutHexData(area, "CharAttrs", attrs.CharAttrs, length, 0);
+        return;
+    }
+    // On the heap: the attributes may be long, and the queue manager's
+    // threads may have small stacks. Without it only the title is written.
+    auto* copy = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(length)));
+    if (copy == nullptr) {
+        PutMessage(area, 1010, -1);
+        PutHexDataTitle(area, "CharAttrs", attrs.CharAttrs, static_cast<std::uint32_t>(length));
+        return;
+    }
+    PutMaskedDump(area, "CharAttrs", reinterpret_cast<const unsigned char*>(attrs.CharAttrs), length, copy, length,
+                  secrets, secretCount);
+    std::free(copy);
 }
 
 // The parsed display of the integer attributes (only the selectors'

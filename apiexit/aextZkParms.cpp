@@ -150,17 +150,6 @@ Bytes Locate(const void* holder, std::size_t pointerField, std::size_t offsetFie
     return reinterpret_cast<Bytes>(address);
 }
 
-// Dumps a copy of length bytes (at most capacity) of a structure with its
-// password fields masked; the title names the structure's own address.
-void PutMaskedDump(CommonArea* area, const char* label, Bytes image, std::int32_t length, unsigned char* copy,
-                   std::int32_t capacity, const SecretField* secrets, std::size_t secretCount) {
-    const std::int32_t copied = length < capacity ? length : capacity;
-    std::memcpy(copy, image, static_cast<std::size_t>(copied));
-    MaskSecretFields(copy, copied, secrets, secretCount);
-    PutHexDataTitle(area, label, image, static_cast<std::uint32_t>(copied));
-    PutHexData(area, "", copy, copied, 0);
-}
-
 // ---- records of the put-message options and the object descriptor ---------------
 
 void ShowPutMsgRecords(CommonArea* area, const void* pmo) {
@@ -305,6 +294,15 @@ void ShowParsedMessage(CommonArea* area, const void* msgDesc, const void* buffer
 }
 
 }  // namespace
+
+void PutMaskedDump(CommonArea* area, const char* label, const unsigned char* image, std::int32_t length,
+                   unsigned char* copy, std::int32_t capacity, const SecretField* secrets, std::size_t secretCount) {
+    const std::int32_t copied = length < capacity ? length : capacity;
+    std::memcpy(copy, image, static_cast<std::size_t>(copied));
+    MaskSecretFields(copy, copied, secrets, secretCount);
+    PutHexDataTitle(area, label, image, static_cast<std::uint32_t>(copied));
+    PutHexData(area, "", copy, copied, 0);
+}
 
 void ShowZKMD(CommonArea* area, const void* msgDesc) {
     if (area == nullptr) {

@@ -4,9 +4,11 @@
 #ifndef AEXT_ZK_PARMS_H
 #define AEXT_ZK_PARMS_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "aextCommonArea.h"
+#include "aextPutTraceData.h"
 #include "zkExit.h"
 
 void ShowZKMD(CommonArea* area, const void* msgDesc);
@@ -20,5 +22,10 @@ void ShowZKCNO(CommonArea* area, const void* connectOptions);
 // (computed in 64 bits by the caller), maximum the setting that caps it.
 void ShowMsgContent(CommonArea* area, void* const* ppMsgDesc, void* const* ppBuffer, std::int64_t length,
                     std::int32_t maximum);
+
+// Dumps a copy of length bytes (at most capacity) of image with its secret
+// fields masked (MaskSecretFields); the title names image's own address.
+void PutMaskedDump(CommonArea* area, const char* label, const unsigned char* image, std::int32_t length,
+                   unsigned char* copy, std::int32_t capacity, const SecretField* secrets, std::size_t secretCount);
 
 #endif

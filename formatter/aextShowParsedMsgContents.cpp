@@ -50,12 +50,10 @@ void ShowTransmission(CommonArea* area, MsgWalk* walk) {
     const std::int64_t msgDescLength = ZkXqh::WithMsgDescLength - ZkXqh::Length;
     if (limit < 0 || limit >= static_cast<std::int32_t>(ZkXqh::WithMsgDescLength)) {
         ShowParsedValueOffset(area, ZkXqh::Length, msgDescLength, "ZKMD1 (Original message descriptor)");
-        // A descriptor that says it is of version 2 shows those fields
-        // when their bytes are there (within the limit); the walk goes on
-        // after the version-1 descriptor all the same.
-        std::int64_t shown = ParsedAvailableLength(area, walk->Remaining) - static_cast<std::int64_t>(ZkXqh::Length);
-        const auto longest = static_cast<std::int64_t>(ZkLengthOfVersion(ZkMd::Lengths, 2, false));
-        ShowParsedZkmd(area, msgDesc, shown < longest ? shown : longest);
+        // The descriptor here is a version-1 descriptor whatever its
+        // Version says: the bytes after it belong to the next part, so
+        // only its version-1 fields are shown.
+        ShowParsedZkmd(area, msgDesc, msgDescLength);
     }
     // The descriptor's Encoding is read in the byte order that its Version
     // shows, as its display reads it.

@@ -204,22 +204,19 @@ void WriteIntegerList(CommonArea* area, const PcfParameter& parm) {
     }
 }
 
-// The strings of a list stop where the bytes end, whatever the count says.
+// The strings are shown only when all count of them lie in the bytes, as
+// the values of an integer list.
 void WriteStringList(CommonArea* area, const PcfParameter& parm) {
     ShowCcsid(area, parm, ZkCfsl::CodedCharSetId);
     const std::int32_t count = parm.Image.Int(ZkCfsl::Count);
     ShowNumber(area, "(parm) - Count", count);
     const std::int32_t length = parm.Image.Int(ZkCfsl::StringLength);
     ShowNumber(area, "(parm) - Length", length);
-    if (length < 1) {
+    if (count < 1 || length < 1 || !Covers(parm.Image, ZkCfsl::Strings, static_cast<std::int64_t>(count) * length)) {
         return;
     }
     for (std::int32_t i = 0; i < count; ++i) {
-        const std::int64_t offset = ZkCfsl::Strings + static_cast<std::int64_t>(i) * length;
-        if (!Covers(parm.Image, offset, length)) {
-            return;
-        }
-        ShowText(area, parm, offset, length);
+        ShowText(area, parm, ZkCfsl::Strings + static_cast<std::int64_t>(i) * length, length);
     }
 }
 

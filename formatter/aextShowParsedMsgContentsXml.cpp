@@ -10,9 +10,6 @@
 namespace {
 
 constexpr std::int32_t IndentStep = 2;
-// Deeper nesting is cut by the text writer anyway; this keeps the count
-// from growing without bound on long runs of tags.
-constexpr std::int64_t DeepestIndent = 999;
 
 bool BeyondLimit(const CommonArea* area, std::int64_t offset) {
     const std::int32_t limit = area->ParmValue.ShowMaxLenParsedContent;
@@ -44,9 +41,11 @@ bool BracketsAlternate(const unsigned char* text, std::int64_t length) {
     return depth == 0;
 }
 
+// The indent counts the nesting in full, however deep; the text writer cuts
+// it at the line length less 20.
 void ShowIndented(CommonArea* area, std::int64_t indent, const unsigned char* text, std::int64_t length) {
-    ShowTextStringDataRegardingMaximumLrecl(area, static_cast<std::int32_t>(indent), text,
-                                            static_cast<std::int32_t>(length));
+    ShowTextStringDataRegardingMaximumLrecl(area, static_cast<std::int32_t>(indent < INT32_MAX ? indent : INT32_MAX),
+                                            text, static_cast<std::int32_t>(length));
 }
 
 // Each tag and each text between tags from the first byte to end
@@ -74,7 +73,7 @@ void ShowXmlLayout(CommonArea* area, const unsigned char* text, std::int64_t end
         }
         ShowIndented(area, indent, text + i, j - i + 1);
         const bool empty = text[j] == '>' && j - 1 > i && text[j - 1] == '/';
-        if (!closing && !empty && indent < DeepestIndent) {
+        if (!closing && !empty) {
             indent += IndentStep;
         }
         i = j + 1;

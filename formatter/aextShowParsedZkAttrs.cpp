@@ -6,6 +6,7 @@
 #include "aextFormatterTables.h"
 #include "aextLineWriter.h"
 #include "aextMiscString.h"
+#include "aextPutTraceData.h"
 #include "aextRuntimeTables.h"
 #include "aextShowParsed.h"
 #include "aextShowParsedFields.h"
@@ -220,6 +221,62 @@ void ShowCharAttribute(CommonArea* area, const AttrCharEntry& row, const unsigne
     }
 }
 
+// One step through the character attributes: the selector at Index, its
+// row (null for a selector without one, which ends the walk: where the
+// next attribute starts is not known any more), and where its field lies
+// in the buffer (Length 0: no byte is left for it).
+struct CharAttrField {
+    std::int32_t Index;
+    std::int32_t Selector;
+    const AttrCharEntry* Row;
+    std::int64_t Offset;
+    std::int64_t Length;
+};
+
+// The character attributes follow each other in the order of the
+// character selectors, each as long as its row says; the names of a name
+// list are as many as the name count says. A field is cut where the bytes
+// end; the names stop there. visit(field) is called for each field, for
+// each selector that finds no byte left, and for an unknown selector.
+template <typename Visit>
+void WalkCharAttrs(const AttributeArray& selectors, const AttributeArray& intAttrs, std::int64_t length,
+                   Visit&& visit) {
+    std::int64_t offset = 0;
+    for (std::int32_t i = 0; i < selectors.Count; ++i) {
+        const std::int32_t selector = selectors.At(i);
+        if (!IsCharSelector(selector)) {
+            continue;
+        }
+        const AttrCharEntry* row = nullptr;
+        if (SearchZkAttributeTable(nullptr, selector, nullptr, nullptr, &row) != 0) {
+            visit(CharAttrField{i, selector, nullptr, offset, length - offset});
+            return;
+        }
+        if (offset == length) {
+            visit(CharAttrField{i, selector, row, offset, 0});
+            continue;
+        }
+        const std::int32_t fields = selector == SelectorNames ? NameCountOf(selectors, intAttrs) : 1;
+        for (std::int32_t field = 0; field < fields && offset < length; ++field) {
+            const std::int64_t fieldLength = row->Length < length - offset ? row->Length : length - offset;
+            if (fieldLength <= 0) {
+                break;
+            }
+            visit(CharAttrField{i, selector, row, offset, fieldLength});
+            offset += fieldLength;
+        }
+    }
+}
+
+bool PasswordSelectorFrom(const AttributeArray& selectors, std::int32_t first) {
+    for (std::int32_t i = first; i < selectors.Count; ++i) {
+        if (IsPasswordSelector(selectors.At(i))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 // ---- search --------------------------------------------------------------------------------
@@ -370,36 +427,35 @@ void ShowParsedZkinqZksetOptionsInt(CommonArea* area, std::int32_t, std::int32_t
 void ShowParsedZkinqZksetOptionsChar(CommonArea* area, std::int32_t, std::int32_t selectorCount,
                                      const std::int32_t* selectors, std::int32_t intAttrCount,
                                      const std::int32_t* intAttrs, std::int32_t charAttrLength, const char* charAttrs) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(charAttrs);
+    const std::int64_t length = bytes != nullptr && charAttrLength > 0 ? charAttrLength : 0;
+    WalkCharAttrs(MakeArray(area, selectors, selectorCount), MakeArray(area, intAttrs, intAttrCount), length,
+                  [area, bytes](const CharAttrField& field) {
+                      if (field.Row == nullptr) {
+                          ShowUnknownAttribute(area, UnknownSelectorLabel, field.Selector);
+                      } else if (field.Length == 0) {
+                          ShowFieldText(area, field.Row->Name, "");
+                      } else {
+                          ShowCharAttribute(area, *field.Row, bytes + field.Offset, field.Length);
+                      }
+                  });
+}
+
+std::size_t FindZkinqZksetCharSecrets(const CommonArea* area, std::int32_t selectorCount, const std::int32_t* selectors,
+                                      std::int32_t intAttrCount, const std::int32_t* intAttrs,
+                                      std::int32_t charAttrLength, SecretField* secrets, std::size_t capacity) {
     const AttributeArray selectorArray = MakeArray(area, selectors, selectorCount);
-    const auto* next = reinterpret_cast<const unsigned char*>(charAttrs);
-    std::int64_t remaining = next != nullptr && charAttrLength > 0 ? charAttrLength : 0;
-    for (std::int32_t i = 0; i < selectorArray.Count; ++i) {
-        const std::int32_t selector = selectorArray.At(i);
-        if (!IsCharSelector(selector)) {
-            continue;
-        }
-        const AttrCharEntry* row = nullptr;
-        if (SearchZkAttributeTable(area, selector, nullptr, nullptr, &row) != 0) {
-            // Where the next attribute starts is not known any more.
-            ShowUnknownAttribute(area, UnknownSelectorLabel, selector);
-            return;
-        }
-        if (remaining == 0) {
-            ShowFieldText(area, row->Name, "");
-            continue;
-        }
-        // The names of a name list are as many as the name count says; the
-        // names stop where the bytes end.
-        const std::int32_t fields =
-            selector == SelectorNames ? NameCountOf(selectorArray, MakeArray(area, intAttrs, intAttrCount)) : 1;
-        for (std::int32_t field = 0; field < fields && remaining > 0; ++field) {
-            const std::int64_t length = row->Length < remaining ? row->Length : remaining;
-            if (length <= 0) {
-                break;
-            }
-            ShowCharAttribute(area, *row, next, length);
-            next += length;
-            remaining -= length;
-        }
-    }
+    std::size_t count = 0;
+    WalkCharAttrs(selectorArray, MakeArray(area, intAttrs, intAttrCount), charAttrLength > 0 ? charAttrLength : 0,
+                  [&](const CharAttrField& field) {
+                      // Behind an unknown selector a password may lie
+                      // anywhere: all the rest is taken for it.
+                      const bool secret = field.Row != nullptr ? IsPasswordSelector(field.Selector)
+                                                               : PasswordSelectorFrom(selectorArray, field.Index + 1);
+                      if (secret && field.Length > 0 && count < capacity) {
+                          secrets[count++] = SecretField{static_cast<std::size_t>(field.Offset),
+                                                         static_cast<std::size_t>(field.Length)};
+                      }
+                  });
+    return count;
 }

@@ -6,9 +6,11 @@
 #ifndef AEXT_SHOW_PARSED_ZK_ATTRS_H
 #define AEXT_SHOW_PARSED_ZK_ATTRS_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "aextCommonArea.h"
+#include "aextPutTraceData.h"
 #include "aextTableTypes.h"
 
 // The selector ranges of the tables.
@@ -47,5 +49,13 @@ std::int32_t SearchZkiaNameCount(std::int32_t selectorCount, const std::int32_t*
 // channel-authentication password and the key passphrase. Their values are
 // never shown (ShowFieldValueMasked).
 bool IsPasswordSelector(std::int32_t selector);
+
+// Where the values of the password selectors lie among the character
+// attributes of an inquire or set, as the character display lays them out
+// (an unknown selector before a password selector: all the bytes from
+// there on). Fills at most capacity fields; returns their number.
+std::size_t FindZkinqZksetCharSecrets(const CommonArea* area, std::int32_t selectorCount, const std::int32_t* selectors,
+                                      std::int32_t intAttrCount, const std::int32_t* intAttrs,
+                                      std::int32_t charAttrLength, SecretField* secrets, std::size_t capacity);
 
 #endif

@@ -1,6 +1,7 @@
 // ZKINQ and ZKSET traced through zksim with the parsed displays on, for
 // every build variant: every selector and value shown by name after its
-// dump, the directory password masked, an unknown selector reported.
+// dump, the directory password masked in the parsed lines and in the
+// dump, an unknown selector reported.
 #include <gtest/gtest.h>
 
 #include "QueueTraceSupport.h"
@@ -70,8 +71,9 @@ TEST_P(AttributeTrace, InquireShowsSelectorsBeforeAndValuesAfterByName) {
                   // after the call
                   AfterHeader("ZKINQ") + Dump("IntAttrs", Ints(ints)) +
                   Parsed("CODED_CHAR_SET_ID", "819 (ISO 8859-1 ASCII)") + Parsed("MAX_MSG_LENGTH", "4194304") +
-                  Parsed("NAME_COUNT", "2") + Parsed("Q_TYPE", "local") + Dump("CharAttrs", chars) +
-                  Parsed("NAMES", "APP.NAMES.ONE") + Parsed("NAMES", "APP.NAMES.TWO") + Parsed("Q_NAME", "APP.QUEUE") +
+                  Parsed("NAME_COUNT", "2") + Parsed("Q_TYPE", "local") +
+                  Dump("CharAttrs", chars.substr(0, 144) + std::string(32, '*')) + Parsed("NAMES", "APP.NAMES.ONE") +
+                  Parsed("NAMES", "APP.NAMES.TWO") + Parsed("Q_NAME", "APP.QUEUE") +
                   Parsed("LDAP_PASSWORD", std::string(32, '*')));
     EXPECT_TRUE(connection_->Violations().empty());
 }
@@ -86,11 +88,68 @@ TEST_P(AttributeTrace, SetShowsEverythingBeforeTheCall) {
                                 Dump("IntAttrs", Ints(ints)) + Parsed("INHIBIT_GET", "inhibited") +
                                 Parsed("(Unknown value)", "7") + UnknownSelectorBox("0x000007CF") +
                                 Parsed("INHIBIT_EVENT", "disabled") + Lines({"CharAttrLength:96"}) +
-                                Dump("CharAttrs", chars) + Parsed("Q_DESC", "Orders of the shop") +
-                                Parsed("LDAP_PASSWORD", std::string(32, '*')) + AfterHeader("ZKSET"));
+                                Dump("CharAttrs", chars.substr(0, 64) + std::string(32, '*')) +
+                                Parsed("Q_DESC", "Orders of the shop") + Parsed("LDAP_PASSWORD", std::string(32, '*')) +
+                                AfterHeader("ZKSET"));
     EXPECT_EQ(Area()->UnknownAttributeFlag, 1);
     EXPECT_NE(ErrorFileText().find("Unknown API attribute : ZKINQ/ZKSET - Attribute Selector value 0x000007CF"),
               std::string::npos);
+    EXPECT_TRUE(connection_->Violations().empty());
+}
+
+// The password's bytes never reach the trace, wherever the layout of the
+// character attributes puts them; the dump shows asterisks in their place
+// (and the parsed line, rebuilt from them, too), and a password of blanks
+// is dumped as it is.
+TEST_P(AttributeTrace, SetOfAPasswordLeavesNoByteOfItInTheTrace) {
+    const std::string secret = Padded("s3cret-Pw", 32);
+    const std::string masked(32, '*');
+    struct Case {
+        const char* name;
+        std::vector<ZkInt> selectors;
+        std::vector<ZkInt> ints;
+        std::string chars;
+        std::string dumped;  // the character attributes as the dump shows them
+        std::string parsed;  // the parsed lines after the dump
+    };
+    const Case cases[] = {
+        {"the password alone", {2048}, {}, secret, masked, Parsed("LDAP_PASSWORD", masked)},
+        {"after two names of a name list",
+         {19, 2020, 2048},
+         {2},
+         Padded("N.ONE", 48) + Padded("N.TWO", 48) + secret,
+         Padded("N.ONE", 48) + Padded("N.TWO", 48) + masked,
+         Parsed("NAMES", "N.ONE") + Parsed("NAMES", "N.TWO") + Parsed("LDAP_PASSWORD", masked)},
+        {"cut by the end of the buffer",
+         {2016, 2048},
+         {},
+         Padded("APP.QUEUE", 48) + secret.substr(0, 6),
+         Padded("APP.QUEUE", 48) + "******",
+         Parsed("Q_NAME", "APP.QUEUE") + Parsed("LDAP_PASSWORD", "******")},
+        {"of blanks",
+         {2048, 2013},
+         {},
+         std::string(32, ' ') + "desc",
+         std::string(32, ' ') + "desc",
+         Parsed("LDAP_PASSWORD", "") + Parsed("Q_DESC", "desc")},
+        {"behind an unknown selector: the rest",
+         {2013, 2054, 2048},
+         {},
+         Padded("desc", 64) + secret,
+         Padded("desc", 64) + masked,
+         Parsed("Q_DESC", "desc") + UnknownSelectorBox("0x00000806")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection_->Set(QueueHandle, c.selectors, c.ints, c.chars);
+        const std::string records = NewRecords();
+        const std::string charLines = Lines({"CharAttrLength:" + std::to_string(c.chars.size())}) +
+                                      Dump("CharAttrs", c.dumped) + c.parsed + AfterHeader("ZKSET");
+        ASSERT_GE(records.size(), charLines.size());
+        EXPECT_EQ(records.substr(records.size() - charLines.size()), charLines);
+        EXPECT_EQ(records.find("s3cret"), std::string::npos);
+        EXPECT_EQ(records.find("7333"), std::string::npos);  // "s3" in hexadecimal
+    }
     EXPECT_TRUE(connection_->Violations().empty());
 }
 

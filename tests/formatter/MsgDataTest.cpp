@@ -271,6 +271,33 @@ LineList MsgDescLines(const StructureImage& md) {
     return lines;
 }
 
+// The lines of OriginalMsgDesc as the descriptor display writes them.
+LineList OriginalMsgDescText(std::int32_t encoding, const std::string& format, std::int32_t version = 1) {
+    return {Field("Version", std::to_string(version)),
+            Field("Report", "(none)"),
+            Field("MsgType", "DATAGRAM"),
+            Field("Expiry", "-1"),
+            Field("Feedback", "0"),
+            EncodingLine(encoding),
+            Field("CodedCharSetId", Utf8),
+            Field("Format", format),
+            Field("Priority", "0"),
+            Field("Persistence", "PERSISTENT"),
+            Field("MsgId", "(null)"),
+            Field("CorrelId", "(null)"),
+            Field("BackoutCount", "0"),
+            Field("ReplyToQ", ""),
+            Field("ReplyToQMgr", "QM1"),
+            Field("UserIdentifier", "appuser"),
+            Field("AccountingToken", "(null)"),
+            Field("ApplIdentityData", ""),
+            Field("PutApplType", "UNIX"),
+            Field("PutApplName", "sampleapp"),
+            Field("PutDate", ""),
+            Field("PutTime", ""),
+            Field("ApplOriginData", "")};
+}
+
 // ---- the walk ---------------------------------------------------------------------------------------
 
 // Transmission-queue header, descriptor, dead-letter header, descriptor
@@ -335,6 +362,9 @@ void RunWalkCases(const std::vector<WalkCase>& cases) {
             ShowParsedMsgData(capture.Area(), c.format, encoding, msg.Bytes().data(),
                               static_cast<std::int32_t>(msg.Size()));
             EXPECT_EQ(capture.Text(), Lines(c.expected(encoding)));
+            // The closing notice of the trace file follows the reports.
+            EXPECT_EQ(capture.Area()->UnknownAttributeFlag != 0,
+                      capture.Text().find("|* Unknown : ") != std::string::npos);
         }
     }
 }
@@ -372,29 +402,23 @@ TEST(MsgData, TransmissionStepAndLimits) {
                     LineList{Offset(428, 172, "ZKDLH (Dead-letter header)")} + DlhLines(encoding, Str) +
                     GeneralData(600, 7);
          }},
-        {"a version-2 descriptor shows its version-2 fields when their bytes are there", "ZKXMIT  ",
-         [](Msg& msg, std::int32_t) {
-             StructureImage md(364, msg.Big(), false);
-             md.Raw(ZkMd::StrucId, "MD  ");
+        {"a descriptor that says version 2 shows its version-1 fields; a dead-letter header follows it", "ZKXMIT  ",
+         [](Msg& msg, std::int32_t encoding) {
+             StructureImage md = OriginalMsgDesc(msg.Big(), "ZKDEAD  ", encoding);
              md.Int(ZkMd::Version, 2);
-             md.Raw(ZkMd::Format, "ZKSTR   ");
-             md.Int(ZkMd::MsgSeqNumber, 4);
              AppendImage(Xqh(msg), md);
+             Dlh(msg, encoding, "ZKSTR   ");
+             msg.Raw("payload");
          },
          -1,
          [](std::int32_t encoding) {
-             StructureImage md(364, encoding == BigEndian, false);
-             md.Raw(ZkMd::StrucId, "MD  ");
-             md.Int(ZkMd::Version, 2);
-             md.Raw(ZkMd::Format, "ZKSTR   ");
-             md.Int(ZkMd::MsgSeqNumber, 4);
-             // The walk goes on after 324 bytes of descriptor: the 40 bytes
-             // of the version-2 fields are left to the dump.
              return LineList{Offset(0, 104, "ZKXQH (Transmission-queue header)")} + XqhLines() +
-                    LineList{Offset(104, 324, "ZKMD1 (Original message descriptor)")} + MsgDescLines(md) +
-                    GeneralData(428, 40);
+                    LineList{Offset(104, 324, "ZKMD1 (Original message descriptor)")} +
+                    OriginalMsgDescText(encoding, "ZKDEAD (Dead letter header)", 2) +
+                    LineList{Offset(428, 172, "ZKDLH (Dead-letter header)")} + DlhLines(encoding, Str) +
+                    GeneralData(600, 7);
          }},
-        {"the same cut by the limit inside the version-2 fields shows the version-1 fields", "ZKXMIT  ",
+        {"a version-2 descriptor cut by the limit inside its version-2 fields shows the version-1 fields", "ZKXMIT  ",
          [](Msg& msg, std::int32_t) {
              StructureImage md(364, msg.Big(), false);
              md.Raw(ZkMd::StrucId, "MD  ");
@@ -912,6 +936,40 @@ TEST(MsgData, XmlLayout) {
             continue;
         }
         EXPECT_EQ(capture.Text(), Lines(c.expected));
+    }
+}
+
+TEST(MsgData, XmlIndentFollowsTheNestingAtAnyDepth) {
+    // 600 elements inside each other: each level adds 2 to the indent, and
+    // only the text writer cuts it, at the line length less 20; on the way
+    // out the indent falls level by level, so that only the last closing
+    // tag stands at 0.
+    constexpr int Levels = 600;
+    std::string text;
+    for (int i = 0; i < Levels; ++i) {
+        text += "<e>";
+    }
+    for (int i = 0; i < Levels; ++i) {
+        text += "</e>";
+    }
+    for (std::int32_t lineLength : {100, 999}) {
+        SCOPED_TRACE(lineLength);
+        const auto indented = [lineLength](int level, const std::string& tag) {
+            const int indent = 2 * level < lineLength - 20 ? 2 * level : lineLength - 20;
+            return "|> " + std::string(static_cast<std::size_t>(indent), ' ') + tag;
+        };
+        LineList expected = {Offset(0, static_cast<std::uint32_t>(text.size()), "XML data")};
+        for (int level = 0; level < Levels; ++level) {
+            expected.push_back(indented(level, "<e>"));
+        }
+        for (int level = Levels - 1; level >= 0; --level) {
+            expected.push_back(indented(level, "</e>"));
+        }
+        Capture capture;
+        capture.Area()->ParmValue.ShowMaxLenParsedContent = -1;
+        capture.Area()->ParmValue.MaxParsedOutputLineLength = lineLength;
+        EXPECT_EQ(ShowParsedXml(capture.Area(), text.data(), static_cast<std::int32_t>(text.size()), 0, "XML data"), 1);
+        EXPECT_EQ(capture.Text(), Lines(expected));
     }
 }
 

@@ -297,10 +297,18 @@ TEST(Pcf, EachTypeAtTheEdgeOfItsFixedLength) {
         {"string list", 6, "STRING_LIST", 2020, "NAMES", [](Pcf& b) { b.Int(0).Int(2).Int(4).Text("ONE TWO "); }, 32,
          Line("(parm) - CodedCharSetId", "     0 (default / queue_manager)") + Line("(parm) - Count", Fixed(2)) +
              Line("(parm) - Length", Fixed(4)) + Value("ONE") + Value("TWO")},
-        {"string list stops where the bytes end", 6, "STRING_LIST", 2020, "NAMES",
-         [](Pcf& b) { b.Int(0).Int(1000000).Int(4).Text("ONE TWO THR"); }, 35,
-         Line("(parm) - CodedCharSetId", "     0 (default / queue_manager)") + Line("(parm) - Count", Fixed(1000000)) +
-             Line("(parm) - Length", Fixed(4)) + Value("ONE") + Value("TWO")},
+        {"string list whose count lies shows no string", 6, "STRING_LIST", 2020, "NAMES",
+         [](Pcf& b) { b.Int(0).Int(5).Int(4).Text("ONE TWO THR"); }, 35,
+         Line("(parm) - CodedCharSetId", "     0 (default / queue_manager)") + Line("(parm) - Count", Fixed(5)) +
+             Line("(parm) - Length", Fixed(4))},
+        {"string list one byte short of its last string", 6, "STRING_LIST", 2020, "NAMES",
+         [](Pcf& b) { b.Int(0).Int(2).Int(4).Text("ONE TWO "); }, 31,
+         Line("(parm) - CodedCharSetId", "     0 (default / queue_manager)") + Line("(parm) - Count", Fixed(2)) +
+             Line("(parm) - Length", Fixed(4))},
+        {"string list of a huge count and length", 6, "STRING_LIST", 2020, "NAMES",
+         [](Pcf& b) { b.Int(0).Int(0x7FFFFFFF).Int(0x7FFFFFFF).Text("ONE TWO "); }, 32,
+         Line("(parm) - CodedCharSetId", "     0 (default / queue_manager)") +
+             Line("(parm) - Count", Fixed(0x7FFFFFFF)) + Line("(parm) - Length", Fixed(0x7FFFFFFF))},
         {"string list of empty strings", 6, "STRING_LIST", 2020, "NAMES",
          [](Pcf& b) { b.Int(0).Int(0x7FFFFFFF).Int(0); }, 24,
          Line("(parm) - CodedCharSetId", "     0 (default / queue_manager)") +
