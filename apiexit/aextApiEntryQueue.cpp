@@ -24,6 +24,7 @@
 #include "aextReadLimits.h"
 #include "aextShowParsed.h"
 #include "aextShowParsedZkAttrs.h"
+#include "aextSystem.h"
 #include "aextTraceFileIo.h"
 #include "aextZkParms.h"
 #include "zkStructures.h"
@@ -298,7 +299,7 @@ void DumpCharAttrs(CommonArea* area, const Attributes& attrs) {
     // threads may have small stacks. Without it only the title is written.
     auto* copy = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(length)));
     if (copy == nullptr) {
-        PutMessage(area, 1010, -1);
+        PutMessage(area, 1010, SysErrorNoMemory());
         PutHexDataTitle(area, "CharAttrs", attrs.CharAttrs, static_cast<std::uint32_t>(length));
         return;
     }
