@@ -411,6 +411,23 @@ TEST_F(SummaryApiTest, ReadsWhatTheReformatUtilityWroteBeforeItStoppedEarly) {
 
 // ---- summary-only traces ----------------------------------------------------------------------------
 
+// Opens APP.QUEUE (handle 0x0101), puts a message of each text, gets one
+// (the text got) and fails to get another, for want of one.
+void PutAndGet(zksim::Connection& connection, std::initializer_list<const char*> texts, const char* got) {
+    zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+    connection.Open(od, 0x2011, 0x0101);
+    for (const char* text : texts) {
+        zksim::Bytes md = zksim::MakeMsgDesc();
+        zksim::Bytes pmo = zksim::MakePutOptions();
+        zksim::Bytes data = zksim::MakeText(text);
+        connection.Put(0x0101, md, pmo, data);
+    }
+    zksim::Bytes md = zksim::MakeMsgDesc();
+    zksim::Bytes gmo = zksim::MakeGetOptions();
+    connection.Get(0x0101, md, gmo, 100, zksim::MakeText(got));
+    connection.Get(0x0101, md, gmo, 100, {}, {ZKCC_FAILED, ZKRC_NO_MSG_AVAILABLE});
+}
+
 // The summary-only lines of a trace (sequence number of 8 characters,
 // blank, time), of its text or of its file.
 bool IsSummaryLine(const std::string& line) {
@@ -445,18 +462,7 @@ TEST_F(SummaryApiTest, CountsEveryCallOfASummaryOnlyTraceOnce) {
         "ShowSummaryOnly = yes\nShowZkVersion = no\nShowXaCalls = yes\nShowPerformanceIntervalCount = 4\n");
     {
         auto connection = tracer.Connect(7);
-        zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
-        connection->Open(od, 0x2011, 0x0101);
-        for (const char* text : {"one", "two", "three"}) {
-            zksim::Bytes md = zksim::MakeMsgDesc();
-            zksim::Bytes pmo = zksim::MakePutOptions();
-            zksim::Bytes data = zksim::MakeText(text);
-            connection->Put(0x0101, md, pmo, data);
-        }
-        zksim::Bytes md = zksim::MakeMsgDesc();
-        zksim::Bytes gmo = zksim::MakeGetOptions();
-        connection->Get(0x0101, md, gmo, 100, zksim::MakeText("one"));
-        connection->Get(0x0101, md, gmo, 100, {}, {ZKCC_FAILED, ZKRC_NO_MSG_AVAILABLE});
+        PutAndGet(*connection, {"one", "two", "three"}, "one");
         zksim::Bytes xids(152 * 4);
         connection->XaRecover(xids, 4, 1, 0, 1000);
         connection->XaRecover(xids, 4, 1, 0, 123456);
@@ -516,18 +522,7 @@ TEST_F(SummaryApiTest, ReadsASummaryOnlyTraceOfTheExitByColumn) {
     sumtest::ExitTracer tracer("ShowSummaryOnly = yes\nShowZkVersion = no\n");
     {
         auto connection = tracer.Connect(7);
-        zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
-        connection->Open(od, 0x2011, 0x0101);
-        for (const char* text : {"short", "eleven byte"}) {
-            zksim::Bytes md = zksim::MakeMsgDesc();
-            zksim::Bytes pmo = zksim::MakePutOptions();
-            zksim::Bytes data = zksim::MakeText(text);
-            connection->Put(0x0101, md, pmo, data);
-        }
-        zksim::Bytes md = zksim::MakeMsgDesc();
-        zksim::Bytes gmo = zksim::MakeGetOptions();
-        connection->Get(0x0101, md, gmo, 100, zksim::MakeText("eleven byte"));
-        connection->Get(0x0101, md, gmo, 100, {}, {ZKCC_FAILED, ZKRC_NO_MSG_AVAILABLE});
+        PutAndGet(*connection, {"short", "eleven byte"}, "eleven byte");
         connection->Close(0x0101, 0);
         connection->Disc();
         connection->End();
