@@ -1,11 +1,13 @@
 // What the API trace summary costs with very many queues: counts 1,000,000
 // calls over 100,000 distinct queue names (each name met first in a
-// shuffled order, then again and again) into the statistics and writes
-// their tables; then runs jwsumapi whole on a summary-only trace of the same
-// calls and prints its time beside that of the sort it runs, which puts the
-// per-call lines in time order. Each figure is the elapsed time and the
-// processor time (of this process and the commands it ran), which a busy
-// machine inflates less. A program that prints figures, never a test.
+// shuffled order, then again and again, the calls of a queue as far apart
+// as they can be) into the statistics and writes their tables; then runs
+// jwsumapi whole on summary-only traces of one call to each queue and of
+// all these calls, and prints its time beside that of the sort it runs,
+// which puts the per-call lines in time order. Each figure is the elapsed
+// time and the processor time (of this process and the commands it ran),
+// which a busy machine inflates less. A program that prints figures, never
+// a test.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -127,9 +129,9 @@ void WriteCallLine(std::FILE* trace, unsigned sequence, const std::string& name,
     std::fputc('\n', trace);
 }
 
-// jwsumapi on a trace of the calls, and the sort of its per-call lines by
-// itself.
-void MeasureWholeRun(const std::vector<std::string>& names, const std::string& directory) {
+// jwsumapi on a trace of the first calls of the queues, and the sort of its
+// per-call lines by itself.
+void MeasureWholeRun(const std::vector<std::string>& names, int callsPerQueue, const std::string& directory) {
     const std::string tracePath = directory + "/trace.txt";
     const std::string linesPath = directory + "/lines.txt";
     std::FILE* trace = std::fopen(tracePath.c_str(), "w");
@@ -140,7 +142,7 @@ void MeasureWholeRun(const std::vector<std::string>& names, const std::string& d
     }
     std::fputs("|  Addressing mode    : 64-bit\n|  Operating system   : Linux\n|  Show summary only  : yes\n", trace);
     unsigned sequence = 0;
-    for (int call = 0; call < CallsPerQueue; ++call) {
+    for (int call = 0; call < callsPerQueue; ++call) {
         for (const std::string& name : names) {
             WriteCallLine(trace, ++sequence, name, call);
             std::fputs("   1 ", lines);
@@ -170,9 +172,10 @@ void MeasureWholeRun(const std::vector<std::string>& names, const std::string& d
         std::fprintf(stderr, "jwsumapi ended with %d, the sort with %d\n", status, sorted);
         std::exit(1);
     }
-    PrintFigure("jwsumapi: 1,000,000 calls, 100,000 queues, whole run", run);
-    PrintFigure("jwsumapi: the sort of its per-call lines alone", sortOnly);
-    PrintFigure("jwsumapi: the run besides the sort",
+    const std::string calls = callsPerQueue == 1 ? "100,000 calls" : "1,000,000 calls";
+    PrintFigure(("jwsumapi, " + calls + ": whole run").c_str(), run);
+    PrintFigure(("jwsumapi, " + calls + ": the sort of its lines alone").c_str(), sortOnly);
+    PrintFigure(("jwsumapi, " + calls + ": the run besides the sort").c_str(),
                 {run.Elapsed - sortOnly.Elapsed, run.Processor - sortOnly.Processor});
     std::remove(tracePath.c_str());
     std::remove(linesPath.c_str());
@@ -191,7 +194,8 @@ int main() {
         return 1;
     }
     // jwsumapi prints its banner and messages; the figures follow them.
-    MeasureWholeRun(names, directory);
+    MeasureWholeRun(names, 1, directory);
+    MeasureWholeRun(names, CallsPerQueue, directory);
     rmdir(directory);
     return 0;
 }
