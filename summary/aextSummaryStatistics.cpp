@@ -348,7 +348,7 @@ QueueSummaryEntry* SearchDataForAQueue(SummaryStatistics* statistics, const Summ
     // The name as the entry holds it: cut to its size less one.
     std::string_view name(record.ObjectName, strnlen(record.ObjectName, sizeof record.ObjectName));
     name = name.substr(0, sizeof QueueSummaryEntry::QueueName - 1);
-    QueueTable& queues = statistics->Queues;
+    QueueSummaryTable& queues = statistics->Queues;
     auto place = queues.lower_bound(name);
     if (place == queues.end() || place->first != name) {
         QueueSummaryEntry entry{};

@@ -70,12 +70,12 @@ struct QueueSummaryEntry {
 // The queue table: the entries by their QueueName, in byte order; finding
 // or adding a name takes a time that grows with the logarithm of the number
 // of queues, so that a run over very many queues stays fast.
-using QueueTable = std::map<std::string, QueueSummaryEntry, std::less<>>;
+using QueueSummaryTable = std::map<std::string, QueueSummaryEntry, std::less<>>;
 
 // Everything counted in one run. The queue table grows as needed.
 struct SummaryStatistics {
     ResultCountBlock CallSummary[SummaryVerbRowCount];
-    QueueTable Queues;
+    QueueSummaryTable Queues;
 };
 
 // Zeroes the per-verb rows and empties the queue table.
