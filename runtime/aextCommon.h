@@ -78,6 +78,15 @@ void BuildMessageLine(char* out, std::size_t size, CommonArea* area, std::int32_
                       std::int32_t errorNumber, const MessageArg* args, int count, bool forUtility);
 
 // ---- result counters and alerts -------------------------------------------
+// The result classes of a counted call.
+enum class ResultClass { Success, Info, Warning, Fail };
+// The class of an XA call (a function code from ZKXF_XACLOSE to
+// ZKXF_AXUNREG) by the value it returned, which the exit counts as both its
+// completion code and its reason: a value that reports a successful outcome
+// (XA_OK; the number of XIDs xa_recover found; TM_RESUME and TM_JOIN of
+// ax_reg; XA_RDONLY of xa_prepare) is a success, any other is classed as a
+// completion code and reason of that value.
+ResultClass ClassifyXaResult(std::int32_t function, std::int32_t value);
 void IncrementResultCount(CommonArea* area, std::int32_t function, const std::int32_t* compCode,
                           const std::int32_t* reason, ResultCountBlock* cumulative, ResultCountBlock* interval,
                           std::uint8_t timeFlag, std::int64_t processTime, std::uint8_t lengthFlag,
@@ -119,9 +128,15 @@ std::int32_t SelectCcsidByLocaleOrCodePage(char* name, std::uint32_t consoleCode
 // standard output. 0 when it ran and ended with status 0; otherwise message
 // 1002 and -1.
 int PerformCommand(const char* command);
+// The status with which the reformat utility ends when it stopped early,
+// at a dump it could not read or for lack of memory: what it wrote stands.
+constexpr int ReformatStoppedEarly = 1;
 // Runs the reformat utility of the trace's word width ("6": jwtrcfmt64,
 // "3": jwtrcfmt32) from the directory of programPath on inputFile, with
-// outputFile as its output and -q. 0 or -1 (after a message).
+// outputFile as its output and -q. 0 when it ended with status 0,
+// ReformatStoppedEarly when it ended with that status (after message 1002:
+// its output is partial), -1 (after a message) when it could not be started
+// or ended with any other status.
 int CallReformatUtility(const char* programPath, char addressingMode, const char* inputFile,
                         const char* outputFile);
 // Appends a blank (unless the command line is still empty) and a word to

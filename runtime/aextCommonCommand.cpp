@@ -64,6 +64,32 @@ int ReformatProgramPath(char* out, std::size_t size, const char* programPath, co
     return written > 0 && static_cast<std::size_t>(written) < size - directory ? 0 : -1;
 }
 
+// Runs the command, passing its output through; message 1002 when it
+// cannot be started or does not end with status 0. Its exit status, or -1
+// when it could not be started or did not end by itself.
+int RunCommand(const char* command) {
+    // What this program printed so far comes before the command's output.
+    std::fflush(stdout);
+    SysCommandPipe pipe{};
+    if (SysOpenCommandPipe(command, &pipe) != 0) {
+        ReportCommandFailure("popen", command, -1);
+        return -1;
+    }
+    char piece[OutputPieceSize];
+    while (std::fgets(piece, sizeof piece, pipe.Stream) != nullptr) {
+        std::fputs(piece, stdout);
+    }
+    std::fflush(stdout);
+    // A command that ends with a status other than 0 leaves no system error
+    // of its own: the message then shows none.
+    SysSetLastError(0);
+    int status = SysCloseCommandPipe(&pipe);
+    if (status != 0) {
+        ReportCommandFailure("pclose", command, -1);
+    }
+    return status;
+}
+
 }  // namespace
 
 int AppendCommandWord(char* command, std::size_t size, const char* word, bool quote) {
@@ -91,26 +117,7 @@ int AppendCommandWord(char* command, std::size_t size, const char* word, bool qu
 }
 
 int PerformCommand(const char* command) {
-    // What this program printed so far comes before the command's output.
-    std::fflush(stdout);
-    SysCommandPipe pipe{};
-    if (SysOpenCommandPipe(command, &pipe) != 0) {
-        ReportCommandFailure("popen", command, -1);
-        return -1;
-    }
-    char piece[OutputPieceSize];
-    while (std::fgets(piece, sizeof piece, pipe.Stream) != nullptr) {
-        std::fputs(piece, stdout);
-    }
-    std::fflush(stdout);
-    // A command that ends with a status other than 0 leaves no system error
-    // of its own: the message then shows none.
-    SysSetLastError(0);
-    if (SysCloseCommandPipe(&pipe) != 0) {
-        ReportCommandFailure("pclose", command, -1);
-        return -1;
-    }
-    return 0;
+    return RunCommand(command) == 0 ? 0 : -1;
 }
 
 int CallReformatUtility(const char* programPath, char addressingMode, const char* inputFile,
@@ -133,5 +140,9 @@ int CallReformatUtility(const char* programPath, char addressingMode, const char
         ReportCommandFailure("popen", programPath, E2BIG);
         return -1;
     }
-    return PerformCommand(command);
+    int status = RunCommand(command);
+    if (status == 0 || status == ReformatStoppedEarly) {
+        return status;
+    }
+    return -1;
 }

@@ -18,8 +18,6 @@ constexpr std::size_t PathSize = 300;
 constexpr std::size_t AlertLineSize = 512;
 constexpr std::int32_t AnyValue = -1;
 
-enum class ResultClass { Success, Info, Warning, Fail };
-
 // Reasons that report a state of the queue manager or of the data rather
 // than an error of the program.
 constexpr std::int32_t InfoReasons[] = {
@@ -260,6 +258,10 @@ void CountInBlock(ResultCountBlock* block, ResultCountBlock* totalBlock, ResultC
 }
 
 }  // namespace
+
+ResultClass ClassifyXaResult(std::int32_t function, std::int32_t value) {
+    return IsXaSuccess(function, value) ? ResultClass::Success : ClassifyResult(value, value);
+}
 
 void IncrementResultCount(CommonArea* area, std::int32_t function, const std::int32_t* compCode,
                           const std::int32_t* reason, ResultCountBlock* cumulative, ResultCountBlock* interval,

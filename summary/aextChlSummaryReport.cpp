@@ -120,10 +120,11 @@ void TakeLabelledLine(ChannelFlowRecord* record, const ChannelLabel& label, cons
     SetStringUntilBlankChl(value, field, label.Length, label.Blanks, label.Keep);
 }
 
-// The reading of the reformatted trace into the report.
+// The reading of the reformatted trace into the report; it ends early when
+// a write to the report fails.
 void WriteChannelReport(ChlSummaryRun* run, std::FILE* work) {
     char line[TraceLineSize];
-    while (ReadTraceLine(line, work) != nullptr) {
+    while (std::ferror(run->Report) == 0 && ReadTraceLine(line, work) != nullptr) {
         TakeChannelLine(run, line);
     }
     // The last flow of a trace is written as the next record would have
@@ -165,8 +166,12 @@ int RunChlSummary(int argc, char** argv) {
     }
     char workPath[SummaryPathSize];
     WorkFilePath(workPath, sizeof workPath, cleanup.Work, WorkFileName);
-    if (RefuseOutputThatIs(outputName, workPath) != 0 ||
-        ReformatInputTraceFile(programPath, inputName, workPath) != 0) {
+    if (RefuseOutputThatIs(outputName, workPath) != 0) {
+        return -1;
+    }
+    // A trace the reformat utility stopped early on is listed up to there.
+    int reformatted = ReformatInputTraceFile(programPath, inputName, workPath);
+    if (reformatted < 0) {
         return -1;
     }
     cleanup.WorkStream = SysOpenStreamRead(workPath);
@@ -184,14 +189,17 @@ int RunChlSummary(int argc, char** argv) {
     run.Report = cleanup.Report;
     ResetChannelFlowRecord(&run.Record);
     WriteChannelReport(&run, cleanup.WorkStream);
-    std::fclose(cleanup.Report);
+    std::FILE* report = cleanup.Report;
     cleanup.Report = nullptr;
+    if (CloseOutput(report, outputName) != 0) {
+        return -1;
+    }
     std::fclose(cleanup.WorkStream);
     cleanup.WorkStream = nullptr;
     RunRemoveCommand(workPath);
     RemoveWorkDirectory(&cleanup.Work, {WorkFileName});
     ShowRunEnd(outputName);
-    return 0;
+    return reformatted == ReformatStoppedEarly ? 1 : 0;
 }
 
 }  // namespace
@@ -290,7 +298,7 @@ void TakeChannelLine(ChlSummaryRun* run, const char* line) {
         }
     }
     if (line[0] == '|' && !StartsWith(line, ParsedPrefix)) {
-        std::fputs(line, run->Report);
+        PutTraceLine(run->Report, line);
     }
 }
 

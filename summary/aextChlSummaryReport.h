@@ -36,12 +36,14 @@ struct ChlSummaryRun {
     bool FlowPending;         // a flow began and has not been written yet
 };
 
-// The whole run: 0 when the report was written, -1 (after a message)
-// otherwise.
+// The whole run: 0 when the report was written, 1 when it was written from
+// the part of the trace that the reformat utility read before it stopped
+// early, -1 (after a message) otherwise.
 int ChlSummaryMain(int argc, char** argv);
 
 // Checks the trace's profile and runs the reformat utility on a full trace.
-// 0, or -1 after a message (a summary-only trace is refused).
+// 0, ReformatStoppedEarly when the utility stopped early (its output is
+// partial), or -1 after a message (a summary-only trace is refused).
 int ReformatInputTraceFile(const char* programPath, const char* traceName, const char* workFileName);
 
 // The record's values at the start of a flow.

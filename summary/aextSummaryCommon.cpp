@@ -80,8 +80,18 @@ void WriteReportHead(std::FILE* report, const char* title, const char* inputName
 }
 
 char* ReadTraceLine(char* line, std::FILE* stream) {
+    // fgets fills the last byte only when it read as much as fits; a line
+    // that then has not ended is cut, and its rest skipped.
+    constexpr char Unread = 1;
+    line[TraceLineSize - 1] = Unread;
     if (std::fgets(line, TraceLineSize, stream) == nullptr) {
         return nullptr;
+    }
+    if (line[TraceLineSize - 1] == '\0' && line[TraceLineSize - 2] != '\n') {
+        int c;
+        do {
+            c = std::getc(stream);
+        } while (c != EOF && c != '\n');
     }
     std::size_t length = std::strlen(line);
     if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n') {
@@ -89,6 +99,37 @@ char* ReadTraceLine(char* line, std::FILE* stream) {
         line[length - 1] = '\0';
     }
     return line;
+}
+
+void PutTraceLine(std::FILE* stream, const char* line) {
+    std::size_t length = std::strlen(line);
+    std::fputs(line, stream);
+    if (length == 0 || line[length - 1] != '\n') {
+        std::fputc('\n', stream);
+    }
+}
+
+int CheckOutputWrites(std::FILE* stream, const char* path) {
+    // A failed write leaves the stream's error flag set; the system error is
+    // that of the last write tried, which the flush repeats for what is
+    // still buffered.
+    if (std::fflush(stream) != 0 || std::ferror(stream) != 0) {
+        PutMessage(nullptr, 1001, -1, path, "write");
+        return -1;
+    }
+    return 0;
+}
+
+int CloseOutput(std::FILE* stream, const char* path) {
+    if (CheckOutputWrites(stream, path) != 0) {
+        std::fclose(stream);
+        return -1;
+    }
+    if (std::fclose(stream) != 0) {
+        PutMessage(nullptr, 1001, -1, path, "close");
+        return -1;
+    }
+    return 0;
 }
 
 int RefuseOutputThatIs(const char* outputName, const char* path) {
@@ -107,8 +148,12 @@ int MakeWorkDirectory(WorkDirectory* work, const char* outputName) {
     LineWriter name(pattern + directory, sizeof pattern - directory);
     name.Append(WorkDirectoryPattern);
     work->Path[0] = '\0';
-    if (std::strlen(outputName) >= sizeof pattern - 20 || SysMakeUniqueDirectory(pattern) != 0) {
-        PutMessage(nullptr, 1001, -1, pattern, "mkdir");
+    bool fits = std::strlen(outputName) < sizeof pattern - 20;
+    if (!fits || SysMakeUniqueDirectory(pattern) != 0) {
+        int error = fits ? errno : -1;
+        // No directory to make it in: the output cannot be opened either.
+        bool noDirectory = error == ENOENT || error == ENOTDIR;
+        PutMessage(nullptr, 1001, error, noDirectory ? outputName : pattern, noDirectory ? "open" : "mkdir");
         return -1;
     }
     LineWriter path(work->Path, sizeof work->Path);

@@ -1,6 +1,6 @@
 // What the two summary utilities share: the banner and help text, the
-// report's head, the output name, the work directory of a run and the
-// reading of trace lines.
+// report's head, the output name, the work directory of a run, the checks
+// of what they write and the reading of trace lines.
 #ifndef AEXT_SUMMARY_COMMON_H
 #define AEXT_SUMMARY_COMMON_H
 
@@ -15,8 +15,8 @@ constexpr const char* SummaryUtilityVersion = "2.52";
 // Room for a path: longer than any the system opens.
 constexpr std::size_t SummaryPathSize = 4200;
 // A line read from a trace, a work file or a list: at most 997 characters
-// (its line feed counted) and the terminating zero; a longer line is read
-// as several.
+// (its line feed counted) and the terminating zero; the rest of a longer
+// line is skipped.
 constexpr int TraceLineSize = 998;
 
 // The word width of this build: 32 or 64.
@@ -38,8 +38,23 @@ int MakeDefaultOutputName(char* out, std::size_t size, const char* inputName);
 void WriteReportHead(std::FILE* report, const char* title, const char* inputName);
 
 // Reads the next line into line (TraceLineSize bytes); a carriage return
-// before the line feed is dropped. Null at the end of the stream.
+// before the line feed is dropped. Of a line longer than 997 characters the
+// first 997 are read, without a line feed, and the rest is skipped, so that
+// no part of it is ever taken for a line of its own. Null at the end of the
+// stream.
 char* ReadTraceLine(char* line, std::FILE* stream);
+
+// Writes a line read by ReadTraceLine, with a line feed where it has none.
+void PutTraceLine(std::FILE* stream, const char* line);
+
+// Checks the writes to an output so far (a report or a work file): its
+// buffer is written out, and a write that failed is reported by message
+// 1001 with the file's name and "write". 0, or -1 after the message.
+int CheckOutputWrites(std::FILE* stream, const char* path);
+// Closes an output after checking its writes; a close that fails is
+// reported by message 1001 with the file's name and "close". The stream is
+// closed in any case. 0, or -1 after the message.
+int CloseOutput(std::FILE* stream, const char* path);
 
 inline bool StartsWith(const char* text, std::string_view prefix) {
     return std::string_view(text).substr(0, prefix.size()) == prefix;
@@ -57,7 +72,9 @@ struct WorkDirectory {
     char Path[SummaryPathSize];  // ends with '/'; empty while none is made
 };
 
-// Makes the directory; message 1001 and -1 on failure.
+// Makes the directory beside the output; message 1001 and -1 on failure:
+// with the output's name and "open" when the output's directory does not
+// exist, else with the work directory's name and "mkdir".
 int MakeWorkDirectory(WorkDirectory* work, const char* outputName);
 // The path of a work file in the directory.
 void WorkFilePath(char* out, std::size_t size, const WorkDirectory& work, const char* fileName);

@@ -2,6 +2,7 @@
 // line per call in time order and the statistics per verb and per queue.
 #include "aextSummaryReport.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -31,8 +32,6 @@ constexpr std::string_view OperatingSystemLabel = "|  Operating system   : ";
 constexpr std::size_t ProfileValueColumn = 24;
 constexpr std::size_t SystemNameLength = 9;
 constexpr int ProfileLineLimit = 101;
-// The queue table starts with room for this many queues.
-constexpr std::size_t InitialQueueCount = 1000;
 
 struct TraceProfile {
     char AddressingMode;  // 0 until found
@@ -65,9 +64,15 @@ bool ReadTraceProfile(std::FILE* trace, TraceProfile* profile) {
 
 // ---- summary-only lines ------------------------------------------------------------
 
-// Columns of a summary-only line of the Linux builds; the Windows build's
-// time stamp is 18 characters longer.
+// Columns of a summary-only line of the Linux builds with a sequence
+// number of 8 characters; the Windows build's time stamp is 18 characters
+// longer.
 constexpr std::size_t WindowsColumnShift = 18;
+constexpr std::size_t SequenceWidth = 8;
+constexpr std::size_t ApiNameColumn = 39;
+constexpr std::size_t ApiNameLength = 11;
+// Where an XA call's value fields begin: right after its name.
+constexpr std::size_t XaValueColumn = ApiNameColumn + ApiNameLength;
 
 // A field of SummaryCallRecord: its offset and size.
 #define RECORD_FIELD(name) offsetof(SummaryCallRecord, name), sizeof(SummaryCallRecord::name)
@@ -79,32 +84,74 @@ struct SummaryColumn {
     std::size_t Size;
 };
 
+// The columns after the function name, of every call but the XA calls.
 constexpr SummaryColumn SummaryColumns[] = {
-    {39, 11, RECORD_FIELD(ApiName)},     {52, 1, RECORD_FIELD(CompCode)},    {54, 4, RECORD_FIELD(Reason)},
-    {58, 13, RECORD_FIELD(ProcessTime)}, {73, 48, RECORD_FIELD(ObjectName)}, {171, 9, RECORD_FIELD(DataLength)},
-    {171, 9, RECORD_FIELD(BufferLength)},
+    {52, 1, RECORD_FIELD(CompCode)},     {54, 4, RECORD_FIELD(Reason)},      {58, 13, RECORD_FIELD(ProcessTime)},
+    {73, 48, RECORD_FIELD(ObjectName)},  {171, 9, RECORD_FIELD(DataLength)}, {171, 9, RECORD_FIELD(BufferLength)},
 };
-
-bool IsSummaryCallLine(const char* line) {
-    return std::strlen(line) >= 20 && line[8] == ' ' && line[9] == '[';
-}
 
 char* RecordField(SummaryCallRecord* record, std::size_t offset) {
     return reinterpret_cast<char*>(record) + offset;
 }
 
+void CopyCut(char* destination, std::size_t size, std::string_view text) {
+    std::size_t length = text.size() < size ? text.size() : size - 1;
+    std::memcpy(destination, text.data(), length);
+    destination[length] = '\0';
+}
+
+// A field by column; columns past the end of the line give nothing.
+void TakeColumn(std::string_view line, std::size_t start, std::size_t length, char* field, std::size_t size) {
+    if (start < line.size()) {
+        CopyCut(field, size, line.substr(start, length));
+        StringTrim(field);
+    }
+}
+
+bool IsXaCall(const char* apiName) {
+    return StartsWith(apiName, "xa_") || StartsWith(apiName, "ax_");
+}
+
+// The fields of an XA call's line after its name: the value "%3d", the same
+// value "%5d", a blank and the process time. They widen with the value, and
+// a value of five characters or more leaves no blank between the first two,
+// which then are its two equal halves.
+void ReadXaSummaryFields(std::string_view rest, SummaryCallRecord* record) {
+    constexpr std::string_view Blanks = " \n";
+    std::string_view words[3];
+    std::size_t count = 0;
+    for (std::size_t at = rest.find_first_not_of(Blanks); at != std::string_view::npos && count < 3;
+         at = rest.find_first_not_of(Blanks, at)) {
+        std::size_t end = std::min(rest.find_first_of(Blanks, at), rest.size());
+        words[count++] = rest.substr(at, end - at);
+        at = end;
+    }
+    std::string_view compCode = words[0];
+    std::string_view reason = words[1];
+    std::string_view processTime = words[2];
+    if (reason.find_first_of(".,") != std::string_view::npos) {
+        compCode = words[0].substr(0, words[0].size() / 2);
+        reason = words[0].substr(words[0].size() / 2);
+        processTime = words[1];
+    }
+    CopyCut(record->CompCode, sizeof record->CompCode, compCode);
+    CopyCut(record->Reason, sizeof record->Reason, reason);
+    CopyCut(record->ProcessTime, sizeof record->ProcessTime, processTime);
+}
+
 // The per-call line of a summary-only trace is its own line after the trace
-// number.
+// number. Reading ends early when a write to the work file fails.
 void ReadSummaryOnlyLines(SummaryApiRun* run, std::FILE* trace, unsigned traceNumber, bool windowsTrace) {
     char line[TraceLineSize];
-    while (ReadTraceLine(line, trace) != nullptr) {
-        if (!IsSummaryCallLine(line)) {
+    while (std::ferror(run->WorkStream) == 0 && ReadTraceLine(line, trace) != nullptr) {
+        if (SummaryCallLineShift(line) < 0) {
             continue;
         }
-        std::size_t length = std::strlen(line);
-        // A last line without its line feed still ends its line in the work
-        // file, so that it never runs into the next trace's first line.
-        std::fprintf(run->WorkStream, "%4u %s%s", traceNumber, line, line[length - 1] == '\n' ? "" : "\n");
+        // A last line without its line feed (or a line cut at its length)
+        // still ends its line in the work file, so that it never runs into
+        // the next line.
+        std::fprintf(run->WorkStream, "%4u ", traceNumber);
+        PutTraceLine(run->WorkStream, line);
         SummaryCallRecord record{};
         ReadSummaryOnlyFields(line, windowsTrace, &record);
         AddSummaryData(&run->Statistics, &record);
@@ -150,12 +197,6 @@ constexpr LabelField LabelFields[] = {
 };
 
 #undef RECORD_FIELD
-
-void CopyCut(char* destination, std::size_t size, std::string_view text) {
-    std::size_t length = text.size() < size ? text.size() : size - 1;
-    std::memcpy(destination, text.data(), length);
-    destination[length] = '\0';
-}
 
 void TakeLabelledValue(SummaryCallRecord* record, const LabelField& field, std::string_view value) {
     char* destination = RecordField(record, field.Field);
@@ -231,6 +272,16 @@ void AppendMessageColumns(LineWriter* line, SummaryCallRecord* record, const Mes
     }
 }
 
+// The writes of a trace's lines to the work file, checked before anything
+// else can change the system's error: -1, after a message, when one failed.
+int CheckWorkFile(SummaryApiRun* run) {
+    if (CheckOutputWrites(run->WorkStream, run->BeforeSortPath) != 0) {
+        run->WriteFailed = true;
+        return -1;
+    }
+    return 0;
+}
+
 // ---- the input: one trace or a list of traces ------------------------------------------------
 
 struct InputTrace {
@@ -261,17 +312,22 @@ void ReadInputFile(std::FILE* input, const char* inputName, std::vector<InputTra
     }
 }
 
-// The sort of the per-call lines into the report, by the time stamp on.
-void SortCallLines(const SummaryApiRun& run, const char* outputName) {
+// The sort of the per-call lines into the report, by the time stamp on:
+// the lines reach the report only through it, so a sort that fails is
+// reported by message 1001 with the report's name and "sort". 0, or -1
+// after the message.
+int SortCallLines(const SummaryApiRun& run, const char* outputName) {
     char command[3 * (4 * SummaryPathSize + 3) + 32] = "";
     if (AppendCommandWord(command, sizeof command, "sort", false) == 0 &&
         AppendCommandWord(command, sizeof command, "-k 3", false) == 0 &&
         AppendCommandWord(command, sizeof command, "<", false) == 0 &&
         AppendCommandWord(command, sizeof command, run.BeforeSortPath, true) == 0 &&
         AppendCommandWord(command, sizeof command, ">>", false) == 0 &&
-        AppendCommandWord(command, sizeof command, outputName, true) == 0) {
-        PerformCommand(command);
+        AppendCommandWord(command, sizeof command, outputName, true) == 0 && PerformCommand(command) == 0) {
+        return 0;
     }
+    PutMessage(nullptr, 1001, 0, outputName, "sort");
+    return -1;
 }
 
 // Closes what a run leaves open and removes its work directory, however
@@ -327,16 +383,38 @@ int OpenWorkAndOutput(SummaryApiRun* run, RunCleanup* cleanup, const char* outpu
     return 0;
 }
 
-// Reads every trace into the work file; a trace that gives -1 ends a list.
-void ProcessTraces(SummaryApiRun* run, std::FILE* output, const std::vector<InputTrace>& traces) {
+// Reads every trace into the work file; a trace that gives -1 ends a list
+// and leaves the report incomplete. -1 (after a message) when a write to
+// the report or the work file failed.
+int ProcessTraces(SummaryApiRun* run, std::FILE* output, const char* outputName,
+                  const std::vector<InputTrace>& traces) {
     unsigned number = 0;
     for (const InputTrace& trace : traces) {
         ++number;
         std::fprintf(output, "%4u %s\n", number, trace.Entry.c_str());
+        if (CheckOutputWrites(output, outputName) != 0) {
+            return -1;
+        }
         if (ProcessForAnInputTraceFile(run, number, trace.Path.c_str()) != 0) {
+            run->Incomplete = true;
             break;
         }
     }
+    return run->WriteFailed ? -1 : 0;
+}
+
+// Closes the report and the work file before the sort; -1 after a message
+// when a write or a close failed.
+int CloseReportAndWorkFile(SummaryApiRun* run, RunCleanup* cleanup, const char* outputName) {
+    std::FILE* output = cleanup->Output;
+    cleanup->Output = nullptr;
+    std::FILE* work = run->WorkStream;
+    run->WorkStream = nullptr;
+    int closed = CloseOutput(output, outputName);
+    if (CloseOutput(work, run->BeforeSortPath) != 0) {
+        closed = -1;
+    }
+    return closed;
 }
 
 int RunSummaryApi(SummaryApiRun* run, int argc, char** argv) {
@@ -363,15 +441,15 @@ int RunSummaryApi(SummaryApiRun* run, int argc, char** argv) {
         return -1;
     }
     WriteReportHead(cleanup.Output, SummaryApiTitle, inputName);
-    run->Statistics.Queues.reserve(InitialQueueCount);
-    ProcessTraces(run, cleanup.Output, traces);
+    if (CheckOutputWrites(cleanup.Output, outputName) != 0 ||
+        ProcessTraces(run, cleanup.Output, outputName, traces) != 0) {
+        return -1;
+    }
 
     std::fprintf(cleanup.Output, "\n%s\n", CallColumnHeader);
-    std::fclose(cleanup.Output);
-    cleanup.Output = nullptr;
-    std::fclose(run->WorkStream);
-    run->WorkStream = nullptr;
-    SortCallLines(*run, outputName);
+    if (CloseReportAndWorkFile(run, &cleanup, outputName) != 0 || SortCallLines(*run, outputName) != 0) {
+        return -1;
+    }
     RunRemoveCommand(run->BeforeSortPath);
 
     cleanup.Output = SysOpenStreamAppend(outputName);
@@ -380,11 +458,14 @@ int RunSummaryApi(SummaryApiRun* run, int argc, char** argv) {
         return -1;
     }
     UtilPutSummaryRecord(cleanup.Output, run->Statistics);
-    std::fclose(cleanup.Output);
+    std::FILE* output = cleanup.Output;
     cleanup.Output = nullptr;
+    if (CloseOutput(output, outputName) != 0) {
+        return -1;
+    }
     RemoveWorkDirectory(&run->Work, {BeforeSortFileName, ReformatFileName});
     ShowRunEnd(outputName);
-    return run->ReformatFailed ? 1 : 0;
+    return run->Incomplete ? 1 : 0;
 }
 
 }  // namespace
@@ -395,17 +476,32 @@ void SetStringUntilBlank(const char* text, char* destination, std::size_t size) 
     StringTrim(destination);
 }
 
+int SummaryCallLineShift(std::string_view line) {
+    std::size_t digits = line.find_first_not_of(' ');
+    if (digits == std::string_view::npos) {
+        return -1;
+    }
+    std::size_t end = line.find_first_not_of("0123456789", digits);
+    if (end == std::string_view::npos || end == digits || end < SequenceWidth || line.substr(end, 2) != " [") {
+        return -1;
+    }
+    return static_cast<int>(end - SequenceWidth);
+}
+
 void ReadSummaryOnlyFields(const char* line, bool windowsTrace, SummaryCallRecord* record) {
     std::memset(record, 0, sizeof *record);
     std::string_view text(line);
-    std::size_t shift = windowsTrace ? WindowsColumnShift : 0;
-    for (const SummaryColumn& column : SummaryColumns) {
-        std::size_t start = column.Column + shift;
-        char* field = RecordField(record, column.Field);
-        if (start < text.size()) {
-            CopyCut(field, column.Size, text.substr(start, column.Length));
-            StringTrim(field);
+    int wider = SummaryCallLineShift(text);
+    std::size_t shift = (wider > 0 ? static_cast<std::size_t>(wider) : 0) + (windowsTrace ? WindowsColumnShift : 0);
+    TakeColumn(text, ApiNameColumn + shift, ApiNameLength, record->ApiName, sizeof record->ApiName);
+    if (IsXaCall(record->ApiName)) {
+        if (XaValueColumn + shift < text.size()) {
+            ReadXaSummaryFields(text.substr(XaValueColumn + shift), record);
         }
+        return;
+    }
+    for (const SummaryColumn& column : SummaryColumns) {
+        TakeColumn(text, column.Column + shift, column.Length, RecordField(record, column.Field), column.Size);
     }
 }
 
@@ -469,11 +565,12 @@ void ReadReformattedTraceData(SummaryApiRun* run, unsigned traceNumber) {
     std::FILE* work = SysOpenStreamRead(run->ReformatPath);
     if (work == nullptr) {
         PutMessage(nullptr, 1001, -1, run->ReformatPath, "open");
+        run->Incomplete = true;
         return;
     }
     SummaryCallRecord record{};
     char line[TraceLineSize];
-    while (ReadTraceLine(line, work) != nullptr) {
+    while (std::ferror(run->WorkStream) == 0 && ReadTraceLine(line, work) != nullptr) {
         TakeReformattedLine(run, &record, line, traceNumber);
     }
     // The last call of a trace is written as the next record would have
@@ -497,14 +594,21 @@ int ProcessForAnInputTraceFile(SummaryApiRun* run, unsigned traceNumber, const c
     if (profile.SummaryOnly != 'n') {
         ReadSummaryOnlyLines(run, trace, traceNumber, StartsWith(profile.SystemName, "Windows"));
         std::fclose(trace);
-        return 0;
+        return CheckWorkFile(run);
     }
     std::fclose(trace);
-    if (CallReformatUtility(run->ProgramPath, profile.AddressingMode, traceName, run->ReformatPath) != 0) {
-        run->ReformatFailed = true;
+    int reformatted = CallReformatUtility(run->ProgramPath, profile.AddressingMode, traceName, run->ReformatPath);
+    if (reformatted < 0) {
         return -1;
     }
+    // A trace the reformat utility stopped early on: its calls up to there.
+    if (reformatted == ReformatStoppedEarly) {
+        run->Incomplete = true;
+    }
     ReadReformattedTraceData(run, traceNumber);
+    if (CheckWorkFile(run) != 0) {
+        return -1;
+    }
     RunRemoveCommand(run->ReformatPath);
     return 0;
 }

@@ -7,6 +7,7 @@
 #define AEXT_SUMMARY_REPORT_H
 
 #include <cstdio>
+#include <string_view>
 
 #include "aextSummaryCommon.h"
 #include "aextSummaryStatistics.h"
@@ -21,16 +22,21 @@ struct SummaryApiRun {
     char BeforeSortPath[SummaryPathSize];  // the per-call lines before the sort
     char ReformatPath[SummaryPathSize];    // the reformat utility's output
     std::FILE* WorkStream;                 // writes BeforeSortPath
-    bool ReformatFailed;                   // the report lacks a trace the reformat utility failed on
+    bool Incomplete;    // the report lacks calls: a trace was refused, unread or reformatted in part
+    bool WriteFailed;   // a write to the work file failed (reported): the run ends
 };
 
 // The whole run: 0 when the report was completed, 1 when it was completed
-// but lacks traces because the reformat utility failed, -1 (after a
-// message) when it could not be written.
+// but lacks calls of a trace that was refused, could not be read or was
+// reformatted only in part, -1 (after a message) when it could not be
+// written.
 int SummaryApiMain(int argc, char** argv);
 
 // One trace: its profile checked, then its calls read into the work file
-// and counted. 0, or -1 after a message (a list stops there).
+// and counted. 0, or -1 after a message (a list stops there). A trace the
+// reformat utility stopped early on gives the calls of its partial output,
+// 0, and marks the run incomplete; a failed write to the work file gives -1
+// and marks the run failed.
 int ProcessForAnInputTraceFile(SummaryApiRun* run, unsigned traceNumber, const char* traceName);
 
 // Reads the reformat utility's output (ReformatPath) record by record.
@@ -44,8 +50,17 @@ void TakeReformattedLine(SummaryApiRun* run, SummaryCallRecord* record, const ch
 // ApiName writes and counts nothing.
 void PutARecord(SummaryApiRun* run, SummaryCallRecord* record, unsigned traceNumber);
 
-// Reads the fields of a summary-only line by column (18 columns further
-// right in a trace of the Windows build) into a zeroed record, trimmed.
+// A call line of a summary-only trace: the sequence number right-aligned
+// in at least 8 characters (blanks, then at least one digit), a blank and
+// "[". Returns by how many characters the number is wider than 8, which
+// moves every later column as far, or -1 for any other line.
+int SummaryCallLineShift(std::string_view line);
+
+// Reads the fields of a summary-only call line into a zeroed record,
+// trimmed: by column, moved right as far as the sequence number is wider
+// than 8 characters and, in a trace of the Windows build, 18 further; the
+// value fields and the process time of an XA call field by field, since
+// they widen with the value.
 void ReadSummaryOnlyFields(const char* line, bool windowsTrace, SummaryCallRecord* record);
 
 // Copies the text up to its first blank into destination (size bytes) and

@@ -5,37 +5,61 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "aextCommon.h"
 #include "aextLineWriter.h"
 #include "aextMiscString.h"
+#include "zkExit.h"
 
 namespace {
 
 // A row of the per-verb table: its name, the block of a queue's statistics
 // that the verb also counts in (-1: none), the length block of the message
-// verbs (-1: none) and whether their length is the data length (gets) or
-// the buffer length (puts).
+// verbs (-1: none), whether their length is the data length (gets) or the
+// buffer length (puts), and the function code of an XA call (0 for the
+// queue manager's verbs), by which its result is classed.
 struct VerbRowEntry {
     std::string_view Name;
     int QueueVerb;
     int MessageVerb;
     bool LengthFromData;
+    std::int32_t XaFunction;
 };
 
 constexpr VerbRowEntry VerbRows[SumTotal] = {
-    {"ZKCONN", -1, -1, false},  {"ZKCONNX", -1, -1, false},   {"ZKDISC", -1, -1, false},
-    {"ZKOPEN", 0, -1, false},   {"ZKCLOSE", 1, -1, false},    {"ZKPUT1", 2, 0, false},
-    {"ZKPUT", 3, 1, false},     {"ZKGET", 4, 2, true},        {"ZKINQ", 5, -1, false},
-    {"ZKSET", 6, -1, false},    {"ZKBEGIN", -1, -1, false},   {"ZKCMIT", -1, -1, false},
-    {"ZKBACK", -1, -1, false},  {"ZKSTAT", -1, -1, false},    {"ZKSUB", 7, -1, false},
-    {"ZKSUBRQ", -1, -1, false}, {"ZKCTL", -1, -1, false},     {"ZKCB", 8, -1, false},
-    {"ZKCB_FU", 9, 3, true},    {"xa_close", -1, -1, false},  {"xa_commit", -1, -1, false},
-    {"xa_complete", -1, -1, false}, {"xa_end", -1, -1, false}, {"xa_forget", -1, -1, false},
-    {"xa_open", -1, -1, false}, {"xa_prepare", -1, -1, false}, {"xa_recover", -1, -1, false},
-    {"xa_rollback", -1, -1, false}, {"xa_start", -1, -1, false}, {"ax_reg", -1, -1, false},
-    {"ax_unreg", -1, -1, false},
+    {"ZKCONN", -1, -1, false, 0},
+    {"ZKCONNX", -1, -1, false, 0},
+    {"ZKDISC", -1, -1, false, 0},
+    {"ZKOPEN", 0, -1, false, 0},
+    {"ZKCLOSE", 1, -1, false, 0},
+    {"ZKPUT1", 2, 0, false, 0},
+    {"ZKPUT", 3, 1, false, 0},
+    {"ZKGET", 4, 2, true, 0},
+    {"ZKINQ", 5, -1, false, 0},
+    {"ZKSET", 6, -1, false, 0},
+    {"ZKBEGIN", -1, -1, false, 0},
+    {"ZKCMIT", -1, -1, false, 0},
+    {"ZKBACK", -1, -1, false, 0},
+    {"ZKSTAT", -1, -1, false, 0},
+    {"ZKSUB", 7, -1, false, 0},
+    {"ZKSUBRQ", -1, -1, false, 0},
+    {"ZKCTL", -1, -1, false, 0},
+    {"ZKCB", 8, -1, false, 0},
+    {"ZKCB_FU", 9, 3, true, 0},
+    {"xa_close", -1, -1, false, ZKXF_XACLOSE},
+    {"xa_commit", -1, -1, false, ZKXF_XACOMMIT},
+    {"xa_complete", -1, -1, false, ZKXF_XACOMPLETE},
+    {"xa_end", -1, -1, false, ZKXF_XAEND},
+    {"xa_forget", -1, -1, false, ZKXF_XAFORGET},
+    {"xa_open", -1, -1, false, ZKXF_XAOPEN},
+    {"xa_prepare", -1, -1, false, ZKXF_XAPREPARE},
+    {"xa_recover", -1, -1, false, ZKXF_XARECOVER},
+    {"xa_rollback", -1, -1, false, ZKXF_XAROLLBACK},
+    {"xa_start", -1, -1, false, ZKXF_XASTART},
+    {"ax_reg", -1, -1, false, ZKXF_AXREG},
+    {"ax_unreg", -1, -1, false, ZKXF_AXUNREG},
 };
 
 // The per-queue tables, in their order: the verb's row of VerbRows.
@@ -71,22 +95,53 @@ constexpr const char* LengthTimeTitle = " --- Message length (byte) ---";
 constexpr const char* LengthTitle = "   Average   Minimum   Maximum";
 constexpr const char* LengthSeparator = " --------- --------- ---------";
 
-enum ResultClass { ClassSuccess, ClassInfo, ClassWarning, ClassFail };
+constexpr std::int64_t Int64Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t Int64Min = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t MicrosecondsPerSecond = 1000000;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A decimal number from the start of a text: an optional sign and digits,
-// ending at any other character; no digits read as 0.
-std::int64_t ReadDecimal(std::string_view text) {
+// ending at any other character; no digits read as 0. False when the
+// number does not fit a signed 64-bit value.
+bool ReadDecimal(std::string_view text, std::int64_t* value) {
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         negative = text[i] == '-';
         ++i;
     }
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
+    // Negative numbers are gathered below zero, which reaches one further.
+    std::int64_t number = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        const int digit = text[i] - '0';
+        if (negative ? number < (Int64Min + digit) / 10 : number > (Int64Max - digit) / 10) {
+            return false;
+        }
+        number = number * 10 + (negative ? -digit : digit);
     }
-    return negative ? -value : value;
+    *value = number;
+    return true;
+}
+
+// A whole text that is a signed 32-bit number.
+bool ReadInt32(std::string_view text, std::int32_t* value) {
+    std::string_view digits = text.substr(!text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0);
+    std::int64_t number = 0;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos ||
+        !ReadDecimal(text, &number) || number < std::numeric_limits<std::int32_t>::min() ||
+        number > std::numeric_limits<std::int32_t>::max()) {
+        return false;
+    }
+    *value = static_cast<std::int32_t>(number);
+    return true;
+}
+
+// total + value, when it fits a signed 64-bit value.
+bool SumFits(std::int64_t total, std::int64_t value) {
+    return value >= 0 ? total <= Int64Max - value : total >= Int64Min - value;
 }
 
 int FindVerbRow(const char* apiName) {
@@ -98,19 +153,30 @@ int FindVerbRow(const char* apiName) {
     return -1;
 }
 
-ResultClass ClassOfCall(const SummaryCallRecord& record) {
+// The class of a call: an XA call by the value it returned, as the exit
+// classes it; any other call by its completion code and reason, the info
+// reasons before the warning code.
+ResultClass ClassOfCall(const VerbRowEntry& verb, const SummaryCallRecord& record) {
+    std::int32_t value = 0;
+    if (verb.XaFunction != 0 && ReadInt32(record.Reason, &value)) {
+        return ClassifyXaResult(verb.XaFunction, value);
+    }
     if (record.CompCode[0] == '0') {
-        return ClassSuccess;
+        return ResultClass::Success;
     }
     for (std::string_view reason : InfoReasons) {
         if (reason == record.Reason) {
-            return ClassInfo;
+            return ResultClass::Info;
         }
     }
-    return record.CompCode[0] == '1' ? ClassWarning : ClassFail;
+    return record.CompCode[0] == '1' ? ResultClass::Warning : ResultClass::Fail;
 }
 
+// Counts a length when it and the block's total fit.
 void AddLength(LengthStatBlock* block, std::int64_t length) {
+    if (!SumFits(block->Total, length)) {
+        return;
+    }
     if (block->Count == 0) {
         block->Minimum = length;
         block->Maximum = length;
@@ -136,16 +202,16 @@ void AddTime(ResultCountBlock* block, std::int64_t time) {
 
 void AddClass(ResultCountBlock* block, ResultClass resultClass) {
     switch (resultClass) {
-    case ClassSuccess:
+    case ResultClass::Success:
         ++block->Success;
         break;
-    case ClassInfo:
+    case ResultClass::Info:
         ++block->Info;
         break;
-    case ClassWarning:
+    case ResultClass::Warning:
         ++block->Warning;
         break;
-    case ClassFail:
+    case ResultClass::Fail:
         ++block->Fail;
         break;
     }
@@ -153,14 +219,19 @@ void AddClass(ResultCountBlock* block, ResultClass resultClass) {
 }
 
 // The process time in microseconds: the seconds before the first '.' or
-// ',' and the microseconds after it. False when there is no separator.
+// ',' and the microseconds after it. False when there is no separator or
+// the time does not fit a signed 64-bit count of microseconds.
 bool ReadProcessTime(const char* text, std::int64_t* time) {
     std::string_view value(text);
     std::size_t separator = value.find_first_of(".,");
-    if (separator == std::string_view::npos) {
+    std::int64_t seconds = 0;
+    std::int64_t microseconds = 0;
+    if (separator == std::string_view::npos || !ReadDecimal(value.substr(0, separator), &seconds) ||
+        !ReadDecimal(value.substr(separator + 1), &microseconds) || seconds > Int64Max / MicrosecondsPerSecond ||
+        seconds < Int64Min / MicrosecondsPerSecond || !SumFits(seconds * MicrosecondsPerSecond, microseconds)) {
         return false;
     }
-    *time = ReadDecimal(value.substr(0, separator)) * 1000000 + ReadDecimal(value.substr(separator + 1));
+    *time = seconds * MicrosecondsPerSecond + microseconds;
     return true;
 }
 
@@ -241,14 +312,15 @@ void PutQueueRow(std::FILE* report, std::string_view name, const ResultCountBloc
 }
 
 // Sums a block into the "All" row: counts and time totals added, minimum
-// and maximum over the queues with calls.
+// and maximum over the queues with calls. Times whose sum would not fit are
+// left out.
 void AddToAllRow(ResultCountBlock* all, const ResultCountBlock& block) {
     all->Success += block.Success;
     all->Info += block.Info;
     all->Warning += block.Warning;
     all->Fail += block.Fail;
     all->Total += block.Total;
-    if (block.TimedCalls > 0) {
+    if (block.TimedCalls > 0 && SumFits(all->TotalTime, block.TotalTime)) {
         all->MinimumTime = all->TimedCalls == 0 ? block.MinimumTime : std::min(all->MinimumTime, block.MinimumTime);
         all->MaximumTime = all->TimedCalls == 0 ? block.MaximumTime : std::max(all->MaximumTime, block.MaximumTime);
         all->TotalTime += block.TotalTime;
@@ -257,7 +329,7 @@ void AddToAllRow(ResultCountBlock* all, const ResultCountBlock& block) {
 }
 
 void AddToAllLengths(LengthStatBlock* all, const LengthStatBlock& block) {
-    if (block.Count > 0) {
+    if (block.Count > 0 && SumFits(all->Total, block.Total)) {
         all->Minimum = all->Count == 0 ? block.Minimum : std::min(all->Minimum, block.Minimum);
         all->Maximum = all->Count == 0 ? block.Maximum : std::max(all->Maximum, block.Maximum);
         all->Total += block.Total;
@@ -273,17 +345,17 @@ void ClearSummaryStatistics(SummaryStatistics* statistics) {
 }
 
 QueueSummaryEntry* SearchDataForAQueue(SummaryStatistics* statistics, const SummaryCallRecord& record) {
-    QueueSummaryEntry sought{};
-    CopyText(sought.QueueName, sizeof sought.QueueName, record.ObjectName);
-    auto byName = [](const QueueSummaryEntry& a, const QueueSummaryEntry& b) {
-        return std::strcmp(a.QueueName, b.QueueName) < 0;
-    };
-    std::vector<QueueSummaryEntry>& queues = statistics->Queues;
-    auto place = std::lower_bound(queues.begin(), queues.end(), sought, byName);
-    if (place == queues.end() || std::strcmp(place->QueueName, sought.QueueName) != 0) {
-        place = queues.insert(place, sought);
+    // The name as the entry holds it: cut to its size less one.
+    std::string_view name(record.ObjectName, strnlen(record.ObjectName, sizeof record.ObjectName));
+    name = name.substr(0, sizeof QueueSummaryEntry::QueueName - 1);
+    QueueSummaryTable& queues = statistics->Queues;
+    auto place = queues.lower_bound(name);
+    if (place == queues.end() || place->first != name) {
+        QueueSummaryEntry entry{};
+        CopyText(entry.QueueName, sizeof entry.QueueName, record.ObjectName);
+        place = queues.emplace_hint(place, std::string(name), entry);
     }
-    return &*place;
+    return &place->second;
 }
 
 void AddSummaryData(SummaryStatistics* statistics, SummaryCallRecord* record) {
@@ -296,16 +368,19 @@ void AddSummaryData(SummaryStatistics* statistics, SummaryCallRecord* record) {
     QueueSummaryEntry* queue = verb.QueueVerb >= 0 ? SearchDataForAQueue(statistics, *record) : nullptr;
     ResultCountBlock* queueBlock = queue != nullptr ? &queue->VerbCounts[verb.QueueVerb] : nullptr;
 
-    if (queue != nullptr && verb.MessageVerb >= 0 && (record->CompCode[0] == '0' || record->CompCode[0] == '1')) {
-        const char* length = verb.LengthFromData ? record->DataLength : record->BufferLength;
-        AddLength(&queue->MessageLengths[verb.MessageVerb], ReadDecimal(length));
+    std::int64_t length = 0;
+    if (queue != nullptr && verb.MessageVerb >= 0 && (record->CompCode[0] == '0' || record->CompCode[0] == '1') &&
+        ReadDecimal(verb.LengthFromData ? record->DataLength : record->BufferLength, &length)) {
+        AddLength(&queue->MessageLengths[verb.MessageVerb], length);
     }
 
     std::int64_t time = 0;
-    if (ReadProcessTime(record->ProcessTime, &time)) {
-        ResultClass resultClass = ClassOfCall(*record);
-        AddTime(&statistics->CallSummary[row], time);
-        AddClass(&statistics->CallSummary[row], resultClass);
+    ResultCountBlock* verbBlock = &statistics->CallSummary[row];
+    if (ReadProcessTime(record->ProcessTime, &time) && SumFits(verbBlock->TotalTime, time) &&
+        (queueBlock == nullptr || SumFits(queueBlock->TotalTime, time))) {
+        ResultClass resultClass = ClassOfCall(verb, *record);
+        AddTime(verbBlock, time);
+        AddClass(verbBlock, resultClass);
         AddClass(&statistics->CallSummary[SumTotal], resultClass);
         if (queueBlock != nullptr) {
             AddTime(queueBlock, time);
@@ -334,7 +409,7 @@ void UtilPutSummaryRecordForEachQueue(std::FILE* report, const SummaryStatistics
     PutQueueTableHead(report, verb.Name, withLengths);
     ResultCountBlock all{};
     LengthStatBlock allLengths{};
-    for (const QueueSummaryEntry& queue : statistics.Queues) {
+    for (const auto& [name, queue] : statistics.Queues) {
         const ResultCountBlock& block = queue.VerbCounts[queueVerb];
         const LengthStatBlock* lengths = withLengths ? &queue.MessageLengths[verb.MessageVerb] : nullptr;
         PutQueueRow(report, queue.QueueName, block, lengths);

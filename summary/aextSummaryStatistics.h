@@ -7,13 +7,16 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
 #include <string_view>
-#include <vector>
 
 #include "aextCommonArea.h"
 
 // The fields of one traced call, all zero-terminated texts (a longer value
-// is cut to the size less one).
+// is cut to the size less one). The lengths hold any number a line may
+// bring, so that one too large to count is never cut into a smaller one.
 struct SummaryCallRecord {
     char Seq[10];
     char ApiName[20];
@@ -27,8 +30,8 @@ struct SummaryCallRecord {
     char ReasonName[99];
     char MsgId[60];
     char CorrelId[60];
-    char DataLength[20];
-    char BufferLength[20];
+    char DataLength[99];
+    char BufferLength[99];
     char MsgSeqNumber[10];
     char MsgFlags[200];
     char GroupStatus[200];
@@ -64,11 +67,15 @@ struct QueueSummaryEntry {
     LengthStatBlock MessageLengths[MessageVerbCount];
 };
 
-// Everything counted in one run. The queue table is kept sorted by name
-// (byte-wise) and grows as needed.
+// The queue table: the entries by their QueueName, in byte order; finding
+// or adding a name takes a time that grows with the logarithm of the number
+// of queues, so that a run over very many queues stays fast.
+using QueueSummaryTable = std::map<std::string, QueueSummaryEntry, std::less<>>;
+
+// Everything counted in one run. The queue table grows as needed.
 struct SummaryStatistics {
     ResultCountBlock CallSummary[SummaryVerbRowCount];
-    std::vector<QueueSummaryEntry> Queues;
+    QueueSummaryTable Queues;
 };
 
 // Zeroes the per-verb rows and empties the queue table.
@@ -76,7 +83,10 @@ void ClearSummaryStatistics(SummaryStatistics* statistics);
 
 // Counts one call (its texts trimmed by the caller) and zeroes the record.
 // A verb outside the table is not counted; a call whose process time has no
-// '.' or ',' is left out of the time statistics and the counts.
+// '.' or ',', or does not fit the statistics, is left out of the time
+// statistics and the counts; a message length that does not fit is left
+// out of the lengths. An XA call is classed by the value it returned (its
+// Reason), as the exit classes it.
 void AddSummaryData(SummaryStatistics* statistics, SummaryCallRecord* record);
 
 // The queue's entry, inserted in name order when it is new.

@@ -221,6 +221,35 @@ TEST_F(ChlSummaryTest, RefusesASummaryOnlyTraceAndFailsWithoutTheReformatUtility
                                                                       "t.txt", "t.txt.reformatted"}));
 }
 
+TEST_F(ChlSummaryTest, ListsWhatTheReformatUtilityWroteBeforeItStoppedEarly) {
+    // Status 1: the reformat utility stopped at a dump it could not read,
+    // and what it wrote is listed; any other failure writes no report.
+    struct Case {
+        const char* reformatStatus;
+        int runStatus;
+        bool reported;
+    };
+    const Case cases[] = {{"0", 0, true}, {"1", 1, true}, {"255", -1, false}};
+    for (const Case& c : cases) {
+        const std::string trace =
+            Trace("cut.txt", Flow(1, "05.000100", {Length(12), "API call type     : ZKCONN request (=x81)",
+                                                   "Segmentation      : none (=x30)"}) +
+                                 Flow(2, "05.000200", {"AgentBuffer-TSH  offset 0-43(=x0-x2B):"}));
+        WriteFile(trace + ".status", c.reformatStatus);
+        const std::string output = dir_.File(std::string("out") + c.reformatStatus + ".txt");
+        sumtest::RunResult result = Run({trace, "-o", output});
+        EXPECT_EQ(result.Status, c.runStatus) << c.reformatStatus << result.Output;
+        ASSERT_EQ(jwtest::FileExists(output), c.reported) << c.reformatStatus;
+        if (c.reported) {
+            EXPECT_EQ(ReadFile(output), ReportHead(trace) + Head() + ColumnHeader + "\n" +
+                                            FlowLine(1, "05.000100", "ZKCONN request", "none", "12") +
+                                            Tail("-", "-") + "\n" +
+                                            FlowLine(2, "05.000200", "CHANNEL_RCV_EXIT", "-", "") + Tail("-", "-", "", "") +
+                                            "\n");
+        }
+    }
+}
+
 TEST(SetStringUntilBlankChlTest, CopiesUpToTheMthBlank) {
     struct Case {
         const char* source;

@@ -116,6 +116,23 @@ TEST(CallReformatUtilityTest, RefusesAnUnknownAddressingModeAndReportsAMissingUt
         << missing.Output;
 }
 
+TEST(CallReformatUtilityTest, TellsAnEarlyStopFromAFailure) {
+    // Status 1: the utility stopped early and its output stands; any other
+    // status but 0 is a failure. Every status but 0 is reported.
+    struct Case {
+        int exitStatus;
+        int result;
+    };
+    const Case cases[] = {{0, 0}, {1, ReformatStoppedEarly}, {2, -1}, {255, -1}};
+    jwtest::TempDir dir;
+    for (const Case& c : cases) {
+        WriteScript(dir.File("jwtrcfmt64"), "exit " + std::to_string(c.exitStatus) + "\n");
+        sumtest::RunResult run = Reformat(dir.File("jwsumapi"), '6', "t", "w");
+        EXPECT_EQ(run.Status, c.result) << c.exitStatus;
+        EXPECT_EQ(run.Output.find("Function : pclose") != std::string::npos, c.exitStatus != 0) << run.Output;
+    }
+}
+
 TEST(AppendCommandWordTest, QuotesPathsAndNeverCutsACommandShort) {
     char command[24] = "";
     EXPECT_EQ(AppendCommandWord(command, sizeof command, "rm", false), 0);

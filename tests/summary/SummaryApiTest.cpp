@@ -6,14 +6,17 @@
 // files and the report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "SummaryTestSupport.h"
 #include "aextSummaryCommon.h"
 #include "aextSummaryReport.h"
+#include "zksim_v7.h"
 
 namespace {
 
@@ -373,35 +376,153 @@ TEST_F(SummaryApiTest, AMissingReformatUtilityStopsTheListAndFailsTheRun) {
     EXPECT_NE(report.find(VerbRow("Total", 0, 0, 0, 0)), std::string::npos);
 }
 
+TEST_F(SummaryApiTest, ReadsWhatTheReformatUtilityWroteBeforeItStoppedEarly) {
+    // The reformat utility ends with status 1 when it stopped at a dump it
+    // could not read (what it wrote stands) and 255 when it could not work;
+    // status 1 gives the calls written up to there and a run that ends with
+    // 1, any other status a trace that is left out and ends the list.
+    struct Case {
+        const char* reformatStatus;
+        int runStatus;
+        unsigned calls;  // per-call lines of the report
+        bool laterRead;
+    };
+    const Case cases[] = {{"0", 0, 3, true}, {"1", 1, 3, true}, {"255", 1, 0, false}, {"2", 1, 0, false}};
+    for (const Case& c : cases) {
+        // The output ends inside the after record of the call that was cut.
+        const std::string cut =
+            FullTrace("cut.txt", InitRecord() + Before(1, "05.000100", "ZKCONNX") +
+                                     After("05.000110", "ZKCONNX", 0, 0, "", "0.000010") +
+                                     Before(2, "05.000200", "ZKOPEN", {"| ObjectName:APP.QUEUE"}) +
+                                     After("05.000210", "ZKOPEN", 0, 0, "", "0.000020") +
+                                     Before(3, "05.000300", "ZKPUT", {"| ObjectName:APP.QUEUE", "BufferLength:10"}));
+        WriteFile(cut + ".status", c.reformatStatus);
+        FullTrace("later.txt", InitRecord() + Before(1, "06.000100", "ZKDISC") +
+                                   After("06.000110", "ZKDISC", 0, 0, "", "0.000010"));
+        WriteFile(dir_.File("list.txt"), "cut.txt\nlater.txt\n");
+        sumtest::RunResult result = Run({dir_.File("list.txt")});
+        EXPECT_EQ(result.Status, c.runStatus) << c.reformatStatus << result.Output;
+        const std::string report = ReadFile(dir_.File("list_sumutil.txt"));
+        EXPECT_EQ(CallLines(report).size(), c.calls) << c.reformatStatus << report;
+        EXPECT_EQ(report.find("   2 later.txt\n") != std::string::npos, c.laterRead) << c.reformatStatus;
+        EXPECT_NE(report.find(VerbRow("ZKOPEN", c.laterRead ? 1 : 0, 0, 0, 0)), std::string::npos) << report;
+    }
+}
+
 // ---- summary-only traces ----------------------------------------------------------------------------
 
-// The summary-only lines of a trace file (sequence number, blank, time).
-std::vector<std::string> SummaryLinesOf(const std::string& path) {
+// Opens APP.QUEUE (handle 0x0101), puts a message of each text, gets one
+// (the text got) and fails to get another, for want of one.
+void PutAndGet(zksim::Connection& connection, std::initializer_list<const char*> texts, const char* got) {
+    zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+    connection.Open(od, 0x2011, 0x0101);
+    for (const char* text : texts) {
+        zksim::Bytes md = zksim::MakeMsgDesc();
+        zksim::Bytes pmo = zksim::MakePutOptions();
+        zksim::Bytes data = zksim::MakeText(text);
+        connection.Put(0x0101, md, pmo, data);
+    }
+    zksim::Bytes md = zksim::MakeMsgDesc();
+    zksim::Bytes gmo = zksim::MakeGetOptions();
+    connection.Get(0x0101, md, gmo, 100, zksim::MakeText(got));
+    connection.Get(0x0101, md, gmo, 100, {}, {ZKCC_FAILED, ZKRC_NO_MSG_AVAILABLE});
+}
+
+// The summary-only lines of a trace (sequence number of 8 characters,
+// blank, time), of its text or of its file.
+bool IsSummaryLine(const std::string& line) {
+    return line.size() >= 20 && line[7] >= '0' && line[7] <= '9' && line[8] == ' ' && line[9] == '[';
+}
+
+std::vector<std::string> SummaryLinesIn(const std::string& text) {
     std::vector<std::string> lines;
-    for (const std::string& line : jwtest::SplitLines(ReadFile(path))) {
-        if (line.size() >= 20 && line[8] == ' ' && line[9] == '[') {
+    for (const std::string& line : jwtest::SplitLines(text)) {
+        if (IsSummaryLine(line)) {
             lines.push_back(line);
         }
     }
     return lines;
 }
 
+std::vector<std::string> SummaryLinesOf(const std::string& path) {
+    return SummaryLinesIn(ReadFile(path));
+}
+
+// A summary-only line renumbered as the exit numbers a call past
+// 99,999,999 calls: "%8u" widens the number.
+std::string Renumbered(const std::string& line, unsigned long offset) {
+    return IsSummaryLine(line) ? Format("%8lu", std::stoul(line.substr(0, 8)) + offset) + line.substr(8) : line;
+}
+
+TEST_F(SummaryApiTest, CountsEveryCallOfASummaryOnlyTraceOnce) {
+    // A trace of the exit with interval summaries, whose "|  start [" and
+    // "|  end   [" lines are no calls, and XA calls whose values widen their
+    // fields.
+    sumtest::ExitTracer tracer(
+        "ShowSummaryOnly = yes\nShowZkVersion = no\nShowXaCalls = yes\nShowPerformanceIntervalCount = 4\n");
+    {
+        auto connection = tracer.Connect(7);
+        PutAndGet(*connection, {"one", "two", "three"}, "one");
+        zksim::Bytes xids(152 * 4);
+        connection->XaRecover(xids, 4, 1, 0, 1000);
+        connection->XaRecover(xids, 4, 1, 0, 123456);
+        zksim::Bytes xid = zksim::MakeXid(1, "gtrid", "bqual");
+        connection->XaUow(ZKXF_XACOMMIT, xid, 1, 0, -10000);
+        connection->XaUow(ZKXF_XAROLLBACK, xid, 1, 0, 100);
+        connection->Close(0x0101, 0);
+        connection->Disc();
+        connection->End();
+    }
+    ASSERT_EQ(tracer.TraceFiles().size(), 1u);
+    const std::string written = ReadFile(tracer.TraceFiles()[0]);
+    ASSERT_NE(written.find("\n|  start ["), std::string::npos) << written;
+
+    // Renumbered from 99,999,990 on, with a line of a megabyte of call-like
+    // pieces after the third call: only its first 997 characters are a
+    // line, and no call.
+    std::vector<std::string> calls;
+    std::string text;
+    for (const std::string& line : jwtest::SplitLines(written)) {
+        text += Renumbered(line, 99999989) + "\n";
+        if (IsSummaryLine(line)) {
+            calls.push_back(Renumbered(line, 99999989));
+        }
+        if (calls.size() == 3 && IsSummaryLine(line)) {
+            std::string longLine = "|";
+            while (longLine.size() < 1000000) {
+                longLine += " " + line;
+            }
+            text += longLine + "\n";
+        }
+    }
+    ASSERT_EQ(calls.size(), 13u);
+    ASSERT_EQ(calls.back().substr(0, 10), "100000002 ");
+    WriteFile(dir_.File("renumbered.txt"), text);
+
+    ASSERT_EQ(Run({dir_.File("renumbered.txt")}).Status, 0);
+    const std::string report = ReadFile(dir_.File("renumbered_sumutil.txt"));
+    std::vector<std::string> expected;
+    for (const std::string& line : calls) {
+        expected.push_back("   1 " + line);
+    }
+    std::vector<std::string> listed = CallLines(report);
+    std::sort(expected.begin(), expected.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, expected);
+    // Every row of the per-verb table equals the exit's own call summary.
+    const std::map<std::string, std::string> exitRows = sumtest::VerbTableRows(written, "|Call summary - ");
+    const std::map<std::string, std::string> rows = sumtest::VerbTableRows(report, "|  API ");
+    ASSERT_EQ(rows.size(), 26u) << report;  // no ZKSTAT to ZKCB_FU
+    for (const auto& [name, row] : rows) {
+        EXPECT_EQ(row, exitRows.count(name) != 0 ? exitRows.at(name) : "") << name;
+    }
+}
+
 TEST_F(SummaryApiTest, ReadsASummaryOnlyTraceOfTheExitByColumn) {
     sumtest::ExitTracer tracer("ShowSummaryOnly = yes\nShowZkVersion = no\n");
     {
         auto connection = tracer.Connect(7);
-        zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
-        connection->Open(od, 0x2011, 0x0101);
-        for (const char* text : {"short", "eleven byte"}) {
-            zksim::Bytes md = zksim::MakeMsgDesc();
-            zksim::Bytes pmo = zksim::MakePutOptions();
-            zksim::Bytes data = zksim::MakeText(text);
-            connection->Put(0x0101, md, pmo, data);
-        }
-        zksim::Bytes md = zksim::MakeMsgDesc();
-        zksim::Bytes gmo = zksim::MakeGetOptions();
-        connection->Get(0x0101, md, gmo, 100, zksim::MakeText("eleven byte"));
-        connection->Get(0x0101, md, gmo, 100, {}, {ZKCC_FAILED, ZKRC_NO_MSG_AVAILABLE});
+        PutAndGet(*connection, {"short", "eleven byte"}, "eleven byte");
         connection->Close(0x0101, 0);
         connection->Disc();
         connection->End();
@@ -495,8 +616,9 @@ TEST_F(SummaryApiTest, ReadsAListFileUntilATraceCannotBeRead) {
     jwtest::TempDir elsewhere;
     jwtest::WorkingDirectory inElsewhere(elsewhere.Path());
 
+    // The report lacks the traces after the one that could not be read.
     sumtest::RunResult result = Run({listDir.File("traces.lst")});
-    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Status, 1);
     EXPECT_NE(result.Output.find("File I/O error. \n  File      : " + listDir.File("missing.txt") +
                                  "\n  Operation : open\n"),
               std::string::npos)
@@ -519,7 +641,7 @@ TEST_F(SummaryApiTest, RefusesATraceWithoutItsProfileLines) {
     WriteFile(dir_.File("good.txt"), sumtest::Profile("64-bit", "yes"));
     WriteFile(dir_.File("list.txt"), "nomode.txt\ngood.txt\n");
     sumtest::RunResult result = Run({dir_.File("list.txt")});
-    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Status, 1);
     EXPECT_NE(result.Output.find("Invalid trace data : " + dir_.File("nomode.txt") + "\n"), std::string::npos)
         << result.Output;
     const std::string report = ReadFile(dir_.File("list_sumutil.txt"));

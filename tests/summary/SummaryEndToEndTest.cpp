@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <sys/stat.h>
 #include <string>
 #include <vector>
@@ -107,6 +108,61 @@ TEST(SummaryEndToEndTest, JwsumapiReadsAFullTraceThroughTheReformatUtility) {
     ASSERT_EQ(starts.size(), 1u) << report;
     EXPECT_EQ(opens[0].substr(56, 7), " 0    0") << opens[0];
     EXPECT_EQ(starts[0].substr(56, 7), " 2   -5") << starts[0];
+}
+
+// XA calls with the return values that the exit classes by the call:
+// XA_RDONLY (3) of xa_prepare, TM_JOIN (2) and TM_RESUME (1) of ax_reg and
+// the count of xa_recover are successes; the same values of other calls,
+// an XA_RB value (100) and the errors (-4, -7) are not.
+void DriveXaCalls(zksim::Connection& connection) {
+    zksim::Bytes xid = zksim::MakeXid(1, "gtrid", "bqual");
+    zksim::Bytes xids(3 * 152);
+    connection.XaOpenClose(ZKXF_XAOPEN, "info", 1, 0, 0);
+    connection.XaUow(ZKXF_XASTART, xid, 1, 0, 0);
+    connection.AxReg(xid, 1, 0, 2);
+    connection.AxReg(xid, 1, 0, 1);
+    connection.XaUow(ZKXF_XAEND, xid, 1, 0, 1);
+    connection.XaUow(ZKXF_XAPREPARE, xid, 1, 0, 3);
+    connection.XaUow(ZKXF_XACOMMIT, xid, 1, 0, 3);
+    connection.XaRecover(xids, 3, 1, 0, 3);
+    connection.XaUow(ZKXF_XAROLLBACK, xid, 1, 0, 100);
+    connection.XaUow(ZKXF_XACOMMIT, xid, 1, 0, -4);
+    connection.XaUow(ZKXF_XAFORGET, xid, 1, 0, -7);
+    connection.AxUnreg(1, 0, 0);
+    connection.XaOpenClose(ZKXF_XACLOSE, "info", 1, 0, 0);
+}
+
+TEST(SummaryEndToEndTest, JwsumapiCountsXaCallsAsTheExitDoes) {
+    jwtest::TempDir bin;
+    const std::string program = InstallWithReformat(bin, "jwsumapi");
+    for (const char* summaryOnly : {"yes", "no"}) {
+        sumtest::ExitTracer tracer(std::string("ShowZkVersion = no\nShowXaCalls = yes\nShowSummaryOnly = ") +
+                                   summaryOnly + "\n");
+        {
+            auto connection = tracer.Connect(5);
+            DriveXaCalls(*connection);
+            connection->Disc();
+            connection->End();
+        }
+        ASSERT_EQ(tracer.TraceFiles().size(), 1u);
+        const std::string trace = tracer.TraceFiles()[0];
+        const std::string output = tracer.Dir().File("report.out");
+        sumtest::RunResult run = sumtest::RunProgram({program, trace, "-o", output});
+        ASSERT_EQ(run.Status, 0) << run.Output;
+        const std::string report = jwtest::ReadFile(output);
+
+        // Every row of jwsumapi's table is the exit's own, times included.
+        const std::map<std::string, std::string> exitRows =
+            sumtest::VerbTableRows(jwtest::ReadFile(trace), "|Call summary - ");
+        const std::map<std::string, std::string> rows = sumtest::VerbTableRows(report, "|  API ");
+        ASSERT_EQ(rows.size(), 26u) << report;
+        for (const auto& [name, row] : rows) {
+            EXPECT_EQ(row, exitRows.count(name) != 0 ? exitRows.at(name) : "") << summaryOnly << " " << name;
+        }
+        EXPECT_EQ(rows.at("ax_reg").substr(0, 58), sumtest::Format("|  %-11s%8d %8d %8d %8d %8d", "ax_reg", 2, 0, 0, 0, 2));
+        EXPECT_EQ(rows.at("xa_commit").substr(0, 58),
+                  sumtest::Format("|  %-11s%8d %8d %8d %8d %8d", "xa_commit", 0, 0, 0, 2, 2));
+    }
 }
 
 TEST(SummaryEndToEndTest, JwsumchlListsAChannelTraceThroughTheReformatUtility) {

@@ -42,12 +42,8 @@ protected:
     const ResultCountBlock& Row(SummaryVerbRow row) const { return statistics_.CallSummary[row]; }
 
     const QueueSummaryEntry* Queue(const char* name) const {
-        for (const QueueSummaryEntry& queue : statistics_.Queues) {
-            if (std::strcmp(queue.QueueName, name) == 0) {
-                return &queue;
-            }
-        }
-        return nullptr;
+        auto found = statistics_.Queues.find(name);
+        return found != statistics_.Queues.end() ? &found->second : nullptr;
     }
 
     std::string Tables() const {
@@ -148,6 +144,46 @@ TEST_F(SummaryStatisticsTest, CountsTimesAndLengths) {
               (std::vector<std::int64_t>{20, 90, 150, 3}));
     EXPECT_EQ(queue->MessageLengths[1].Total, 8);
     EXPECT_EQ(Row(SumTotal).Total, 4u);
+}
+
+TEST_F(SummaryStatisticsTest, LeavesOutNumbersThatDoNotFit) {
+    // Two calls with the same process time and length of 18, 19 or 20
+    // digits: a value that does not fit a signed 64-bit number (of
+    // microseconds, or of bytes) is not counted, nor one whose sum with the
+    // values counted before would not fit (a time leaves the call out, a
+    // length only itself); nothing wraps.
+    struct Case {
+        const char* seconds;
+        const char* length;
+        unsigned counted;  // of the two calls, and of their lengths
+        std::int64_t timeTotal;
+        std::int64_t lengthTotal;
+    };
+    constexpr std::int64_t Largest = 9223372036854775807;
+    const Case cases[] = {
+        {"999999999999.999999", "999999999999999999", 2, 1999999999999999998, 1999999999999999998},
+        {"9223372036854.775807", "9223372036854775807", 1, Largest, Largest},
+        // The microseconds count up from the negative seconds.
+        {"-9223372036854.775808", "-9223372036854775808", 1, -9223372036853224192, -Largest - 1},
+        {"9223372036854.775808", "9223372036854775808", 0, 0, 0},
+        {"9999999999999.999999", "9999999999999999999", 0, 0, 0},
+        {"99999999999999.999999", "18446744073709551616", 0, 0, 0},
+        {"0.99999999999999999999", "99999999999999999999", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ClearSummaryStatistics(&statistics_);
+        for (int call = 0; call < 2; ++call) {
+            Add(Call("ZKPUT", "0", "0", c.seconds, "Q", "", c.length));
+        }
+        const ResultCountBlock& put = Row(SumPut);
+        EXPECT_EQ(put.Total, c.counted) << c.seconds;
+        EXPECT_EQ(put.TimedCalls, c.counted) << c.seconds;
+        EXPECT_EQ(put.TotalTime, c.timeTotal) << c.seconds;
+        const LengthStatBlock& lengths = Queue("Q")->MessageLengths[1];
+        EXPECT_EQ(lengths.Count, c.counted) << c.length;
+        EXPECT_EQ(lengths.Total, c.lengthTotal) << c.length;
+        Tables();
+    }
 }
 
 TEST_F(SummaryStatisticsTest, AveragesDropTheRemainder) {

@@ -1,10 +1,13 @@
 #include "SummaryTestSupport.h"
 
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "aextTraceFileIo.h"
@@ -52,7 +55,51 @@ void InstallReformatStandIn(const std::string& directory, const std::string& wid
     WriteScript(directory + "/jwtrcfmt" + width,
                 "[ $# -eq 4 ] && [ \"$2\" = -o ] && [ \"$4\" = -q ] || exit 2\n"
                 "echo \"reformatting $1\"\n"
-                "cat \"$1.reformatted\" > \"$3\"\n");
+                "cat \"$1.reformatted\" > \"$3\"\n"
+                "[ ! -f \"$1.status\" ] || exit \"$(cat \"$1.status\")\"\n");
+}
+
+RunResult RunMainWithFileSizeLimit(int (*main)(int, char**), const std::vector<std::string>& arguments,
+                                   long limit) {
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv;
+    for (std::string& argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0) {
+        ADD_FAILURE() << "pipe";
+        return {-1, ""};
+    }
+    std::fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        dup2(fds[1], STDERR_FILENO);
+        // A write past the limit then fails with EFBIG instead of ending
+        // the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit bound{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+        setrlimit(RLIMIT_FSIZE, &bound);
+        int status = main(static_cast<int>(copies.size()), argv.data());
+        std::fflush(stdout);
+        _exit(status & 0xFF);
+    }
+    close(fds[1]);
+    RunResult result{-1, ""};
+    char buffer[4096];
+    ssize_t count;
+    while ((count = read(fds[0], buffer, sizeof buffer)) > 0) {
+        result.Output.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(fds[0]);
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+        result.Status = WEXITSTATUS(status);
+    }
+    return result;
 }
 
 std::string Profile(const std::string& addressingMode, const std::string& summaryOnly, const std::string& system) {
@@ -100,6 +147,26 @@ std::vector<std::string> ExitTracer::TraceFiles() const {
         }
     }
     return files;
+}
+
+std::map<std::string, std::string> VerbTableRows(const std::string& text, const std::string& title) {
+    const std::vector<std::string> lines = jwtest::SplitLines(text);
+    std::size_t start = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind(title, 0) == 0) {
+            start = i + 1;
+        }
+    }
+    std::map<std::string, std::string> rows;
+    // Head lines have no name or a dashed one; the rule ends the table.
+    for (std::size_t i = start; i < lines.size() && lines[i].rfind("|-", 0) != 0; ++i) {
+        const std::string& line = lines[i];
+        const std::string name = line.size() > 3 ? line.substr(3, line.find(' ', 3) - 3) : "";
+        if (line.rfind("|  ", 0) == 0 && !name.empty() && name[0] != '-' && name != "API") {
+            rows[name] = line.substr(0, line.find_last_not_of(' ') + 1);
+        }
+    }
+    return rows;
 }
 
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,9 +32,17 @@ void WriteScript(const std::string& path, const std::string& body);
 
 // Puts a stand-in for jwtrcfmt64 (or jwtrcfmt32) into directory. Called as
 // the summary utilities call the reformat utility ("input -o output -q"),
-// it prints "reformatting <input>" and writes the text of "<input>.reformatted"
-// to the output; called otherwise, it fails.
+// it prints "reformatting <input>", writes the text of "<input>.reformatted"
+// to the output and ends with the status that "<input>.status" holds, or 0
+// when there is none; called otherwise, it fails.
 void InstallReformatStandIn(const std::string& directory, const std::string& width = "64");
+
+// Runs a main in a child process in which no file may grow past limit
+// bytes (a write past it fails, as on a full file system; so it does in the
+// commands the main runs), and returns its status and what it printed on
+// standard output and standard error.
+RunResult RunMainWithFileSizeLimit(int (*main)(int, char**), const std::vector<std::string>& arguments,
+                                   long limit);
 
 // The profile lines that the summary utilities look at, as the exits write
 // them: the addressing mode ("64-bit"), the operating system and "yes" or
@@ -69,6 +78,12 @@ std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2))
 constexpr const char* MsgIdHex = "5A4B4D20514D3120202020202020202001020304A1B2C3D4";
 constexpr const char* CorrelIdHex = "0000000000000000000000000000000000000000000000AB";
 std::string IdentifierValue(const std::string& hex);
+
+// The rows of the per-verb table after the last line of text that begins
+// with title, by their names, each without its trailing blanks: the call
+// summary of the API exit (title "|Call summary - ") or the table of
+// jwsumapi ("|  API ").
+std::map<std::string, std::string> VerbTableRows(const std::string& text, const std::string& title);
 
 // Lines of text that begin with prefix.
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix);

@@ -1,0 +1,158 @@
+// Reports that cannot be written: both summary utilities with an output on
+// a full device, in a missing or read-only directory, and jwsumapi with a
+// work file or a sort that runs out of room. Each ends with status 255 and
+// message 1001 naming the file and the call that failed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "SummaryTestSupport.h"
+#include "aextChlSummaryReport.h"
+#include "aextSummaryReport.h"
+
+namespace {
+
+using jwtest::WriteFile;
+using sumtest::Format;
+using sumtest::Lines;
+
+// A summary-only line of the Linux builds.
+std::string SummaryLine(unsigned sequence, const char* verb, const char* object) {
+    return Format("%8u [2026/01/02 03:04:05.%06u]  %-11s%3u%5u %12s  %-48s", sequence, sequence, verb, 0u, 0u,
+                  "0.000010", object);
+}
+
+// A directory with the stand-in reformat utility, a summary-only API trace
+// of some calls and a full channel trace with one flow.
+class SummaryFailureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sumtest::InstallReformatStandIn(dir_.Path());
+        std::string api = sumtest::Profile("64-bit", "yes");
+        for (unsigned sequence = 1; sequence <= 20; ++sequence) {
+            const std::string line = SummaryLine(sequence, "ZKINQ", "APP.QUEUE");
+            api += line + "\n";
+            callBytes_ += 5 + line.size() + 1;  // "%4u " and the line feed
+        }
+        WriteFile(dir_.File("api.txt"), api);
+        WriteFile(dir_.File("chl.txt"), sumtest::Profile("64-bit", "no"));
+        WriteFile(dir_.File("chl.txt.reformatted"),
+                  Lines({"-", "|--- Seq # : 1 ---------------------------------------", "[2026/01/02 03:04:05.000100]",
+                         "<XMIT", "(CHANNEL_SEND_EXIT", "DataLength        : 10 (=xA)"}));
+    }
+
+    struct Utility {
+        const char* Name;
+        int (*Main)(int, char**);
+        const char* Trace;
+    };
+    static constexpr Utility Utilities[] = {{"jwsumapi", SummaryApiMain, "api.txt"},
+                                            {"jwsumchl", ChlSummaryMain, "chl.txt"}};
+
+    sumtest::RunResult Run(const Utility& utility, const std::string& output) {
+        return sumtest::RunMain(utility.Main, {dir_.File(utility.Name), dir_.File(utility.Trace), "-o", output});
+    }
+
+    // Message 1001 as the utilities print it, up to the system error.
+    static std::string FileError(const std::string& file, const std::string& operation) {
+        return "File I/O error. \n  File      : " + file + "\n  Operation : " + operation + "\n  Result    : ";
+    }
+
+    jwtest::TempDir dir_;
+    std::size_t callBytes_ = 0;  // the per-call lines of the API trace
+};
+
+TEST_F(SummaryFailureTest, AReportOnAFullDeviceFails) {
+    // The work directory is made beside the report, in /dev, where only
+    // root may make one; anyone else is stopped there first.
+    const bool workDirectoryMade = access("/dev", W_OK) == 0;
+    for (const Utility& utility : Utilities) {
+        sumtest::RunResult result = Run(utility, "/dev/full");
+        EXPECT_EQ(result.Status, -1) << utility.Name;
+        if (workDirectoryMade) {
+            EXPECT_NE(result.Output.find(FileError("/dev/full", "write") + "ENOSPC - No space left on device"),
+                      std::string::npos)
+                << result.Output;
+        } else {
+            EXPECT_NE(result.Output.find("  File      : /dev/jwsumwork."), std::string::npos) << result.Output;
+            EXPECT_NE(result.Output.find("\n  Operation : mkdir\n"), std::string::npos) << result.Output;
+        }
+        EXPECT_EQ(result.Output.find("Process end."), std::string::npos) << result.Output;
+    }
+}
+
+TEST_F(SummaryFailureTest, AReportInADirectoryThatCannotBeWrittenFails) {
+    struct Case {
+        const char* directory;
+        bool readOnly;
+        const char* operation;  // of message 1001: of the report, or of the work directory
+        const char* error;
+    };
+    const Case cases[] = {
+        // No directory at all: reported against the report.
+        {"missing", false, "open", "ENOENT - No such file or directory"},
+        // One that may not be written (unless the test runs as root, whom
+        // no permission stops): the work directory cannot be made there.
+        {"readonly", true, "mkdir", "EACCES - Permission denied"},
+    };
+    for (const Case& c : cases) {
+        if (c.readOnly) {
+            if (geteuid() == 0) {
+                continue;
+            }
+            ASSERT_EQ(mkdir(dir_.File(c.directory).c_str(), 0555), 0);
+        }
+        const std::string report = dir_.File(c.directory) + "/report.txt";
+        for (const Utility& utility : Utilities) {
+            sumtest::RunResult result = Run(utility, report);
+            EXPECT_EQ(result.Status, -1) << utility.Name << " " << c.directory;
+            const std::string file = c.readOnly ? dir_.File(c.directory) + "/jwsumwork." : report;
+            EXPECT_NE(result.Output.find("  File      : " + file), std::string::npos) << result.Output;
+            EXPECT_NE(result.Output.find("\n  Operation : " + std::string(c.operation) + "\n  Result    : " + c.error),
+                      std::string::npos)
+                << result.Output;
+        }
+    }
+}
+
+TEST_F(SummaryFailureTest, AFileSystemThatFillsUpFailsTheSummary) {
+    // Files may not grow past a limit, as on a file system that fills up.
+    // jwsumapi writes the report's head, the per-call lines into its work
+    // file, then the sort appends them to the report, then the statistics
+    // follow: each limit below stops one of these steps.
+    struct Case {
+        const Utility& Program;
+        long Limit;
+        bool InWorkDirectory;
+        const char* Operation;
+        const char* Error;
+    };
+    const long lines = static_cast<long>(callBytes_);
+    const Case cases[] = {
+        {Utilities[0], 100, false, "write", "EFBIG - File too large"},
+        {Utilities[0], lines / 2, true, "write", "EFBIG - File too large"},
+        {Utilities[0], lines + 100, false, "sort", "NO_ERROR (0)"},
+        {Utilities[0], lines + 2000, false, "write", "EFBIG - File too large"},
+        {Utilities[1], 300, false, "write", "EFBIG - File too large"},
+    };
+    const std::string report = dir_.File("report.txt");
+    for (const Case& c : cases) {
+        sumtest::RunResult result = sumtest::RunMainWithFileSizeLimit(
+            c.Program.Main, {dir_.File(c.Program.Name), dir_.File(c.Program.Trace), "-o", report}, c.Limit);
+        EXPECT_EQ(result.Status, 255) << c.Program.Name << " " << c.Limit;
+        EXPECT_NE(result.Output.find("  File      : " + (c.InWorkDirectory ? dir_.File("jwsumwork.") : report)),
+                  std::string::npos)
+            << result.Output;
+        EXPECT_NE(result.Output.find("\n  Operation : " + std::string(c.Operation) + "\n  Result    : " + c.Error),
+                  std::string::npos)
+            << result.Output;
+        // The work directory is gone all the same.
+        EXPECT_EQ(jwtest::ListDir(dir_.Path()),
+                  (std::vector<std::string>{"api.txt", "chl.txt", "chl.txt.reformatted", "jwtrcfmt64", "report.txt"}));
+    }
+}
+
+}  // namespace
