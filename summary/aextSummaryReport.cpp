@@ -87,7 +87,7 @@ struct SummaryColumn {
 // The columns after the function name, of every call but the XA calls.
 constexpr SummaryColumn SummaryColumns[] = {
     {52, 1, RECORD_FIELD(CompCode)},     {54, 4, RECORD_FIELD(Reason)},      {58, 13, RECORD_FIELD(ProcessTime)},
-    {73, 48, RECORD_FIELD(ObjectName)},  {171, 9, RECORD_FIELD(DataLength)}, {171, 9, RECORD_FIELD(BufferLength)},
+    {73, 48, RECORD_FIELD(ObjectName)},  {170, 10, RECORD_FIELD(DataLength)}, {170, 10, RECORD_FIELD(BufferLength)},
 };
 
 char* RecordField(SummaryCallRecord* record, std::size_t offset) {

@@ -563,10 +563,11 @@ std::string WindowsSummaryLine(unsigned sequence, const char* verb, unsigned com
                   sequence, verb, compCode, reason, seconds, object, tail);
 }
 
+// The message length of ten digits fills its whole column.
 TEST_F(SummaryApiTest, ReadsAWindowsSummaryOnlyTrace18ColumnsFurtherRight) {
     const std::string put =
         WindowsSummaryLine(2, "ZKPUT", 0, 0, "0.000150", "WIN.QUEUE",
-                           Format(" %s%10u  (null)", MsgIdHex, 23u).c_str());
+                           Format(" %s%10u  (null)", MsgIdHex, 2000000023u).c_str());
     const std::vector<std::string> calls = {
         WindowsSummaryLine(1, "ZKOPEN", 0, 0, "0.000020", "WIN.QUEUE", ""), put,
         WindowsSummaryLine(3, "ZKGET", 2, 2033, "0.000003", "WIN.QUEUE", " (2033 = ZKRC_NO_MSG_AVAILABLE)")};
@@ -590,7 +591,7 @@ TEST_F(SummaryApiTest, ReadsAWindowsSummaryOnlyTrace18ColumnsFurtherRight) {
     const std::vector<std::string> rows = sumtest::LinesStartingWith(report, "|  WIN.QUEUE ");
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows[3], Format("|  %-48s %8d %8d %8d %8d %8d", "WIN.QUEUE", 1, 0, 0, 0, 1) +
-                           "     0.000150     0.000150     0.000150        23        23        23");
+                           "     0.000150     0.000150     0.000150 2000000023 2000000023 2000000023");
     EXPECT_EQ(rows[4], Format("|  %-48s %8d %8d %8d %8d %8d", "WIN.QUEUE", 0, 1, 0, 0, 1) +
                            "     0.000003     0.000003     0.000003");
 }
