@@ -280,6 +280,9 @@ void IncrementResultCount(CommonArea* area, std::int32_t function, const std::in
     SummaryCounterPair& total = area->SummaryCounters[RowTotal];
     bool timed = timeFlag == 1;
     bool measured = lengthFlag == 1;
+    // A channel peer may state a negative data length: no bytes flowed, so
+    // it counts as 0 and cannot drive a total or minimum below zero.
+    dataLength = dataLength < 0 ? 0 : dataLength;
     if (cumulative != nullptr) {
         CountInBlock(cumulative, &total.Cumulative, result, timed, processTime, measured, dataLength);
     }
