@@ -100,30 +100,12 @@ void SetTopicString(CommonArea*, const char* objectName, const void* charv, cons
 
 namespace {
 
-// The dump of one kind of structure: version 1 has a length of its own,
-// every other version (0 and negative ones too) the length of the newest
-// layout; a version above the newest is reported.
-struct DumpShape {
-    const char* Name;  // of the unknown-version notice
-    const char* Label;
-    std::int32_t NewestVersion;
-    std::int32_t FirstLength;
-    std::int32_t OtherLength;
-};
-
-template <std::size_t N>
-constexpr DumpShape MakeShape(const char* name, const char* label, const ZkVersionLength (&lengths)[N]) {
-    return DumpShape{name, label, lengths[N - 1].Version,
-                     static_cast<std::int32_t>(ZkLengthOfVersion(lengths, 1, kZk64Bit)),
-                     static_cast<std::int32_t>(ZkLengthOfVersion(lengths, lengths[N - 1].Version, kZk64Bit))};
-}
-
-constexpr DumpShape CbcShape = MakeShape("ZKCBC", "CBC", ZkCbc::Lengths);
-constexpr DumpShape StsShape = MakeShape("ZKSTS", "STS", ZkSts::Lengths);
-constexpr DumpShape CbdShape = MakeShape("ZKCBD", "CBD", ZkCbd::Lengths);
-constexpr DumpShape CtloShape = MakeShape("ZKCTLO", "CTLO", ZkCtlo::Lengths);
-constexpr DumpShape SroShape = MakeShape("ZKSRO", "SRO", ZkSro::Lengths);
-constexpr DumpShape SdShape = MakeShape("ZKSD", "SD", ZkSd::Lengths);
+constexpr StructureShape CbcShape = ShapeOfLengths("ZKCBC", "CBC", ZkCbc::Lengths);
+constexpr StructureShape StsShape = ShapeOfLengths("ZKSTS", "STS", ZkSts::Lengths);
+constexpr StructureShape CbdShape = ShapeOfLengths("ZKCBD", "CBD", ZkCbd::Lengths);
+constexpr StructureShape CtloShape = ShapeOfLengths("ZKCTLO", "CTLO", ZkCtlo::Lengths);
+constexpr StructureShape SroShape = ShapeOfLengths("ZKSRO", "SRO", ZkSro::Lengths);
+constexpr StructureShape SdShape = ShapeOfLengths("ZKSD", "SD", ZkSd::Lengths);
 
 constexpr std::int32_t StsStringsVersion = 2;
 
@@ -131,27 +113,6 @@ using Bytes = const unsigned char*;
 
 bool ParsedDataWanted(const CommonArea* area) {
     return area->ParmValue.ShowParsedData != 0;
-}
-
-std::int32_t DumpLength(const DumpShape& shape, std::int32_t version) {
-    return version == 1 ? shape.FirstLength : shape.OtherLength;
-}
-
-// The dump sized by the structure's version, after the notice of a
-// version above the known ones; the title alone when the application
-// passed no structure. The length dumped, or -1 when there was none.
-std::int32_t DumpStructure(CommonArea* area, const DumpShape& shape, const void* image) {
-    if (image == nullptr) {
-        PutHexData(area, shape.Label, nullptr, 0, 0);
-        return -1;
-    }
-    const std::int32_t version = ZkGetInt32(image, ZkVersionField);
-    if (version > shape.NewestVersion) {
-        ShowUnknownStructureVersion(area, shape.Name, version);
-    }
-    const std::int32_t length = DumpLength(shape, version);
-    PutHexData(area, shape.Label, image, length, 0);
-    return length;
 }
 
 }  // namespace

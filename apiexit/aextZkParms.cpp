@@ -27,37 +27,11 @@ namespace {
 
 // ---- dump lengths by version --------------------------------------------------
 
-// The dump of one kind of structure: versions 1 to ListedVersions have
-// lengths of their own, every other version (0 and negative ones too) the
-// length of the newest layout; a version above ReportedAbove is reported.
-struct StructureShape {
-    const char* Name;
-    const char* Label;
-    std::int32_t ReportedAbove;
-    std::int32_t ListedVersions;
-    std::int32_t Lengths[9];
-    std::int32_t OtherLength;
-};
-
-// The shape of a structure from its layout rows (versions 1 to the
-// newest): each older version has the length its row gives, every other
-// version the newest one's.
-template <std::size_t N>
-constexpr StructureShape ShapeOfLengths(const char* name, const char* label, const ZkVersionLength (&rows)[N]) {
-    const std::int32_t newest = rows[N - 1].Version;
-    StructureShape shape{name, label, newest, newest - 1, {},
-                         static_cast<std::int32_t>(ZkLengthOfVersion(rows, newest, kZk64Bit))};
-    for (std::int32_t version = 1; version < newest; ++version) {
-        shape.Lengths[version - 1] = static_cast<std::int32_t>(ZkLengthOfVersion(rows, version, kZk64Bit));
-    }
-    return shape;
-}
-
 constexpr StructureShape MdShape = ShapeOfLengths("ZKMD", "MD", ZkMd::Lengths);
 constexpr StructureShape GmoShape = ShapeOfLengths("ZKGMO", "GMO", ZkGmo::Lengths);
 constexpr StructureShape PmoShape = ShapeOfLengths("ZKPMO", "PMO", ZkPmo::Lengths);
 constexpr StructureShape OdShape = ShapeOfLengths("ZKOD", "OD", ZkOd::Lengths);
-constexpr StructureShape BoShape{"ZKBO", "BO", 1, 0, {}, 12};
+constexpr StructureShape BoShape = ShapeOfLengths("ZKBO", "BO", ZkBo::Lengths);
 constexpr StructureShape CnoShape = ShapeOfLengths("ZKCNO", "CNO", ZkCno::Lengths);
 constexpr StructureShape CdShape = ShapeOfLengths("ZKCD", "CNO->CD", ZkCd::Lengths);
 constexpr StructureShape ScoShape = ShapeOfLengths("ZKSCO", "CNO->SCO", ZkSco::Lengths);
@@ -65,21 +39,12 @@ constexpr StructureShape AirShape = ShapeOfLengths("ZKAIR", "CNO->SCO->AIR", ZkA
 constexpr StructureShape CspShape = ShapeOfLengths("ZKCSP", "CNO->CSP", ZkCsp::Lengths);
 
 constexpr std::int32_t DumpLength(const StructureShape& shape, std::int32_t version) {
-    return version >= 1 && version <= shape.ListedVersions ? shape.Lengths[version - 1] : shape.OtherLength;
+    return static_cast<std::int32_t>(ZkLengthOfVersion(shape.Rows, shape.RowCount, version, kZk64Bit));
 }
 
 // The masked copies live on the stack, as large as the largest layout.
-constexpr bool OtherIsLongest(const StructureShape& shape) {
-    for (std::int32_t i = 0; i < shape.ListedVersions; ++i) {
-        if (shape.Lengths[i] > shape.OtherLength) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(OtherIsLongest(CdShape) && OtherIsLongest(AirShape), "copy buffers hold every version");
-constexpr std::int32_t MaxCdLength = CdShape.OtherLength;
-constexpr std::int32_t MaxAirLength = AirShape.OtherLength;
+constexpr std::int32_t MaxCdLength = static_cast<std::int32_t>(ZkLongestLength(ZkCd::Lengths, kZk64Bit));
+constexpr std::int32_t MaxAirLength = static_cast<std::int32_t>(ZkLongestLength(ZkAir::Lengths, kZk64Bit));
 
 // ---- fields read ----------------------------------------------------------------
 
@@ -113,24 +78,10 @@ std::int32_t DataLength(std::int64_t length, std::int32_t limit) {
 
 // Reports a version above the known ones and gives the length to dump.
 std::int32_t CheckedDumpLength(CommonArea* area, const StructureShape& shape, std::int32_t version) {
-    if (version > shape.ReportedAbove) {
+    if (version > shape.NewestVersion()) {
         ShowUnknownStructureVersion(area, shape.Name, version);
     }
     return DumpLength(shape, version);
-}
-
-// A structure that a verb passes: the dump sized by its version, or the
-// title alone when the application passed none. The length dumped, or -1
-// when there was nothing to dump.
-std::int32_t DumpStructure(CommonArea* area, const StructureShape& shape, const void* image) {
-    if (image == nullptr) {
-        PutHexData(area, shape.Label, nullptr, 0, 0);
-        return -1;
-    }
-    const std::int32_t version = ZkGetInt32(image, ZkVersionField);
-    const std::int32_t length = CheckedDumpLength(area, shape, version);
-    PutHexData(area, shape.Label, image, length, 0);
-    return length;
 }
 
 // A sub-structure: through its pointer field or, when that is null,
@@ -302,6 +253,16 @@ void PutMaskedDump(CommonArea* area, const char* label, const unsigned char* ima
     MaskSecretFields(copy, copied, secrets, secretCount);
     PutHexDataTitle(area, label, image, static_cast<std::uint32_t>(copied));
     PutHexData(area, "", copy, copied, 0);
+}
+
+std::int32_t DumpStructure(CommonArea* area, const StructureShape& shape, const void* image) {
+    if (image == nullptr) {
+        PutHexData(area, shape.Label, nullptr, 0, 0);
+        return -1;
+    }
+    const std::int32_t length = CheckedDumpLength(area, shape, ZkGetInt32(image, ZkVersionField));
+    PutHexData(area, shape.Label, image, length, 0);
+    return length;
 }
 
 void ShowZKMD(CommonArea* area, const void* msgDesc) {

@@ -10,6 +10,30 @@
 #include "aextCommonArea.h"
 #include "aextPutTraceData.h"
 #include "zkExit.h"
+#include "zkStructures.h"
+
+// The dump of one kind of structure: its notice name, its dump label and
+// its length by version (zkStructures.h rows: a version below 1 has the
+// first version's length, one above the newest the newest's). A version
+// above the newest row's is reported before the dump.
+struct StructureShape {
+    const char* Name;
+    const char* Label;
+    const ZkVersionLength* Rows;
+    std::size_t RowCount;
+
+    constexpr std::int32_t NewestVersion() const { return Rows[RowCount - 1].Version; }
+};
+
+template <std::size_t N>
+constexpr StructureShape ShapeOfLengths(const char* name, const char* label, const ZkVersionLength (&rows)[N]) {
+    return StructureShape{name, label, rows, N};
+}
+
+// The dump of a structure that a verb passes, sized by its version after
+// the notice of a version above the known ones; the title alone when the
+// application passed none. The length dumped, or -1 when there was none.
+std::int32_t DumpStructure(CommonArea* area, const StructureShape& shape, const void* image);
 
 void ShowZKMD(CommonArea* area, const void* msgDesc);
 void ShowZKGMO(CommonArea* area, const void* getOptions, ZkInt exitReason, ZkInt compCode);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "aextCommonArea.h"
 
@@ -92,6 +93,11 @@ void IncrementResultCount(CommonArea* area, std::int32_t function, const std::in
                           std::uint8_t timeFlag, std::int64_t processTime, std::uint8_t lengthFlag,
                           std::int64_t dataLength);
 std::int32_t CalculateZkpmrUnitLength(std::int32_t putMsgRecFields);
+// The object of a counted call, as its alert line and the suppression
+// lists see it: none for an XA call of the API exit, which works on no
+// object (CurrentObjectName may still name the object of the queue-manager
+// call that the XA call runs inside), else CurrentObjectName.
+std::string_view CallObjectName(const CommonArea* area, std::int32_t function);
 
 // ---- queue handle list ------------------------------------------------------
 void queueHandleListAddEntry(CommonArea* area, const char* name, std::uint8_t open, std::uint8_t close,

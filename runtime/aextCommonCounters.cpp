@@ -62,10 +62,13 @@ bool IsXaSuccess(std::int32_t function, std::int32_t value) {
     }
 }
 
+bool IsXaCall(const CommonArea* area, std::int32_t function) {
+    return area->ExitKind == ExitKindApi && function >= ZKXF_XACLOSE && function <= ZKXF_AXUNREG;
+}
+
 ResultClass ClassifyCall(const CommonArea* area, std::int32_t function, std::int32_t compCode,
                          std::int32_t reason) {
-    const bool xaCall = area->ExitKind == ExitKindApi && function >= ZKXF_XACLOSE && function <= ZKXF_AXUNREG;
-    if (xaCall && IsXaSuccess(function, reason)) {
+    if (IsXaCall(area, function) && IsXaSuccess(function, reason)) {
         return ResultClass::Success;
     }
     return ClassifyResult(compCode, reason);
@@ -117,7 +120,7 @@ bool AlertSuppressed(const CommonArea* area, std::int32_t function, std::int32_t
     bool channel = area->ExitKind == ExitKindChannel;
     std::int32_t count = parms.PutAlertSuppressCount;
     count = count < 0 ? 0 : (count > ParmListMax ? ParmListMax : count);
-    std::string_view objectName = FieldText(area->CurrentObjectName, sizeof area->CurrentObjectName);
+    std::string_view objectName = CallObjectName(area, function);
     for (std::int32_t i = 0; i < count; ++i) {
         const PutAlertSuppressEntry& entry = parms.PutAlertSuppress[i];
         bool functionMatches = channel ? entry.Function == AnyValue : MatchesAny(entry.Function, function);
@@ -190,7 +193,7 @@ void WriteAlertLine(const CommonArea* area, std::int32_t function, std::int32_t 
     line.Format("  %-8s CompCode = %u  Reason = %u (%s)", FunctionName(area, function),
                 static_cast<std::uint32_t>(compCode), static_cast<std::uint32_t>(reason),
                 SearchConstantInt(reason, Constant_Zkrc));
-    std::string_view objectName = FieldText(area->CurrentObjectName, sizeof area->CurrentObjectName);
+    std::string_view objectName = CallObjectName(area, function);
     if (!objectName.empty()) {
         line.Append("  Object : ");
         line.Append(objectName);
@@ -279,12 +282,22 @@ void IncrementResultCount(CommonArea* area, std::int32_t function, const std::in
     SummaryCounterPair& total = area->SummaryCounters[RowTotal];
     bool timed = timeFlag == 1;
     bool measured = lengthFlag == 1;
+    // A channel peer may state a negative data length: no bytes flowed, so
+    // it counts as 0 and cannot drive a total or minimum below zero.
+    dataLength = dataLength < 0 ? 0 : dataLength;
     if (cumulative != nullptr) {
         CountInBlock(cumulative, &total.Cumulative, result, timed, processTime, measured, dataLength);
     }
     if (interval != nullptr) {
         CountInBlock(interval, &total.Interval, result, timed, processTime, measured, dataLength);
     }
+}
+
+std::string_view CallObjectName(const CommonArea* area, std::int32_t function) {
+    if (IsXaCall(area, function)) {
+        return {};
+    }
+    return FieldText(area->CurrentObjectName, sizeof area->CurrentObjectName);
 }
 
 std::int32_t CalculateZkpmrUnitLength(std::int32_t putMsgRecFields) {

@@ -244,7 +244,7 @@ bool SummaryLineSuppressed(const CommonArea* area, std::int32_t function, std::i
     const ParmValueBlock& parms = area->ParmValue;
     std::int32_t count = parms.ShowSummaryDataSuppressCount;
     count = count < 0 ? 0 : (count > ParmListMax ? ParmListMax : count);
-    std::string_view objectName = FieldText(area->CurrentObjectName, sizeof area->CurrentObjectName);
+    std::string_view objectName = CallObjectName(area, function);
     for (std::int32_t i = 0; i < count; ++i) {
         const ShowSummaryDataSuppressEntry& entry = parms.ShowSummaryDataSuppress[i];
         if ((entry.CompCode != AnyValue && entry.CompCode != compCode) ||

@@ -81,17 +81,13 @@ using ZkChannelExitFn = void (*)(ZKCXP* pChannelExitParms, ZKCD* pChannelDef, Zk
 
 // ---- channel definition ZKCD ----------------------------------------------------
 // (Its layout is in zkStructures.h.) The length of a definition of the
-// version: versions 1 to 9 have their own, every other version (none
-// stated, or one above 9) that of the newest layout.
+// version: versions 1 to 9 have their own, a version above 9 that of the
+// newest layout, a version below 1 (none stated) that of version 1.
 namespace ZkCd {
-constexpr std::size_t NewestLength(bool wide) {
-    const ZkVersionLength& newest = Lengths[sizeof Lengths / sizeof Lengths[0] - 1];
-    return wide ? newest.Length64 : newest.Length32;
-}
 constexpr std::size_t LengthOfVersion(ZkInt version) {
-    return version >= 1 ? ZkLengthOfVersion(Lengths, version, kZk64Bit) : NewestLength(kZk64Bit);
+    return ZkLengthOfVersion(Lengths, version, kZk64Bit);
 }
-constexpr std::size_t MaxLength = NewestLength(kZk64Bit);
+constexpr std::size_t MaxLength = ZkLongestLength(Lengths, kZk64Bit);
 }  // namespace ZkCd
 
 static_assert(ZkCd::ConnectionName.End(kZk64Bit) <= ZkCd::LengthOfVersion(2), "version 2 holds the connection name");

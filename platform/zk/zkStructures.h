@@ -53,23 +53,44 @@ constexpr ZkField ZkPointerAt(std::size_t offset32, std::size_t offset64, int ve
     return ZkAtWidth(offset32, offset64, 4, 8, version);
 }
 
-// The length of each version of a structure in both widths; versions
-// above the last row have the last row's length.
+// The length of each version of a structure in both widths, from version
+// 1 on.
 struct ZkVersionLength {
     std::int32_t Version;
     std::uint16_t Length32;
     std::uint16_t Length64;
 };
 
-template <std::size_t N>
-constexpr std::size_t ZkLengthOfVersion(const ZkVersionLength (&rows)[N], std::int32_t version, bool wide) {
+// The length of a version: that of the last row the version reaches. A
+// version above the last row has the last row's length (a later version
+// holds at least that much); a version below 1 (0 or negative) has the
+// first row's, since a structure that claims no version holds at most the
+// first version's bytes.
+constexpr std::size_t ZkLengthOfVersion(const ZkVersionLength* rows, std::size_t count, std::int32_t version,
+                                        bool wide) {
     std::size_t length = wide ? rows[0].Length64 : rows[0].Length32;
-    for (const ZkVersionLength& row : rows) {
-        if (version >= row.Version) {
-            length = wide ? row.Length64 : row.Length32;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (version >= rows[i].Version) {
+            length = wide ? rows[i].Length64 : rows[i].Length32;
         }
     }
     return length;
+}
+
+template <std::size_t N>
+constexpr std::size_t ZkLengthOfVersion(const ZkVersionLength (&rows)[N], std::int32_t version, bool wide) {
+    return ZkLengthOfVersion(rows, N, version, wide);
+}
+
+// The longest length of any version: room for a copy of each.
+template <std::size_t N>
+constexpr std::size_t ZkLongestLength(const ZkVersionLength (&rows)[N], bool wide) {
+    std::size_t longest = 0;
+    for (const ZkVersionLength& row : rows) {
+        const std::size_t length = wide ? row.Length64 : row.Length32;
+        longest = length > longest ? length : longest;
+    }
+    return longest;
 }
 
 // Every structure but the channel definition carries its version here.
@@ -166,6 +187,14 @@ constexpr std::int32_t ObjectRecordLength = 96;  // ZKOR
 constexpr ZkInt TypeQueueManager = 5;
 constexpr ZkInt TypeTopic = 8;
 }  // namespace ZkOd
+
+// Begin options ZKBO: the same in both widths and every version.
+namespace ZkBo {
+constexpr ZkField StrucId = ZkAt(0, 4);
+constexpr ZkField Version = ZkAt(4, 4);
+constexpr ZkField Options = ZkAt(8, 4);
+constexpr ZkVersionLength Lengths[] = {{1, 12, 12}};
+}  // namespace ZkBo
 
 // Object record ZKOR and response record ZKRR, read in host byte order.
 namespace ZkOr {

@@ -28,7 +28,16 @@ std::string VariantName(const ::testing::TestParamInfo<std::string>& info) {
     return info.param;
 }
 
-void ExitFixture::SetUp() {}
+// A missing library (say, the test run outside its build directory) fails
+// the test here, before anything calls into the library.
+void ExitFixture::SetUp() {
+    ASSERT_TRUE(jwtest::FileExists(LibraryPath()))
+        << "no exit library " << LibraryPath() << "; JW_TEST_BINARY_DIR names the build directory";
+}
+
+std::string ExitFixture::LibraryPath() const {
+    return jwtest::BinaryDir() + "/exits/" + Variant() + "/libjwapitrc.so";
+}
 
 void ExitFixture::WriteParameters(const std::string& lines) {
     jwtest::WriteFile(dir_.File("jw.def"), lines);
@@ -42,7 +51,7 @@ void ExitFixture::LoadWithData(const std::string& data, const std::string& entry
     zksim::ExitStanza stanza;
     stanza.Name = "TraceExit";
     stanza.Function = entryPoint;
-    stanza.Module = jwtest::BinaryDir() + "/exits/" + Variant() + "/libjwapitrc.so";
+    stanza.Module = LibraryPath();
     stanza.Data = data;
     std::string error;
     ASSERT_TRUE(exit_.Load(stanza, &error)) << error;

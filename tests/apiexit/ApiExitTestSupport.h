@@ -39,6 +39,7 @@ protected:
     std::string ErrorFileText() const;            // all error files, concatenated
 
     std::string Variant() const { return GetParam(); }
+    std::string LibraryPath() const;
 
     jwtest::TempDir dir_;
     zksim::ExitLibrary exit_;

@@ -49,7 +49,7 @@ const std::string ObjectLines = Lines({"Hconn:0x01000001", "Hobj:0x00000101", "|
 class AttributeTrace : public queuetest::QueueTraceTest {
 protected:
     void SetUp() override {
-        QueueTraceTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(QueueTraceTest::SetUp());
         StartTracing("ShowParsedData = yes\n");
         Bytes od = zksim::MakeObjectDesc("APP.QUEUE", 1, 1);
         connection_->Open(od, 0x2021, QueueHandle);

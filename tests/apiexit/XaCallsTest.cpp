@@ -346,6 +346,59 @@ TEST_P(XaCalls, ReturnValuesThatReportSuccessAreCountedAsSuccess) {
     EXPECT_TRUE(Contains(alerts, "  xa_commit CompCode = 3  Reason = 3")) << alerts;
 }
 
+// An XA call works on no object: its alert names none, and the
+// suppression lists match it as a call without an object, whatever object
+// the queue-manager call before it named. That name stays for the
+// queue-manager call, whose after record may still need it.
+TEST_P(XaCalls, AlertAndSuppressionOfAnXaCallSeeNoObject) {
+    struct Case {
+        const char* parameters;
+        bool xaAlerted;
+        bool putAlerted;
+    };
+    const Case cases[] = {
+        {"", true, true},
+        {"PutAlertSuppress = *,*,*,AUDIT.*,*\n", true, false},
+        {"PutAlertSuppress = *,*,*,AUDIT.Q,*\n", true, false},
+        {"PutAlertSuppress = *,*,xa_commit,AUDIT.Q,*\n", true, true},
+        {"PutAlertSuppress = *,*,*,*,*\n", false, false},
+    };
+    const std::string xaAlert =
+        "|--- Seq # : 2 [TIME]  xa_commit CompCode = 4294967292  Reason = 4294967292 ((Unknown CZK Reason code))\n";
+    const std::string putAlert = "|--- Seq # : 3 [TIME]  ZKPUT    CompCode = 2  Reason = 2053 (ZKRC_Q_FULL)  Object : AUDIT.Q\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameters);
+        RemoveFiles();
+        StartXa(c.parameters);
+        Bytes od = zksim::MakeObjectDesc("AUDIT.Q");
+        connection_->Open(od, 0x2010, 0x0101);
+        Bytes xid = zksim::MakeXid(1, "TX", "B");
+        connection_->XaUow(ZKXF_XACOMMIT, xid, Rmid, TMNOFLAGS, XAER_NOTA);
+        EXPECT_STREQ(Area()->CurrentObjectName, "AUDIT.Q");
+        Bytes md = zksim::MakeMsgDesc();
+        Bytes pmo = zksim::MakePutOptions();
+        Bytes data = zksim::MakeText("audit");
+        connection_->Put(0x0101, md, pmo, data, {ZKCC_FAILED, 2053});
+        std::string alerts;
+        for (const std::string& name : ExitFiles()) {
+            if (name.rfind("alert", 0) == 0) {
+                alerts += jwtest::MaskTimes(ReadFile(dir_.File(name)));
+            }
+        }
+        EXPECT_EQ(alerts, (c.xaAlerted ? xaAlert : "") + (c.putAlerted ? putAlert : ""));
+        EXPECT_TRUE(connection_->Violations().empty());
+    }
+}
+
+TEST_P(XaCalls, SummaryLineSuppressionSeesNoObject) {
+    StartXa("ShowSummaryOnly = yes\nShowSummaryDataSuppress = *,*,*,AUDIT.*\n");
+    Bytes od = zksim::MakeObjectDesc("AUDIT.Q");
+    connection_->Open(od, 0x2010, 0x0101);
+    Bytes xid = zksim::MakeXid(1, "TX", "B");
+    connection_->XaUow(ZKXF_XACOMMIT, xid, Rmid, TMNOFLAGS, XA_OK);
+    EXPECT_EQ(NewRecords(), queuetest::SummaryColumnHeader() + XaSummaryLine(2, "xa_commit", 0));
+}
+
 TEST_P(XaCalls, WithoutShowXaCallsNothingIsRegisteredOrCounted) {
     StartTracing("ShowXaCalls = no\n");
     for (ZkInt function = ZKXF_XACLOSE; function <= ZKXF_AXUNREG; ++function) {

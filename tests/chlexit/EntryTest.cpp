@@ -4,6 +4,7 @@
 // failed initialization, and update requests.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <unistd.h>
 
@@ -28,6 +29,22 @@ std::string Records(const std::string& text) {
     const std::string attributesEnd = std::string(DashLine) + "\n-\n";
     std::size_t at = text.find(attributesEnd, text.find("|  (Debug flag)"));
     return at == std::string::npos ? "" : text.substr(at + attributesEnd.size() - 2);
+}
+
+// The INIT and TERM calls of a send exit on the definition, as the entry
+// point receives them.
+void InitAndTerm(ZKCD* definition, const std::string& directory) {
+    Bytes parms = zkchl::MakeChannelExitParms(8, ZKXT_CHANNEL_SEND_EXIT, directory);
+    ZkInt dataLength = 0;
+    ZkInt agentBufferLength = 0;
+    ZkInt exitBufferLength = 0;
+    void* exitBuffer = nullptr;
+    for (ZkInt exitReason : {ZKXR_INIT, ZKXR_TERM}) {
+        ZkSetInt32(parms.data(), ZkCxp::ExitReason, exitReason);
+        jwEntry(reinterpret_cast<ZKCXP*>(parms.data()), definition, &dataLength, &agentBufferLength, nullptr,
+                &exitBufferLength, &exitBuffer);
+        EXPECT_EQ(ZkGetInt32(parms.data(), ZkCxp::ExitResponse), ZKXCC_OK) << exitReason;
+    }
 }
 
 class EntryTest : public chltest::ChannelTest {
@@ -237,7 +254,10 @@ TEST_F(EntryTest, ChannelAttributesDumpedByVersionWithPasswordsMasked) {
         {4, wide ? 1568u : 1540u, "s3cr3t"},
         {9, wide ? 1908u : 1864u, ""},
         {11, wide ? 1920u : 1876u, "s3cr3t"},
-        {0, wide ? 1920u : 1876u, "s3cr3t"},
+        // A definition that states no version holds at most version 1.
+        {0, 984, "s3cr3t"},
+        {-1, 984, "s3cr3t"},
+        {INT_MIN, 984, "s3cr3t"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.version));
@@ -249,9 +269,10 @@ TEST_F(EntryTest, ChannelAttributesDumpedByVersionWithPasswordsMasked) {
         setup.RemotePassword = c.password;
         Bytes definition = zkchl::MakeChannelDefinition(setup);
         ASSERT_EQ(definition.size(), c.length);
-        zkchl::ExitInstance exit(&jwEntry, ZKXT_CHANNEL_SEND_EXIT, &definition, dir.Path());
-        ASSERT_EQ(exit.Init(), ZKXCC_OK);
-        exit.Term();
+        // The definition ends where an unreadable page begins: nothing past
+        // its version's length is read.
+        jwtest::GuardedBytes placed(definition.data(), definition.size());
+        InitAndTerm(reinterpret_cast<ZKCD*>(placed.Data()), dir.Path());
         // The dump is made from a copy whose non-blank passwords are stars.
         Bytes masked = definition;
         if (c.length >= 1312 && c.password[0] != '\0') {
@@ -280,7 +301,7 @@ TEST_F(EntryTest, ChannelAttributesDumpedByVersionWithPasswordsMasked) {
         const std::string initRecord = "-\n[TIME]\n<INIT\n(CHANNEL_SEND_EXIT\n";
         EXPECT_EQ(text.substr(end + std::strlen(DashLine) + 1, initRecord.size()), initRecord);
         EXPECT_EQ(text.find("s3cr3t"), std::string::npos);
-        EXPECT_EQ(definition, zkchl::MakeChannelDefinition(setup));
+        EXPECT_EQ(Bytes(placed.Data(), placed.Data() + placed.Size()), definition);
     }
 }
 

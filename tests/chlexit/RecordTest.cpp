@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -485,6 +486,18 @@ TEST_F(SummaryLineTest, PerformanceOnlyCountsEveryFlowInItsRow) {
     send_->Flow(ZKXR_XMIT, Text("no segment header"));
     receive_->Flow(ZKXR_XMIT, Text("no segment header"));
     receive_->Flow(ZKXR_SEC_MSG, Text("security"));
+    // The XA requests and replies, first and last of each; 0x9C is no
+    // reply type: a client flow of a type that names no call.
+    send_->Flow(ZKXR_XMIT, ClientFlow(peer_, 0xA1, 0, 0, 0, Bytes{}));
+    send_->Flow(ZKXR_XMIT, ClientFlow(peer_, 0xAA, 0, 0, 0, Bytes(20, 0)));
+    receive_->Flow(ZKXR_XMIT, ClientFlow(peer_, 0xB1, 0, 0, 0, Bytes{}));
+    receive_->Flow(ZKXR_XMIT, ClientFlow(peer_, 0xBA, 2, 2009, 0, Bytes(10, 0)));
+    receive_->Flow(ZKXR_XMIT, ClientFlow(peer_, 0x9C, 0, 0, 0, Bytes{}));
+    // A negative data length: no bytes flowed, counted as 0.
+    Bytes unread = Text("never read");
+    for (ZkInt length : {-1, INT_MIN}) {
+        send_->FlowAsPassed(ZKXR_XMIT, unread, length, static_cast<ZkInt>(unread.size()));
+    }
     EXPECT_EQ(RawNew(), "");
     EndChannel();
     std::string text = jwtest::ReadFile(dir_.File(chltest::TraceFiles(dir_.Path())[0]));
@@ -502,10 +515,12 @@ TEST_F(SummaryLineTest, PerformanceOnlyCountsEveryFlowInItsRow) {
     EXPECT_EQ(row("ZKPUT   request"), counted("ZKPUT   request", 3, "       200       100       300"));
     EXPECT_EQ(row("ZKPUT   reply"), "|  ZKPUT   reply          0        0        0        1        1        44        44        44");
     EXPECT_EQ(row("MSG"), counted("MSG", 1, "         9         9         9"));
-    EXPECT_EQ(row("XMIT    send"), counted("XMIT    send", 1, "        17        17        17"));
+    EXPECT_EQ(row("XMIT    send"), counted("XMIT    send", 3, "         5         0        17"));
     EXPECT_EQ(row("XMIT    receive"), counted("XMIT    receive", 1, "        17        17        17"));
-    EXPECT_EQ(row("others"), counted("others", 1, "         8         8         8"));
-    EXPECT_EQ(row("Total "), "|  Total                  0        0        0        1        8");
+    EXPECT_EQ(row("XA      request"), counted("XA      request", 2, "        54        44        64"));
+    EXPECT_EQ(row("XA      reply"), "|  XA      reply          1        0        0        1        2        49        44        54");
+    EXPECT_EQ(row("others"), counted("others", 2, "        26         8        44"));
+    EXPECT_EQ(row("Total "), "|  Total                  1        0        0        2       15");
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ bool IsSingleThread(const std::string& variant) {
 
 class VariantTest : public ::testing::TestWithParam<std::string> {
 protected:
+    // Fails the test when the library cannot be loaded (say, when the test
+    // runs outside its build directory): call it through
+    // ASSERT_NO_FATAL_FAILURE, so that no test goes on without an entry point.
     void Load(const std::string& exitData, const std::string& entryPoint = "jwEntry") {
         zksim::ExitStanza stanza;
         stanza.Name = "ChannelTrace";
@@ -49,7 +52,7 @@ protected:
 
 TEST_P(VariantTest, ChannelsRunCleanInEitherByteOrder) {
     jwtest::WriteFile(dir_.File("jw.def"), "ShowZkVersion=no\n");
-    Load(dir_.Path());
+    ASSERT_NO_FATAL_FAILURE(Load(dir_.Path()));
     for (std::uint8_t order : {ZkBigEndian, ZkLittleEndian}) {
         SCOPED_TRACE(order == ZkBigEndian ? "big-endian peer" : "little-endian peer");
         zkchl::RunOptions options;
@@ -86,7 +89,7 @@ TEST_P(VariantTest, ChannelsRunCleanInEitherByteOrder) {
 // while the first runs.
 TEST_P(VariantTest, ThreadsShareAnAreaOnlyInTheSingleThreadBuilds) {
     jwtest::WriteFile(dir_.File("jw.def"), "ShowZkVersion=no\n");
-    Load(dir_.Path());
+    ASSERT_NO_FATAL_FAILURE(Load(dir_.Path()));
     Bytes first = zkchl::MakeChannelDefinition(chltest::ChannelOf(ZKCHT_SENDER, "QM1.TO.QM2"));
     Bytes second = zkchl::MakeChannelDefinition(chltest::ChannelOf(ZKCHT_SENDER, "QM1.TO.QM3"));
     zkchl::ExitInstance one(Entry(), ZKXT_CHANNEL_SEND_EXIT, &first, dir_.Path());
@@ -130,7 +133,7 @@ TEST_P(VariantTest, MissingDirectoryFailsCleanly) {
     jwtest::TempDir work;
     jwtest::WorkingDirectory cwd(work.Path());
     const std::string missing = dir_.Path() + "/missing";
-    Load(missing);
+    ASSERT_NO_FATAL_FAILURE(Load(missing));
     Bytes definition = zkchl::MakeChannelDefinition(chltest::ChannelOf(ZKCHT_SENDER));
     zkchl::ExitInstance exit(Entry(), ZKXT_CHANNEL_SEND_EXIT, &definition, missing);
     EXPECT_EQ(exit.Init(), ZKXCC_SUPPRESS_EXIT);
@@ -147,9 +150,9 @@ TEST_P(VariantTest, MissingDirectoryFailsCleanly) {
 // exit-support libraries in the "zklibs" builds (of its thread model),
 // none of them in the others.
 TEST_P(VariantTest, QueueManagerLibrariesListedAsNeeded) {
-    const std::string image =
-        jwtest::ReadFile(jwtest::BinaryDir() + "/exits/chl_" + GetParam() + "/libjwchltrc.so");
-    ASSERT_FALSE(image.empty());
+    const std::string path = jwtest::BinaryDir() + "/exits/chl_" + GetParam() + "/libjwchltrc.so";
+    const std::string image = jwtest::ReadFile(path);
+    ASSERT_FALSE(image.empty()) << "cannot read " << path;
     const bool listed = GetParam().rfind("zklibs", 0) == 0;
     const std::string suffix = IsSingleThread(GetParam()) ? "" : "_r";
     auto names = [&](const std::string& library) { return image.find(std::string("\0") + library + '\0') != std::string::npos; };

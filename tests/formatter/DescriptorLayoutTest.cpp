@@ -4,6 +4,7 @@
 // that version has.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -89,6 +90,12 @@ TEST(DescriptorLayout, FieldsFillEachVersionInBothWidths) {
         const VersionLength& last = layout.Expected.back();
         EXPECT_EQ(layout.LengthOfVersion(last.Version + 5, true), last.Length64) << layout.Structure;
         EXPECT_EQ(layout.LengthOfVersion(last.Version + 5, false), last.Length32) << layout.Structure;
+        // A version below 1 states none: the first layout's length.
+        const VersionLength& first = layout.Expected.front();
+        for (std::int32_t version : {0, -1, INT32_MIN}) {
+            EXPECT_EQ(layout.LengthOfVersion(version, true), first.Length64) << layout.Structure << " " << version;
+            EXPECT_EQ(layout.LengthOfVersion(version, false), first.Length32) << layout.Structure << " " << version;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // suppression, and the length of one put-message record.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -117,6 +118,18 @@ TEST_F(ResultCount, TimesAndLengths) {
     // Without blocks nothing is counted, not even in the Total row.
     IncrementResultCount(area_, 9, &ok, &ok, nullptr, nullptr, 1, 5, 0, 0);
     EXPECT_EQ(total.Cumulative.Total, 5u);
+
+    // A negative data length, which a channel peer may state, counts as 0.
+    SummaryCounterPair& receive = Row(RowChlXmitReceive);
+    for (std::int64_t length : {std::int64_t{-1}, std::int64_t{INT32_MIN}, std::int64_t{64}}) {
+        IncrementResultCount(area_, 14, &ok, &ok, &receive.Cumulative, &receive.Interval, 0, 0, 1, length);
+    }
+    for (const ResultCountBlock* block : {&receive.Cumulative, &receive.Interval}) {
+        EXPECT_EQ(block->MinimumLength, 0);
+        EXPECT_EQ(block->MaximumLength, 64);
+        EXPECT_EQ(block->TotalLength, 64);
+        EXPECT_EQ(block->LengthCount, 3);
+    }
 }
 
 TEST_F(ResultCount, AlertLineForAFailure) {

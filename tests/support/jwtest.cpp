@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -320,6 +321,30 @@ WorkingDirectory::~WorkingDirectory() {
     if (!previous_.empty() && chdir(previous_.c_str()) != 0) {
         ADD_FAILURE() << "cannot change back to " << previous_;
     }
+}
+
+GuardedBytes::GuardedBytes(const void* data, std::size_t length) : size_(length) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t dataPages = (length + page - 1) / page;
+    mappingSize_ = (dataPages + 1) * page;
+    void* mapping = mmap(nullptr, mappingSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) {
+        throw std::runtime_error("cannot map guarded memory");
+    }
+    mapping_ = mapping;
+    auto* guard = static_cast<unsigned char*>(mapping) + dataPages * page;
+    if (mprotect(guard, page, PROT_NONE) != 0) {
+        munmap(mapping_, mappingSize_);
+        throw std::runtime_error("cannot protect the guard page");
+    }
+    data_ = guard - length;
+    if (length > 0) {
+        std::memcpy(data_, data, length);
+    }
+}
+
+GuardedBytes::~GuardedBytes() {
+    munmap(mapping_, mappingSize_);
 }
 
 std::string Lines(std::initializer_list<std::string> lines) {

@@ -88,6 +88,26 @@ std::string Dump(const std::string& label, const void* data, std::size_t length,
 // The title alone: a dump of nothing, or of a null address.
 std::string DumpTitle(const std::string& label, std::uint32_t length);
 
+// Bytes that end where an unreadable page begins, as a structure that an
+// application placed at the end of its memory: reading one byte past them
+// faults, with or without a sanitizer. They start as a copy of the data
+// given.
+class GuardedBytes {
+public:
+    GuardedBytes(const void* data, std::size_t length);
+    ~GuardedBytes();
+    GuardedBytes(const GuardedBytes&) = delete;
+    GuardedBytes& operator=(const GuardedBytes&) = delete;
+    unsigned char* Data() const { return data_; }
+    std::size_t Size() const { return size_; }
+
+private:
+    void* mapping_ = nullptr;
+    std::size_t mappingSize_ = 0;
+    unsigned char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 // The build directory (for the exit libraries and tools).
 std::string BinaryDir();
 

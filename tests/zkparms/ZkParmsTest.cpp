@@ -297,17 +297,17 @@ void ShowTopLevel(CommonArea* area, const std::string& name, const Bytes& image)
 
 TEST(ZkParmsLengths, StructuresTheVerbsPassAreSizedByVersion) {
     const TopLevel structures[] = {
-        {"ZKMD", "MD", "MD  ", {{-1, 364, false}, {0, 364, false}, {1, 324, false}, {2, 364, false}, {3, 364, true}}},
+        {"ZKMD", "MD", "MD  ", {{-1, 324, false}, {0, 324, false}, {1, 324, false}, {2, 364, false}, {3, 364, true}}},
         {"ZKGMO",
          "GMO",
          "GMO ",
-         {{-1, 112, false}, {0, 112, false}, {1, 72, false}, {2, 80, false}, {3, 100, false}, {4, 112, false},
+         {{-1, 72, false}, {0, 72, false}, {1, 72, false}, {2, 80, false}, {3, 100, false}, {4, 112, false},
           {5, 112, true}}},
         {"ZKPMO",
          "PMO",
          "PMO ",
-         {{-1, W(176, 184), false},
-          {0, W(176, 184), false},
+         {{-1, 128, false},
+          {0, 128, false},
           {1, 128, false},
           {2, W(152, 160), false},
           {3, W(176, 184), false},
@@ -315,8 +315,8 @@ TEST(ZkParmsLengths, StructuresTheVerbsPassAreSizedByVersion) {
         {"ZKOD",
          "OD",
          "OD  ",
-         {{-1, W(400, 424), false},
-          {0, W(400, 424), false},
+         {{-1, 168, false},
+          {0, 168, false},
           {1, 168, false},
           {2, W(200, 208), false},
           {3, W(336, 344), false},
@@ -326,8 +326,8 @@ TEST(ZkParmsLengths, StructuresTheVerbsPassAreSizedByVersion) {
         {"ZKCNO",
          "CNO",
          "CNO ",
-         {{-1, W(188, 200), false},
-          {0, W(188, 200), false},
+         {{-1, 12, false},
+          {0, 12, false},
           {1, 12, false},
           {2, W(20, 24), false},
           {3, W(148, 152), false},
@@ -369,8 +369,8 @@ TEST(ZkParmsLengths, StructuresBelowTheConnectOptionsAreSizedByVersion) {
     const SubCase subs[] = {
         {"ZKCD",
          "CNO->CD",
-         {{-1, W(1876, 1920), false},
-          {0, W(1876, 1920), false},
+         {{-1, 984, false},
+          {0, 984, false},
           {1, 984, false},
           {2, 1312, false},
           {3, 1480, false},
@@ -384,8 +384,8 @@ TEST(ZkParmsLengths, StructuresBelowTheConnectOptionsAreSizedByVersion) {
           {11, W(1876, 1920), true}}},
         {"ZKSCO",
          "CNO->SCO",
-         {{-1, W(560, 568), false},
-          {0, W(560, 568), false},
+         {{-1, W(532, 536), false},
+          {0, W(532, 536), false},
           {1, W(532, 536), false},
           {2, W(540, 544), false},
           {3, W(556, 560), false},
@@ -393,7 +393,7 @@ TEST(ZkParmsLengths, StructuresBelowTheConnectOptionsAreSizedByVersion) {
           {5, W(560, 568), true}}},
         {"ZKAIR",
          "CNO->SCO->AIR",
-         {{-1, W(576, 584), false}, {0, W(576, 584), false}, {1, W(320, 328), false}, {2, W(576, 584), false},
+         {{-1, W(320, 328), false}, {0, W(320, 328), false}, {1, W(320, 328), false}, {2, W(576, 584), false},
           {3, W(576, 584), true}}},
         {"ZKCSP", "CNO->CSP", {{-1, W(48, 56), false}, {0, W(48, 56), false}, {1, W(48, 56), false},
                                {2, W(48, 56), true}}},
@@ -729,7 +729,7 @@ TEST_F(ZkParmsTest, PasswordsOfTheChannelDefinitionAreMaskedInACopy) {
     const Case cases[] = {
         {"both set", 2, "s3cr3t", "remote99", 1312},
         {"blank password stays blank", 4, "", "remote99", W(1540, 1568)},
-        {"version 0 dumps the newest layout, masked", 0, "s3cr3t", "remote99", W(1876, 1920)},
+        {"version 0 dumps the first layout, which holds no password", 0, "s3cr3t", "remote99", 984},
         {"unknown version", 12, "s3cr3t", "", W(1876, 1920)},
     };
     for (const Case& c : cases) {
@@ -753,10 +753,11 @@ TEST_F(ZkParmsTest, PasswordsOfTheChannelDefinitionAreMaskedInACopy) {
         ASSERT_NE(dump, nullptr);
         EXPECT_EQ(dump->Line, TitleLine("CNO->CD", static_cast<std::uint32_t>(c.Length), cd.data()));
         Bytes expected = Slice(original, 0, static_cast<std::size_t>(c.Length));
-        if (!c.Password.empty()) {
+        const bool passwordsDumped = c.Length >= 1312;
+        if (passwordsDumped && !c.Password.empty()) {
             std::memset(expected.data() + 996, '*', 12);
         }
-        if (!c.RemotePassword.empty()) {
+        if (passwordsDumped && !c.RemotePassword.empty()) {
             std::memset(expected.data() + 1300, '*', 12);
         }
         EXPECT_EQ(dump->Data, expected);
@@ -765,7 +766,7 @@ TEST_F(ZkParmsTest, PasswordsOfTheChannelDefinitionAreMaskedInACopy) {
         }
         EXPECT_EQ(text.find("s3cr3t"), std::string::npos);
         EXPECT_EQ(text.find("remote99"), std::string::npos);
-        EXPECT_NE(text.find("************"), std::string::npos);
+        EXPECT_EQ(text.find("************") != std::string::npos, passwordsDumped);
         // The display is given the structure itself.
         ASSERT_EQ(Recorded().size(), 2u);
         EXPECT_EQ(Recorded()[1].Name, "ShowParsedZkcd");
