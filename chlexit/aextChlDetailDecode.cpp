@@ -75,18 +75,12 @@ constexpr PieceShape PmoShape = Shape("PMO ", "ZKPMO", 3, ZkPmo::Lengths, false)
 constexpr PieceShape GmoShape = Shape("GMO ", "ZKGMO", 4, ZkGmo::Lengths, false);
 constexpr const PieceShape* Shapes[] = {&XqhShape, &MshShape, &MdShape, &MdeShape, &OdShape, &PmoShape, &GmoShape};
 
-// The length of a version: that of the last row whose version it reaches;
-// a version below the first row's (0 or negative: none stated) has the
-// newest layout's.
+// The length of a version: that of the last row whose version it reaches.
+// A version below the first (0 or negative) has the first layout's length:
+// a peer that states no version has sent at least that much and perhaps no
+// more, and the next piece begins after it.
 std::int32_t LengthOfVersion(const PieceShape& shape, std::int32_t version) {
-    const ZkVersionLength* rows = shape.Lengths;
-    const ZkVersionLength* chosen = &rows[shape.LengthRows - 1];
-    if (version >= rows[0].Version) {
-        for (std::size_t i = 0; i < shape.LengthRows && version >= rows[i].Version; ++i) {
-            chosen = &rows[i];
-        }
-    }
-    return static_cast<std::int32_t>(shape.Wide ? chosen->Length64 : chosen->Length32);
+    return static_cast<std::int32_t>(ZkLengthOfVersion(shape.Lengths, shape.LengthRows, version, shape.Wide));
 }
 
 constexpr char Rfh2Format[] = "ZKHRF2  ";
