@@ -20,33 +20,38 @@ namespace {
 
 using ShowFunction = void (*)(CommonArea*, const void*, std::int64_t);
 
-// A structure with its Version and a few integers set (string descriptors
-// inside it included), and a line its display holds only when they are
-// read right.
-struct Case {
-    const char* What;
-    ShowFunction Show;
-    const ZkVersionLength* Lengths;
-    std::size_t LengthRows;
-    ZkField Version;
-    std::int32_t VersionValue;
-    std::vector<std::pair<ZkField, std::int32_t>> Ints;
-    ZkField Charv;  // a string descriptor set when its length is not 0
-    std::string Expected;
+// The lengths of a structure by version.
+struct LengthTable {
+    const ZkVersionLength* Rows;
+    std::size_t Count;
 };
 
 template <std::size_t N>
-std::pair<const ZkVersionLength*, std::size_t> Rows(const ZkVersionLength (&lengths)[N]) {
-    return {lengths, N};
+constexpr LengthTable LengthsOf(const ZkVersionLength (&rows)[N]) {
+    return {rows, N};
 }
+
+// A structure with its Version and a few integers set (a string descriptor
+// inside it too, when named), and a part of a line that its display holds
+// only when they are read right.
+struct Case {
+    const char* What;
+    ShowFunction Show;
+    LengthTable Lengths;
+    ZkField Version;
+    std::int32_t VersionValue;
+    std::vector<std::pair<ZkField, std::int32_t>> Ints;
+    ZkField Charv;  // none when its length is 0
+    std::string Expected;
+};
 
 constexpr ZkField NoCharv{};
 
 // As long as the case's version makes it, whatever Version it is given.
 StructureImage MakeImage(const Case& c, std::int32_t version, bool bigEndian, bool wide) {
     std::size_t length = 0;
-    for (std::size_t i = 0; i < c.LengthRows && c.VersionValue >= c.Lengths[i].Version; ++i) {
-        length = wide ? c.Lengths[i].Length64 : c.Lengths[i].Length32;
+    for (std::size_t i = 0; i < c.Lengths.Count && c.VersionValue >= c.Lengths.Rows[i].Version; ++i) {
+        length = wide ? c.Lengths.Rows[i].Length64 : c.Lengths.Rows[i].Length32;
     }
     StructureImage image(length, bigEndian, wide);
     image.Int(c.Version, version);
@@ -67,45 +72,39 @@ std::string Display(const Case& c, const StructureImage& image, std::uint8_t exi
     return capture.Text();
 }
 
-std::vector<Case> Cases() {
-    auto row = [](const char* what, ShowFunction show, std::pair<const ZkVersionLength*, std::size_t> lengths,
-                  ZkField version, std::int32_t versionValue, std::vector<std::pair<ZkField, std::int32_t>> ints,
-                  ZkField charv, std::string expected) {
-        return Case{what,         show, lengths.first, lengths.second, version, versionValue, std::move(ints), charv,
-                    std::move(expected)};
+void ShowSubscription(CommonArea* area, const void* data, std::int64_t length) {
+    ShowParsedZksd(area, data, length, CharvValueNone, CharvValueNone, CharvValueNone, CharvValueNone,
+                   CharvValueNone);
+}
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {"connect options", ShowParsedZkcno, LengthsOf(ZkCno::Lengths), ZkCno::Version, 5,
+         {{ZkCno::Options, 0x20}}, NoCharv, "STANDARD_BINDING / HANDLE_SHARE_NONE\n"},
+        {"channel definition, its Version at 20", ShowParsedZkcd, LengthsOf(ZkCd::Lengths), ZkCd::Version, 10,
+         {{ZkCd::ChannelType, 6}, {ZkCd::MaxMsgLength, 4194304}}, NoCharv, ": 4194304\n"},
+        {"TLS options", ShowParsedZksco, LengthsOf(ZkSco::Lengths), ZkSco::Version, 4,
+         {{ZkSco::AuthInfoRecCount, 1}, {ZkSco::KeyResetCount, 40000}, {ZkSco::FipsRequired, 1}}, NoCharv,
+         ": 40000\n"},
+        {"authentication information record", ShowParsedZkair, LengthsOf(ZkAir::Lengths), ZkAir::Version, 2,
+         {{ZkAir::AuthInfoType, 1}}, NoCharv, ": CRL_LDAP\n"},
+        {"security parameters", ShowParsedZkcsp, LengthsOf(ZkCsp::Lengths), ZkCsp::Version, 1,
+         {{ZkCsp::AuthenticationType, 1}}, NoCharv, ": USER_ID_AND_PWD\n"},
+        {"subscription descriptor and its strings", ShowSubscription, LengthsOf(ZkSd::Lengths), ZkSd::Version, 1,
+         {{ZkSd::SubExpiry, 3600}, {ZkSd::SubLevel, 1}}, ZkSd::SubName, ": 1208 (UTF-8"},
+        {"subscription request options", ShowParsedZksro, LengthsOf(ZkSro::Lengths), ZkSro::Version, 1,
+         {{ZkSro::NumPubs, 3}}, NoCharv, "NumPubs                  : 3\n"},
+        {"control options", ShowParsedZkctlo, LengthsOf(ZkCtlo::Lengths), ZkCtlo::Version, 1,
+         {{ZkCtlo::Options, 0x2000}}, NoCharv, ": FAIL_IF_QUIESCING\n"},
+        {"callback descriptor", ShowParsedZkcbd, LengthsOf(ZkCbd::Lengths), ZkCbd::Version, 1,
+         {{ZkCbd::CallbackType, 1}, {ZkCbd::MaxMsgLength, 65536}}, NoCharv, ": 65536\n"},
+        {"callback context", ShowParsedZkcbc, LengthsOf(ZkCbc::Lengths), ZkCbc::Version, 2,
+         {{ZkCbc::CallType, 5}, {ZkCbc::DataLength, 16}, {ZkCbc::ReconnectDelay, 7}}, NoCharv,
+         "ReconnectDelay           : 7\n"},
+        {"status and its strings", ShowParsedZksts, LengthsOf(ZkSts::Lengths), ZkSts::Version, 2,
+         {{ZkSts::Reason, 2033}, {ZkSts::ObjectType, 1}}, ZkSts::ObjectString, ": 1208 (UTF-8"},
     };
-    return {
-        row("connect options", ShowParsedZkcno, Rows(ZkCno::Lengths), ZkCno::Version, 5,
-            {{ZkCno::Options, 0x20}}, NoCharv, "STANDARD_BINDING / HANDLE_SHARE_NONE\n"),
-        row("channel definition, its Version at 20", ShowParsedZkcd, Rows(ZkCd::Lengths), ZkCd::Version, 10,
-            {{ZkCd::ChannelType, 6}, {ZkCd::MaxMsgLength, 4194304}, {ZkCd::DefReconnect, 0}}, NoCharv,
-            ": 4194304\n"),
-        row("TLS options", ShowParsedZksco, Rows(ZkSco::Lengths), ZkSco::Version, 4,
-            {{ZkSco::AuthInfoRecCount, 1}, {ZkSco::KeyResetCount, 40000}, {ZkSco::FipsRequired, 1}}, NoCharv,
-            ": 40000\n"),
-        row("authentication information record", ShowParsedZkair, Rows(ZkAir::Lengths), ZkAir::Version, 2,
-            {{ZkAir::AuthInfoType, 1}}, NoCharv, ": CRL_LDAP\n"),
-        row("security parameters", ShowParsedZkcsp, Rows(ZkCsp::Lengths), ZkCsp::Version, 1,
-            {{ZkCsp::AuthenticationType, 1}}, NoCharv, ": USER_ID_AND_PWD\n"),
-        row("subscription descriptor and its strings",
-            [](CommonArea* area, const void* data, std::int64_t length) {
-                ShowParsedZksd(area, data, length, CharvValueNone, CharvValueNone, CharvValueNone, CharvValueNone,
-                               CharvValueNone);
-            },
-            Rows(ZkSd::Lengths), ZkSd::Version, 1, {{ZkSd::SubExpiry, 3600}, {ZkSd::SubLevel, 1}}, ZkSd::SubName,
-            ": 1208 (UTF-8"),
-        row("subscription request options", ShowParsedZksro, Rows(ZkSro::Lengths), ZkSro::Version, 1,
-            {{ZkSro::NumPubs, 3}}, NoCharv, "NumPubs                  : 3\n"),
-        row("control options", ShowParsedZkctlo, Rows(ZkCtlo::Lengths), ZkCtlo::Version, 1,
-            {{ZkCtlo::Options, 0x2000}}, NoCharv, ": FAIL_IF_QUIESCING\n"),
-        row("callback descriptor", ShowParsedZkcbd, Rows(ZkCbd::Lengths), ZkCbd::Version, 1,
-            {{ZkCbd::CallbackType, 1}, {ZkCbd::MaxMsgLength, 65536}}, NoCharv, ": 65536\n"),
-        row("callback context", ShowParsedZkcbc, Rows(ZkCbc::Lengths), ZkCbc::Version, 2,
-            {{ZkCbc::CallType, 5}, {ZkCbc::DataLength, 16}, {ZkCbc::ReconnectDelay, 7}}, NoCharv,
-            "ReconnectDelay           : 7\n"),
-        row("status and its strings", ShowParsedZksts, Rows(ZkSts::Lengths), ZkSts::Version, 2,
-            {{ZkSts::Reason, 2033}, {ZkSts::ObjectType, 1}}, ZkSts::ObjectString, ": 1208 (UTF-8"),
-    };
+    return cases;
 }
 
 TEST(RebuiltByteOrder, RebuiltStructuresOfEitherOrderShowAsTheExitShowedThem) {
