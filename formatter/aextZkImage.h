@@ -154,8 +154,8 @@ inline ZkImage ZkVersionOrderImage(const CommonArea* area, const void* data, std
 
 // The Encoding that the Version field at offset shows for a structure
 // rebuilt from a trace: its first byte not 0, least significant byte
-// first; else most significant byte first; 0 (the host's own order) when
-// all four bytes are 0 or not all there, which the bytes cannot tell.
+// first; else most significant byte first; 0 when all four bytes are 0 or
+// not all there: they tell no order, and the area's host order holds.
 inline std::int32_t ZkEncodingOfVersionAt(const void* data, std::int64_t length, std::size_t offset) {
     if (ZkReadableLength(data, length) < offset + 4) {
         return 0;

@@ -443,14 +443,19 @@ TEST(ReformatLabels, MessageDataTakesTheDescriptorsFormatOnce) {
     std::string prefix = rftest::Profile() + Lines({"-", "<ZKPUT", "(BEFORE"});
     std::string dumps = rftest::DumpOf("MD", md) + rftest::DumpOf("Buffer", data) + rftest::DumpOf("Buffer", data);
     rftest::LoopRun run(prefix + dumps + "-\n");
-    std::string first = DisplayOf([&](CommonArea* area) {
-        ShowParsedMsgData(area, "ZKHRF2  ", 546, data.data(), static_cast<std::int32_t>(data.size()));
-    });
-    std::string second = DisplayOf([&](CommonArea* area) {
-        const char none[9] = {};
-        ShowParsedMsgData(area, none, 546, data.data(), static_cast<std::int32_t>(data.size()));
-    });
-    std::string descriptor = DisplayOf([&](CommonArea* area) { ShowParsedZkmd(area, md.data(), md.size()); });
+    // The descriptor was written on a little-endian machine.
+    std::string first = DisplayOf(
+        [&](CommonArea* area) {
+            ShowParsedMsgData(area, "ZKHRF2  ", 546, data.data(), static_cast<std::int32_t>(data.size()));
+        },
+        546);
+    std::string second = DisplayOf(
+        [&](CommonArea* area) {
+            const char none[9] = {};
+            ShowParsedMsgData(area, none, 546, data.data(), static_cast<std::int32_t>(data.size()));
+        },
+        546);
+    std::string descriptor = DisplayOf([&](CommonArea* area) { ShowParsedZkmd(area, md.data(), md.size()); }, 546);
     EXPECT_EQ(run.Output(), prefix + rftest::DumpOf("MD", md) + descriptor + rftest::DumpOf("Buffer", data) + first +
                                 rftest::DumpOf("Buffer", data) + second + "-\n");
     EXPECT_EQ(run.Context()->SavedEncoding, 546);
