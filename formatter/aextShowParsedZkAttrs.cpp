@@ -389,6 +389,12 @@ std::int32_t SearchZkiaNameCount(std::int32_t selectorCount, const std::int32_t*
     return NameCountOf(MakeArray(nullptr, selectors, selectorCount), MakeArray(nullptr, intAttrs, intAttrCount));
 }
 
+bool IsSelectorOfKnownRange(std::int32_t selector) {
+    return IsIntSelector(selector) || IsCharSelector(selector) ||
+           (selector >= ByteSelectorFirst && selector <= ByteSelectorLast) ||
+           (selector >= GroupSelectorFirst && selector <= GroupSelectorLast);
+}
+
 bool IsPasswordSelector(std::int32_t selector) {
     for (std::int32_t password : PasswordSelectors) {
         if (selector == password) {

@@ -19,6 +19,10 @@ constexpr std::int32_t ZkIntSelectorLast = 2000;
 constexpr std::int32_t ZkCharSelectorFirst = 2001;
 constexpr std::int32_t ZkCharSelectorLast = 2124;
 
+// True when a selector lies in one of the ranges that have a table of
+// their own: integer, character, byte-string or group selectors.
+bool IsSelectorOfKnownRange(std::int32_t selector);
+
 // Looks a selector up in the table of its range. Each out-argument given
 // (any may be null) is first set to the unknown answer ("(Unknown value)",
 // the unknown integer or character row); when the selector is found, the

@@ -152,4 +152,33 @@ inline ZkImage ZkVersionOrderImage(const CommonArea* area, const void* data, std
     return ZkEncodedImage(area, data, length, ZkEncodingOfVersionByte(data, length));
 }
 
+// The Encoding that the Version field at offset shows for a structure
+// rebuilt from a trace: its first byte not 0, least significant byte
+// first; else most significant byte first; 0 when all four bytes are 0 or
+// not all there: they tell no order, and the area's host order holds.
+inline std::int32_t ZkEncodingOfVersionAt(const void* data, std::int64_t length, std::size_t offset) {
+    if (ZkReadableLength(data, length) < offset + 4) {
+        return 0;
+    }
+    const unsigned char* bytes = static_cast<const unsigned char*>(data) + offset;
+    if (bytes[0] != 0) {
+        return ZkEncodingIntegerReversed;
+    }
+    return bytes[1] != 0 || bytes[2] != 0 || bytes[3] != 0 ? ZkEncodingIntegerNormal : 0;
+}
+
+// Every other structure with a Version field (the connection, subscription,
+// status and callback structures), by whose structure it is: the exits
+// read their callers' live structures, always in host byte order; the
+// reformat utility reads images rebuilt from a trace, which a machine of
+// the other byte order may have written, in the order their Version shows.
+inline ZkImage ZkStructureImage(const CommonArea* area, const void* data, std::int64_t length,
+                                const ZkField& version = ZkVersionField) {
+    if (area != nullptr && area->ExitKind == ExitKindReformat) {
+        const std::size_t offset = version.Offset(AreaLayoutWide(area));
+        return ZkEncodedImage(area, data, length, ZkEncodingOfVersionAt(data, length, offset));
+    }
+    return ZkHostOrderImage(area, data, length);
+}
+
 #endif

@@ -200,6 +200,8 @@ void SetRecordState(CommonArea* area, ReformatContext* context) {
         context->SavedEncoding = 0;
         std::memset(context->SavedFormat, 0, sizeof context->SavedFormat);
         context->HandleListDoneFlag = 0;
+        // Until the record's bytes tell otherwise, this machine's order.
+        area->LayoutHostEncoding = 0;
     } else if (line[0] == '(') {
         CopyAtMost(context->ExitReasonText, sizeof context->ExitReasonText, line + 1);
         if (std::strcmp(context->ExitReasonText, "BEFORE\n") == 0) {

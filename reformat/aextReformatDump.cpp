@@ -18,6 +18,7 @@
 #include "aextPutTraceData.h"
 #include "aextReformat.h"
 #include "aextShowParsed.h"
+#include "aextShowParsedZkAttrs.h"
 #include "aextSystem.h"
 #include "aextTraceFileIo.h"
 #include "aextZkImage.h"
@@ -173,6 +174,52 @@ bool RecordIs(const ReformatContext& context, const char* verb, const char* reas
     return Is(context.ApiName, verb) && Is(context.ExitReasonText, reason);
 }
 
+// ---- the byte order of the machine that wrote the trace ----------------------------------------
+
+// A trace may come from a machine of the other byte order, and only the
+// bytes of its records tell. The area's LayoutHostEncoding holds the native
+// Encoding of the writing machine as far as the current record has told
+// it: images without a Version of their own (response and put-message
+// records, the attribute arrays of an inquire or set) are read in that
+// order, and an Encoding equal to it is named native, as the exit named
+// it. Each record's verb line sets it back to this machine's.
+void TakeWritersOrder(CommonArea* area, std::int32_t integerEncoding) {
+    if (integerEncoding == ZkEncodingIntegerReversed) {
+        area->LayoutHostEncoding = ZkNativeEncodingLittleEndian;
+    } else if (integerEncoding == ZkEncodingIntegerNormal) {
+        area->LayoutHostEncoding = ZkNativeEncodingBigEndian;
+    }
+}
+
+// Records of a descriptor or options structure are in its byte order.
+void TakeOrderOfSaved(CommonArea* area, const ReformatBuffer& saved) {
+    TakeWritersOrder(area, ZkEncodingOfVersionByte(saved.Data, saved.Length));
+}
+
+// The selectors of an inquire or set carry no Version: they were written
+// in the other byte order when none of them lies in a known selector range
+// as it stands but all of them do reversed. The integer attributes of the
+// record are in the same order.
+bool SelectorsReversed(const unsigned char* bytes, std::int32_t count) {
+    bool allReversedKnown = count > 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::uint32_t selector;
+        std::memcpy(&selector, bytes + static_cast<std::size_t>(i) * 4, sizeof selector);
+        if (IsSelectorOfKnownRange(static_cast<std::int32_t>(selector))) {
+            return false;
+        }
+        allReversedKnown = allReversedKnown && IsSelectorOfKnownRange(static_cast<std::int32_t>(ZkReverse32(selector)));
+    }
+    return allReversedKnown;
+}
+
+void TakeOrderOfSelectors(CommonArea* area, const ReformatBuffer& selectors, std::int32_t count) {
+    constexpr std::int32_t own = ZkBuildIntegerBit;
+    constexpr std::int32_t other =
+        own == ZkEncodingIntegerReversed ? ZkEncodingIntegerNormal : ZkEncodingIntegerReversed;
+    TakeWritersOrder(area, SelectorsReversed(selectors.Data, count) ? other : own);
+}
+
 // ---- the label dispatch table -----------------------------------------------------------------
 
 struct DumpBytes {
@@ -252,6 +299,7 @@ int ShowOdOr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
 
 int ShowOdRr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
     if (SavedHolds(context->SavedOd)) {
+        TakeOrderOfSaved(area, context->SavedOd);
         ShowParsedZkrr(area, bytes.Data, bytes.Length,
                        SavedVersionOrderInt(area, context->SavedOd, ZkOd::RecsPresent.Offset32));
     }
@@ -263,6 +311,7 @@ constexpr std::size_t PmoPutMsgRecFields = 132;
 
 int ShowPmoRr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
     if (SavedHolds(context->SavedPmo)) {
+        TakeOrderOfSaved(area, context->SavedPmo);
         ShowParsedZkrr(area, bytes.Data, bytes.Length, SavedVersionOrderInt(area, context->SavedPmo, PmoRecsPresent));
     }
     return 0;
@@ -270,6 +319,7 @@ int ShowPmoRr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
 
 int ShowPmoPmr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
     if (SavedHolds(context->SavedPmo)) {
+        TakeOrderOfSaved(area, context->SavedPmo);
         ShowParsedZkpmr(area, bytes.Data, bytes.Length, SavedVersionOrderInt(area, context->SavedPmo, PmoRecsPresent),
                         SavedVersionOrderInt(area, context->SavedPmo, PmoPutMsgRecFields));
     }
@@ -287,6 +337,7 @@ int ShowSelectors(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
     }
     const std::int32_t count = ClampCount(context->SelectorCount, bytes.Length, 4);
     if (RecordIs(*context, "ZKINQ\n", "BEFORE\n") && count != 0) {
+        TakeOrderOfSelectors(area, context->SavedSelectors, count);
         const std::int32_t* selectors = Ints(context->SavedSelectors);
         ShowParsedZkinqZksetOptionsInt(area, 0, count, selectors, 0, nullptr);
         ShowParsedZkinqZksetOptionsChar(area, 0, count, selectors, 0, nullptr, 0, nullptr);
@@ -306,6 +357,7 @@ int ShowIntAttrs(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
     if (AttributesShown(*context)) {
         const std::int32_t selectors = ClampCount(context->SelectorCount, context->SavedSelectors.Length, 4);
         const std::int32_t ints = ClampCount(context->IntAttrCount, bytes.Length, 4);
+        TakeOrderOfSelectors(area, context->SavedSelectors, selectors);
         ShowParsedZkinqZksetOptionsInt(area, context->CompCode, selectors, Ints(context->SavedSelectors), ints,
                                        Ints(context->SavedIntAttrs));
     }
@@ -321,6 +373,7 @@ int ShowCharAttrs(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
         const ReformatBuffer& intAttrs = context->SavedIntAttrs;
         const std::int32_t ints = intAttrs.Present ? ClampCount(context->IntAttrCount, intAttrs.Length, 4) : 0;
         const std::int32_t chars = ClampCount(context->CharAttrLength, bytes.Length, 1);
+        TakeOrderOfSelectors(area, context->SavedSelectors, selectors);
         ShowParsedZkinqZksetOptionsChar(area, context->CompCode, selectors, Ints(context->SavedSelectors), ints,
                                         ints > 0 ? Ints(intAttrs) : nullptr, chars,
                                         reinterpret_cast<const char*>(context->SavedCharAttrs.Data));
@@ -368,48 +421,51 @@ int ShowMessageData(CommonArea* area, ReformatContext* context, DumpBytes bytes)
 struct DumpLabelRow {
     const char* Label;
     DumpAction Action;
+    const ZkField* Version;  // the structure's Version, which tells the writer's byte order; null: none
 };
+
+constexpr const ZkField* AtFour = &ZkVersionField;
 
 constexpr DumpLabelRow DumpLabelTable[] = {
-    {"MD", ShowMd},
-    {"OD", ShowOd},
-    {"PMO", ShowPmo},
-    {"GMO", ShowGmo},
-    {"CNO", ShowCno},
-    {"CNO->CD", ShowCd},
-    {"CNO->SCO", ShowSco},
-    {"CNO->SCO->AIR", ShowAir},
-    {"CNO->SCO->AIR->LDAPUserName", ShowLdapUserName},
-    {"CNO->CSP", ShowCsp},
-    {"OD->OR", ShowOdOr},
-    {"OD->RR", ShowOdRr},
-    {"PMO->RR", ShowPmoRr},
-    {"PMO->PMR", ShowPmoPmr},
-    {"Selectors", ShowSelectors},
-    {"IntAttrs", ShowIntAttrs},
-    {"CharAttrs", ShowCharAttrs},
-    {"SD", ShowSd},
-    {"CTLO", ShowWithVariables<ShowParsedZkctlo>},
-    {"CBD", ShowWithVariables<ShowParsedZkcbd>},
-    {"STS", ShowWithVariables<ShowParsedZksts>},
-    {"SRO", ShowWithVariables<ShowParsedZksro>},
-    {"CBC", ShowWithVariables<ShowParsedZkcbc>},
+    {"MD", ShowMd, AtFour},
+    {"OD", ShowOd, AtFour},
+    {"PMO", ShowPmo, AtFour},
+    {"GMO", ShowGmo, AtFour},
+    {"CNO", ShowCno, AtFour},
+    {"CNO->CD", ShowCd, &ZkCd::Version},
+    {"CNO->SCO", ShowSco, AtFour},
+    {"CNO->SCO->AIR", ShowAir, AtFour},
+    {"CNO->SCO->AIR->LDAPUserName", ShowLdapUserName, nullptr},
+    {"CNO->CSP", ShowCsp, AtFour},
+    {"OD->OR", ShowOdOr, nullptr},
+    {"OD->RR", ShowOdRr, nullptr},
+    {"PMO->RR", ShowPmoRr, nullptr},
+    {"PMO->PMR", ShowPmoPmr, nullptr},
+    {"Selectors", ShowSelectors, nullptr},
+    {"IntAttrs", ShowIntAttrs, nullptr},
+    {"CharAttrs", ShowCharAttrs, nullptr},
+    {"SD", ShowSd, AtFour},
+    {"CTLO", ShowWithVariables<ShowParsedZkctlo>, AtFour},
+    {"CBD", ShowWithVariables<ShowParsedZkcbd>, AtFour},
+    {"STS", ShowWithVariables<ShowParsedZksts>, AtFour},
+    {"SRO", ShowWithVariables<ShowParsedZksro>, AtFour},
+    {"CBC", ShowWithVariables<ShowParsedZkcbc>, AtFour},
 };
 
-// The action of a label: a row of the table, the transmission-queue header
+// The row of a label: a row of the table, the transmission-queue header
 // for any beginning of "XQH ", message data for any other label of five
-// characters or more, none for the rest.
-DumpAction FindDumpAction(const char* label) {
+// characters or more, no action for the rest.
+DumpLabelRow FindDumpRow(const char* label) {
     for (const DumpLabelRow& row : DumpLabelTable) {
         if (Is(label, row.Label)) {
-            return row.Action;
+            return row;
         }
     }
     const std::size_t length = std::strlen(label);
     if (length > 0 && length <= 4 && std::strncmp("XQH ", label, length) == 0) {
-        return ShowXqh;
+        return {label, ShowXqh, nullptr};
     }
-    return length >= 5 ? ShowMessageData : nullptr;
+    return {label, length >= 5 ? ShowMessageData : nullptr, nullptr};
 }
 
 // ---- option lines --------------------------------------------------------------------------
@@ -616,14 +672,19 @@ int ProcessHexData(CommonArea* area, ReformatContext* context) {
     }
     const bool flow = StartsWith(context->PreviousLine, AgentBufferPrefix);
     PutHexData(area, "", context->Dump.Data, static_cast<std::int32_t>(length), 0);
-    const DumpAction action = FindDumpAction(label);
-    if (action == nullptr) {
+    const DumpLabelRow row = FindDumpRow(label);
+    if (row.Action == nullptr) {
         return 0;
     }
-    // A channel flow's structures are read at the flow's offsets; the area
-    // stays that of no exit, so nothing in a rebuilt image is followed.
+    // A channel flow's structures are read at the flow's offsets, each in
+    // its own byte order; the area stays that of no exit, so nothing in a
+    // rebuilt image is followed.
     area->LayoutFlowFlag = flow ? 1 : 0;
-    const int result = action(area, context, DumpBytes{context->Dump.Data, length});
+    if (!flow && row.Version != nullptr) {
+        const std::size_t offset = row.Version->Offset(AreaLayoutWide(area));
+        TakeWritersOrder(area, ZkEncodingOfVersionAt(context->Dump.Data, length, offset));
+    }
+    const int result = row.Action(area, context, DumpBytes{context->Dump.Data, length});
     area->LayoutFlowFlag = 0;
     return result;
 }

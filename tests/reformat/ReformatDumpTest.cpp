@@ -26,12 +26,14 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 // The parsed display that the formatter writes for an image, with the
-// utility's settings.
+// utility's settings, in a trace written by a machine of the native
+// Encoding given (0: this one).
 template <typename Show>
-std::string DisplayOf(Show show) {
+std::string DisplayOf(Show show, std::int32_t writer = 0) {
     jwtest::CaptureArea capture;
     CommonArea* area = capture.Area();
     area->ExitKind = ExitKindReformat;
+    area->LayoutHostEncoding = writer;
     show(area);
     return capture.Text();
 }
@@ -190,14 +192,17 @@ Bytes MessageDescriptor(bool bigEndian) {
 }
 
 // A trace of either byte order: the descriptor is shown as its Version
-// says, the same as the formatter shows the original image.
+// says, the same as the formatter shows the original image on the machine
+// that wrote it, whose own Encoding is named native.
 TEST(ReformatByteOrder, DescriptorsOfEitherOrderAreShownAsTheirVersionSays) {
     for (bool bigEndian : {false, true}) {
         Bytes md = MessageDescriptor(bigEndian);
         std::string prefix = rftest::Profile() + Lines({"-", "<ZKPUT", "(BEFORE"});
         rftest::LoopRun run(prefix + rftest::DumpOf("MD", md) + "Hconn:0x1\n");
-        std::string display = DisplayOf([&](CommonArea* area) { ShowParsedZkmd(area, md.data(), md.size()); });
-        EXPECT_TRUE(Contains(display, "|> Encoding                 : " + std::string(bigEndian ? "273" : "546")))
+        const std::int32_t writer = bigEndian ? 273 : 546;
+        std::string display =
+            DisplayOf([&](CommonArea* area) { ShowParsedZkmd(area, md.data(), md.size()); }, writer);
+        EXPECT_TRUE(Contains(display, "|> Encoding                 : " + std::to_string(writer) + " (Native encoding) "))
             << display;
         EXPECT_EQ(run.Output(), prefix + rftest::DumpOf("MD", md) + display + "Hconn:0x1\n");
         EXPECT_EQ(run.Context()->SavedEncoding, bigEndian ? 273 : 546);
@@ -252,7 +257,8 @@ TEST(ReformatByteOrder, RecordsOfEitherOrderAreRebuiltAndShown) {
                            CharvValueNone, CharvValueNone);
         });
         EXPECT_NE(odShown.find("/football"), std::string::npos) << odShown;
-        std::string mdShown = DisplayOf([&](CommonArea* area) { ShowParsedZkmd(area, mdBytes.data(), mdBytes.size()); });
+        std::string mdShown = DisplayOf([&](CommonArea* area) { ShowParsedZkmd(area, mdBytes.data(), mdBytes.size()); },
+                                        bigEndian ? 273 : 546);
         EXPECT_NE(mdShown.find("|> CodedCharSetId           : 1208"), std::string::npos) << mdShown;
         std::string pmoShown =
             DisplayOf([&](CommonArea* area) { ShowParsedZkpmo(area, pmoBytes.data(), pmoBytes.size()); });
@@ -275,6 +281,137 @@ TEST(ReformatByteOrder, RecordsOfEitherOrderAreRebuiltAndShown) {
         EXPECT_EQ(run.Area()->HandleList[0].Hobj, 0x301);
         EXPECT_STREQ(run.Area()->HandleList[0].ObjectName, "SPORTS");
         EXPECT_STREQ(run.Area()->HandleList[0].ResolvedName, "-- topic --");
+    }
+}
+
+// 32-bit values as they lie in memory, one after the other.
+Bytes IntBytes(const std::vector<std::uint32_t>& values) {
+    Bytes bytes(values.size() * 4);
+    if (!values.empty()) {
+        std::memcpy(bytes.data(), values.data(), bytes.size());
+    }
+    return bytes;
+}
+
+std::vector<std::uint32_t> Reversed(std::vector<std::uint32_t> values) {
+    for (std::uint32_t& value : values) {
+        value = Swap(value);
+    }
+    return values;
+}
+
+// The selectors of an inquire or set carry no Version: the record is read
+// in the other byte order when none of its selectors lies in a known range
+// as it stands but all of them do reversed, and its integer attributes with
+// them; the after record of an inquire by the selectors it is shown with.
+TEST(ReformatByteOrder, InquireAttributesFollowTheOrderOfTheirSelectors) {
+    struct Case {
+        const char* What;
+        std::vector<std::uint32_t> Selectors;  // as the writing machine held them
+        std::vector<std::uint32_t> IntAttrs;
+        bool OtherOrder;  // written by a machine of the other byte order
+        bool ShownReversed;
+        const char* ShownLine;  // a line of the integer display
+    };
+    const Case cases[] = {
+        {"this machine's", {20, 3, 2016, 13}, {1, 0, 4194304}, false, false, "Q_TYPE                   : local"},
+        {"the other machine's", {20, 3, 2016, 13}, {1, 0, 4194304}, true, true, "MAX_MSG_LENGTH           : 4194304"},
+        {"byte-string and group selectors", {7001, 8001, 9}, {1}, true, true, "INHIBIT_GET              : inhibited"},
+        {"one selector in a known range as it stands", {9, 0x0D000000}, {1, 1}, true, false,
+         "MAX_MSG_LENGTH           : 16777216"},
+        {"a selector in no known range either way", {9, 5000}, {1}, true, false, ""},
+        {"no selector", {}, {}, true, false, ""},
+    };
+    const std::string names = "SAMPLE.QUEUE" + std::string(36, ' ');
+    const Bytes chars(names.begin(), names.end());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const Bytes selectors = IntBytes(c.OtherOrder ? Reversed(c.Selectors) : c.Selectors);
+        const Bytes intAttrs = IntBytes(c.OtherOrder ? Reversed(c.IntAttrs) : c.IntAttrs);
+        const auto count = static_cast<std::int32_t>(c.Selectors.size());
+        const auto ints = static_cast<std::int32_t>(c.IntAttrs.size());
+        const std::string counts = Lines({"IntAttrCount:" + std::to_string(ints), "CharAttrLength:48"});
+        const std::string before = Lines({"-", "<ZKINQ", "(BEFORE", "SelectorCount:" + std::to_string(count)});
+        const std::string after = Lines({"-", "<ZKINQ", "(AFTER", "CompCode:0"});
+        rftest::LoopRun run(rftest::Profile() + before + rftest::DumpOf("Selectors", selectors) + counts + after +
+                            rftest::DumpOf("IntAttrs", intAttrs) + rftest::DumpOf("CharAttrs", chars) + "-\n");
+
+        // What the exit showed, or the arrays as they stand.
+        const Bytes shownSelectors = c.ShownReversed ? IntBytes(c.Selectors) : selectors;
+        const Bytes shownInts = c.ShownReversed ? IntBytes(c.IntAttrs) : intAttrs;
+        const auto* selectorData = reinterpret_cast<const std::int32_t*>(shownSelectors.data());
+        const auto* intData = reinterpret_cast<const std::int32_t*>(shownInts.data());
+        const std::string named = DisplayOf([&](CommonArea* area) {
+            ShowParsedZkinqZksetOptionsInt(area, 0, count, selectorData, 0, nullptr);
+            ShowParsedZkinqZksetOptionsChar(area, 0, count, selectorData, 0, nullptr, 0, nullptr);
+        });
+        const std::string intShown = DisplayOf([&](CommonArea* area) {
+            ShowParsedZkinqZksetOptionsInt(area, 0, count, selectorData, ints, intData);
+        });
+        const std::string charShown = DisplayOf([&](CommonArea* area) {
+            ShowParsedZkinqZksetOptionsChar(area, 0, count, selectorData, ints, intData, 48,
+                                            reinterpret_cast<const char*>(chars.data()));
+        });
+        EXPECT_TRUE(Contains(intShown, c.ShownLine)) << intShown;
+        EXPECT_EQ(run.Output(), rftest::Profile() + before + rftest::DumpOf("Selectors", selectors) +
+                                    (count != 0 ? named : "") + counts + after + rftest::DumpOf("IntAttrs", intAttrs) +
+                                    (count != 0 ? intShown : "") + rftest::DumpOf("CharAttrs", chars) +
+                                    (count != 0 ? charShown : "") + "-\n");
+    }
+}
+
+// Response and put-message records carry no Version: they are read in the
+// byte order of the descriptor or options that hold their count.
+TEST(ReformatByteOrder, RecordsFollowTheOrderOfTheirStructure) {
+    const bool wide = ReformatWordWidth == 64;
+    for (bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        const bool other = bigEndian != formattertest::HostIsBigEndian();
+        formattertest::StructureImage od(ZkLengthOfVersion(ZkOd::Lengths, 2, wide), bigEndian, wide);
+        od.Raw(ZkOd::StrucId, "OD  ");
+        od.Int(ZkOd::Version, 2);
+        od.Int(ZkOd::ObjectType, 1);
+        od.Int(ZkOd::RecsPresent, 2);
+        formattertest::StructureImage pmo(ZkLengthOfVersion(ZkPmo::Lengths, 2, wide), bigEndian, wide);
+        pmo.Raw(ZkPmo::StrucId, "PMO ");
+        pmo.Int(ZkPmo::Version, 2);
+        pmo.Int(ZkPmo::RecsPresent, 2);
+        pmo.Int(ZkPmo::PutMsgRecFields, 0x09);  // MsgId and Feedback
+        // Two response records and two put-message records in that order.
+        const std::vector<std::uint32_t> responses = {0, 0, 2, 2085};
+        Bytes responseBytes = IntBytes(other ? Reversed(responses) : responses);
+        Bytes putRecords(2 * 28, 0x41);
+        for (std::size_t record = 0; record < 2; ++record) {
+            const std::uint32_t feedback = record == 0 ? 256 : 258;
+            const std::uint32_t stored = other ? Swap(feedback) : feedback;
+            std::memcpy(putRecords.data() + record * 28 + 24, &stored, 4);
+        }
+        const std::string trace =
+            Lines({"-", "<ZKPUT1", "(AFTER", "CompCode:0"}) + rftest::DumpOf("OD", od.Bytes()) + "Reason:0\n" +
+            rftest::DumpOf("OD->RR", responseBytes) + rftest::DumpOf("PMO", pmo.Bytes()) +
+            rftest::DumpOf("PMO->PMR", putRecords) + rftest::DumpOf("PMO->RR", responseBytes) + "-\n";
+        rftest::LoopRun run(rftest::Profile() + trace);
+
+        // As the exit of the writing machine showed them.
+        const Bytes ownResponses = IntBytes(responses);
+        Bytes ownPutRecords = putRecords;
+        for (std::size_t record = 0; record < 2 && other; ++record) {
+            std::uint32_t feedback;
+            std::memcpy(&feedback, ownPutRecords.data() + record * 28 + 24, 4);
+            feedback = Swap(feedback);
+            std::memcpy(ownPutRecords.data() + record * 28 + 24, &feedback, 4);
+        }
+        const std::string rrShown = DisplayOf([&](CommonArea* area) {
+            area->CurrentExitReason = 2;
+            ShowParsedZkrr(area, ownResponses.data(), ownResponses.size(), 2);
+        });
+        const std::string pmrShown = DisplayOf(
+            [&](CommonArea* area) { ShowParsedZkpmr(area, ownPutRecords.data(), ownPutRecords.size(), 2, 0x09); });
+        EXPECT_TRUE(Contains(rrShown, "|> Reason                   : 2085 (")) << rrShown;
+        EXPECT_TRUE(Contains(pmrShown, "|> Feedback                 : 258")) << pmrShown;
+        EXPECT_TRUE(Contains(run.Output(), rftest::DumpOf("OD->RR", responseBytes) + rrShown)) << run.Output();
+        EXPECT_TRUE(Contains(run.Output(), rftest::DumpOf("PMO->PMR", putRecords) + pmrShown)) << run.Output();
+        EXPECT_TRUE(Contains(run.Output(), rftest::DumpOf("PMO->RR", responseBytes) + rrShown)) << run.Output();
     }
 }
 
@@ -306,14 +443,19 @@ TEST(ReformatLabels, MessageDataTakesTheDescriptorsFormatOnce) {
     std::string prefix = rftest::Profile() + Lines({"-", "<ZKPUT", "(BEFORE"});
     std::string dumps = rftest::DumpOf("MD", md) + rftest::DumpOf("Buffer", data) + rftest::DumpOf("Buffer", data);
     rftest::LoopRun run(prefix + dumps + "-\n");
-    std::string first = DisplayOf([&](CommonArea* area) {
-        ShowParsedMsgData(area, "ZKHRF2  ", 546, data.data(), static_cast<std::int32_t>(data.size()));
-    });
-    std::string second = DisplayOf([&](CommonArea* area) {
-        const char none[9] = {};
-        ShowParsedMsgData(area, none, 546, data.data(), static_cast<std::int32_t>(data.size()));
-    });
-    std::string descriptor = DisplayOf([&](CommonArea* area) { ShowParsedZkmd(area, md.data(), md.size()); });
+    // The descriptor was written on a little-endian machine.
+    std::string first = DisplayOf(
+        [&](CommonArea* area) {
+            ShowParsedMsgData(area, "ZKHRF2  ", 546, data.data(), static_cast<std::int32_t>(data.size()));
+        },
+        546);
+    std::string second = DisplayOf(
+        [&](CommonArea* area) {
+            const char none[9] = {};
+            ShowParsedMsgData(area, none, 546, data.data(), static_cast<std::int32_t>(data.size()));
+        },
+        546);
+    std::string descriptor = DisplayOf([&](CommonArea* area) { ShowParsedZkmd(area, md.data(), md.size()); }, 546);
     EXPECT_EQ(run.Output(), prefix + rftest::DumpOf("MD", md) + descriptor + rftest::DumpOf("Buffer", data) + first +
                                 rftest::DumpOf("Buffer", data) + second + "-\n");
     EXPECT_EQ(run.Context()->SavedEncoding, 546);

@@ -157,6 +157,33 @@ TEST(ReformatTrace, QueueAttributesAndUnitsOfWorkComeBackLineForLine) {
     EXPECT_NE(output.find("<ZKSET\n"), std::string::npos);
 }
 
+// Traces written by the API exit on each Linux target (traces/, written by
+// write-traces.sh there): each of this build's word width comes back line
+// for line, the utility's display being what the exit of the writing
+// machine showed, of whichever byte order that machine was.
+TEST(ReformatTrace, TracesOfEitherByteOrderComeBackLineForLine) {
+    struct Trace {
+        const char* Name;
+        int WordWidth;
+    };
+    const Trace traces[] = {{"api-x86_64.txt", 64}, {"api-s390x.txt", 64}, {"api-i686.txt", 32}, {"api-ppc.txt", 32}};
+    std::size_t read = 0;
+    for (const Trace& trace : traces) {
+        if (trace.WordWidth != ReformatWordWidth) {
+            continue;
+        }
+        SCOPED_TRACE(trace.Name);
+        jwtest::TempDir dir;
+        const std::string input = std::string(JW_TEST_TRACES_DIR) + "/" + trace.Name;
+        rftest::RunResult run = rftest::RunReformat({input, "-c", "0", "-q", "-o", dir.File("out.txt")});
+        ASSERT_EQ(run.Status, 0) << run.Output;
+        // No value is taken for an unknown one: no closing notice either.
+        ExpectSameLines(rftest::Body(jwtest::ReadFile(dir.File("out.txt"))), jwtest::ReadFile(input));
+        ++read;
+    }
+    EXPECT_EQ(read, 2u);
+}
+
 // A trace written without the exit's parsed display gets the utility's:
 // take its display lines away and the trace is left as it was written.
 TEST(ReformatTrace, TraceWithoutTheExitsDisplayGetsTheUtilitys) {

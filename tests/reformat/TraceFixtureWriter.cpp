@@ -1,0 +1,168 @@
+// Writes the API trace that the reformat tests keep, one from each target,
+// to read on machines of the other byte order (traces/write-traces.sh):
+// the API exit of the default build variant, loaded into zksim, traces a
+// connection whose calls carry every structure that the reformat utility
+// rebuilds: connect options with a channel definition, TLS options with
+// two authentication information records and security parameters; a
+// distribution list with its object and response records, put-message
+// records, each kind of message content, gets, inquire and set, a unit of
+// work, a subscriber with a message consumer, and XA calls.
+//
+// Usage: jwrftracewriter directory   (the trace file is written there)
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "zkExit.h"
+#include "zkStructures.h"
+#include "zksim.h"
+#include "zksim_messages.h"
+#include "zksim_v7.h"
+
+namespace {
+
+using zksim::Bytes;
+
+constexpr ZkInt QueueHandle = 0x0101;
+constexpr ZkInt ListHandle = 0x0102;
+constexpr std::size_t ResponseRecordLength = 8;
+
+// Appends records to a structure image and returns where they start.
+ZkInt Append(Bytes& image, const Bytes& records) {
+    const auto start = static_cast<ZkInt>(image.size());
+    image.insert(image.end(), records.begin(), records.end());
+    return start;
+}
+
+Bytes ResponseRecords() {
+    Bytes records(2 * ResponseRecordLength, 0);
+    ZkSetInt32(records.data(), ResponseRecordLength, ZKCC_FAILED);
+    ZkSetInt32(records.data(), ResponseRecordLength + 4, 2085);
+    return records;
+}
+
+// A distribution list of two queues, with its object and response
+// records located by their offsets.
+Bytes DistributionList() {
+    Bytes od = zksim::MakeObjectDesc("", 1, 2);
+    Bytes objects(2 * ZkOr::Length, ' ');
+    ZkSetChars(objects.data(), 0, "SAMPLE.QUEUE", 48);
+    ZkSetChars(objects.data(), ZkOr::Length, "SAMPLE.REPLY", 48);
+    ZkSetInt32(od.data(), ZkOd::RecsPresent.Offset32, 2);
+    ZkSetInt32(od.data(), ZkOd::ObjectRecOffset.Offset32, Append(od, objects));
+    ZkSetInt32(od.data(), ZkOd::ResponseRecOffset.Offset32, Append(od, ResponseRecords()));
+    return od;
+}
+
+// Put-message options with a message id and a feedback for each of the
+// two queues of the list.
+Bytes PutOptionsWithRecords() {
+    Bytes pmo = zksim::MakePutOptions(2);
+    constexpr ZkInt MsgIdAndFeedback = 0x09;
+    constexpr std::size_t RecordLength = 28;
+    Bytes records(2 * RecordLength, 0);
+    for (std::size_t i = 0; i < 2; ++i) {
+        records[i * RecordLength] = static_cast<unsigned char>(0xA1 + i);
+        ZkSetInt32(records.data(), i * RecordLength + 24, 256 + static_cast<ZkInt>(i));
+    }
+    ZkSetInt32(pmo.data(), ZkPmo::RecsPresent.Offset32, 2);
+    ZkSetInt32(pmo.data(), ZkPmo::PutMsgRecFields.Offset32, MsgIdAndFeedback);
+    ZkSetInt32(pmo.data(), ZkPmo::PutMsgRecOffset.Offset32, Append(pmo, records));
+    ZkSetInt32(pmo.data(), ZkPmo::ResponseRecOffset.Offset32, Append(pmo, ResponseRecords()));
+    return pmo;
+}
+
+void Connect(zksim::Connection& connection, const zksim::Identity& identity) {
+    Bytes cno = zksim::MakeConnectOptions();
+    zksim::AttachChannelDefinition(cno, zksim::MakeChannelDefinition(10, "secret", "remote"));
+    zksim::AttachTlsOptions(cno, 4, {zksim::AuthInfo{1, "ldappw", "cn=user"}, zksim::AuthInfo{1, "", ""}});
+    zksim::AttachSecurityParms(cno, "", "pw");
+    connection.Conn(identity.QMgrName, &cno, true);
+}
+
+// Each kind of message content put and got; the last get finds none.
+void PutAndGet(zksim::Connection& connection) {
+    for (int i = 1; i <= zksim::SampleMessageKinds; ++i) {
+        zksim::SampleMessage message = zksim::MakeSampleMessage(i);
+        Bytes md = zksim::MakeMsgDescFor(message);
+        Bytes pmo = zksim::MakePutOptions();
+        connection.Put(QueueHandle, md, pmo, message.Data);
+    }
+    for (int i = 1; i <= 2; ++i) {
+        Bytes md = zksim::MakeMsgDesc(2, "");
+        Bytes gmo = zksim::MakeGetOptions(4, 0x1, 1000);
+        const bool last = i == 2;
+        zksim::SampleMessage message = last ? zksim::SampleMessage{} : zksim::MakeSampleMessage(i);
+        Bytes delivered = zksim::MakeMsgDescFor(message);
+        connection.Get(QueueHandle, md, gmo, 1024, message.Data,
+                       last ? zksim::Result{ZKCC_FAILED, ZKRC_NO_MSG_AVAILABLE} : zksim::Result{},
+                       last ? nullptr : &delivered);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: jwrftracewriter directory\n");
+        return 2;
+    }
+    const std::string directory = argv[1];
+    std::FILE* parameters = std::fopen((directory + "/jw.def").c_str(), "w");
+    if (parameters == nullptr) {
+        std::perror(directory.c_str());
+        return 1;
+    }
+    std::fputs("ShowZkVersion=no\nShowXaCalls=yes\n", parameters);
+    std::fclose(parameters);
+
+    zksim::ExitStanza stanza;
+    stanza.Name = "TraceExit";
+    stanza.Function = "jwEntry";
+    stanza.Module = JW_API_EXIT_MODULE;
+    stanza.Data = directory;
+    zksim::ExitLibrary exit;
+    std::string error;
+    if (!exit.Load(stanza, &error)) {
+        std::fprintf(stderr, "jwrftracewriter: %s\n", error.c_str());
+        return 1;
+    }
+    zksim::Identity identity;
+    zksim::Connection connection(exit, identity);
+    if (connection.Start() != ZKXCC_OK) {
+        std::fprintf(stderr, "jwrftracewriter: the exit did not start\n");
+        return 1;
+    }
+    Connect(connection, identity);
+    Bytes od = zksim::MakeObjectDesc("SAMPLE.QUEUE");
+    connection.Open(od, 0x2011, QueueHandle);
+    PutAndGet(connection);
+    connection.Inq(QueueHandle, {2016, 20, 3, 2013, 13}, 3, 48 + 64);
+    connection.Set(QueueHandle, {9}, {1}, "");
+    connection.Close(QueueHandle, 0);
+
+    Bytes list = DistributionList();
+    connection.Open(list, 0x2010, ListHandle);
+    Bytes md = zksim::MakeMsgDesc();
+    Bytes pmo = PutOptionsWithRecords();
+    Bytes text = zksim::MakeText("Sample message to a distribution list");
+    connection.Put(ListHandle, md, pmo, text);
+    connection.Close(ListHandle, 0);
+
+    Bytes beginOptions = zksim::MakeBeginOptions();
+    connection.Begin(&beginOptions);
+    Bytes replyOd = zksim::MakeObjectDesc("SAMPLE.REPLY");
+    Bytes replyMd = zksim::MakeMsgDesc();
+    Bytes replyPmo = zksim::MakePutOptions();
+    Bytes reply = zksim::MakeText("Sample reply");
+    connection.Put1(replyOd, replyMd, replyPmo, reply);
+    connection.Cmit();
+    zksim::RunSubscriber(connection, 1);
+    zksim::RunTransaction(connection);
+    connection.Disc();
+    connection.End();
+    for (const std::string& violation : connection.Violations()) {
+        std::fprintf(stderr, "jwrftracewriter: %s\n", violation.c_str());
+    }
+    return connection.Violations().empty() ? 0 : 1;
+}

@@ -1,0 +1,32 @@
+#!/bin/sh
+# Writes the API traces kept here, one from each Linux target, with the
+# trace writer of that target's build (tests/reformat/TraceFixtureWriter.cpp:
+# the API exit of the default variant loaded into zksim), run under the
+# target's emulator. The reformat test reads each of them on every target
+# of its word width, so that a trace of the other byte order is read on
+# each. Run it again when the exit's trace format changes.
+# Usage: write-traces.sh   (after building the presets native, i686, ppc
+# and s390x)
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+for target in native:x86_64 i686:i686 ppc:ppc s390x:s390x; do
+    preset=${target%%:*}
+    name=${target#*:}
+    build="$top/build/$preset"
+    # The emulator that the target's toolchain file names (none natively).
+    toolchain="$top/cmake/toolchains/$preset.cmake"
+    emulator=""
+    if [ -f "$toolchain" ]; then
+        emulator=$(sed -n 's/^set(CMAKE_CROSSCOMPILING_EMULATOR \(.*\))$/\1/p' "$toolchain")
+    fi
+    mkdir "$work/$name"
+    # shellcheck disable=SC2086 # the emulator is a command with its arguments
+    $emulator "$build/tests/reformat/jwrftracewriter" "$work/$name"
+    cp "$work/$name"/jw_QM1_*_001.txt "$here/api-$name.txt"
+    echo "api-$name.txt"
+done
