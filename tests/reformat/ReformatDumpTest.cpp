@@ -263,11 +263,11 @@ TEST(ReformatByteOrder, RecordsOfEitherOrderAreRebuiltAndShown) {
         });
         EXPECT_NE(gmoShown.find("|> WaitInterval             : 1000"), std::string::npos) << gmoShown;
         // Without the exit's parsed display the structure's display follows
-        // the first line after its variable strings.
+        // its variable strings, before the record's next line.
         const std::string expected =
-            rftest::Profile() + Lines({"-", "<ZKOPEN", "(BEFORE"}) + rftest::DumpOf("OD", odBytes) + variable + "-\n" +
-            odShown + Lines({"<ZKOPEN", "(AFTER", "CompCode:0"}) + rftest::DumpOf("OD", odBytes) + variable +
-            Lines({"Hobj:0x00000301"}) + odShown + Lines({"-", "<ZKPUT", "(BEFORE", "Hobj:0x00000301"}) +
+            rftest::Profile() + Lines({"-", "<ZKOPEN", "(BEFORE"}) + rftest::DumpOf("OD", odBytes) + variable +
+            odShown + Lines({"-", "<ZKOPEN", "(AFTER", "CompCode:0"}) + rftest::DumpOf("OD", odBytes) + variable +
+            odShown + Lines({"Hobj:0x00000301", "-", "<ZKPUT", "(BEFORE", "Hobj:0x00000301"}) +
             rftest::DumpOf("MD", mdBytes) + mdShown + rftest::DumpOf("PMO", pmoBytes) + pmoShown +
             Lines({"-", "<ZKGET", "(AFTER", "CompCode:0"}) + rftest::DumpOf("GMO", gmoBytes) + gmoShown + "-\n";
         EXPECT_EQ(run.Output(), expected) << (bigEndian ? "big-endian" : "little-endian");

@@ -138,7 +138,9 @@ std::vector<std::uint8_t> Rebuild(const std::string& dumpText, std::int64_t* sta
             ReformatBuffer buffer{};
             *status = RegenerateHexData(area, context.get(), label, sizeof label, &buffer, 0);
             if (*status > 0) {
-                bytes.assign(buffer.Data, buffer.Data + *status);
+                // The bytes held, then the zeros they stand for.
+                bytes.assign(static_cast<std::size_t>(*status), 0);
+                std::memcpy(bytes.data(), buffer.Data, static_cast<std::size_t>(buffer.Filled));
             }
             std::free(buffer.Data);
         }

@@ -24,6 +24,12 @@ TEST(ReformatProgram, BuiltProgramEndsWithItsStatuses) {
     EXPECT_TRUE(jwtest::FileExists(dir.File("trace_reformat.txt")));
     rftest::RunResult bad = rftest::RunReformatProgram({input, "819", "x"});
     EXPECT_EQ(bad.Status, 255) << bad.Output;
+    // A dump it cannot read: the partial output stays, the status says so.
+    jwtest::WriteFile(input, rftest::Profile() + "-\n<ZKPUT\nMD:(40=x28 bytes)\n00000000:4D442020\ngarbage\n");
+    rftest::RunResult partial = rftest::RunReformatProgram({input, "-c", "819"});
+    EXPECT_EQ(partial.Status, 1) << partial.Output;
+    rftest::RunResult unreadable = rftest::RunReformatProgram({dir.Path(), "-o", dir.File("out.txt")});
+    EXPECT_EQ(unreadable.Status, 255) << unreadable.Output;
 }
 
 }  // namespace
