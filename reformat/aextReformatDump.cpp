@@ -134,6 +134,24 @@ bool ReadStatedLength(const char* from, std::int64_t* length) {
     return true;
 }
 
+// The label of a dump title (from the start of the line, or after
+// "AgentBuffer-", up to the first ':' or blank) into label (labelSize
+// bytes), and the length it states. False when the title has neither.
+bool ReadTitle(const char* title, char* label, std::size_t labelSize, std::int64_t* length) {
+    const char* start = StartsWith(title, AgentBufferPrefix) ? title + AgentBufferPrefix.size() : title;
+    const char* end = std::strpbrk(start, ": ");
+    if (end == nullptr || !ReadStatedLength(end, length)) {
+        return false;
+    }
+    std::size_t labelLength = static_cast<std::size_t>(end - start);
+    if (labelLength >= labelSize) {
+        labelLength = labelSize - 1;
+    }
+    std::memcpy(label, start, labelLength);
+    label[labelLength] = '\0';
+    return true;
+}
+
 std::uint32_t ReadOffset(const char* text) {
     return ConvertEightByteHexToInteger(text);
 }
@@ -571,19 +589,11 @@ std::int64_t ReformatBufferSpan(ReformatBuffer* buffer, std::int64_t span) {
 std::int64_t RegenerateHexData(CommonArea* area, ReformatContext* context, char* label, std::size_t labelSize,
                                ReformatBuffer* buffer, int echo) {
     const char* title = context->PreviousLine;
-    const char* start = StartsWith(title, AgentBufferPrefix) ? title + AgentBufferPrefix.size() : title;
-    const char* end = std::strpbrk(start, ": ");
     std::int64_t length = 0;
-    if (end == nullptr || !ReadStatedLength(end, &length) || length > ReformatMaximumDump) {
+    if (!ReadTitle(title, label, labelSize, &length) || length > ReformatMaximumDump) {
         ReportBadRecord(area, context, context->LineNumber - 1, title);
         return -1;
     }
-    std::size_t labelLength = static_cast<std::size_t>(end - start);
-    if (labelLength >= labelSize) {
-        labelLength = labelSize - 1;
-    }
-    std::memcpy(label, start, labelLength);
-    label[labelLength] = '\0';
     if (length <= 0) {
         buffer->Length = 0;
         buffer->Filled = 0;
@@ -644,19 +654,22 @@ void TakeNextLine(CommonArea* area, ReformatContext* context, bool echo) {
 // echo mode: its lines are written as they stand); a title followed by any
 // other line is a dump without rows, absent whatever length it states (the
 // exit writes the title alone for a string beyond its limit). cut is set
-// when the exit's note follows.
+// when the string is not all there: the exit's note follows, or a title
+// that states bytes has no rows.
 int RegenerateVariableString(CommonArea* area, ReformatContext* context, ReformatBuffer* slot, bool* cut) {
     TakeNextLine(area, context, true);
     std::memcpy(context->PreviousLine, context->Line, sizeof context->PreviousLine);
     slot->Present = 0;
     slot->Length = 0;
     slot->Filled = 0;
+    char label[ReformatLineSize];
     const char* next = PeekReformatLine(context);
     if (next == nullptr || !(IsRowLine(next) || next[0] == ' ')) {
+        std::int64_t stated = 0;
+        *cut = *cut || (ReadTitle(context->PreviousLine, label, sizeof label, &stated) && stated > 0);
         return 0;
     }
     TakeNextLine(area, context, true);
-    char label[ReformatLineSize];
     const std::int64_t length = RegenerateHexData(area, context, label, sizeof label, slot, 1);
     if (length < 0) {
         return -1;
