@@ -3,12 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sstream>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "aextCommon.h"
 #include "aextPutTraceData.h"
@@ -34,39 +29,22 @@ RunResult RunReformatProgram(const std::vector<std::string>& arguments) {
 }
 
 int RunReformatProgramPeak(const std::vector<std::string>& arguments, long* peakKilobytes) {
-    std::vector<std::string> words;
+    std::vector<std::string> command{jwtest::BinaryDir() + "/tests/reformat/jwpeakrss"};
     if (const char* emulator = std::getenv("JW_TEST_EMULATOR")) {
         std::istringstream split(emulator);
         for (std::string word; split >> word;) {
-            words.push_back(word);
+            command.push_back(word);
         }
     }
-    words.push_back(ReformatProgramPath());
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    command.push_back(ReformatProgramPath());
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const RunResult run = jwtest::RunProgram(command);
+    int status = -1;
     *peakKilobytes = -1;
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << words[0];
-        return -1;
+    if (run.Status != 0 || std::sscanf(run.Output.c_str(), "%ld %d", peakKilobytes, &status) != 2) {
+        ADD_FAILURE() << run.Output;
     }
-    int status = 0;
-    struct rusage usage {};
-    if (wait4(child, &status, 0, &usage) != child) {
-        return -1;
-    }
-    *peakKilobytes = usage.ru_maxrss;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
 }
 
 std::string SystemName() {
