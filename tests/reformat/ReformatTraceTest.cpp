@@ -295,8 +295,22 @@ std::string Masked(const std::string& text, const std::string& directory) {
         for (std::size_t at = line.find(directory); at != std::string::npos; at = line.find(directory)) {
             line.replace(at, directory.size(), "DIR");
         }
-        if (line.rfind("|  Show parsed data   : ", 0) == 0 || (line[0] == '[' && line.back() == ']')) {
+        if (line.rfind("|  Show parsed data   : ", 0) == 0) {
             line = "(masked)";
+        }
+        // Time stamps: "[" year "/" month "/" day " " hours ":" minutes ":"
+        // seconds and a fraction "]".
+        for (std::size_t open = line.find('['); open != std::string::npos; open = line.find('[', open + 1)) {
+            const std::string shape = "dddd/dd/dd dd:dd:dd";
+            bool stamp = line.size() > open + shape.size();
+            for (std::size_t i = 0; stamp && i < shape.size(); ++i) {
+                const char c = line[open + 1 + i];
+                stamp = shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(c)) != 0 : c == shape[i];
+            }
+            const std::size_t close = line.find(']', open);
+            if (stamp && close != std::string::npos) {
+                line.replace(open, close - open + 1, "[time]");
+            }
         }
         const std::size_t address = line.find("bytes, Address ");
         if (address != std::string::npos) {
