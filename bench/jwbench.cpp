@@ -2,7 +2,8 @@
 // call pairs (before and after function) through zksim in one process and
 // prints, for each mode, the median cost per call pair and, for the modes
 // that write a full trace, the trace bytes per call and the throughput
-// beside that of a plain write loop of the same bytes.
+// beside that of a plain write loop of the same bytes. Given the reformat
+// utility, it also prints how fast that reads the full traces back.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,8 +11,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -109,7 +112,9 @@ struct Measured {
     long long TraceBytesPerCall;
 };
 
-Measured Run(const Mode& mode, const std::string& exitModule) {
+// Drives the mode's calls in batches; the first batch warms up. The trace
+// directory is removed unless kept (then its path is handed back).
+Measured Run(const Mode& mode, const std::string& exitModule, int batches = Batches, std::string* kept = nullptr) {
     std::string dir = MakeDirectory();
     zksim::ExitLibrary exit;
     std::string error;
@@ -141,7 +146,7 @@ Measured Run(const Mode& mode, const std::string& exitModule) {
         zksim::Bytes pmo = zksim::MakePutOptions();
         zksim::Bytes gmo = zksim::MakeGetOptions();
         zksim::Bytes message = MessageData(mode.MessageBytes);
-        for (int batch = 0; batch < Batches; ++batch) {
+        for (int batch = 0; batch < batches; ++batch) {
             Clock::time_point start = Clock::now();
             for (int i = 0; i < mode.CallsPerBatch; ++i) {
                 if (mode.Call == Verb::Put) {
@@ -151,7 +156,7 @@ Measured Run(const Mode& mode, const std::string& exitModule) {
                 }
             }
             double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-            if (batch > 0) {  // the first batch warms up
+            if (batch > 0) {
                 perPair.push_back(elapsed / mode.CallsPerBatch);
             }
             calls += mode.CallsPerBatch;
@@ -160,7 +165,11 @@ Measured Run(const Mode& mode, const std::string& exitModule) {
         connection.Disc();
     }
     long long bytes = TraceBytes(dir);
-    RemoveDirectory(dir);
+    if (kept != nullptr) {
+        *kept = dir;
+    } else {
+        RemoveDirectory(dir);
+    }
     return {Median(perPair), calls > 0 ? bytes / calls : 0};
 }
 
@@ -206,15 +215,94 @@ double PlainLineWriteNanoseconds(int calls) {
     return elapsed / calls;
 }
 
+// The first trace file (a name beginning "jw_") of a directory.
+std::string FirstTrace(const std::string& path) {
+    std::string found;
+    if (DIR* dir = opendir(path.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            if (std::strncmp(entry->d_name, "jw_", 3) == 0 && found.empty()) {
+                found = path + "/" + entry->d_name;
+            }
+        }
+        closedir(dir);
+    }
+    return found;
+}
+
+// Seconds of one run of the reformat utility over a trace (quiet, display
+// CCSID 0, its output beside the trace); negative when it failed.
+double ReformatSeconds(const std::string& program, const std::string& trace, const std::string& output) {
+    std::vector<std::string> words{program, trace, "-q", "-c", "0", "-o", output};
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    Clock::time_point start = Clock::now();
+    pid_t child = 0;
+    int status = -1;
+    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) != 0 ||
+        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        status = -1;
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    return status == 0 ? seconds : -1.0;
+}
+
+// The reformat utility over the full trace of a mode: a trace of two
+// batches of calls written once, reformatted in five runs; the median
+// run's time per traced call pair and the trace's megabytes read per
+// second.
+void PrintReformatThroughput(const Mode& mode, const std::string& exitModule, const std::string& program) {
+    std::string dir;
+    const int batches = 2;  // one trace file, well below MaxFileSize
+    Measured written = Run(mode, exitModule, batches, &dir);
+    const std::string trace = FirstTrace(dir);
+    const long long calls = static_cast<long long>(batches) * mode.CallsPerBatch;
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i) {
+        runs.push_back(ReformatSeconds(program, trace, dir + "/reformat.out"));
+    }
+    RemoveDirectory(dir);
+    const double seconds = Median(runs);
+    if (seconds <= 0) {
+        std::fprintf(stderr, "jwbench: %s failed on %s\n", program.c_str(), trace.c_str());
+        return;
+    }
+    const double bytes = static_cast<double>(written.TraceBytesPerCall) * static_cast<double>(calls);
+    std::string name = mode.Name;
+    if (name.rfind("full trace ", 0) == 0) {
+        name = "reformat " + name.substr(11);
+    }
+    std::printf("%-42s %14.0f %14lld %12.1f\n", name.c_str(), seconds * 1e9 / static_cast<double>(calls),
+                written.TraceBytesPerCall, bytes / 1e6 / seconds);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: jwbench <path of libjwapitrc.so> [mode number]\n");
+    std::string exitModule;
+    std::string reformat;
+    int only = -1;  // for profiling one mode
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--reformat" && i + 1 < argc) {
+            reformat = argv[++i];
+        } else if (exitModule.empty()) {
+            exitModule = argument;
+        } else {
+            only = std::atoi(argv[i]);
+        }
+    }
+    if (exitModule.empty()) {
+        std::fprintf(stderr, "usage: jwbench <path of libjwapitrc.so> [mode number] [--reformat <jwtrcfmt64>]\n");
         return 2;
     }
-    std::string exitModule = argv[1];
-    int only = argc == 3 ? std::atoi(argv[2]) : -1;  // for profiling one mode
     std::printf("%-42s %14s %14s %12s %12s %8s\n", "mode", "ns/call pair", "trace B/call", "MB/s", "floor MB/s",
                 "ratio");
     int number = 0;
@@ -236,6 +324,13 @@ int main(int argc, char** argv) {
     }
     if (only < 0) {
         std::printf("%-42s %14.0f\n", "plain write(2) of one 179-byte line", PlainLineWriteNanoseconds(20000));
+    }
+    if (!reformat.empty()) {
+        for (const Mode& mode : Modes) {
+            if (mode.FullTrace) {
+                PrintReformatThroughput(mode, exitModule, reformat);
+            }
+        }
     }
     return 0;
 }

@@ -139,44 +139,124 @@ int WriteClosingNotice(CommonArea* area) {
 }
 
 constexpr const char* BoxLine = "|**********************************\n";
+constexpr const char* AttributesHead = "|> Channel attributes\n";
+constexpr const char* AttributesEnd = "|----------------------------------------------------------\n";
+constexpr std::string_view UnknownLabel = "|* Unknown : ";
 
 // The middle line of the box that the exit's parsed display writes around
 // a value it does not know: "|* Unknown : " label " 0x" and eight digits.
-// (The box around an unknown structure version is the dump's, and stays.)
 bool IsUnknownValueLine(const char* line) {
-    if (!StartsWith(line, "|* Unknown : ")) {
+    if (!StartsWith(line, UnknownLabel)) {
         return false;
     }
     const std::size_t length = std::strlen(line);
     return length >= 12 && std::strncmp(line + length - 12, " 0x", 3) == 0 && line[length - 1] == '\n';
 }
 
+// The middle line of the box around a structure version it does not know:
+// "|* Unknown : " name " version " and the number.
+bool IsUnknownVersionLine(const char* line) {
+    if (!StartsWith(line, UnknownLabel)) {
+        return false;
+    }
+    const char* version = std::strstr(line + UnknownLabel.size(), " version ");
+    if (version == nullptr) {
+        return false;
+    }
+    const char* digits = version + 9;
+    digits += *digits == '-' ? 1 : 0;
+    const std::size_t count = std::strspn(digits, "0123456789");
+    return count > 0 && std::strcmp(digits + count, "\n") == 0;
+}
+
+// Boxes of the exit's own display as the loop passes them. A box around
+// an unknown value is part of a parsed display. A box around an unknown
+// structure version is the dump's own notice, written before its title,
+// unless a parsed display line follows it (the version of a header inside
+// message data): its lines are held until the line after them shows which.
+struct BoxHold {
+    int Held;  // 0 none; 1 the opening line; 2 and the version line; 3 and the closing line
+    bool DropClosing;  // the closing line of an unknown-value box comes next
+    char Version[ReformatLineSize];
+};
+
+void WriteHeldBox(CommonArea* area, BoxHold* hold) {
+    if (hold->Held >= 1) {
+        SetDataToWriteBuffer(area, BoxLine);
+    }
+    if (hold->Held >= 2) {
+        SetDataToWriteBuffer(area, hold->Version);
+    }
+    if (hold->Held >= 3) {
+        SetDataToWriteBuffer(area, BoxLine);
+    }
+    hold->Held = 0;
+}
+
 // Drops the exit's own parsed display, which the utility writes anew: the
-// "|> " lines and the boxes around unknown values. A box line is held
-// until the next line shows whether it opens such a box. Returns true when
-// the line is dropped or held.
-bool DropExitDisplay(CommonArea* area, ReformatContext* context, bool* heldBox, bool* closingBox) {
-    const char* line = context->Line;
+// "|> " lines and the boxes that belong to them. Returns true when the
+// line is dropped or held.
+bool DropExitDisplay(CommonArea* area, const char* line, BoxHold* hold) {
     const bool box = std::strcmp(line, BoxLine) == 0;
-    if (*closingBox) {
-        *closingBox = false;
+    if (hold->DropClosing) {
+        hold->DropClosing = false;
         if (box) {
             return true;
         }
     }
-    if (*heldBox) {
-        *heldBox = false;
-        if (IsUnknownValueLine(line)) {
-            *closingBox = true;
-            return true;
-        }
-        SetDataToWriteBuffer(area, BoxLine);
+    if (hold->Held == 1 && IsUnknownValueLine(line)) {
+        hold->Held = 0;
+        hold->DropClosing = true;
+        return true;
     }
+    if (hold->Held == 1 && IsUnknownVersionLine(line)) {
+        CopyAtMost(hold->Version, sizeof hold->Version, line);
+        hold->Held = 2;
+        return true;
+    }
+    if (hold->Held == 2 && box) {
+        hold->Held = 3;
+        return true;
+    }
+    if (hold->Held == 3 && StartsWith(line, "|> ")) {
+        hold->Held = 0;  // a version box inside the exit's display
+    }
+    WriteHeldBox(area, hold);
     if (box) {
-        *heldBox = true;
+        hold->Held = 1;
         return true;
     }
     return StartsWith(line, "|> ");
+}
+
+// Lines of the exit's own that the utility writes as they stand or drops:
+// the channel-attributes record (its parsed lines included) up to its dash
+// line, the exit's display kept for a dump that a length limit cut, and
+// the exit's parsed display of every other dump, dropped. Returns true
+// when the line is dealt with.
+bool PassExitLines(CommonArea* area, ReformatContext* context, BoxHold* hold) {
+    const char* line = context->Line;
+    if (context->AttributesRecordFlag) {
+        if (line[0] == '|') {
+            context->AttributesRecordFlag = std::strcmp(line, AttributesEnd) != 0 ? 1 : 0;
+            WriteReformatLine(area, context);
+            return true;
+        }
+        context->AttributesRecordFlag = 0;
+    } else if (std::strcmp(line, AttributesHead) == 0) {
+        WriteHeldBox(area, hold);
+        context->AttributesRecordFlag = 1;
+        WriteReformatLine(area, context);
+        return true;
+    }
+    if (context->KeepExitDisplayFlag) {
+        if (StartsWith(line, "|> ") || StartsWith(line, "|*")) {
+            WriteReformatLine(area, context);
+            return true;
+        }
+        context->KeepExitDisplayFlag = 0;
+    }
+    return DropExitDisplay(area, line, hold);
 }
 
 // The name the system gives itself, cut at its first blank or line feed.
@@ -394,54 +474,122 @@ int CheckAmodeAndOs(CommonArea* area, ReformatContext* context) {
     return 0;
 }
 
-bool ReadReformatLine(ReformatContext* context) {
-    char* line = context->Line;
-    line[0] = '\0';
-    if (std::fgets(line, ReformatLineRead, context->InputStream) == nullptr) {
-        line[0] = '\0';
-        return false;
+namespace {
+
+// One piece of a line into out (size bytes): its characters up to and with
+// the line feed, at most size - 1 of them. Returns 1, with complete set
+// when the piece ends its line, 0 at the end of the input and -1 when the
+// read failed.
+int ReadLinePiece(std::FILE* stream, char* out, std::size_t size, bool* complete) {
+    // fgets ends what it read with a zero: at the last place only when it
+    // filled the buffer (bytes of the line may be zero themselves).
+    out[size - 1] = 1;
+    if (std::fgets(out, static_cast<int>(size), stream) == nullptr) {
+        out[0] = '\0';
+        return std::ferror(stream) ? -1 : 0;
     }
+    const bool full = out[size - 1] == '\0';
+    *complete = !full || out[size - 2] == '\n';
     // A line of a trace written on Windows ends with a carriage return and
     // a line feed: read it as if it ended with the line feed alone.
-    std::size_t length = std::strlen(line);
-    if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n') {
-        line[length - 2] = '\n';
-        line[length - 1] = '\0';
-    } else if (length >= 1 && line[length - 1] == '\r') {
-        int next = std::fgetc(context->InputStream);
+    const std::size_t length = std::strlen(out);
+    if (length >= 2 && out[length - 2] == '\r' && out[length - 1] == '\n') {
+        out[length - 2] = '\n';
+        out[length - 1] = '\0';
+    } else if (full && length == size - 1 && out[length - 1] == '\r') {
+        const int next = std::fgetc(stream);
         if (next == '\n') {
-            line[length - 1] = '\n';
+            out[length - 1] = '\n';
+            *complete = true;
         } else if (next != EOF) {
-            std::ungetc(next, context->InputStream);
+            std::ungetc(next, stream);
         }
     }
-    return true;
+    return 1;
 }
 
-void RunLineLoop(CommonArea* area, ReformatContext* context) {
+void ReportReadFailure(ReformatContext* context) {
+    PutMessage(nullptr, 1001, -1, context->InputFileName, "fgets");
+    context->Stop = ReformatStop::ReadError;
+}
+
+// The rest of the current line, beyond what was read of it: written when
+// write is set, else dropped.
+void FinishLine(CommonArea* area, ReformatContext* context, bool write) {
+    while (context->LineContinuesFlag) {
+        char piece[ReformatLineSize];
+        bool complete = true;
+        const int result = ReadLinePiece(context->InputStream, piece, sizeof piece, &complete);
+        if (result < 0) {
+            ReportReadFailure(context);
+        }
+        if (result == 1 && write) {
+            SetDataToWriteBuffer(area, piece);
+        }
+        if (result != 1 || complete) {
+            context->LineContinuesFlag = 0;
+        }
+    }
+}
+
+}  // namespace
+
+bool ReadReformatLine(ReformatContext* context) {
+    FinishLine(nullptr, context, false);
+    if (context->NextLineHeldFlag) {
+        context->NextLineHeldFlag = 0;
+        std::memcpy(context->Line, context->NextLine, sizeof context->Line);
+        context->LineContinuesFlag = context->NextLineContinuesFlag;
+        return context->NextLineState == 1;
+    }
+    bool complete = true;
+    const int result = ReadLinePiece(context->InputStream, context->Line, sizeof context->Line, &complete);
+    if (result < 0) {
+        ReportReadFailure(context);
+    }
+    context->LineContinuesFlag = result == 1 && !complete ? 1 : 0;
+    return result == 1;
+}
+
+const char* PeekReformatLine(ReformatContext* context) {
+    if (!context->NextLineHeldFlag) {
+        FinishLine(nullptr, context, false);
+        bool complete = true;
+        const int result = ReadLinePiece(context->InputStream, context->NextLine, sizeof context->NextLine, &complete);
+        if (result < 0) {
+            ReportReadFailure(context);
+        }
+        context->NextLineState = static_cast<std::int8_t>(result);
+        context->NextLineContinuesFlag = result == 1 && !complete ? 1 : 0;
+        context->NextLineHeldFlag = 1;
+    }
+    return context->NextLineState == 1 ? context->NextLine : nullptr;
+}
+
+void WriteReformatLine(CommonArea* area, ReformatContext* context) {
+    SetDataToWriteBuffer(area, context->Line);
+    FinishLine(area, context, true);
+}
+
+int RunLineLoop(CommonArea* area, ReformatContext* context) {
     context->ApiName[0] = '\0';
     context->ExitReasonText[0] = '\0';
     context->LineNumber = 0;
-    bool heldBox = false;
-    bool closingBox = false;
+    BoxHold hold{};
     while (ReadReformatLine(context)) {
         ++context->LineNumber;
         if (!(context->AmodeCheckedFlag && context->OsCheckedFlag) && CheckAmodeAndOs(area, context) != 0) {
             break;
         }
         SetRecordState(area, context);
-        if (DropExitDisplay(area, context, &heldBox, &closingBox)) {
-            // The exit's own parsed display: the utility writes its own.
+        if (PassExitLines(area, context, &hold)) {
+            // The exit's own lines: written as they stand, dropped or held.
         } else if (StartsWith(context->Line, "00000000:")) {
             if (ProcessHexData(area, context) != 0) {
-                heldBox = false;
                 break;
             }
-            // The line at which the dump's reading stopped starts no record
-            // state of its own otherwise.
-            SetRecordState(area, context);
         } else {
-            SetDataToWriteBuffer(area, context->Line);
+            WriteReformatLine(area, context);
         }
         ShowOptionLine(area, context);
         ManageRelationOfObjHandleAndObjName(area, context);
@@ -451,8 +599,14 @@ void RunLineLoop(CommonArea* area, ReformatContext* context) {
         }
         std::memcpy(context->PreviousLine, context->Line, sizeof context->PreviousLine);
     }
-    if (heldBox) {
-        SetDataToWriteBuffer(area, BoxLine);
+    WriteHeldBox(area, &hold);
+    switch (context->Stop) {
+        case ReformatStop::ReadError:
+            return -1;
+        case ReformatStop::BadInput:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -512,8 +666,8 @@ int ReformatMain(int argc, char** argv) {
     }
 
     WriteOutputHeader(area, *context);
-    RunLineLoop(area, context.get());
-    bool failed = area->FatalErrorFlag != 0;
+    const int status = RunLineLoop(area, context.get());
+    bool failed = area->FatalErrorFlag != 0 || status < 0;
     if (!failed && area->UnknownAttributeFlag) {
         failed = WriteClosingNotice(area) != 0;
     }
@@ -531,5 +685,7 @@ int ReformatMain(int argc, char** argv) {
     if (!context->QuietFlag) {
         PutMessage(area, 4005, 0);
     }
-    return 0;
+    // A run that stopped at a dump it could not read wrote only part of
+    // the trace.
+    return status;
 }

@@ -21,28 +21,40 @@ constexpr const char* ReformatProductName = "Corvane ZK API Exit (Fieldkit TZ4K)
 
 // The write buffer of the utility's CommonArea.
 constexpr std::int32_t ReformatWriteBufferSize = 10000;
-// A line read from the trace: at most 997 characters (its line feed
-// counted) and the terminating zero; a longer line is read as several.
-constexpr int ReformatLineRead = 998;
-constexpr std::size_t ReformatLineSize = 999;
+// A line read from the trace: at most 999 characters (the longest line
+// the formatter writes), its line feed and the terminating zero. The rest
+// of a longer line stays with its line: written after it when the line is
+// written, dropped with it otherwise, never read as a line of its own.
+constexpr std::size_t ReformatLineSize = 1001;
 // The smallest buffer allocated for rebuilt bytes.
 constexpr std::int64_t ReformatMinimumBuffer = 10000;
 // The largest dump taken from a trace: the largest message.
 constexpr std::int64_t ReformatMaximumDump = 104857600;
+// The zeros after the rows of a dump that stopped early are made only as
+// far as a structure's display reads: no structure layout is longer.
+constexpr std::int64_t ReformatStructureSpan = 4096;
 constexpr int VariableSlotCount = 20;
 
 // The word width of this build: 64 for jwtrcfmt64, 32 for jwtrcfmt32.
 constexpr int ReformatWordWidth = sizeof(void*) == 8 ? 64 : 32;
 
 // A buffer of rebuilt or saved bytes: grown on demand, never shrunk.
-// Length is the number of bytes it holds now; Present is clear while it
-// holds none of a dump (absent is not the same as 0 bytes).
+// Length is the number of bytes it stands for now, of which the first
+// Filled are held in Data; the rest, after the rows of a dump that stopped
+// early, are zeros that are made only where they are read. Present is
+// clear while it holds none of a dump (absent is not the same as 0 bytes).
 struct ReformatBuffer {
     unsigned char* Data;
     std::int64_t Size;
     std::int64_t Length;
+    std::int64_t Filled;
     std::uint8_t Present;
 };
+
+// How a run ended: every line read, stopped at a dump it could not read
+// or at a lack of memory (status 1), or at a failed read of the input
+// (status 255).
+enum class ReformatStop : std::uint8_t { None, BadInput, ReadError };
 
 // The reading state of one run.
 struct ReformatContext {
@@ -53,8 +65,24 @@ struct ReformatContext {
     // The queue handle list has been kept up for the current record: it is
     // kept once per record, at its first "-" line.
     std::uint8_t HandleListDoneFlag;
+    // The rest of Line, beyond what was read of it, is still in the input.
+    std::uint8_t LineContinuesFlag;
+    // NextLine holds the line after Line, read ahead (NextLineState: 1 a
+    // line, 0 the end of the input, -1 a failed read; its rest, when it is
+    // longer, is still in the input).
+    std::uint8_t NextLineHeldFlag;
+    std::int8_t NextLineState;
+    std::uint8_t NextLineContinuesFlag;
+    // The exit's parsed display that follows is written as it stands: the
+    // utility does not write its own for a dump that a length limit cut.
+    std::uint8_t KeepExitDisplayFlag;
+    // Inside the channel exit's channel-attributes record, written as it
+    // stands up to its closing dash line.
+    std::uint8_t AttributesRecordFlag;
+    ReformatStop Stop;
     char Line[ReformatLineSize];
     char PreviousLine[ReformatLineSize];
+    char NextLine[ReformatLineSize];
     std::FILE* InputStream;
     // The rebuilt bytes of the "Variable-" dumps after a structure dump;
     // a slot not Present is absent.
@@ -88,10 +116,19 @@ int CheckAmodeAndOs(CommonArea* area, ReformatContext* context);
 // does not fit in size bytes.
 int MakeReformatOutputName(char* out, std::size_t size, const char* inputName);
 // Reads the next line of the trace into context->Line (a carriage return
-// before the line feed dropped); false at the end of the input.
+// before the line feed dropped; the rest of the line before it, when it
+// was longer than a line is read, dropped); false at the end of the input
+// and after a failed read (message 1001, Stop set).
 bool ReadReformatLine(ReformatContext* context);
+// The line after context->Line, read ahead and left for the next
+// ReadReformatLine; null at the end of the input or after a failed read.
+const char* PeekReformatLine(ReformatContext* context);
+// Writes context->Line unchanged, with the rest of an over-long line.
+void WriteReformatLine(CommonArea* area, ReformatContext* context);
 // The line loop over the open input, writing to the area's output.
-void RunLineLoop(CommonArea* area, ReformatContext* context);
+// Returns the run's status: 0, 1 after a dump it could not read or a lack
+// of memory, -1 after a failed read.
+int RunLineLoop(CommonArea* area, ReformatContext* context);
 // Frees every buffer of the context.
 void ReleaseReformatContext(ReformatContext* context);
 
@@ -103,13 +140,18 @@ int ProcessHexData(CommonArea* area, ReformatContext* context);
 // after a message.
 std::int64_t RegenerateHexData(CommonArea* area, ReformatContext* context, char* label, std::size_t labelSize,
                                ReformatBuffer* buffer, int echo);
-int RegenerateVariableData(CommonArea* area, ReformatContext* context);
+// The "Variable-" dumps after a structure dump, into the slots; cut is set
+// when a length limit cut one of them.
+int RegenerateVariableData(CommonArea* area, ReformatContext* context, bool* cut);
 // The parsed display of an option line of the record's verb.
 void ShowOptionLine(CommonArea* area, ReformatContext* context);
 void ManageRelationOfObjHandleAndObjName(CommonArea* area, ReformatContext* context);
 std::uint32_t ConvertEightByteHexToInteger(const char* text);
-// Makes the buffer hold at least length bytes (at least 10000), the first
-// length of them zero. -1 after message 1010.
+// Starts the buffer anew for length bytes, none of them held yet (room for
+// at least 10000). -1 after message 1010.
 int PrepareReformatBuffer(ReformatBuffer* buffer, std::int64_t length);
+// The bytes of the buffer that may be read, its zeros made up to span
+// bytes from its start (never beyond Length); -1 after message 1010.
+std::int64_t ReformatBufferSpan(ReformatBuffer* buffer, std::int64_t span);
 
 #endif

@@ -4,9 +4,10 @@
 // records.
 //
 // Everything here reads a trace file: a stated length is bounded by the
-// largest message, rows never write past it and folded rows never read
-// before the buffer, counts are clamped to the bytes rebuilt, and a saved
-// field is read only when the saved bytes cover it.
+// largest message, memory follows the bytes that the rows hold (a title's
+// length is only a bound), rows never write past it and folded rows never
+// read before the buffer, counts are clamped to the bytes rebuilt, and a
+// saved field is read only when the saved bytes cover it.
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -47,10 +48,63 @@ void LineForMessage(char* out, std::size_t size, const char* line) {
     out[length] = '\0';
 }
 
-void ReportBadRecord(CommonArea* area, const ReformatContext& context, std::int32_t lineNumber, const char* line) {
+// Message 2006: the run stops at a dump it cannot read.
+void ReportBadRecord(CommonArea* area, ReformatContext* context, std::int32_t lineNumber, const char* line) {
     char text[ReformatLineSize];
     LineForMessage(text, sizeof text, line);
-    PutMessage(area, 2006, 0, context.InputFileName, lineNumber, text);
+    PutMessage(area, 2006, 0, context->InputFileName, lineNumber, text);
+    context->Stop = ReformatStop::BadInput;
+}
+
+// After message 1010: the run stops for want of memory.
+int StopForMemory(ReformatContext* context) {
+    context->Stop = ReformatStop::BadInput;
+    return -1;
+}
+
+// The exit's note after a dump that a length limit cut: "  (Shown only
+// leading " the number " byte(s) ...)".
+bool IsCutNote(const char* line) {
+    constexpr std::string_view Head = "  (Shown only leading ";
+    constexpr std::string_view Tail = " byte(s) ...)\n";
+    if (!StartsWith(line, Head)) {
+        return false;
+    }
+    const char* digits = line + Head.size();
+    const std::size_t count = std::strspn(digits, "0123456789");
+    return count > 0 && std::strcmp(digits + count, Tail.data()) == 0;
+}
+
+// A row of a dump: eight hexadecimal digits of its offset, then ':' (a
+// data row) or '-' (a same-as-above row). A title such as
+// "Variable-ObjectString" has its '-' in the same column.
+bool IsRowLine(const char* line) {
+    return std::strspn(line, "0123456789ABCDEFabcdef") >= 8 && (line[8] == ':' || line[8] == '-');
+}
+
+// Makes room for needed bytes, growing by doubling up to the stated length
+// (the bytes the rows hold, never what a title states). -1 after message
+// 1010.
+int GrowReformatBuffer(ReformatBuffer* buffer, std::int64_t needed) {
+    if (needed <= buffer->Size) {
+        return 0;
+    }
+    std::int64_t size = buffer->Size > 0 ? buffer->Size : ReformatMinimumBuffer;
+    while (size < needed) {
+        size *= 2;
+    }
+    const std::int64_t cap = buffer->Length > ReformatMinimumBuffer ? buffer->Length : ReformatMinimumBuffer;
+    if (size > cap && cap >= needed) {
+        size = cap;
+    }
+    void* grown = std::realloc(buffer->Data, static_cast<std::size_t>(size));
+    if (grown == nullptr) {
+        PutMessage(nullptr, 1010, SysErrorNoMemory());
+        return -1;
+    }
+    buffer->Data = static_cast<unsigned char*>(grown);
+    buffer->Size = size;
+    return 0;
 }
 
 // The length stated in a dump title: the decimal number after the first
@@ -82,13 +136,39 @@ bool ReadStatedLength(const char* from, std::int64_t* length) {
     return true;
 }
 
+// The label of a dump title (from the start of the line, or after
+// "AgentBuffer-", up to the first ':' or blank) into label (labelSize
+// bytes), and the length it states. False when the title has neither.
+bool ReadTitle(const char* title, char* label, std::size_t labelSize, std::int64_t* length) {
+    const char* start = StartsWith(title, AgentBufferPrefix) ? title + AgentBufferPrefix.size() : title;
+    const char* end = std::strpbrk(start, ": ");
+    if (end == nullptr || !ReadStatedLength(end, length)) {
+        return false;
+    }
+    std::size_t labelLength = static_cast<std::size_t>(end - start);
+    if (labelLength >= labelSize) {
+        labelLength = labelSize - 1;
+    }
+    std::memcpy(label, start, labelLength);
+    label[labelLength] = '\0';
+    return true;
+}
+
 std::uint32_t ReadOffset(const char* text) {
     return ConvertEightByteHexToInteger(text);
 }
 
+// The most bytes one row line holds: its pairs after column 9.
+constexpr std::int64_t RowLineBytes = ReformatLineSize / 2;
+
 // One data row: from column 9, pairs of hexadecimal digits separated by
-// blanks, up to '[', the end of the line or a control character.
-void ReadDataRow(const char* line, ReformatBuffer* buffer, std::int64_t length) {
+// blanks, up to '[', the end of the line or a control character. -1 after
+// message 1010.
+int ReadDataRow(const char* line, ReformatBuffer* buffer) {
+    const std::int64_t room = buffer->Length - buffer->Filled;
+    if (GrowReformatBuffer(buffer, buffer->Filled + (room < RowLineBytes ? room : RowLineBytes)) != 0) {
+        return -1;
+    }
     const char* c = line + 9;
     while (true) {
         while (*c == ' ') {
@@ -96,48 +176,60 @@ void ReadDataRow(const char* line, ReformatBuffer* buffer, std::int64_t length) 
         }
         const auto first = static_cast<unsigned char>(c[0]);
         if (first == '\0' || first == '[' || first < 0x20) {
-            return;
+            return 0;
         }
         const auto second = static_cast<unsigned char>(c[1]);
         if (second < 0x20) {
-            return;
+            return 0;
         }
-        if (buffer->Length < length) {
-            buffer->Data[buffer->Length++] = static_cast<unsigned char>(HexUpper4Bits[first] | HexLower4Bits[second]);
+        if (buffer->Filled < buffer->Length) {
+            buffer->Data[buffer->Filled++] = static_cast<unsigned char>(HexUpper4Bits[first] | HexLower4Bits[second]);
         }
         c += 2;
     }
 }
 
 // A same-as-above row: the 16 bytes before the position repeated for the
-// rows from its first offset to its last, never past the length.
-void ReadFoldRow(const char* line, ReformatBuffer* buffer, std::int64_t length) {
+// rows from its first offset to its last, never past the length. -1 after
+// message 1010.
+int ReadFoldRow(const char* line, ReformatBuffer* buffer) {
     std::int64_t first = ReadOffset(line);
     const std::int64_t last = std::strlen(line) >= 17 ? ReadOffset(line + 9) : 0;
-    while (first < last && buffer->Length < length && buffer->Length >= static_cast<std::int64_t>(RowBytes)) {
-        std::int64_t count = length - buffer->Length;
+    if (first >= last || buffer->Filled < static_cast<std::int64_t>(RowBytes)) {
+        return 0;
+    }
+    const std::int64_t repeated = (last - first + RowBytes - 1) / RowBytes * RowBytes;
+    const std::int64_t room = buffer->Length - buffer->Filled;
+    if (GrowReformatBuffer(buffer, buffer->Filled + (repeated < room ? repeated : room)) != 0) {
+        return -1;
+    }
+    while (first < last && buffer->Filled < buffer->Length) {
+        std::int64_t count = buffer->Length - buffer->Filled;
         if (count > static_cast<std::int64_t>(RowBytes)) {
             count = RowBytes;
         }
-        std::memmove(buffer->Data + buffer->Length, buffer->Data + buffer->Length - RowBytes,
+        std::memmove(buffer->Data + buffer->Filled, buffer->Data + buffer->Filled - RowBytes,
                      static_cast<std::size_t>(count));
-        buffer->Length += count;
+        buffer->Filled += count;
         first += RowBytes;
     }
+    return 0;
 }
 
 // ---- saved copies and the fields read from them -----------------------------------------
 
-int SaveCopy(ReformatBuffer* saved, const unsigned char* data, std::int64_t length) {
-    if (PrepareReformatBuffer(saved, length) != 0) {
+int SaveCopy(ReformatContext* context, ReformatBuffer* saved, const unsigned char* data, std::int64_t length) {
+    if (PrepareReformatBuffer(saved, length) != 0 || GrowReformatBuffer(saved, length) != 0) {
         saved->Present = 0;
         saved->Length = 0;
-        return -1;
+        saved->Filled = 0;
+        return StopForMemory(context);
     }
     if (length > 0) {
         std::memcpy(saved->Data, data, static_cast<std::size_t>(length));
     }
     saved->Length = length > 0 ? length : 0;
+    saved->Filled = saved->Length;
     saved->Present = 1;
     return 0;
 }
@@ -165,9 +257,11 @@ std::int32_t ClampCount(std::int32_t count, std::int64_t bytes, std::int64_t ele
     return count < held ? count : static_cast<std::int32_t>(held);
 }
 
+// The bytes of a slot that may be read: those held (its zeros made up to
+// the structure span when it was rebuilt).
 CharvValue Slot(const ReformatContext& context, int index) {
     const ReformatBuffer& slot = context.VariableString[index];
-    return slot.Present ? CharvValueAt(slot.Data, slot.Length) : CharvValueNone;
+    return slot.Present ? CharvValueAt(slot.Data, slot.Filled) : CharvValueNone;
 }
 
 bool RecordIs(const ReformatContext& context, const char* verb, const char* reason) {
@@ -222,15 +316,22 @@ void TakeOrderOfSelectors(CommonArea* area, const ReformatBuffer& selectors, std
 
 // ---- the label dispatch table -----------------------------------------------------------------
 
+// The bytes of a dump that its display reads, and whether the utility
+// writes that display: not when the exit's own display of a dump that a
+// length limit cut stands in its place (the state it keeps is kept all the
+// same).
 struct DumpBytes {
     const unsigned char* Data;
     std::int64_t Length;
+    bool Show;
 };
 
 using DumpAction = int (*)(CommonArea* area, ReformatContext* context, DumpBytes bytes);
 
 int ShowMd(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
-    ShowParsedZkmd(area, bytes.Data, bytes.Length);
+    if (bytes.Show) {
+        ShowParsedZkmd(area, bytes.Data, bytes.Length);
+    }
     const ZkImage image = ZkVersionOrderImage(area, bytes.Data, bytes.Length);
     context->SavedEncoding = image.Int(ZkMd::Encoding);
     std::memset(context->SavedFormat, 0, sizeof context->SavedFormat);
@@ -241,56 +342,29 @@ int ShowMd(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
 }
 
 int ShowOd(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
-    if (RegenerateVariableData(area, context) != 0) {
-        return -1;
+    if (bytes.Show) {
+        ShowParsedZkod(area, bytes.Data, bytes.Length, Slot(*context, 0), Slot(*context, 1), Slot(*context, 2));
     }
-    ShowParsedZkod(area, bytes.Data, bytes.Length, Slot(*context, 0), Slot(*context, 1), Slot(*context, 2));
-    return SaveCopy(&context->SavedOd, bytes.Data, bytes.Length);
+    return SaveCopy(context, &context->SavedOd, bytes.Data, bytes.Length);
 }
 
 int ShowPmo(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
-    ShowParsedZkpmo(area, bytes.Data, bytes.Length);
-    return SaveCopy(&context->SavedPmo, bytes.Data, bytes.Length);
+    if (bytes.Show) {
+        ShowParsedZkpmo(area, bytes.Data, bytes.Length);
+    }
+    return SaveCopy(context, &context->SavedPmo, bytes.Data, bytes.Length);
 }
 
 int ShowGmo(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
     const std::int32_t reason = Is(context->ExitReasonText, "AFTER\n") ? 2 : 1;
-    ShowParsedZkgmo(area, bytes.Data, bytes.Length, reason, context->CompCode);
-    return 0;
-}
-
-int ShowCno(CommonArea* area, ReformatContext*, DumpBytes bytes) {
-    ShowParsedZkcno(area, bytes.Data, bytes.Length);
-    return 0;
-}
-
-int ShowCd(CommonArea* area, ReformatContext*, DumpBytes bytes) {
-    ShowParsedZkcd(area, bytes.Data, bytes.Length);
-    return 0;
-}
-
-int ShowSco(CommonArea* area, ReformatContext*, DumpBytes bytes) {
-    ShowParsedZksco(area, bytes.Data, bytes.Length);
-    return 0;
-}
-
-int ShowAir(CommonArea* area, ReformatContext*, DumpBytes bytes) {
-    ShowParsedZkair(area, bytes.Data, bytes.Length);
-    return 0;
-}
-
-int ShowLdapUserName(CommonArea* area, ReformatContext*, DumpBytes bytes) {
-    ShowParsedLDAPUserName(area, bytes.Data, static_cast<std::int32_t>(bytes.Length));
-    return 0;
-}
-
-int ShowCsp(CommonArea* area, ReformatContext*, DumpBytes bytes) {
-    ShowParsedZkcsp(area, bytes.Data, bytes.Length);
+    if (bytes.Show) {
+        ShowParsedZkgmo(area, bytes.Data, bytes.Length, reason, context->CompCode);
+    }
     return 0;
 }
 
 int ShowOdOr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
-    if (SavedHolds(context->SavedOd)) {
+    if (bytes.Show && SavedHolds(context->SavedOd)) {
         ShowParsedZkor(area, bytes.Data, bytes.Length,
                        SavedVersionOrderInt(area, context->SavedOd, ZkOd::RecsPresent.Offset32));
     }
@@ -298,7 +372,7 @@ int ShowOdOr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
 }
 
 int ShowOdRr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
-    if (SavedHolds(context->SavedOd)) {
+    if (bytes.Show && SavedHolds(context->SavedOd)) {
         TakeOrderOfSaved(area, context->SavedOd);
         ShowParsedZkrr(area, bytes.Data, bytes.Length,
                        SavedVersionOrderInt(area, context->SavedOd, ZkOd::RecsPresent.Offset32));
@@ -310,7 +384,7 @@ constexpr std::size_t PmoRecsPresent = 128;
 constexpr std::size_t PmoPutMsgRecFields = 132;
 
 int ShowPmoRr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
-    if (SavedHolds(context->SavedPmo)) {
+    if (bytes.Show && SavedHolds(context->SavedPmo)) {
         TakeOrderOfSaved(area, context->SavedPmo);
         ShowParsedZkrr(area, bytes.Data, bytes.Length, SavedVersionOrderInt(area, context->SavedPmo, PmoRecsPresent));
     }
@@ -318,7 +392,7 @@ int ShowPmoRr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
 }
 
 int ShowPmoPmr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
-    if (SavedHolds(context->SavedPmo)) {
+    if (bytes.Show && SavedHolds(context->SavedPmo)) {
         TakeOrderOfSaved(area, context->SavedPmo);
         ShowParsedZkpmr(area, bytes.Data, bytes.Length, SavedVersionOrderInt(area, context->SavedPmo, PmoRecsPresent),
                         SavedVersionOrderInt(area, context->SavedPmo, PmoPutMsgRecFields));
@@ -332,11 +406,11 @@ const std::int32_t* Ints(const ReformatBuffer& buffer) {
 }
 
 int ShowSelectors(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
-    if (SaveCopy(&context->SavedSelectors, bytes.Data, bytes.Length) != 0) {
+    if (SaveCopy(context, &context->SavedSelectors, bytes.Data, bytes.Length) != 0) {
         return -1;
     }
     const std::int32_t count = ClampCount(context->SelectorCount, bytes.Length, 4);
-    if (RecordIs(*context, "ZKINQ\n", "BEFORE\n") && count != 0) {
+    if (bytes.Show && RecordIs(*context, "ZKINQ\n", "BEFORE\n") && count != 0) {
         TakeOrderOfSelectors(area, context->SavedSelectors, count);
         const std::int32_t* selectors = Ints(context->SavedSelectors);
         ShowParsedZkinqZksetOptionsInt(area, 0, count, selectors, 0, nullptr);
@@ -351,10 +425,10 @@ bool AttributesShown(const ReformatContext& context) {
 }
 
 int ShowIntAttrs(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
-    if (SaveCopy(&context->SavedIntAttrs, bytes.Data, bytes.Length) != 0) {
+    if (SaveCopy(context, &context->SavedIntAttrs, bytes.Data, bytes.Length) != 0) {
         return -1;
     }
-    if (AttributesShown(*context)) {
+    if (bytes.Show && AttributesShown(*context)) {
         const std::int32_t selectors = ClampCount(context->SelectorCount, context->SavedSelectors.Length, 4);
         const std::int32_t ints = ClampCount(context->IntAttrCount, bytes.Length, 4);
         TakeOrderOfSelectors(area, context->SavedSelectors, selectors);
@@ -365,10 +439,10 @@ int ShowIntAttrs(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
 }
 
 int ShowCharAttrs(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
-    if (SaveCopy(&context->SavedCharAttrs, bytes.Data, bytes.Length) != 0) {
+    if (SaveCopy(context, &context->SavedCharAttrs, bytes.Data, bytes.Length) != 0) {
         return -1;
     }
-    if (AttributesShown(*context)) {
+    if (bytes.Show && AttributesShown(*context)) {
         const std::int32_t selectors = ClampCount(context->SelectorCount, context->SavedSelectors.Length, 4);
         const ReformatBuffer& intAttrs = context->SavedIntAttrs;
         const std::int32_t ints = intAttrs.Present ? ClampCount(context->IntAttrCount, intAttrs.Length, 4) : 0;
@@ -382,32 +456,31 @@ int ShowCharAttrs(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
 }
 
 int ShowSd(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
-    if (RegenerateVariableData(area, context) != 0) {
-        return -1;
+    if (bytes.Show) {
+        ShowParsedZksd(area, bytes.Data, bytes.Length, Slot(*context, 0), Slot(*context, 1), Slot(*context, 2),
+                       Slot(*context, 3), Slot(*context, 4));
     }
-    ShowParsedZksd(area, bytes.Data, bytes.Length, Slot(*context, 0), Slot(*context, 1), Slot(*context, 2),
-                   Slot(*context, 3), Slot(*context, 4));
     return 0;
 }
 
-// The structures followed by variable strings whose displays take only the
-// bytes.
+// The displays that take only the bytes and keep no state.
 template <void (*Show)(CommonArea*, const void*, std::int64_t)>
-int ShowWithVariables(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
-    if (RegenerateVariableData(area, context) != 0) {
-        return -1;
+int ShowBytes(CommonArea* area, ReformatContext*, DumpBytes bytes) {
+    if (bytes.Show) {
+        Show(area, bytes.Data, bytes.Length);
     }
-    Show(area, bytes.Data, bytes.Length);
     return 0;
 }
 
-int ShowXqh(CommonArea* area, ReformatContext*, DumpBytes bytes) {
-    ShowParsedZkxqh(area, bytes.Data, bytes.Length);
+int ShowLdapUserName(CommonArea* area, ReformatContext*, DumpBytes bytes) {
+    if (bytes.Show) {
+        ShowParsedLDAPUserName(area, bytes.Data, static_cast<std::int32_t>(bytes.Length));
+    }
     return 0;
 }
 
 int ShowMessageData(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
-    if (area->ParmValue.ShowParsedMsgContent) {
+    if (bytes.Show && area->ParmValue.ShowParsedMsgContent) {
         char format[sizeof context->SavedFormat + 1] = {};
         std::memcpy(format, context->SavedFormat, sizeof context->SavedFormat);
         ShowParsedMsgData(area, format, context->SavedEncoding, bytes.Data, static_cast<std::int32_t>(bytes.Length));
@@ -418,54 +491,60 @@ int ShowMessageData(CommonArea* area, ReformatContext* context, DumpBytes bytes)
     return 0;
 }
 
+// A label's display; Variables: the "Variable-" dumps after the structure
+// dump are read before it.
 struct DumpLabelRow {
     const char* Label;
     DumpAction Action;
     const ZkField* Version;  // the structure's Version, which tells the writer's byte order; null: none
+    bool Variables;          // variable-length strings follow the dump
 };
 
 constexpr const ZkField* AtFour = &ZkVersionField;
 
 constexpr DumpLabelRow DumpLabelTable[] = {
-    {"MD", ShowMd, AtFour},
-    {"OD", ShowOd, AtFour},
-    {"PMO", ShowPmo, AtFour},
-    {"GMO", ShowGmo, AtFour},
-    {"CNO", ShowCno, AtFour},
-    {"CNO->CD", ShowCd, &ZkCd::Version},
-    {"CNO->SCO", ShowSco, AtFour},
-    {"CNO->SCO->AIR", ShowAir, AtFour},
-    {"CNO->SCO->AIR->LDAPUserName", ShowLdapUserName, nullptr},
-    {"CNO->CSP", ShowCsp, AtFour},
-    {"OD->OR", ShowOdOr, nullptr},
-    {"OD->RR", ShowOdRr, nullptr},
-    {"PMO->RR", ShowPmoRr, nullptr},
-    {"PMO->PMR", ShowPmoPmr, nullptr},
-    {"Selectors", ShowSelectors, nullptr},
-    {"IntAttrs", ShowIntAttrs, nullptr},
-    {"CharAttrs", ShowCharAttrs, nullptr},
-    {"SD", ShowSd, AtFour},
-    {"CTLO", ShowWithVariables<ShowParsedZkctlo>, AtFour},
-    {"CBD", ShowWithVariables<ShowParsedZkcbd>, AtFour},
-    {"STS", ShowWithVariables<ShowParsedZksts>, AtFour},
-    {"SRO", ShowWithVariables<ShowParsedZksro>, AtFour},
-    {"CBC", ShowWithVariables<ShowParsedZkcbc>, AtFour},
+    {"MD", ShowMd, AtFour, false},
+    {"OD", ShowOd, AtFour, true},
+    {"PMO", ShowPmo, AtFour, false},
+    {"GMO", ShowGmo, AtFour, false},
+    {"CNO", ShowBytes<ShowParsedZkcno>, AtFour, false},
+    {"CNO->CD", ShowBytes<ShowParsedZkcd>, &ZkCd::Version, false},
+    {"CNO->SCO", ShowBytes<ShowParsedZksco>, AtFour, false},
+    {"CNO->SCO->AIR", ShowBytes<ShowParsedZkair>, AtFour, false},
+    {"CNO->SCO->AIR->LDAPUserName", ShowLdapUserName, nullptr, false},
+    {"CNO->CSP", ShowBytes<ShowParsedZkcsp>, AtFour, false},
+    {"OD->OR", ShowOdOr, nullptr, false},
+    {"OD->RR", ShowOdRr, nullptr, false},
+    {"PMO->RR", ShowPmoRr, nullptr, false},
+    {"PMO->PMR", ShowPmoPmr, nullptr, false},
+    {"Selectors", ShowSelectors, nullptr, false},
+    {"IntAttrs", ShowIntAttrs, nullptr, false},
+    {"CharAttrs", ShowCharAttrs, nullptr, false},
+    {"SD", ShowSd, AtFour, true},
+    {"CTLO", ShowBytes<ShowParsedZkctlo>, AtFour, true},
+    {"CBD", ShowBytes<ShowParsedZkcbd>, AtFour, true},
+    {"STS", ShowBytes<ShowParsedZksts>, AtFour, true},
+    {"SRO", ShowBytes<ShowParsedZksro>, AtFour, true},
+    {"CBC", ShowBytes<ShowParsedZkcbc>, AtFour, true},
 };
+
+constexpr DumpLabelRow XqhRow = {"XQH ", ShowBytes<ShowParsedZkxqh>, nullptr, false};
+constexpr DumpLabelRow MessageDataRow = {"", ShowMessageData, nullptr, false};
 
 // The row of a label: a row of the table, the transmission-queue header
 // for any beginning of "XQH ", message data for any other label of five
-// characters or more, no action for the rest.
-DumpLabelRow FindDumpRow(const char* label) {
+// characters or more, none for the rest.
+const DumpLabelRow* FindDumpRow(const char* label) {
     for (const DumpLabelRow& row : DumpLabelTable) {
         if (Is(label, row.Label)) {
-            return row;
+            return &row;
         }
     }
     const std::size_t length = std::strlen(label);
     if (length > 0 && length <= 4 && std::strncmp("XQH ", label, length) == 0) {
-        return {label, ShowXqh, nullptr};
+        return &XqhRow;
     }
-    return {label, length >= 5 ? ShowMessageData : nullptr, nullptr};
+    return length >= 5 ? &MessageDataRow : nullptr;
 }
 
 // ---- option lines --------------------------------------------------------------------------
@@ -544,147 +623,207 @@ std::uint32_t ConvertEightByteHexToInteger(const char* text) {
 }
 
 int PrepareReformatBuffer(ReformatBuffer* buffer, std::int64_t length) {
-    if (buffer->Data == nullptr || buffer->Size < length) {
-        const std::int64_t size = length > ReformatMinimumBuffer ? length : ReformatMinimumBuffer;
-        std::free(buffer->Data);
-        buffer->Data = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(size)));
-        if (buffer->Data == nullptr) {
-            buffer->Size = 0;
-            buffer->Length = 0;
-            PutMessage(nullptr, 1010, SysErrorNoMemory());
+    buffer->Length = length > 0 ? length : 0;
+    buffer->Filled = 0;
+    return GrowReformatBuffer(buffer, ReformatMinimumBuffer);
+}
+
+std::int64_t ReformatBufferSpan(ReformatBuffer* buffer, std::int64_t span) {
+    std::int64_t readable = span > buffer->Filled ? span : buffer->Filled;
+    if (readable > buffer->Length) {
+        readable = buffer->Length;
+    }
+    if (readable > buffer->Filled) {
+        if (GrowReformatBuffer(buffer, readable) != 0) {
             return -1;
         }
-        buffer->Size = size;
+        std::memset(buffer->Data + buffer->Filled, 0, static_cast<std::size_t>(readable - buffer->Filled));
+        buffer->Filled = readable;
     }
-    if (length > 0) {
-        std::memset(buffer->Data, 0, static_cast<std::size_t>(length));
-    }
-    buffer->Length = 0;
-    return 0;
+    return readable;
 }
 
 std::int64_t RegenerateHexData(CommonArea* area, ReformatContext* context, char* label, std::size_t labelSize,
                                ReformatBuffer* buffer, int echo) {
     const char* title = context->PreviousLine;
-    const char* start = StartsWith(title, AgentBufferPrefix) ? title + AgentBufferPrefix.size() : title;
-    const char* end = std::strpbrk(start, ": ");
     std::int64_t length = 0;
-    if (end == nullptr || !ReadStatedLength(end, &length) || length > ReformatMaximumDump) {
-        ReportBadRecord(area, *context, context->LineNumber - 1, title);
+    if (!ReadTitle(title, label, labelSize, &length) || length > ReformatMaximumDump) {
+        ReportBadRecord(area, context, context->LineNumber - 1, title);
         return -1;
     }
-    std::size_t labelLength = static_cast<std::size_t>(end - start);
-    if (labelLength >= labelSize) {
-        labelLength = labelSize - 1;
-    }
-    std::memcpy(label, start, labelLength);
-    label[labelLength] = '\0';
     if (length <= 0) {
         buffer->Length = 0;
+        buffer->Filled = 0;
         return 0;
     }
     if (PrepareReformatBuffer(buffer, length) != 0) {
-        return -1;
+        return StopForMemory(context);
     }
 
     while (true) {
         const char* line = context->Line;
         if (line[0] != '\0' && std::strlen(line) > 8 && line[8] == ':') {
-            ReadDataRow(line, buffer, length);
+            if (ReadDataRow(line, buffer) != 0) {
+                return StopForMemory(context);
+            }
         } else if (line[0] != '\0' && std::strlen(line) > 8 && line[8] == '-') {
-            ReadFoldRow(line, buffer, length);
+            if (ReadFoldRow(line, buffer) != 0) {
+                return StopForMemory(context);
+            }
         } else if (line[0] == ' ') {
-            // A note after rows shown only in part: the rest stays zero.
-            buffer->Length = length;
+            // A note after rows shown only in part: the rest is zeros.
             return length;
         } else {
-            ReportBadRecord(area, *context, context->LineNumber, line);
+            ReportBadRecord(area, context, context->LineNumber, line);
             return -1;
         }
-        if (buffer->Length >= length) {
+        if (buffer->Filled >= length) {
             return length;
         }
         if (!ReadReformatLine(context)) {
-            PutMessage(area, 1001, 0, context->InputFileName, "read (2)");
+            if (context->Stop != ReformatStop::ReadError) {
+                PutMessage(area, 1001, 0, context->InputFileName, "read (2)");
+            }
             return -1;
         }
         ++context->LineNumber;
         if (echo) {
-            SetDataToWriteBuffer(area, context->Line);
+            WriteReformatLine(area, context);
         }
     }
 }
 
-int RegenerateVariableData(CommonArea* area, ReformatContext* context) {
+namespace {
+
+// Takes the next line as the current one: it belongs to the dump being
+// read and, when echo is set, is written as it stands.
+void TakeNextLine(CommonArea* area, ReformatContext* context, bool echo) {
+    if (ReadReformatLine(context)) {
+        ++context->LineNumber;
+        if (echo) {
+            WriteReformatLine(area, context);
+        }
+    }
+}
+
+// One "Variable-" dump, its title the next line, into the slot. A title
+// followed by a row, or by a note that rows were left out, is rebuilt (in
+// echo mode: its lines are written as they stand); a title followed by any
+// other line is a dump without rows, absent whatever length it states (the
+// exit writes the title alone for a string beyond its limit). cut is set
+// when the string is not all there: the exit's note follows, or a title
+// that states bytes has no rows.
+int RegenerateVariableString(CommonArea* area, ReformatContext* context, ReformatBuffer* slot, bool* cut) {
+    TakeNextLine(area, context, true);
+    std::memcpy(context->PreviousLine, context->Line, sizeof context->PreviousLine);
+    slot->Present = 0;
+    slot->Length = 0;
+    slot->Filled = 0;
+    char label[ReformatLineSize];
+    const char* next = PeekReformatLine(context);
+    if (next == nullptr || !(IsRowLine(next) || next[0] == ' ')) {
+        std::int64_t stated = 0;
+        *cut = *cut || (ReadTitle(context->PreviousLine, label, sizeof label, &stated) && stated > 0);
+        return 0;
+    }
+    TakeNextLine(area, context, true);
+    const std::int64_t length = RegenerateHexData(area, context, label, sizeof label, slot, 1);
+    if (length < 0) {
+        return -1;
+    }
+    *cut = *cut || IsCutNote(context->Line);
+    slot->Present = length > 0 ? 1 : 0;
+    return length > 0 && ReformatBufferSpan(slot, ReformatStructureSpan) < 0 ? StopForMemory(context) : 0;
+}
+
+// A dump that a length limit cut is followed by the exit's note; the note
+// is written as it stands. True when it follows.
+bool TakeCutNote(CommonArea* area, ReformatContext* context) {
+    const char* next = PeekReformatLine(context);
+    if (next == nullptr || !IsCutNote(next)) {
+        return false;
+    }
+    TakeNextLine(area, context, true);
+    return true;
+}
+
+// The exit's own parsed display of the dump comes next.
+bool ExitDisplayFollows(ReformatContext* context) {
+    const char* next = PeekReformatLine(context);
+    return next != nullptr && (StartsWith(next, "|> ") || StartsWith(next, "|*"));
+}
+
+}  // namespace
+
+int RegenerateVariableData(CommonArea* area, ReformatContext* context, bool* cut) {
     for (ReformatBuffer& slot : context->VariableString) {
         slot.Present = 0;
         slot.Length = 0;
+        slot.Filled = 0;
     }
     int index = 0;
-    while (true) {
-        std::memcpy(context->PreviousLine, context->Line, sizeof context->PreviousLine);
-        if (!ReadReformatLine(context)) {
-            PutMessage(area, 1001, 0, context->InputFileName, "read (1)");
+    while (index < VariableSlotCount) {
+        const char* next = PeekReformatLine(context);
+        if (next == nullptr) {
+            if (context->Stop != ReformatStop::ReadError) {
+                PutMessage(area, 1001, 0, context->InputFileName, "read (1)");
+            }
             return -1;
         }
-        ++context->LineNumber;
-        const bool afterTitle = StartsWith(context->PreviousLine, VariablePrefix);
-        const char* line = context->Line;
-        const bool dumpLine = StartsWith(line, VariablePrefix) || line[0] == '0';
-        if (StartsWith(line, "|> ")) {
-            if (!afterTitle) {
-                return 0;
+        if (StartsWith(next, VariablePrefix)) {
+            if (RegenerateVariableString(area, context, &context->VariableString[index], cut) != 0) {
+                return -1;
             }
+            ++index;
+        } else if (next[0] == '0') {
+            // Rows beyond the structure's length: written as they stand.
+            TakeNextLine(area, context, true);
         } else {
-            SetDataToWriteBuffer(area, line);
-            if (!afterTitle) {
-                if (dumpLine) {
-                    continue;
-                }
-                return 0;
-            }
-        }
-        char label[ReformatLineSize];
-        ReformatBuffer& slot = context->VariableString[index];
-        const std::int64_t length = RegenerateHexData(area, context, label, sizeof label, &slot, 1);
-        if (length < 0) {
-            return -1;
-        }
-        slot.Present = length > 0 ? 1 : 0;
-        slot.Length = length > 0 ? length : 0;
-        // A title without rows followed by a line of the record (a trace
-        // without the exit's parsed display): the walk ends at that line,
-        // which the loop still reads for the record's state.
-        if (!dumpLine && !StartsWith(line, "|> ")) {
-            return 0;
-        }
-        if (++index >= VariableSlotCount) {
+            // The line after the strings is left for the loop, which writes
+            // it after the structure's display.
             return 0;
         }
     }
+    return 0;
 }
 
 int ProcessHexData(CommonArea* area, ReformatContext* context) {
     char label[ReformatLineSize];
-    const std::int64_t length = RegenerateHexData(area, context, label, sizeof label, &context->Dump, 0);
+    ReformatBuffer& dump = context->Dump;
+    const std::int64_t length = RegenerateHexData(area, context, label, sizeof label, &dump, 0);
     if (length <= 0) {
         return -1;
     }
     const bool flow = StartsWith(context->PreviousLine, AgentBufferPrefix);
-    PutHexData(area, "", context->Dump.Data, static_cast<std::int32_t>(length), 0);
-    const DumpLabelRow row = FindDumpRow(label);
-    if (row.Action == nullptr) {
+    // Rows that stopped early stand for zeros up to the stated length.
+    PutHexDataZeroTail(area, dump.Data, static_cast<std::int32_t>(dump.Filled), static_cast<std::int32_t>(length));
+    const DumpLabelRow* row = FindDumpRow(label);
+    if (row == nullptr) {
         return 0;
+    }
+    bool cut = IsCutNote(context->Line) || TakeCutNote(area, context);
+    if (row->Variables && RegenerateVariableData(area, context, &cut) != 0) {
+        return -1;
+    }
+    // The exit showed a cut dump from its whole bytes: its display stays.
+    const bool show = !(cut && ExitDisplayFollows(context));
+    context->KeepExitDisplayFlag = show ? 0 : 1;
+    // Message data is shown as far as the rows hold it; a structure with
+    // its zeros up to its layout's length.
+    const std::int64_t readable =
+        row == &MessageDataRow ? dump.Filled : ReformatBufferSpan(&dump, ReformatStructureSpan);
+    if (readable < 0) {
+        return StopForMemory(context);
     }
     // A channel flow's structures are read at the flow's offsets, each in
     // its own byte order; the area stays that of no exit, so nothing in a
     // rebuilt image is followed.
     area->LayoutFlowFlag = flow ? 1 : 0;
-    if (!flow && row.Version != nullptr) {
-        const std::size_t offset = row.Version->Offset(AreaLayoutWide(area));
-        TakeWritersOrder(area, ZkEncodingOfVersionAt(context->Dump.Data, length, offset));
+    if (!flow && row->Version != nullptr) {
+        const std::size_t offset = row->Version->Offset(AreaLayoutWide(area));
+        TakeWritersOrder(area, ZkEncodingOfVersionAt(dump.Data, readable, offset));
     }
-    const int result = row.Action(area, context, DumpBytes{context->Dump.Data, length});
+    const int result = row->Action(area, context, DumpBytes{dump.Data, readable, show});
     area->LayoutFlowFlag = 0;
     return result;
 }

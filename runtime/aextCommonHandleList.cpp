@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr std::int32_t GrowthStep = 100;
+// The list starts with 100 entries and doubles when full: a connection
+// that keeps many objects open pays a copy of the array only now and then.
+constexpr std::int32_t FirstCapacity = 100;
 constexpr int NameWidth = 48;
 // Below this window the search scans instead of halving.
 constexpr std::int32_t ScanWindow = 6;
@@ -48,10 +50,11 @@ int EnsureRoom(CommonArea* area) {
     if (area->HandleListCapacity > area->HandleListCount + 1) {
         return 0;
     }
-    std::int32_t capacity = area->HandleListCapacity;
-    auto* grown = capacity <= INT32_MAX - GrowthStep
+    const std::int32_t capacity = area->HandleListCapacity;
+    const std::int32_t step = capacity > FirstCapacity ? capacity : FirstCapacity;
+    auto* grown = capacity <= INT32_MAX - step
                       ? static_cast<QueueHandleListEntry*>(
-                            std::calloc(static_cast<std::size_t>(capacity + GrowthStep), sizeof(QueueHandleListEntry)))
+                            std::calloc(static_cast<std::size_t>(capacity + step), sizeof(QueueHandleListEntry)))
                       : nullptr;
     if (grown == nullptr) {
         PutMessage(area, 1010, SysErrorNoMemory());
@@ -63,7 +66,7 @@ int EnsureRoom(CommonArea* area) {
     }
     std::free(area->HandleList);
     area->HandleList = grown;
-    area->HandleListCapacity = capacity + GrowthStep;
+    area->HandleListCapacity = capacity + step;
     if (area->DebugFlag) {
         debugInt64(area, "new malloc size - ZK handle list",
                    static_cast<std::int64_t>(area->HandleListCapacity) *

@@ -25,6 +25,11 @@ constexpr std::uint32_t NoDataLength = 0xFFFFFFFFu;
 int PutHexDataLen(CommonArea* area, const char* label, const void* data, std::int32_t shownLength,
                   std::uint8_t mode, std::uint32_t totalLength);
 int PutHexData(CommonArea* area, const char* label, const void* data, std::int32_t length, std::uint8_t mode);
+// The rows (no title, mode 0) of a dump of length bytes of which only the
+// first held are in data: the rest are zeros, shown as the rows of the
+// zero-filled bytes would be, without being read or made (a run of zero
+// rows folds into one line), so the cost follows the bytes held.
+int PutHexDataZeroTail(CommonArea* area, const void* data, std::int32_t held, std::int32_t length);
 // The title line of a dump: label ":(" length "=x" length in hexadecimal
 // " bytes, Address " address ")". Also used for a masked copy, whose
 // title names the original's address.

@@ -198,12 +198,6 @@ void WriteFoldLine(CommonArea* area, DumpRow* row, std::uint32_t start, std::uin
     WriteText(area, row, line.Text(), line.Length());
 }
 
-// True when the row at i repeats the row before and is not the last row.
-bool RowFolds(const std::uint8_t* bytes, std::int32_t i, std::int32_t length) {
-    return i > 0 && static_cast<std::int64_t>(i) + RowBytes < length &&
-           std::memcmp(bytes + i, bytes + i - RowBytes, RowBytes) == 0;
-}
-
 // The hexadecimal digits and the character column of the count bytes of
 // one row.
 void FillRow(DumpRow* row, const std::uint8_t* bytes, std::int32_t count) {
@@ -247,15 +241,37 @@ void FillRow(DumpRow* row, const std::uint8_t* bytes, std::int32_t count) {
     }
 }
 
-void DumpRows(CommonArea* area, DumpRow* row, const std::uint8_t* bytes, std::int32_t length) {
+// The rows of a dump of length bytes of which the first held are in bytes
+// and the rest are zeros. A row that repeats the row before folds into a
+// "same as above" line, but never the last row. Rows wholly held are read
+// in place; the row that holds the last held bytes and the row after it
+// come from a copy padded with zeros; every zero row after those folds
+// but the last, so the run up to it is written without being visited.
+void DumpRows(CommonArea* area, DumpRow* row, const std::uint8_t* bytes, std::int32_t held, std::int32_t length) {
+    static constexpr std::uint8_t ZeroRow[RowBytes] = {};
+    const std::int32_t whole = held / RowBytes * RowBytes;
+    std::uint8_t tail[2 * RowBytes] = {};
+    std::memcpy(tail, bytes + whole, static_cast<std::size_t>(held - whole));
+    auto rowAt = [&](std::int32_t i) -> const std::uint8_t* {
+        return i < whole ? bytes + i : i - whole < 2 * RowBytes ? tail + (i - whole) : ZeroRow;
+    };
+    const std::int32_t last = (length - 1) / RowBytes * RowBytes;
     bool folding = false;
     std::uint32_t foldStart = 0;
     std::uint32_t foldEnd = 0;
     for (std::int32_t i = 0; i < length; i += RowBytes) {
-        if (RowFolds(bytes, i, length)) {
+        const bool folds = i > 0 && static_cast<std::int64_t>(i) + RowBytes < length &&
+                           (i - whole >= 2 * RowBytes || std::memcmp(rowAt(i), rowAt(i - RowBytes), RowBytes) == 0);
+        if (folds) {
             foldStart = folding ? foldStart : static_cast<std::uint32_t>(i);
-            foldEnd = static_cast<std::uint32_t>(i) + RowBytes - 1;
             folding = true;
+            if (i - whole >= 2 * RowBytes) {
+                // Zeros up to the last row.
+                foldEnd = static_cast<std::uint32_t>(last) - 1;
+                i = last - RowBytes;
+            } else {
+                foldEnd = static_cast<std::uint32_t>(i) + RowBytes - 1;
+            }
             continue;
         }
         if (folding) {
@@ -264,12 +280,32 @@ void DumpRows(CommonArea* area, DumpRow* row, const std::uint8_t* bytes, std::in
         }
         const std::int32_t count = length - i < RowBytes ? length - i : RowBytes;
         StartRow(row, static_cast<std::uint32_t>(i));
-        FillRow(row, bytes + i, count);
+        FillRow(row, rowAt(i), count);
         WriteRow(area, row, count);
     }
     if (folding) {
         WriteFoldLine(area, row, foldStart, foldEnd);
     }
+}
+
+// The title, when a label is given in mode 0, then the rows.
+int PutHexDataRows(CommonArea* area, const char* label, const void* data, std::int32_t held, std::int32_t length,
+                   std::uint8_t mode, std::uint32_t totalLength) {
+    if (area == nullptr) {
+        return -1;
+    }
+    DumpRow row{};
+    row.Map = &area->CodeRange;
+    row.Parsed = mode != 0;
+    row.ShowChars = row.Parsed || area->ParmValue.ShowHexCharImage != 0;
+    if (!row.Parsed && label != nullptr && label[0] != '\0') {
+        row.LastResult = PutHexDataTitle(area, label, data, totalLength);
+    }
+    if (data == nullptr || length <= 0) {
+        return row.LastResult;
+    }
+    DumpRows(area, &row, static_cast<const std::uint8_t*>(data), held < length ? held : length, length);
+    return row.LastResult;
 }
 
 }  // namespace
@@ -315,21 +351,11 @@ std::size_t EndCharacterImage(CharacterImageState* state, char* out) {
 
 int PutHexDataLen(CommonArea* area, const char* label, const void* data, std::int32_t shownLength,
                   std::uint8_t mode, std::uint32_t totalLength) {
-    if (area == nullptr) {
-        return -1;
-    }
-    DumpRow row{};
-    row.Map = &area->CodeRange;
-    row.Parsed = mode != 0;
-    row.ShowChars = row.Parsed || area->ParmValue.ShowHexCharImage != 0;
-    if (!row.Parsed && label != nullptr && label[0] != '\0') {
-        row.LastResult = PutHexDataTitle(area, label, data, totalLength);
-    }
-    if (data == nullptr || shownLength <= 0) {
-        return row.LastResult;
-    }
-    DumpRows(area, &row, static_cast<const std::uint8_t*>(data), shownLength);
-    return row.LastResult;
+    return PutHexDataRows(area, label, data, shownLength, shownLength, mode, totalLength);
+}
+
+int PutHexDataZeroTail(CommonArea* area, const void* data, std::int32_t held, std::int32_t length) {
+    return PutHexDataRows(area, "", data, held < 0 ? 0 : held, length, 0, 0);
 }
 
 int PutHexDataTitle(CommonArea* area, const char* label, const void* address, std::uint32_t totalLength) {

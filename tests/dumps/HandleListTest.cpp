@@ -1,6 +1,6 @@
 // The queue handle list: sorted insertion, search by halving, the null and
-// unknown names, growth, deletion, alias lookup and the completion of an
-// open whose entry could not be added.
+// unknown names, growth by doubling, deletion, alias lookup and the
+// completion of an open whose entry could not be added.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -155,6 +155,31 @@ TEST_F(HandleList, GrowsByAHundredWhenTheHundredthEntryIsAdded) {
         EXPECT_EQ(area_->HandleList[i].Hobj, i + 1);
     }
     EXPECT_TRUE(ZeroFilledFrom(100));
+}
+
+// A connection that keeps many objects open, opened in the usual order of
+// ascending handles: the list doubles as it fills (100, 200, 400, ...),
+// so its copies stay few, and keeps its order and lookups.
+TEST_F(HandleList, ManyOpensWithAscendingHandlesDoubleTheList) {
+    constexpr std::int32_t Opens = 100000;
+    const std::string name = Field48("Q");
+    for (std::int32_t handle = 1; handle <= Opens; ++handle) {
+        queueHandleListAddEntry(area_, "Q", 1, 1, 1, 1, 1, 1);
+        queueHandleListSetHandleToLastEntry(area_, handle, name.c_str(), name.c_str());
+    }
+    ASSERT_EQ(area_->HandleListCount, Opens);
+    EXPECT_EQ(area_->HandleListCapacity, 102400);
+    for (std::int32_t i = 0; i < Opens; ++i) {
+        ASSERT_EQ(area_->HandleList[i].Hobj, i + 1);
+    }
+    for (std::int32_t handle : {1, 2, 777, 50000, 99999, Opens}) {
+        EXPECT_EQ(queueHandleListSearchEntryByHandle(area_, handle, 1), handle - 1);
+    }
+    EXPECT_EQ(queueHandleListSearchEntryByHandle(area_, Opens + 1, 0), Opens);
+    queueHandleListDeleteEntry(area_, 49999);
+    EXPECT_EQ(queueHandleListSearchEntryByHandle(area_, 50000, 1), -1);
+    EXPECT_EQ(queueHandleListSearchEntryByHandle(area_, 50001, 1), 49999);
+    EXPECT_TRUE(ZeroFilledFrom(Opens - 1));
 }
 
 TEST_F(HandleList, ListWithoutArrayGetsOneOnItsFirstAdd) {

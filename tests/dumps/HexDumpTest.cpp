@@ -99,6 +99,37 @@ TEST(HexDump, ShownLengthBelowTheStatedLength) {
                                      AlphabetRow, Pad45("00000010:51") + " [Q]"}));
 }
 
+// Rows of a dump of which only the first bytes are held: the same as the
+// rows of the bytes filled up with zeros, whatever the lengths, and never
+// reading past the bytes held.
+TEST(HexDump, ZeroTailRowsAreTheRowsOfTheZeroFilledBytes) {
+    struct Case {
+        std::int32_t Held;
+        std::int32_t Length;
+    };
+    const Case cases[] = {{0, 1},   {0, 40},  {3, 3},   {16, 16},  {16, 40},  {20, 48},  {31, 64},
+                          {32, 65}, {33, 95}, {40, 97}, {47, 160}, {48, 161}, {100, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Held) + " of " + std::to_string(c.Length));
+        std::vector<unsigned char> filled(static_cast<std::size_t>(c.Length), 0);
+        for (std::int32_t i = 0; i < c.Held; ++i) {
+            filled[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i % 3 == 0 ? 0 : 'A' + i % 26);
+        }
+        std::vector<unsigned char> held(filled.begin(), filled.begin() + c.Held);
+        jwtest::CaptureArea whole;
+        PutHexData(whole.Area(), "", filled.data(), c.Length, 0);
+        jwtest::CaptureArea tail;
+        PutHexDataZeroTail(tail.Area(), held.empty() ? filled.data() : held.data(), c.Held, c.Length);
+        EXPECT_EQ(tail.Text(), whole.Text());
+    }
+    // The largest message of zeros costs a few rows.
+    jwtest::CaptureArea large;
+    const unsigned char one[1] = {0x41};
+    PutHexDataZeroTail(large.Area(), one, 1, 104857600);
+    EXPECT_EQ(large.Text(), Lines({"00000000:41000000 00000000 00000000 00000000  [A...............]",
+                                   ZeroRow("00000010"), "00000020-063FFFEF same as above", ZeroRow("063FFFF0")}));
+}
+
 TEST(HexDump, ParsedDisplayFormAndCharacterColumnSwitch) {
     const std::string prefix = "|>     ";
     const std::string bytes17 = Alphabet16 + "Q";

@@ -190,16 +190,41 @@ TEST_F(ReformatRun, FailedWriteOfTheOutputIsAFailure) {
     EXPECT_FALSE(Contains(run.Output, "Process end.")) << run.Output;
 }
 
-TEST_F(ReformatRun, BadDumpStopsTheLoopWithStatusZero) {
-    std::string trace = SmallTrace() + Lines({"MD:(40=x28 bytes, Address 0x0)", "00000000:4D442020 02000000",
-                                              "garbage", "Hconn:0x01000001"});
-    std::string input = Input("trace.txt", trace);
-    rftest::RunResult run = RunReformat({input, "-q"});
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_TRUE(Contains(run.Output, "Line " + std::to_string(jwtest::SplitLines(trace).size() - 1) + ","))
-        << run.Output;
-    std::string output = jwtest::ReadFile(dir_.File("trace_reformat.txt"));
-    EXPECT_EQ(rftest::Body(output), SmallTrace() + "MD:(40=x28 bytes, Address 0x0)\n");
+// A run that stops early keeps what it wrote; its status says whether the
+// whole trace was read: 1 after a dump it could not read, 0 for a trace
+// that ends inside a dump (a trace still open or cut by a killed
+// process), 255 when the input cannot be read.
+TEST_F(ReformatRun, RunsThatStopEarlyEndWithTheirStatus) {
+    const std::string badDump = SmallTrace() + Lines({"MD:(40=x28 bytes, Address 0x0)", "00000000:4D442020 02000000",
+                                                      "garbage", "Hconn:0x01000001"});
+    const std::string cutDump = SmallTrace() + Lines({"MD:(40=x28 bytes, Address 0x0)", "00000000:4D442020 02000000"});
+    std::string directory = dir_.File("trace.dir");
+    ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+    struct Case {
+        std::string Name;
+        std::string Input;
+        int Status;
+        std::string Message;
+        std::string Body;
+    };
+    const std::vector<Case> cases = {
+        {"bad dump", Input("bad.txt", badDump), 1,
+         "(File " + dir_.File("bad.txt") + ", Line " + std::to_string(jwtest::SplitLines(badDump).size() - 1) +
+             ", Data \"garbage\")",
+         SmallTrace() + "MD:(40=x28 bytes, Address 0x0)\n"},
+        {"trace ends inside a dump", Input("cut.txt", cutDump), 0, "Operation : read (2)",
+         SmallTrace() + "MD:(40=x28 bytes, Address 0x0)\n"},
+        {"input not readable", directory, -1, "Operation : fgets", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string output = dir_.File("out.txt");
+        rftest::RunResult run = RunReformat({c.Input, "-o", output});
+        EXPECT_EQ(run.Status, c.Status) << run.Output;
+        EXPECT_TRUE(Contains(run.Output, c.Message)) << run.Output;
+        EXPECT_EQ(Contains(run.Output, "Process end."), c.Status >= 0) << run.Output;
+        EXPECT_EQ(rftest::Body(jwtest::ReadFile(output)), c.Body);
+    }
 }
 
 TEST_F(ReformatRun, TraceOfTheOtherWordWidthStopsAtItsAddressingModeLine) {

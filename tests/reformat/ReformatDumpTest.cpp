@@ -1,7 +1,7 @@
 // Rebuilding dumps: rows, folded rows, short dumps, the bounds of a trace
 // that cannot be trusted, the round trip from the trace writer's dump to
-// the rebuilt bytes, the displays chosen by label, variable strings and
-// the queue handle list.
+// the rebuilt bytes, the displays chosen by label, variable strings, the
+// exit's own lines and long lines, and the queue handle list.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -269,11 +269,11 @@ TEST(ReformatByteOrder, RecordsOfEitherOrderAreRebuiltAndShown) {
         });
         EXPECT_NE(gmoShown.find("|> WaitInterval             : 1000"), std::string::npos) << gmoShown;
         // Without the exit's parsed display the structure's display follows
-        // the first line after its variable strings.
+        // its variable strings, before the record's next line.
         const std::string expected =
-            rftest::Profile() + Lines({"-", "<ZKOPEN", "(BEFORE"}) + rftest::DumpOf("OD", odBytes) + variable + "-\n" +
-            odShown + Lines({"<ZKOPEN", "(AFTER", "CompCode:0"}) + rftest::DumpOf("OD", odBytes) + variable +
-            Lines({"Hobj:0x00000301"}) + odShown + Lines({"-", "<ZKPUT", "(BEFORE", "Hobj:0x00000301"}) +
+            rftest::Profile() + Lines({"-", "<ZKOPEN", "(BEFORE"}) + rftest::DumpOf("OD", odBytes) + variable +
+            odShown + Lines({"-", "<ZKOPEN", "(AFTER", "CompCode:0"}) + rftest::DumpOf("OD", odBytes) + variable +
+            odShown + Lines({"Hobj:0x00000301", "-", "<ZKPUT", "(BEFORE", "Hobj:0x00000301"}) +
             rftest::DumpOf("MD", mdBytes) + mdShown + rftest::DumpOf("PMO", pmoBytes) + pmoShown +
             Lines({"-", "<ZKGET", "(AFTER", "CompCode:0"}) + rftest::DumpOf("GMO", gmoBytes) + gmoShown + "-\n";
         EXPECT_EQ(run.Output(), expected) << (bigEndian ? "big-endian" : "little-endian");
@@ -505,6 +505,63 @@ TEST(ReformatLabels, VariableStringsAreCopiedThenShownWithTheStructure) {
     EXPECT_EQ(run.Output(), prefix + rftest::DumpOf("OD", od) + variables + display + "Options:0x00002011\n" + options);
     EXPECT_FALSE(run.Context()->VariableString[1].Present);
     EXPECT_TRUE(run.Context()->VariableString[2].Present);
+}
+
+// ---- the exit's own lines and long lines ------------------------------------------
+
+// What the loop does with the exit's own lines: its parsed display and the
+// boxes inside it dropped (the utility writes its own), the box of a
+// structure version written before a dump kept, the channel-attributes
+// record kept up to its dash line; and the rest of a line longer than a
+// line is read goes with its line, never read as a line of its own.
+TEST(ReformatLines, ExitLinesAndLongLines) {
+    const std::string box = "|**********************************";
+    const std::string longDisplay = "|> " + std::string(1200, 'a') + "<ZKGET";
+    const std::string longLine = "Text:" + std::string(1200, 'b') + "(AFTER";
+    const std::string longest = "Text:" + std::string(994, 'c');  // 999 characters
+    std::string row = rftest::RowsOf({'A', 'B', 'C', 'D'});
+    row.pop_back();
+    struct Case {
+        std::string Name;
+        std::vector<std::string> Input;
+        std::vector<std::string> Output;
+    };
+    const std::vector<Case> cases = {
+        {"version box inside the exit's message display",
+         {"Buffer:(4=x4 bytes)", "00000000:41424344", box, "|* Unknown : ZKDH version 5", box,
+          "|> 00000000 ZKDH (Distribution header)", "-"},
+         {"Buffer:(4=x4 bytes)", row, "-"}},
+        {"version box before a dump",
+         {box, "|* Unknown : ZKMD version 3", box, "Buffer:(4=x4 bytes)", "00000000:41424344"},
+         {box, "|* Unknown : ZKMD version 3", box, "Buffer:(4=x4 bytes)",
+          row}},
+        {"unknown value box inside a display",
+         {"|> Report : 8", box, "|* Unknown : ZKMD - ZKRO_... 0x00000008", box, "-"}, {"-"}},
+        {"channel-attributes record",
+         {"|> Channel attributes", "|> ", "|>     00000000:544F2E51  [TO.Q]", box, "|* Unknown : ZKCD version 12", box,
+          "|> ChannelName              : TO.QM1", longDisplay,
+          "|----------------------------------------------------------", "|> dropped again", "-"},
+         {"|> Channel attributes", "|> ", "|>     00000000:544F2E51  [TO.Q]", box, "|* Unknown : ZKCD version 12", box,
+          "|> ChannelName              : TO.QM1", longDisplay,
+          "|----------------------------------------------------------", "-"}},
+        {"long lines", {longDisplay, longLine, longest, "-"}, {longLine, longest, "-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string input = rftest::Profile() + Lines({"-", "<ZKPUT", "(BEFORE"});
+        std::string expected = input;
+        for (const std::string& line : c.Input) {
+            input += line + "\n";
+        }
+        for (const std::string& line : c.Output) {
+            expected += line + "\n";
+        }
+        rftest::LoopRun run(input);
+        EXPECT_EQ(run.Output(), expected);
+        // No rest of a line was read as a verb or an exit-reason line.
+        EXPECT_STREQ(run.Context()->ApiName, "ZKPUT\n");
+        EXPECT_STREQ(run.Context()->ExitReasonText, "BEFORE\n");
+    }
 }
 
 // ---- the queue handle list ----------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include "aextCommon.h"
 #include "aextPutTraceData.h"
@@ -25,6 +26,25 @@ RunResult RunReformatProgram(const std::vector<std::string>& arguments) {
     std::vector<std::string> withPath{ReformatProgramPath()};
     withPath.insert(withPath.end(), arguments.begin(), arguments.end());
     return jwtest::RunProgram(withPath);
+}
+
+int RunReformatProgramPeak(const std::vector<std::string>& arguments, long* peakKilobytes) {
+    std::vector<std::string> command{jwtest::BinaryDir() + "/tests/reformat/jwpeakrss"};
+    if (const char* emulator = std::getenv("JW_TEST_EMULATOR")) {
+        std::istringstream split(emulator);
+        for (std::string word; split >> word;) {
+            command.push_back(word);
+        }
+    }
+    command.push_back(ReformatProgramPath());
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const RunResult run = jwtest::RunProgram(command);
+    int status = -1;
+    *peakKilobytes = -1;
+    if (run.Status != 0 || std::sscanf(run.Output.c_str(), "%ld %d", peakKilobytes, &status) != 2) {
+        ADD_FAILURE() << run.Output;
+    }
+    return status;
 }
 
 std::string SystemName() {
@@ -138,7 +158,9 @@ std::vector<std::uint8_t> Rebuild(const std::string& dumpText, std::int64_t* sta
             ReformatBuffer buffer{};
             *status = RegenerateHexData(area, context.get(), label, sizeof label, &buffer, 0);
             if (*status > 0) {
-                bytes.assign(buffer.Data, buffer.Data + *status);
+                // The bytes held, then the zeros they stand for.
+                bytes.assign(static_cast<std::size_t>(*status), 0);
+                std::memcpy(bytes.data(), buffer.Data, static_cast<std::size_t>(buffer.Filled));
             }
             std::free(buffer.Data);
         }

@@ -24,6 +24,10 @@ RunResult RunReformat(const std::vector<std::string>& arguments);
 // The built program of bin/ (through the emulator of a cross build).
 RunResult RunReformatProgram(const std::vector<std::string>& arguments);
 std::string ReformatProgramPath();
+// The built program run through jwpeakrss (its output dropped): its exit
+// status, and the peak of its resident memory in kilobytes (of the
+// emulator that runs it, in a cross build).
+int RunReformatProgramPeak(const std::vector<std::string>& arguments, long* peakKilobytes);
 
 // The profile lines that the utility checks, as the exits write them.
 std::string Profile(int wordWidth = ReformatWordWidth, const std::string& system = "");

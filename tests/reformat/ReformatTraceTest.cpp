@@ -4,10 +4,14 @@
 // statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "ReformatTestSupport.h"
+#include "chlhost.h"
+#include "zkExit.h"
 #include "zksim.h"
 
 namespace {
@@ -24,39 +28,121 @@ TEST(ReformatProgram, BuiltProgramEndsWithItsStatuses) {
     EXPECT_TRUE(jwtest::FileExists(dir.File("trace_reformat.txt")));
     rftest::RunResult bad = rftest::RunReformatProgram({input, "819", "x"});
     EXPECT_EQ(bad.Status, 255) << bad.Output;
+    // A dump it cannot read: the partial output stays, the status says so.
+    jwtest::WriteFile(input, rftest::Profile() + "-\n<ZKPUT\nMD:(40=x28 bytes)\n00000000:4D442020\ngarbage\n");
+    rftest::RunResult partial = rftest::RunReformatProgram({input, "-c", "819"});
+    EXPECT_EQ(partial.Status, 1) << partial.Output;
+    rftest::RunResult unreadable = rftest::RunReformatProgram({dir.Path(), "-o", dir.File("out.txt")});
+    EXPECT_EQ(unreadable.Status, 255) << unreadable.Output;
+}
+
+// A title and one row, ended early by a line that begins with a blank: a
+// dump whose rows stand for the bytes of one row and zeros up to the
+// length its title states.
+std::string OneRowDump(const std::string& title) {
+    return title + "\n00000000:4F442020 04000000 00000000 00000000  [OD  ............]\n x\n";
+}
+
+// Traces whose titles state far more than their rows hold: the utility's
+// memory follows the bytes the rows stand for, never the lengths stated.
+TEST(ReformatProgram, MemoryFollowsTheRowsNotTheTitles) {
+    constexpr long Megabyte = 1024;  // in the kilobytes of ru_maxrss
+    const std::string atBound = "(104857600=x6400000 bytes, Address 0x0)";
+    std::string structures = rftest::Lines({"-", "<ZKOPEN", "(BEFORE"}) + OneRowDump("OD:" + atBound);
+    for (int i = 0; i < VariableSlotCount + 2; ++i) {
+        structures += OneRowDump("Variable-ObjectString:" + atBound);
+    }
+    for (const char* label : {"PMO", "Selectors", "IntAttrs", "CharAttrs", "CNO->CD", "Buffer"}) {
+        structures += OneRowDump(std::string(label) + ":" + atBound);
+    }
+    std::string repeated = rftest::Lines({"-", "<ZKPUT", "(BEFORE"});
+    for (int i = 0; i < 1000; ++i) {
+        repeated += OneRowDump("Buffer:" + atBound);
+    }
+    std::string alone = rftest::Lines({"-", "<ZKOPEN", "(BEFORE"}) + OneRowDump("OD:(424=x1A8 bytes)");
+    for (int i = 0; i < 3; ++i) {
+        alone += "Variable-ObjectString:(2000000000=x77359400 bytes, Address 0x0)\n";
+    }
+    alone += "Hobj:0x00000101\n";
+    // Rows that stand for 8 MiB: a folded run.
+    const std::string folded = rftest::Lines({"-", "<ZKPUT", "(BEFORE", "Buffer:(8388608=x800000 bytes)",
+                                              "00000000:41424344 45464748 494A4B4C 4D4E4F50",
+                                              "00000010-007FFFFF same as above", "-"});
+    struct Case {
+        std::string Name;
+        std::string Trace;
+        long Represented;  // megabytes the rows stand for, at most
+    };
+    const Case cases[] = {
+        {"structures and strings at the bound", structures, 0},
+        {"a thousand titles at the bound", repeated, 0},
+        {"strings beyond the bound, titles alone", alone, 0},
+        {"a folded run of 8 MiB", folded, 8},
+    };
+    jwtest::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        jwtest::WriteFile(dir.File("trace.txt"), rftest::Profile() + c.Trace);
+        long peak = 0;
+        const int status = rftest::RunReformatProgramPeak({dir.File("trace.txt"), "-c", "0", "-q"}, &peak);
+        EXPECT_EQ(status, 0);
+        EXPECT_GT(peak, 0);
+        EXPECT_LT(peak, 64 * Megabyte + 3 * c.Represented * Megabyte) << peak << " KiB";
+    }
 }
 
 }  // namespace
 
 namespace {
 
-// The API exit of the default build variant loaded into zksim, writing
-// into a directory of its own.
+// The API exit of the default build variant loaded into zksim, or the
+// channel exit of the first one loaded into the channel host, writing into
+// a directory of its own.
 class ExitTracer {
 public:
-    explicit ExitTracer(const std::string& parameters) {
+    explicit ExitTracer(const std::string& parameters, bool channel = false) : channel_(channel) {
         jwtest::WriteFile(dir_.File("jw.def"), parameters);
         zksim::ExitStanza stanza;
-        stanza.Name = "TraceExit";
+        stanza.Name = channel ? "ChannelTrace" : "TraceExit";
         stanza.Function = "jwEntry";
-        stanza.Module = jwtest::BinaryDir() + "/exits/" JW_TEST_API_VARIANT "/libjwapitrc.so";
+        stanza.Module = jwtest::BinaryDir() + (channel ? "/exits/chl_" JW_TEST_CHL_VARIANT "/libjwchltrc.so"
+                                                       : "/exits/" JW_TEST_API_VARIANT "/libjwapitrc.so");
         stanza.Data = dir_.Path();
         std::string error;
         EXPECT_TRUE(exit_.Load(stanza, &error)) << error;
     }
     const zksim::ExitLibrary& Exit() const { return exit_; }
+    // The trace files, in name order.
     std::vector<std::string> TraceFiles() const {
         std::vector<std::string> files;
         for (const std::string& name : jwtest::ListDir(dir_.Path())) {
-            if (name.rfind("jw_QM1_", 0) == 0) {
+            if (channel_ ? name.rfind("jw_", 0) == 0 && name.find("_channel_") != std::string::npos
+                         : name.rfind("jw_QM1_", 0) == 0) {
                 files.push_back(dir_.File(name));
             }
         }
         return files;
     }
     std::string File(const std::string& name) const { return dir_.File(name); }
+    const std::string& Directory() const { return dir_.Path(); }
+
+    // The sample application through zksim, or every scenario of the
+    // channel host.
+    void RunCalls(int messages) const {
+        std::string report;
+        if (channel_) {
+            zkchl::RunOptions options;
+            options.Scenario = "all";
+            options.Messages = messages;
+            ASSERT_EQ(zkchl::RunChannels(exit_, options, &report), 0) << report;
+        } else {
+            zksim::Identity identity;
+            ASSERT_EQ(zksim::RunSampleApplication(exit_, identity, messages, &report), 0) << report;
+        }
+    }
 
 private:
+    bool channel_;
     jwtest::TempDir dir_;
     zksim::ExitLibrary exit_;
 };
@@ -85,8 +171,11 @@ void ExpectSameLines(const std::string& actual, const std::string& expected) {
 // that begin with one of the prefixes left out are missing (values the
 // exit found by following a pointer, which a rebuilt image never does).
 void ExpectReformattedAsWritten(const std::string& trace, const std::string& output,
-                                const std::vector<std::string>& leftOut = {}) {
-    rftest::RunResult run = rftest::RunReformat({trace, "-c", "0", "-q", "-o", output});
+                                const std::vector<std::string>& leftOut = {},
+                                const std::vector<std::string>& options = {}) {
+    std::vector<std::string> arguments{trace, "-c", "0", "-q", "-o", output};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    rftest::RunResult run = rftest::RunReformat(arguments);
     ASSERT_EQ(run.Status, 0) << run.Output;
     std::string body = rftest::Body(jwtest::ReadFile(output));
     std::string input;
@@ -222,6 +311,224 @@ TEST(ReformatTrace, TraceWithoutTheExitsDisplayGetsTheUtilitys) {
     // Each structure dump is shown field by field.
     EXPECT_GT(dumps, 10u);
     EXPECT_EQ(shown, dumps);
+}
+
+// A reformatted trace with what differs between two runs of the same calls
+// masked: time stamps, process times, dump addresses, the run's directory
+// and the profile's line of the parsed-display setting.
+std::string Masked(const std::string& text, const std::string& directory) {
+    std::string masked;
+    for (std::string line : jwtest::SplitLines(text)) {
+        for (std::size_t at = line.find(directory); at != std::string::npos; at = line.find(directory)) {
+            line.replace(at, directory.size(), "DIR");
+        }
+        if (line.rfind("|  Show parsed data   : ", 0) == 0) {
+            line = "(masked)";
+        }
+        // Time stamps: "[" year "/" month "/" day " " hours ":" minutes ":"
+        // seconds and a fraction "]".
+        for (std::size_t open = line.find('['); open != std::string::npos; open = line.find('[', open + 1)) {
+            const std::string shape = "dddd/dd/dd dd:dd:dd";
+            bool stamp = line.size() > open + shape.size();
+            for (std::size_t i = 0; stamp && i < shape.size(); ++i) {
+                const char c = line[open + 1 + i];
+                stamp = shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(c)) != 0 : c == shape[i];
+            }
+            const std::size_t close = line.find(']', open);
+            if (stamp && close != std::string::npos) {
+                line.replace(open, close - open + 1, "[time]");
+            }
+        }
+        const std::size_t address = line.find("bytes, Address ");
+        if (address != std::string::npos) {
+            line.resize(address);
+        }
+        // Seconds with six decimals: process times and the summaries' times.
+        for (std::size_t dot = line.find('.'); dot != std::string::npos; dot = line.find('.', dot + 1)) {
+            const std::size_t digits = line.find_first_not_of("0123456789", dot + 1);
+            if (dot > 0 && std::isdigit(static_cast<unsigned char>(line[dot - 1])) &&
+                (digits == std::string::npos ? line.size() : digits) - dot == 7) {
+                std::fill(line.begin() + static_cast<std::ptrdiff_t>(dot) + 1,
+                          line.begin() + static_cast<std::ptrdiff_t>(dot) + 7, '0');
+            }
+        }
+        masked += line + "\n";
+    }
+    return masked;
+}
+
+// The body of a trace reformatted by the utility of this build.
+std::string Reformatted(const std::string& trace, const std::string& output) {
+    rftest::RunResult run = rftest::RunReformat({trace, "-c", "0", "-q", "-o", output});
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    return rftest::Body(jwtest::ReadFile(output));
+}
+
+// The same calls traced with and without the exit's parsed display: the
+// utility rebuilds the display of the second where the exit wrote it in
+// the first, each structure's display right below its dump and variable
+// strings, the line after them below the display.
+TEST(ReformatTrace, TracesWithoutTheExitsDisplayReformatLikeTracesWithIt) {
+    for (bool channel : {false, true}) {
+        SCOPED_TRACE(channel ? "channel exit" : "API exit");
+        const std::string parameters = "ShowZkVersion=no\nShowXaCalls=yes\n";
+        ExitTracer shown(parameters, channel);
+        ExitTracer hidden(parameters + "ShowParsedData=no\n", channel);
+        shown.RunCalls(6);
+        hidden.RunCalls(6);
+        const std::vector<std::string> withDisplay = shown.TraceFiles();
+        const std::vector<std::string> withoutDisplay = hidden.TraceFiles();
+        ASSERT_EQ(withDisplay.size(), channel ? 3u : 1u);
+        ASSERT_EQ(withoutDisplay.size(), withDisplay.size());
+        for (std::size_t i = 0; i < withDisplay.size(); ++i) {
+            SCOPED_TRACE(withDisplay[i]);
+            ExpectSameLines(Masked(Reformatted(withoutDisplay[i], hidden.File("out.txt")), hidden.Directory()),
+                            Masked(Reformatted(withDisplay[i], shown.File("out.txt")), shown.Directory()));
+        }
+    }
+}
+
+// The channel exit's channel-attributes record, which the utility does not
+// write again, stays as the exit wrote it; so does every other line.
+TEST(ReformatTrace, ChannelTracesComeBackLineForLine) {
+    ExitTracer tracer("ShowZkVersion=no\n", true);
+    tracer.RunCalls(2);
+    const std::vector<std::string> traces = tracer.TraceFiles();
+    ASSERT_EQ(traces.size(), 3u);
+    for (const std::string& trace : traces) {
+        SCOPED_TRACE(trace);
+        ExpectReformattedAsWritten(trace, tracer.File("out.txt"));
+        const std::string output = jwtest::ReadFile(tracer.File("out.txt"));
+        const std::size_t head = output.find("\n|> Channel attributes\n|> \n|>     00000000:");
+        ASSERT_NE(head, std::string::npos);
+        EXPECT_NE(output.find("\n|> ChannelName              : ", head), std::string::npos);
+    }
+}
+
+// A dump that a length limit cut is shown by the exit from the whole bytes:
+// that display stays in place of the utility's display of the cut bytes,
+// and each structure has one display.
+TEST(ReformatTrace, DisplaysOfDumpsThatALimitCutAreTheExits) {
+    struct Case {
+        std::string Parameters;
+        bool Channel;
+        std::string Shown;  // a text of the exit's display that the cut bytes lack
+    };
+    const Case cases[] = {
+        {"ShowMaxLenPut=10\nShowMaxLenGet=10\n", false, "  (Shown only leading 10 byte(s) ...)\n|> "},
+        {"ShowMaxLenCharv=3\n", false, "|>   Value (in string)      : /football/results\n"},
+        {"ShowMaxLenCharv=0\n", false, "|>   Value (in string)      : /football/results\n"},
+        {"ShowMaxLenChannel=100\n", true, "  (Shown only leading 100 byte(s) ...)\n|> "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Parameters);
+        ExitTracer tracer("ShowZkVersion=no\nShowXaCalls=yes\n" + c.Parameters, c.Channel);
+        tracer.RunCalls(6);
+        bool shown = false;
+        for (const std::string& trace : tracer.TraceFiles()) {
+            ExpectReformattedAsWritten(trace, tracer.File("out.txt"));
+            shown = shown || jwtest::ReadFile(tracer.File("out.txt")).find(c.Shown) != std::string::npos;
+        }
+        EXPECT_TRUE(shown);
+    }
+}
+
+// Without the exit's display a string cut to nothing is still the
+// structure's string: its note does not end the strings, and the display
+// follows all of them.
+TEST(ReformatTrace, NotesOfCutStringsBelongToTheirStrings) {
+    ExitTracer tracer("ShowZkVersion=no\nShowParsedData=no\nShowMaxLenCharv=0\n");
+    tracer.RunCalls(1);
+    const std::vector<std::string> traces = tracer.TraceFiles();
+    ASSERT_EQ(traces.size(), 1u);
+    const std::vector<std::string> lines = jwtest::SplitLines(Reformatted(traces[0], tracer.File("out.txt")));
+    int structures = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("SD:(", 0) != 0 && lines[i].rfind("OD:(", 0) != 0) {
+            continue;
+        }
+        // Rows, strings and notes, then the display, then the record goes on.
+        std::size_t at = i + 1;
+        int strings = 0;
+        for (; at < lines.size() && lines[at].rfind("|> ", 0) != 0; ++at) {
+            strings += lines[at].rfind("Variable-", 0) == 0 ? 1 : 0;
+            ASSERT_TRUE(lines[at][0] == '0' || lines[at].rfind("Variable-", 0) == 0 ||
+                        lines[at].rfind("  (Shown only leading 0 byte(s) ...)", 0) == 0)
+                << lines[at];
+        }
+        EXPECT_EQ(strings, lines[i][0] == 'S' ? 5 : 3) << lines[i];
+        structures += strings > 0 ? 1 : 0;
+    }
+    EXPECT_GT(structures, 2);
+}
+
+// The formatter writes lines of up to 999 characters: each is read back
+// whole.
+TEST(ReformatTrace, LongestParsedLinesComeBackWhole) {
+    ExitTracer tracer("ShowZkVersion=no\nMaxParsedOutputLineLength=999\n");
+    {
+        zksim::Identity identity;
+        zksim::Connection connection(tracer.Exit(), identity);
+        ASSERT_EQ(connection.Start(), ZKXCC_OK);
+        connection.Conn(identity.QMgrName, nullptr, false);
+        zksim::Bytes od = zksim::MakeObjectDesc("XML.QUEUE");
+        connection.Open(od, 0x10, 0x101);
+        zksim::Bytes md = zksim::MakeMsgDesc();
+        zksim::Bytes pmo = zksim::MakePutOptions();
+        zksim::Bytes xml = zksim::MakeText("<doc><text>" + std::string(2500, 'a') + "</text><b>(AFTER</b></doc>");
+        connection.Put(0x101, md, pmo, xml);
+        connection.Close(0x101, 0);
+        connection.Disc();
+        connection.End();
+    }
+    const std::vector<std::string> traces = tracer.TraceFiles();
+    ASSERT_EQ(traces.size(), 1u);
+    bool longest = false;
+    for (const std::string& line : jwtest::SplitLines(jwtest::ReadFile(traces[0]))) {
+        longest = longest || (line.size() == 999 && line.rfind("|> ", 0) == 0);
+    }
+    EXPECT_TRUE(longest);
+    ExpectReformattedAsWritten(traces[0], tracer.File("out.txt"), {}, {"-x", "999"});
+}
+
+// Beyond its limit the exit writes a variable string's dump title alone,
+// with the length as passed: a dump without rows, which reads back. The
+// exit's display of the descriptor, which the utility cannot rebuild
+// without the string, stays.
+TEST(ReformatTrace, StringsBeyondTheExitsLimitReadBack) {
+    for (const char* display : {"yes", "no"}) {
+        SCOPED_TRACE(display);
+        ExitTracer tracer(std::string("ShowZkVersion=no\nShowParsedData=") + display + "\n");
+        {
+            zksim::Identity identity;
+            zksim::Connection connection(tracer.Exit(), identity);
+            ASSERT_EQ(connection.Start(), ZKXCC_OK);
+            connection.Conn(identity.QMgrName, nullptr, false);
+            zksim::Bytes od = zksim::MakeObjectDesc("SPORTS", 8, 4);
+            const std::string topic = "/football/" + std::string(1048567, 'x');
+            unsigned char* charv = od.data() + ZkOd::ObjectString.Offset(kZk64Bit);
+            ZkSetPointer(charv, ZkCharv::VSPtr, topic.data());
+            ZkSetInt32(charv, ZkCharv::VSLength, static_cast<ZkInt>(topic.size()));
+            connection.Open(od, 0x20, 0x101);
+            connection.Close(0x101, 0);
+            connection.Disc();
+            connection.End();
+        }
+        const std::vector<std::string> traces = tracer.TraceFiles();
+        ASSERT_EQ(traces.size(), 1u);
+        const std::string trace = jwtest::ReadFile(traces[0]);
+        ASSERT_NE(trace.find("Variable-ObjectString:(1048577=x100001 bytes"), std::string::npos);
+        const std::string body = Reformatted(traces[0], tracer.File("out.txt"));
+        if (display[0] == 'y') {
+            ExpectReformattedAsWritten(traces[0], tracer.File("out.txt"));
+        } else {
+            // The utility's display of each descriptor follows its strings.
+            EXPECT_NE(body.find("Variable-ResObjectString:(0=x0 bytes, Address 0x00000000" +
+                                std::string(kZk64Bit ? " 00000000" : "") + ")\n|> Version "),
+                      std::string::npos)
+                << body;
+        }
+    }
 }
 
 }  // namespace
