@@ -20,6 +20,7 @@
 #include "aextLineWriter.h"
 #include "aextMiscString.h"
 #include "aextPutTraceData.h"
+#include "aextReadLimits.h"
 #include "aextShowCommonValues.h"
 #include "aextShowParsed.h"
 #include "aextTraceFileIo.h"
@@ -51,13 +52,14 @@ const char* CharvText(const void* charv, const void* base) {
 
 // How many of those characters to take: VSLength of them, or those before
 // the zero when VSLength says the string is zero-terminated; never more
-// than room, so the string is not read beyond what can be shown.
+// than room, so the string is not read beyond what can be shown. A string
+// longer than the read limit is not read at all, as its dump is not.
 std::size_t CharvTextLength(const void* charv, const char* text, std::size_t room) {
     const ZkInt length = ZkGetInt32(charv, ZkCharv::VSLength);
     if (length == NullTerminated) {
         return strnlen(text, room);
     }
-    if (length <= 0) {
+    if (length <= 0 || length > MaxVariableStringLength) {
         return 0;
     }
     return static_cast<std::size_t>(length) < room ? static_cast<std::size_t>(length) : room;

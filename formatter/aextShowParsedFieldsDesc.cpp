@@ -202,10 +202,13 @@ constexpr DisplayRow CharvRows[] = {
     {ZkCharvLayout::VSCCSID, "  VSCCSID", WriteRowCcsid, nullptr},
 };
 
-// The bytes of a value and how many of them may be read.
+// The bytes of a value and how many of them may be read. Limited: Readable
+// is the exit's read limit for an application's string, not the bytes
+// there; a string longer than that is not read at all, as its dump is not.
 struct CharvBytes {
     const unsigned char* Data;
     std::int64_t Readable;
+    bool Limited;
 };
 
 // A descriptor in the caller's own memory: the API exit's, in the build's
@@ -223,31 +226,33 @@ CharvBytes LocateCharvValue(const CommonArea* area, const ZkImage& charv, const 
                             const CharvValue& value) {
     if (value.Source == CharvValue::Given) {
         if (value.Data == nullptr || value.Length < 1) {
-            return {nullptr, 0};
+            return {nullptr, 0, false};
         }
-        return {static_cast<const unsigned char*>(value.Data), value.Length};
+        return {static_cast<const unsigned char*>(value.Data), value.Length, false};
     }
     if (value.Source != CharvValue::FromDescriptor || !InOwnMemory(area, charv)) {
-        return {nullptr, 0};
+        return {nullptr, 0, false};
     }
     const std::uint64_t pointer = charv.PointerValue(ZkCharvLayout::VSPtr);
     if (pointer != 0) {
-        return {reinterpret_cast<const unsigned char*>(static_cast<std::uintptr_t>(pointer)), CharvDescriptorReadLimit};
+        return {reinterpret_cast<const unsigned char*>(static_cast<std::uintptr_t>(pointer)), CharvDescriptorReadLimit,
+                true};
     }
     const std::int32_t offset = charv.Int(ZkCharvLayout::VSOffset);
     if (offset <= 0 || holder.Data == nullptr) {
-        return {nullptr, 0};
+        return {nullptr, 0, false};
     }
-    return {holder.Data + offset, CharvDescriptorReadLimit};
+    return {holder.Data + offset, CharvDescriptorReadLimit, true};
 }
 
 // VSBufSize when it is not 0, else VSLength, else (a string ended by a
 // zero byte) the bytes up to and including the zero byte; never more than
-// may be read.
+// may be read. An application's string longer than the read limit (or
+// without its zero byte within it) gives 0: nothing of it is read.
 std::int64_t CharvValueLength(const ZkImage& charv, const CharvBytes& bytes) {
     const std::int32_t bufSize = charv.Int(ZkCharvLayout::VSBufSize);
     const std::int32_t vsLength = charv.Int(ZkCharvLayout::VSLength);
-    std::int64_t length = bytes.Readable;
+    std::int64_t length = bytes.Limited ? bytes.Readable + 1 : bytes.Readable;
     if (bufSize != 0) {
         length = bufSize;
     } else if (vsLength != ZkCharvLayout::NullTerminated) {
@@ -255,7 +260,10 @@ std::int64_t CharvValueLength(const ZkImage& charv, const CharvBytes& bytes) {
     } else if (const void* end = std::memchr(bytes.Data, 0, static_cast<std::size_t>(bytes.Readable))) {
         length = static_cast<const unsigned char*>(end) - bytes.Data + 1;
     }
-    return length < bytes.Readable ? length : bytes.Readable;
+    if (length > bytes.Readable) {
+        return bytes.Limited ? 0 : bytes.Readable;
+    }
+    return length;
 }
 
 // On the value line when it fits there; else wrapped below it, cut to

@@ -892,6 +892,40 @@ TEST_P(QueueVerbs, MessageLengthIsFollowedUpToItsLimitOnly) {
     EXPECT_TRUE(connection_->Violations().empty());
 }
 
+// A variable-length string is read up to 1,048,576 bytes. One whose stated
+// length is above that is neither dumped nor shown: its few real bytes end
+// at an unreadable page, so that reading any byte past them would fail.
+TEST_P(QueueVerbs, VariableStringAboveItsLimitIsNotReadForTheDisplay) {
+    StartTracing("ShowParsedData = yes\n");
+    const std::string topic = "/sports";
+    jwtest::GuardedBytes text(topic.data(), topic.size());
+    struct Case {
+        const char* name;
+        ZkInt bufSize;
+        ZkInt length;
+    };
+    const Case cases[] = {
+        {"VSLength one above", 0, 1048577},
+        {"VSBufSize one above", 1048577, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes od = zksim::MakeObjectDesc("", 8, 4);
+        unsigned char* charv = od.data() + ObjectStringOffset;
+        ZkSetPointer(charv, ZkCharv::VSPtr, text.Data());
+        ZkSetInt32(charv, ZkCharv::VSBufSize, c.bufSize);
+        ZkSetInt32(charv, ZkCharv::VSLength, c.length);
+        connection_->Open(od, 0x20, QueueHandle);
+        const std::string records = NewRecords();
+        EXPECT_TRUE(Contains(records, DumpTitle("Variable-ObjectString", 1048577) + "Variable-SelectionString:"))
+            << records;
+        EXPECT_TRUE(Contains(records, "|>   VSCCSID                : 0 (default / queue_manager)\n|> SelectionString"))
+            << records;
+        EXPECT_FALSE(Contains(records, "Value (in string)")) << records;
+    }
+    EXPECT_TRUE(connection_->Violations().empty());
+}
+
 // Object and response records of an object descriptor: up to 65,535 of
 // them are dumped; one more and none is read.
 TEST_P(QueueVerbs, RecordCountIsFollowedUpToItsLimitOnly) {
