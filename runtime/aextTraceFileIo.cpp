@@ -193,36 +193,6 @@ int VisitEntry(const char* entryName, void* context) {
     return 0;
 }
 
-// Appends the compression command's text with each "$" replaced by the
-// quoted path. Returns -1 when the command would not fit.
-int BuildCompressCommand(char* out, std::size_t size, const char* pattern, const char* path) {
-    char quoted[PathBufferSize * 4 + 3];
-    if (QuoteForShell(quoted, sizeof quoted, path) < 0) {
-        return -1;
-    }
-    std::size_t quotedLength = std::strlen(quoted);
-    std::size_t used = 0;
-    for (const char* c = pattern; *c != '\0'; ++c) {
-        const char* piece = c;
-        std::size_t pieceLength = 1;
-        if (*c == '$') {
-            piece = quoted;
-            pieceLength = quotedLength;
-        }
-        if (used + pieceLength >= size) {
-            return -1;
-        }
-        std::memcpy(out + used, piece, pieceLength);
-        used += pieceLength;
-    }
-    const char* background = " &";
-    if (used + 2 >= size) {
-        return -1;
-    }
-    std::memcpy(out + used, background, 3);
-    return 0;
-}
-
 #else
 // ERROR_FILENAME_EXCED_RANGE: the compression command would be too long.
 constexpr std::int32_t ErrorFilenameTooLong = 206;
@@ -248,8 +218,11 @@ void RunCompressCommand(CommonArea* area, const char* closedPath) {
         PutMessage(area, 3028, -1, command);
     }
 #else
+    // The path goes to the shell as a positional parameter that the
+    // command refers to; the whole command runs detached, so neither the
+    // path nor the command can hold up or change the application.
     char command[CommandBufferSize];
-    if (BuildCompressCommand(command, sizeof command, area->ParmValue.CompressCommand, compressedPath) != 0) {
+    if (BuildCompressCommand(command, sizeof command, area->ParmValue.CompressCommand) != 0) {
         // Never run a truncated command: report what would have run, and
         // leave the file under its closed name, as nothing compresses it.
         PutMessage(area, 1002, E2BIG, area->ParmValue.CompressCommand);
@@ -259,12 +232,9 @@ void RunCompressCommand(CommonArea* area, const char* closedPath) {
         PutMessage(area, 1006, -1, closedPath, compressedPath);
         return;
     }
-    std::FILE* pipe = SysOpenPipe(command, "w");
-    if (pipe == nullptr) {
+    if (SysStartDetachedCommand(command, compressedPath) != 0) {
         PutMessage(area, 1002, -1, command);
-        return;
     }
-    SysClosePipe(pipe);
 #endif
 }
 
