@@ -9,6 +9,7 @@
 
 #include "aextCommon.h"
 #include "aextDebug.h"
+#include "aextLineWriter.h"
 #include "aextMiscString.h"
 #include "aextPutTraceData.h"
 #include "aextPutTraceProfile.h"
@@ -388,6 +389,21 @@ int WriteTraceDataLength(CommonArea* area, const char* text, std::size_t length)
     }
     area->TraceFileBytes += static_cast<std::int64_t>(length);
     return 0;
+}
+
+int WriteTraceText(CommonArea* area, std::string_view text) {
+    const std::size_t length = text.size();
+    if (char* room = ReserveTraceData(area, length)) {
+        CopyShown(room, text.data(), length);
+        return CommitTraceData(area, length);
+    }
+    if (area->FatalErrorFlag) {
+        return -1;
+    }
+    const bool written = WriteShownPieces(text, [area](const char* piece, std::size_t count) {
+        return WriteTraceDataLength(area, piece, count) == 0;
+    });
+    return written ? 0 : -1;
 }
 
 int FlushTraceDataInBuffer(CommonArea* area) {
