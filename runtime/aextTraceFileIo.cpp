@@ -158,13 +158,18 @@ int BuildBaseName(const CommonArea* area, char* out, std::size_t size) {
     char qmgr[sizeof area->QMgrName];
     CopyText(qmgr, sizeof qmgr, area->QMgrName[0] != '\0' ? area->QMgrName : "client");
     TranslateZkObjectNameToFileName(qmgr, static_cast<std::int32_t>(std::strlen(qmgr)));
+    // The program name as the application gives it: only what would keep
+    // the file from being written or move it is replaced.
+    char program[sizeof area->ProcessName];
+    CopyText(program, sizeof program, area->ProcessName);
+    TranslateProgramNameToFileName(program);
     const char* mode = "";
     if (area->ParmValue.ShowPerformanceOnly) {
         mode = "perf_";
     } else if (area->ParmValue.ShowSummaryOnly) {
         mode = "summary_";
     }
-    int length = std::snprintf(out, size, "jw_%s_%s_%u_%u_%s", qmgr, area->ProcessName, area->ContextProcessId,
+    int length = std::snprintf(out, size, "jw_%s_%s_%u_%u_%s", qmgr, program, area->ContextProcessId,
                                area->ContextThreadId, mode);
     return (length < 0 || static_cast<std::size_t>(length) >= size) ? -1 : 0;
 }
