@@ -440,6 +440,10 @@ TEST_F(TraceFileIoTest, CompressCommandGetsThePathOfTheRenamedFileAsOneArgumentI
         {"x$(touch${IFS}PWNED)'`touch${IFS}TICKED`\";y", "'$'", ""},
         {"x$(touch${IFS}PWNED)'`touch${IFS}TICKED`\";y", "\"$.gz\"", ".gz"},
         {"it's \"quoted\" ; `x` $HOME", "'$'", ""},
+        // A backslash before the "$" goes with it; an escaped quote opens
+        // nothing.
+        {"x$(touch${IFS}PWNED)", "\\$", ""},
+        {"x$(touch${IFS}PWNED)", "$\\\"", "\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " with " + c.operand);
