@@ -53,7 +53,7 @@ void WriteNumberLine(CommonArea* area, const char* label, const ZkInt* value) {
 
 void WriteTextLine(CommonArea* area, const char* label, const char* value) {
     LabelledLine line(label);
-    line.Value().AppendText(value);
+    line.Value().AppendShownText(value);
     line.WriteTo(area);
 }
 

@@ -44,7 +44,7 @@ void WriteQMgrNameLine(CommonArea* area, const char* name) {
     if (name == nullptr) {
         line.Append(NullText);
     } else {
-        line.Append(std::string_view(name, strnlen(name, QMgrNameLength)));
+        line.AppendShown(std::string_view(name, strnlen(name, QMgrNameLength)));
     }
     line.AppendChar('\n');
     WriteTraceData(area, line.Text());

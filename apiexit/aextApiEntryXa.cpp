@@ -113,7 +113,7 @@ void WriteXaInfoLine(CommonArea* area, char* const* ppXaInfo) {
         line.Append("(null)\n");
     } else {
         line.AppendChar('"');
-        line.Append(std::string_view(info, strnlen(info, ZkXaInfoMaximum)));
+        line.AppendShown(std::string_view(info, strnlen(info, ZkXaInfoMaximum)));
         line.Append("\"\n");
     }
     WriteLine(area, line);

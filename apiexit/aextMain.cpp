@@ -46,12 +46,23 @@ constexpr bool LinkedRegistration = true;
 constexpr bool LinkedRegistration = false;
 #endif
 
+// What ends the directory part of an application name: the separator, or
+// a blank. Windows takes '/' as a separator too.
+bool EndsDirectoryPart(char c) {
+#if defined(JW_WINDOWS)
+    if (c == '/') {
+        return true;
+    }
+#endif
+    return c == PathSeparator || c == ' ';
+}
+
 // The program name: the application name after its last separator or
 // blank.
 void TakeProgramName(char* out, std::size_t size, const char* applName) {
     const char* base = applName;
     for (const char* c = applName; *c != '\0'; ++c) {
-        if (*c == PathSeparator || *c == ' ') {
+        if (EndsDirectoryPart(*c)) {
             base = c + 1;
         }
     }

@@ -116,7 +116,7 @@ void AppendTailName(LineWriter* line, const char* name, std::size_t width) {
     if (length == 0) {
         line->AppendPadded("-", width);
     } else {
-        line->AppendPadded(name, length > width ? ZkOd::ObjectNameLength : width);
+        line->AppendShownPadded(name, length > width ? ZkOd::ObjectNameLength : width);
     }
 }
 
@@ -267,7 +267,7 @@ void WriteObjectNameLine(CommonArea* area, const char* name) {
     char text[LineSize];
     LineWriter line(text, sizeof text - 1);
     line.Append("ObjectName        : ");
-    line.AppendText(name);
+    line.AppendShownText(name);
     line.AppendChar('\n');
     WriteLine(area, line);
 }

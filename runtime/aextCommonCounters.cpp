@@ -196,7 +196,7 @@ void WriteAlertLine(const CommonArea* area, std::int32_t function, std::int32_t 
     std::string_view objectName = CallObjectName(area, function);
     if (!objectName.empty()) {
         line.Append("  Object : ");
-        line.Append(objectName);
+        line.AppendShown(objectName);
     }
     line.AppendChar('\n');
 

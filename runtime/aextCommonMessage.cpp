@@ -188,7 +188,7 @@ void AppendFilled(LineWriter* line, std::string_view text, const PlaceholderList
             return;
         }
         line->Append(text.substr(position, next->Position - position));
-        line->Append(next->Replacement);
+        line->AppendShown(next->Replacement);
         position = next->Position + next->Length;
     }
 }
@@ -199,7 +199,7 @@ void AppendExitPrefix(LineWriter* line, const CommonArea* area, std::int32_t num
     line->AppendText(timeText);
     if (area != nullptr) {
         line->Append("  [");
-        line->Append(FixedText(area->ProcessName, sizeof area->ProcessName));
+        line->AppendShown(FixedText(area->ProcessName, sizeof area->ProcessName));
         line->Append("]");
     } else {
         line->Append(" ");

@@ -33,6 +33,14 @@ void WriteText(std::FILE* file, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), file);
 }
 
+// A value from outside the package, each byte as ShownByte gives it, so
+// that the record stays one line.
+void WriteShown(std::FILE* file, std::string_view text) {
+    WriteShownPieces(text, [file](const char* piece, std::size_t length) {
+        return std::fwrite(piece, 1, length, file) == length;
+    });
+}
+
 void AppendHexByte(LineWriter* line, unsigned char byte) {
     line->AppendChar(static_cast<char>(GraphicHexUpper4Bits[byte]));
     line->AppendChar(static_cast<char>(GraphicHexLower4Bits[byte]));
@@ -133,7 +141,8 @@ void debugTitle(CommonArea* area, const char* title, const char* sourceFile, int
 
 void debugString(CommonArea* area, const char* title, const char* value, const char* sourceFile, int line) {
     if (std::FILE* file = debugCommon(area, title, sourceFile, line)) {
-        std::fprintf(file, "%s\n", value != nullptr ? value : "(null)");
+        WriteShown(file, value != nullptr ? value : "(null)");
+        std::fputc('\n', file);
         std::fclose(file);
     }
 }
@@ -186,7 +195,7 @@ void debugFixedLenChar(CommonArea* area, const char* title, const void* data, st
                        const char* sourceFile, int line) {
     if (std::FILE* file = debugCommon(area, title, sourceFile, line)) {
         if (data != nullptr && length > 0) {
-            std::fwrite(data, 1, static_cast<std::size_t>(length), file);
+            WriteShown(file, std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(length)));
         }
         std::fputc('\n', file);
         std::fclose(file);

@@ -4,7 +4,7 @@
 // append is cut at the buffer's end, so a long name or value can shorten a
 // line but never write past it. Formats are always literals of this
 // package: text taken from a call, a structure or a file is appended with
-// Append, never used as a format.
+// Append or AppendShown, never used as a format.
 #ifndef AEXT_LINE_WRITER_H
 #define AEXT_LINE_WRITER_H
 
@@ -20,6 +20,41 @@
 #define AEXT_PRINTF_LIKE(formatIndex, firstArg)
 #endif
 
+// A byte of a text from outside the package (a name or value that an
+// application, a channel peer or a file gave) as a line of text shows it:
+// the bytes below 0x20 and the byte 0x7F, which would end the line or
+// steer a terminal, as '.'; every other byte, those from 0x80 on included
+// (names in multi-byte code pages), as it is.
+constexpr char ShownByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 || byte == 0x7F) ? '.' : c;
+}
+
+// Copies length bytes, each as ShownByte gives it.
+inline void CopyShown(char* out, const char* text, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        out[i] = ShownByte(text[i]);
+    }
+}
+
+// Hands a text from outside to write(piece, length) in pieces of at most
+// 256 bytes, each byte as ShownByte gives it: for writers that have no
+// buffer to build it in. Stops at the first piece that write refuses
+// (returns false); the result tells whether every piece was taken.
+template <typename Write>
+bool WriteShownPieces(std::string_view text, Write write) {
+    constexpr std::size_t PieceSize = 256;
+    char piece[PieceSize];
+    for (std::size_t done = 0; done < text.size(); done += PieceSize) {
+        const std::size_t count = text.size() - done < PieceSize ? text.size() - done : PieceSize;
+        CopyShown(piece, text.data() + done, count);
+        if (!write(piece, count)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 class LineWriter {
 public:
     // size counts the terminating zero; a size of 0 writes nothing at all.
@@ -29,22 +64,29 @@ public:
         }
     }
 
-    void Append(std::string_view text) {
-        if (size_ == 0 || text.empty()) {
-            return;
-        }
-        std::size_t room = size_ - 1 - length_;
-        std::size_t count = text.size() < room ? text.size() : room;
-        std::memcpy(data_ + length_, text.data(), count);
-        length_ += count;
-        data_[length_] = '\0';
-    }
+    void Append(std::string_view text) { AppendBytes(text, false); }
 
     // A text pointer that may be null appends nothing.
     void AppendText(const char* text) {
         if (text != nullptr) {
             Append(std::string_view(text));
         }
+    }
+
+    // A text from outside, each byte as ShownByte gives it (mapped as it
+    // is copied), so that it stays within the line.
+    void AppendShown(std::string_view text) { AppendBytes(text, true); }
+
+    void AppendShownText(const char* text) {
+        if (text != nullptr) {
+            AppendShown(std::string_view(text));
+        }
+    }
+
+    // The outside text left-justified in width characters.
+    void AppendShownPadded(std::string_view text, std::size_t width) {
+        AppendShown(text);
+        PadAfter(text.size(), width);
     }
 
     void AppendChar(char c) {
@@ -68,9 +110,7 @@ public:
     // The text left-justified in width characters ("%-*s").
     void AppendPadded(std::string_view text, std::size_t width) {
         Append(text);
-        if (text.size() < width) {
-            AppendRepeated(' ', width - text.size());
-        }
+        PadAfter(text.size(), width);
     }
 
     // The decimal digits of value, at least minDigits of them (zero-filled),
@@ -122,6 +162,29 @@ public:
     }
 
 private:
+    // The blanks that fill a field of width characters after a text of
+    // the given length.
+    void PadAfter(std::size_t length, std::size_t width) {
+        if (length < width) {
+            AppendRepeated(' ', width - length);
+        }
+    }
+
+    void AppendBytes(std::string_view text, bool shown) {
+        if (size_ == 0 || text.empty()) {
+            return;
+        }
+        std::size_t room = size_ - 1 - length_;
+        std::size_t count = text.size() < room ? text.size() : room;
+        if (shown) {
+            CopyShown(data_ + length_, text.data(), count);
+        } else {
+            std::memcpy(data_ + length_, text.data(), count);
+        }
+        length_ += count;
+        data_[length_] = '\0';
+    }
+
     void AppendNumber(bool negative, unsigned long long magnitude, std::size_t width, std::size_t minDigits) {
         // The whole field is built right to left in a small buffer and
         // appended at once.

@@ -3,6 +3,7 @@
 #include "aextReadLimits.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "aextRuntimeTables.h"
 #include "zkExit.h"
@@ -192,6 +193,20 @@ void TranslateZkObjectNameToFileName(char* text, std::int32_t length) {
     for (std::int32_t i = 0; i < length; ++i) {
         unsigned char byte = static_cast<unsigned char>(text[i]);
         text[i] = static_cast<char>(ZkObjectNameToFileNameTable[byte]);
+    }
+}
+
+void TranslateProgramNameToFileName(char* text) {
+#if defined(JW_WINDOWS)
+    constexpr std::string_view Unfit = "/\\:*?\"<>|";
+#else
+    constexpr std::string_view Unfit = "/";
+#endif
+    for (char* c = text; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte < 0x20 || byte == 0x7F || Unfit.find(*c) != std::string_view::npos) {
+            *c = '_';
+        }
     }
 }
 

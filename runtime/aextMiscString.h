@@ -22,6 +22,12 @@ void StringUppershift(char* text, std::int32_t length);
 void StringXlateToSevenBitAscii(char* text);
 void StringTrimFileNameAndExtractDir(char* path);
 void TranslateZkObjectNameToFileName(char* text, std::int32_t length);
+// The program name's part of a file name: every byte that a file name of
+// this platform cannot hold, or that would place the file in another
+// directory, becomes '_': the control bytes (below 0x20, and 0x7F) and '/'
+// on every platform, and on Windows also '\', ':', '*', '?', '"', '<', '>'
+// and '|'. Every other byte stays, so the name remains recognisable.
+void TranslateProgramNameToFileName(char* text);
 char* StringReplace(char* position, std::int32_t count, const char* replacement);
 std::int32_t StringSearch(const char* text, const char* sought);
 std::int32_t StringSearchFromLast(const char* text, const char* sought);

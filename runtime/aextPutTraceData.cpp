@@ -350,7 +350,8 @@ void BuildSummaryLine(char* buffer, std::size_t size, const CommonArea* area, st
     line.AppendChar(' ');
     line.AppendText(processTime);
     line.Append("  ");
-    line.AppendPadded(xa ? "" : FieldText(area->CurrentObjectName, ParmObjectNameSize - 1), ParmObjectNameSize - 1);
+    line.AppendShownPadded(xa ? "" : FieldText(area->CurrentObjectName, ParmObjectNameSize - 1),
+                           ParmObjectNameSize - 1);
     if (msgDesc != nullptr && compCode != ZKCC_FAILED) {
         AppendMessageColumns(&line, area, msgDesc, dataLength);
     }
@@ -439,7 +440,7 @@ int PutMsgToTrace(CommonArea* area, const char* text) {
     char record[LineSize + Ending.size()];
     LineWriter line(record, LineSize);
     line.Append("|\n|\n|  *** ");
-    line.AppendText(text);
+    line.AppendShownText(text);
     line.Append(" ***  ");
     char timeText[TimeStampTextSize];
     TimeValue now{};

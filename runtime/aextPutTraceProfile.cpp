@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "aextCommon.h"
 #include "aextLineWriter.h"
@@ -65,10 +66,12 @@ int PutLabel(CommonArea* area, const char* label) {
     return WriteTraceData(area, line.Text());
 }
 
-// A full prefix, a text value and the line feed.
+// A full prefix, a text value and the line feed. The value may come from
+// the application, the system or the parameter file: it is written as an
+// outside text, so it stays within its line.
 int PutTextLine(CommonArea* area, const char* prefix, const char* value) {
     WriteTraceData(area, prefix);
-    WriteTraceData(area, value);
+    WriteTraceText(area, value);
     return WriteTraceData(area, "\n");
 }
 
@@ -247,7 +250,7 @@ void PutTargetQueues(CommonArea* area) {
         char text[LineSize];
         LineWriter line(text, sizeof text);
         line.Append("|  Target queue name  : ");
-        line.AppendText(entry.QueueName);
+        line.AppendShownText(entry.QueueName);
         line.Append("  ");
         line.Append(entry.PutFlag ? "<put>" : "");
         line.Append(entry.GetFlag ? "<get>" : "");
@@ -305,9 +308,9 @@ void PutAlertSettings(CommonArea* area) {
         LineWriter line(text, sizeof text);
         line.Append("|  Suppress alert     : ");
         AppendSuppressKey(line, entry.CompCode, entry.Reason, entry.Function);
-        line.AppendText(entry.ObjectName);
+        line.AppendShownText(entry.ObjectName);
         line.Append(", ");
-        line.AppendText(entry.ProcessName);
+        line.AppendShownText(entry.ProcessName);
         line.Append("\n");
         WriteTraceData(area, line.Text());
     }
@@ -316,7 +319,7 @@ void PutAlertSettings(CommonArea* area) {
         LineWriter line(text, sizeof text);
         line.Append("|  Suppress summary   : ");
         AppendSuppressKey(line, entry.CompCode, entry.Reason, entry.Function);
-        line.AppendText(entry.ObjectName);
+        line.AppendShownText(entry.ObjectName);
         line.Append("\n");
         WriteTraceData(area, line.Text());
     }
@@ -390,10 +393,10 @@ void PutEnvironmentEntry(CommonArea* area, const char* entry) {
     WriteTraceData(area, "|  ");
     const char* equals = std::strchr(entry, '=');
     if (equals != nullptr && IsSecretName(entry, static_cast<std::size_t>(equals - entry))) {
-        WriteTraceDataLength(area, entry, static_cast<std::size_t>(equals - entry) + 1);
+        WriteTraceText(area, std::string_view(entry, static_cast<std::size_t>(equals - entry) + 1));
         WriteTraceData(area, SecretMask);
     } else {
-        WriteTraceData(area, entry);
+        WriteTraceText(area, entry);
     }
     WriteTraceData(area, "\n");
 }

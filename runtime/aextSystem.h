@@ -123,11 +123,6 @@ using SysDirVisitor = int (*)(const char* entryName, void* context);
 int SysListDirectory(const char* directory, SysDirVisitor visit, void* context);
 
 // ---- processes ---------------------------------------------------------
-// Starts a command through the shell with a pipe ("r" or "w").
-std::FILE* SysOpenPipe(const char* command, const char* mode);
-// Closes the pipe and waits for the command; returns its exit status, or -1.
-int SysClosePipe(std::FILE* pipe);
-
 // A command whose standard output is read through a pipe.
 struct SysCommandPipe {
     std::FILE* Stream;       // the reading end
@@ -142,6 +137,17 @@ int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe);
 // Closes the reading end first (a command still writing then ends), then
 // waits for the command. Returns its exit status, or -1.
 int SysCloseCommandPipe(SysCommandPipe* pipe);
+
+#if !defined(JW_WINDOWS)
+// Runs the command through the shell, detached from the caller:
+// "sh -c command sh argument", so that the command refers to the argument
+// as "$1" and no shell ever parses the argument itself; standard input,
+// output and error on /dev/null, in a process group of its own. The call
+// waits only for a first shell that starts the command's shell in the
+// background and ends at once: it returns at once, whatever the command
+// does, and leaves no child behind. 0, or -1 when it cannot be started.
+int SysStartDetachedCommand(const char* command, const char* argument);
+#endif
 
 // Runs the command through the shell and reads its standard output into
 // output: at most size - 1 bytes, then a zero byte. Reading stops at the
@@ -178,7 +184,9 @@ std::uint32_t SysGetConsoleOutputCodePage();
 // never changed.
 int SysFindFile(const char* path, FileStatus* status);
 // Starts a command line without a command interpreter (its first word is
-// the program), in the background, handles not inherited. 0, or -1.
+// the program: found on PATH alone when it is named without a directory,
+// started as given when it is named with one), in the background, handles
+// not inherited. 0, or -1.
 int SysStartDetached(const char* commandLine);
 // The computer's name ("" when it cannot be read).
 void SysGetComputerName(char* out, std::size_t size);

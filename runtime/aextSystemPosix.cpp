@@ -264,21 +264,6 @@ int SysListDirectory(const char* directory, SysDirVisitor visit, void* context) 
     return result;
 }
 
-std::FILE* SysOpenPipe(const char* command, const char* mode) {
-    return popen(command, mode);
-}
-
-int SysClosePipe(std::FILE* pipe) {
-    int status = pclose(pipe);
-    if (status == -1) {
-        return -1;
-    }
-    if (WIFEXITED(status)) {
-        return WEXITSTATUS(status);
-    }
-    return -1;
-}
-
 int SysGetIdentity(SystemIdentity* out) {
     struct utsname names {};
     std::memset(out, 0, sizeof(*out));
@@ -308,10 +293,18 @@ int OutputPipeEnd(int fd) {
     return moved;
 }
 
-// Starts "sh -c command" with its standard output on outputFd. With
-// ownGroup the shell leads a process group of its own, so that it can be
-// ended together with every process the command started.
-int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = false) {
+// What a command the package starts finds on its standard descriptors.
+enum class CommandOutput {
+    ToDescriptor,  // standard output on a given descriptor, the rest inherited
+    Nowhere,       // standard input, output and error on /dev/null
+};
+
+// Starts the shell with the arguments (arguments[0] "sh"), with the
+// default action for a broken pipe and no signal blocked. With ownGroup
+// the shell leads a process group of its own, so that it can be ended
+// together with every process the command started, and signals meant for
+// the caller's group do not reach it.
+int SpawnShellWith(char* const arguments[], CommandOutput output, int outputFd, bool ownGroup, pid_t* pid) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     if (posix_spawn_file_actions_init(&actions) != 0) {
@@ -326,10 +319,17 @@ int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = fa
     sigaddset(&defaults, SIGPIPE);
     sigset_t noneBlocked;
     sigemptyset(&noneBlocked);
-    char shell[] = "sh";
-    char option[] = "-c";
-    char* arguments[] = {shell, option, const_cast<char*>(command), nullptr};
-    int result = posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+    int result = 0;
+    if (output == CommandOutput::ToDescriptor) {
+        result = posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+    } else {
+        result = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+            if (result == 0) {
+                result = posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
+            }
+        }
+    }
     if (result == 0) {
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setsigmask(&attributes, &noneBlocked);
@@ -348,6 +348,14 @@ int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = fa
         return -1;
     }
     return 0;
+}
+
+// Starts "sh -c command" with its standard output on outputFd.
+int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = false) {
+    char shell[] = "sh";
+    char option[] = "-c";
+    char* arguments[] = {shell, option, const_cast<char*>(command), nullptr};
+    return SpawnShellWith(arguments, CommandOutput::ToDescriptor, outputFd, ownGroup, pid);
 }
 
 int WaitForChild(pid_t pid) {
@@ -446,6 +454,25 @@ std::int64_t SysReadCommandOutput(const char* command, char* output, std::size_t
     close(readFd);  // a command still writing now ends by the broken pipe
     EndCommand(pid, deadline);
     return static_cast<std::int64_t>(used);
+}
+
+int SysStartDetachedCommand(const char* command, const char* argument) {
+    // The first shell starts a second one in the background, with the
+    // command as its script and the argument as its "$1", and ends; the
+    // second shell, left without a parent, is reaped by the system.
+    char shell[] = "sh";
+    char option[] = "-c";
+    char script[] = "/bin/sh -c \"$1\" sh \"$2\" &";
+    char* arguments[] = {shell, option, script, shell, const_cast<char*>(command), const_cast<char*>(argument),
+                         nullptr};
+    pid_t pid = -1;
+    if (SpawnShellWith(arguments, CommandOutput::Nowhere, -1, true, &pid) != 0) {
+        return -1;
+    }
+    // Ends at once; a failed wait (the application reaps its own children)
+    // changes nothing here.
+    WaitForChild(pid);
+    return 0;
 }
 
 int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {

@@ -9,6 +9,7 @@
 
 #include "aextCommon.h"
 #include "aextDebug.h"
+#include "aextLineWriter.h"
 #include "aextMiscString.h"
 #include "aextPutTraceData.h"
 #include "aextPutTraceProfile.h"
@@ -157,13 +158,18 @@ int BuildBaseName(const CommonArea* area, char* out, std::size_t size) {
     char qmgr[sizeof area->QMgrName];
     CopyText(qmgr, sizeof qmgr, area->QMgrName[0] != '\0' ? area->QMgrName : "client");
     TranslateZkObjectNameToFileName(qmgr, static_cast<std::int32_t>(std::strlen(qmgr)));
+    // The program name as the application gives it: only what would keep
+    // the file from being written or move it is replaced.
+    char program[sizeof area->ProcessName];
+    CopyText(program, sizeof program, area->ProcessName);
+    TranslateProgramNameToFileName(program);
     const char* mode = "";
     if (area->ParmValue.ShowPerformanceOnly) {
         mode = "perf_";
     } else if (area->ParmValue.ShowSummaryOnly) {
         mode = "summary_";
     }
-    int length = std::snprintf(out, size, "jw_%s_%s_%u_%u_%s", qmgr, area->ProcessName, area->ContextProcessId,
+    int length = std::snprintf(out, size, "jw_%s_%s_%u_%u_%s", qmgr, program, area->ContextProcessId,
                                area->ContextThreadId, mode);
     return (length < 0 || static_cast<std::size_t>(length) >= size) ? -1 : 0;
 }
@@ -193,36 +199,6 @@ int VisitEntry(const char* entryName, void* context) {
     return 0;
 }
 
-// Appends the compression command's text with each "$" replaced by the
-// quoted path. Returns -1 when the command would not fit.
-int BuildCompressCommand(char* out, std::size_t size, const char* pattern, const char* path) {
-    char quoted[PathBufferSize * 4 + 3];
-    if (QuoteForShell(quoted, sizeof quoted, path) < 0) {
-        return -1;
-    }
-    std::size_t quotedLength = std::strlen(quoted);
-    std::size_t used = 0;
-    for (const char* c = pattern; *c != '\0'; ++c) {
-        const char* piece = c;
-        std::size_t pieceLength = 1;
-        if (*c == '$') {
-            piece = quoted;
-            pieceLength = quotedLength;
-        }
-        if (used + pieceLength >= size) {
-            return -1;
-        }
-        std::memcpy(out + used, piece, pieceLength);
-        used += pieceLength;
-    }
-    const char* background = " &";
-    if (used + 2 >= size) {
-        return -1;
-    }
-    std::memcpy(out + used, background, 3);
-    return 0;
-}
-
 #else
 // ERROR_FILENAME_EXCED_RANGE: the compression command would be too long.
 constexpr std::int32_t ErrorFilenameTooLong = 206;
@@ -248,8 +224,11 @@ void RunCompressCommand(CommonArea* area, const char* closedPath) {
         PutMessage(area, 3028, -1, command);
     }
 #else
+    // The path goes to the shell as a positional parameter that the
+    // command refers to; the whole command runs detached, so neither the
+    // path nor the command can hold up or change the application.
     char command[CommandBufferSize];
-    if (BuildCompressCommand(command, sizeof command, area->ParmValue.CompressCommand, compressedPath) != 0) {
+    if (BuildCompressCommand(command, sizeof command, area->ParmValue.CompressCommand) != 0) {
         // Never run a truncated command: report what would have run, and
         // leave the file under its closed name, as nothing compresses it.
         PutMessage(area, 1002, E2BIG, area->ParmValue.CompressCommand);
@@ -259,12 +238,9 @@ void RunCompressCommand(CommonArea* area, const char* closedPath) {
         PutMessage(area, 1006, -1, closedPath, compressedPath);
         return;
     }
-    std::FILE* pipe = SysOpenPipe(command, "w");
-    if (pipe == nullptr) {
+    if (SysStartDetachedCommand(command, compressedPath) != 0) {
         PutMessage(area, 1002, -1, command);
-        return;
     }
-    SysClosePipe(pipe);
 #endif
 }
 
@@ -418,6 +394,21 @@ int WriteTraceDataLength(CommonArea* area, const char* text, std::size_t length)
     }
     area->TraceFileBytes += static_cast<std::int64_t>(length);
     return 0;
+}
+
+int WriteTraceText(CommonArea* area, std::string_view text) {
+    const std::size_t length = text.size();
+    if (char* room = ReserveTraceData(area, length)) {
+        CopyShown(room, text.data(), length);
+        return CommitTraceData(area, length);
+    }
+    if (area->FatalErrorFlag) {
+        return -1;
+    }
+    const bool written = WriteShownPieces(text, [area](const char* piece, std::size_t count) {
+        return WriteTraceDataLength(area, piece, count) == 0;
+    });
+    return written ? 0 : -1;
 }
 
 int FlushTraceDataInBuffer(CommonArea* area) {

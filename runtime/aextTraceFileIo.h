@@ -3,6 +3,7 @@
 #define AEXT_TRACE_FILE_IO_H
 
 #include <cstdint>
+#include <string_view>
 
 #include "aextCommonArea.h"
 
@@ -17,6 +18,13 @@ int CheckFileExistence(CommonArea* area, const char* fileName, std::int64_t* siz
 // the same as WriteTraceData for the dump and record writers that build
 // their lines in pieces.
 int WriteTraceDataLength(CommonArea* area, const char* text, std::size_t length);
+
+// Writes a text from outside the package (a name or value that an
+// application, a channel peer or a file gave) as part of a line: each byte
+// as ShownByte (aextLineWriter.h) gives it, so that the text never ends or
+// breaks the line. The bytes are mapped as they are copied into the write
+// cache (through a small piece on the stack when the cache is not used).
+int WriteTraceText(CommonArea* area, std::string_view text);
 
 // For writers that build a text in place: room for a text of at most
 // maxLength bytes at the end of the write cache, after the same write-out

@@ -68,26 +68,35 @@ std::FILE* StreamOf(HANDLE handle, int flags, const char* mode) {
     return stream;
 }
 
-// The program of a command line (its first word, unquoted) found on PATH
-// alone: the current directory is not searched first.
-bool FindProgramOnPath(const char* commandLine, char* program, std::size_t size) {
-    char word[PathSize];
+// The first word of a command line, unquoted: its program.
+std::size_t FirstWord(const char* commandLine, char* word, std::size_t size) {
     std::size_t length = 0;
     const char* c = commandLine;
     bool quoted = *c == '"';
     if (quoted) {
         ++c;
     }
-    while (*c != '\0' && (quoted ? *c != '"' : *c != ' ' && *c != '\t') && length + 1 < sizeof word) {
+    while (*c != '\0' && (quoted ? *c != '"' : *c != ' ' && *c != '\t') && length + 1 < size) {
         word[length++] = *c++;
     }
     word[length] = '\0';
-    if (length == 0) {
+    return length;
+}
+
+bool NamesDirectory(const char* program) {
+    return std::strpbrk(program, "\\/:") != nullptr;
+}
+
+// The program of a command line (its first word, unquoted) found on PATH
+// alone: the current directory is not searched first.
+bool FindProgramOnPath(const char* commandLine, char* program, std::size_t size) {
+    char word[PathSize];
+    if (FirstWord(commandLine, word, sizeof word) == 0) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
     // A path names its program itself.
-    if (std::strpbrk(word, "\\/:") != nullptr) {
+    if (NamesDirectory(word)) {
         return SearchPathA(nullptr, word, ".exe", static_cast<DWORD>(size), program, nullptr) != 0;
     }
     char path[32768];
@@ -405,14 +414,6 @@ int SysListDirectory(const char* directory, SysDirVisitor visit, void* context) 
 
 // ---- processes ------------------------------------------------------------------------
 
-std::FILE* SysOpenPipe(const char* command, const char* mode) {
-    return _popen(command, mode);
-}
-
-int SysClosePipe(std::FILE* pipe) {
-    return _pclose(pipe);
-}
-
 namespace {
 
 struct StartedCommand {
@@ -630,10 +631,22 @@ int SysStartDetached(const char* commandLine) {
         return -1;
     }
     std::memcpy(line, commandLine, length + 1);
+    // A program named with a directory is started as given; one named
+    // without is found on PATH alone, never in the application's or the
+    // current directory first.
+    char word[PathSize];
+    char program[PathSize];
+    const char* application = nullptr;
+    if (FirstWord(commandLine, word, sizeof word) == 0 || !NamesDirectory(word)) {
+        if (!FindProgramOnPath(commandLine, program, sizeof program)) {
+            return -1;
+        }
+        application = program;
+    }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+    if (!CreateProcessA(application, line, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
                         &process)) {
         return -1;
     }

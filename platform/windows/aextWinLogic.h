@@ -138,8 +138,11 @@ constexpr std::size_t MaxCommandLength = 899;
 // double quotes, a quote inside taken as \" and the backslashes before a
 // quote (or before the closing one) doubled. -1 when it does not fit.
 int QuoteForCommandLine(char* out, std::size_t size, const char* word);
-// The compression command: pattern with every "$" replaced by the quoted
-// path. -1 when the command would be longer than MaxCommandLength or not
+// The compression command: pattern with every "$" replaced by the path,
+// quoted as a word of its own, or, where the operator has put the "$" in
+// double quotes already, joined to them with only the escapes that the
+// quotes need, so that the program gets the path as one argument either
+// way. -1 when the command would be longer than MaxCommandLength or not
 // fit into out; it is then never started.
 int BuildWindowsCompressCommand(char* out, std::size_t size, const char* pattern, const char* path);
 

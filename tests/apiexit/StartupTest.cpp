@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <thread>
@@ -155,6 +156,42 @@ TEST_P(StartupTest, ProgramNameIsTheWordAfterTheLastBlank) {
     auto connection = Connect(identity);
     ASSERT_EQ(connection->Start(), ZKXCC_OK);
     EXPECT_STREQ(static_cast<CommonArea*>(connection->ChainArea())->ProcessName, "arg");
+}
+
+TEST_P(StartupTest, ProgramNameGivesTheFileNameAndTheProfileShowsItAsGiven) {
+    struct Case {
+        const char* applName;
+        const char* program;      // the program name as the exit holds it
+        const char* fileProgram;  // its part of the trace file's name
+        const char* shown;        // the profile's "Program name" value
+    };
+    const Case cases[] = {
+        {"/opt/app/prog\nname", "prog\nname", "prog_name", "prog.name"},
+        {"a\x7f\x1b[1m\tb\rc", "a\x7f\x1b[1m\tb\rc", "a__[1m_b_c", "a..[1m.b.c"},
+        {"x/../../../name", "name", "name", "name"},
+        // Valid in a file name here: kept (the compression command never
+        // lets a shell read the path).
+        {"x$(id)`id`;'\"*?<>|:", "x$(id)`id`;'\"*?<>|:", "x$(id)`id`;'\"*?<>|:", "x$(id)`id`;'\"*?<>|:"},
+        {"C:\\apps\\v*", "C:\\apps\\v*", "C:\\apps\\v*", "C:\\apps\\v*"},
+        {"/opt/prog\xc3\xa9", "prog\xc3\xa9", "prog\xc3\xa9", "prog\xc3\xa9"},
+    };
+    Load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileProgram);
+        zksim::Identity identity;
+        identity.ApplName = c.applName;
+        identity.ProcessId = 4321;
+        identity.ThreadId = 7;
+        auto connection = Connect(identity);
+        ASSERT_EQ(connection->Start(), ZKXCC_OK);
+        EXPECT_STREQ(static_cast<CommonArea*>(connection->ChainArea())->ProcessName, c.program);
+        connection->End();
+        const std::string name = "jw_QM1_" + std::string(c.fileProgram) + "_4321_7_001.txt";
+        ASSERT_EQ(ExitFiles(), std::vector<std::string>{name});
+        const std::string text = ReadFile(dir_.File(name));
+        EXPECT_NE(text.find("\n|  Program name       : " + std::string(c.shown) + "\n"), std::string::npos) << text;
+        std::remove(dir_.File(name).c_str());
+    }
 }
 
 TEST_P(StartupTest, DirectoryBetweenBlanksGetsItsSeparator) {

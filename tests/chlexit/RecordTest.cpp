@@ -163,6 +163,44 @@ TEST_F(DetailRecordTest, SegmentsOfOneMessageNameItsQueue) {
     EndChannel();
 }
 
+// Every byte below 0x20 but the line feed, and 0x7F, that a text holds.
+std::string StrayBytes(const std::string& text) {
+    std::string stray;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n') || byte == 0x7F) {
+            stray += c;
+        }
+    }
+    return stray;
+}
+
+TEST_F(DetailRecordTest, AnObjectNameFromThePeerStaysInItsLine) {
+    StartChannel(WithoutDisplays);
+    // A record separator, a sequence line and a record start, an escape
+    // sequence, 0x7F; bytes from 0x80 on stay.
+    const std::string name = "Q\n-\n|--- Seq # : 99 ---\n<XMIT\r\x1b[2J\x7f\xc3\xa9";
+    const std::string shown = "Q.-.|--- Seq # : 99 ---.<XMIT..[2J.\xc3\xa9";
+    const Bytes od = peer_.ObjectDesc(name);
+    send_->Flow(ZKXR_XMIT, ClientFlow(peer_, ZKSEG_OPEN, 0, 0, 0, od));
+    receive_->Flow(ZKXR_XMIT, ClientFlow(peer_, ZKSEG_OPEN + ZKSEG_REPLY, 0, 0, 7, od));
+    // The put names its object by the handle the reply gave.
+    send_->Flow(ZKXR_XMIT, ClientFlow(peer_, ZKSEG_PUT, 0, 0, 7, Bytes(16, 0)));
+    const std::string text = NewRecords();
+    EXPECT_EQ(StrayBytes(text), "");
+    std::vector<std::string> objectLines;
+    std::size_t sequenceLines = 0;
+    for (const std::string& line : chltest::WithoutDumpRows(text)) {
+        if (line.rfind("ObjectName", 0) == 0) {
+            objectLines.push_back(line);
+        }
+        sequenceLines += line.rfind("|--- Seq # : ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(objectLines, std::vector<std::string>(3, "ObjectName        : " + shown));
+    EXPECT_EQ(sequenceLines, 3u);
+    EndChannel();
+}
+
 class WalkTest : public chltest::ChannelTest {
 protected:
     // A sender channel's send exit with the parameters.
@@ -442,12 +480,16 @@ TEST_F(SenderSummaryTest, NamesOfTheTail) {
         std::string qmgr;
         std::size_t qmgrAt;    // position (from 1) where the queue manager begins
         std::size_t msgIdAt;
+        std::string queueShown = "";  // when it differs from the name
+        std::string qmgrShown = "";
     };
     const Case cases[] = {
         {std::string(20, 'Q'), std::string(12, 'M'), 115, 128},
         {std::string(21, 'Q'), std::string(12, 'M'), 143, 156},
         {std::string(25, 'Q'), std::string(13, 'M'), 143, 192},
         {std::string(20, 'Q'), std::string(13, 'M'), 115, 164},
+        // Names from the peer stay within the line.
+        {"Q\n-\n|--- Seq # : 9", "QM\r\x1b[2J\x7f", 115, 128, "Q.-.|--- Seq # : 9", "QM..[2J."},
     };
     std::size_t seen = 0;
     for (const Case& c : cases) {
@@ -461,8 +503,9 @@ TEST_F(SenderSummaryTest, NamesOfTheTail) {
         seen = text.size();
         EXPECT_EQ(line.substr(39, 23), "CHANNEL_SEND_EXIT      ");
         EXPECT_EQ(line.substr(62, 10), "none      ");
-        EXPECT_EQ(line.substr(93, c.queue.size()), c.queue);
-        EXPECT_EQ(line.substr(c.qmgrAt - 1, c.qmgr.size()), c.qmgr);
+        EXPECT_EQ(StrayBytes(text), "");
+        EXPECT_EQ(line.substr(93, c.queue.size()), c.queueShown.empty() ? c.queue : c.queueShown);
+        EXPECT_EQ(line.substr(c.qmgrAt - 1, c.qmgr.size()), c.qmgrShown.empty() ? c.qmgr : c.qmgrShown);
         EXPECT_EQ(line.substr(c.msgIdAt - 1), "4944" + std::string(44, '0'));
     }
     // A flow with neither a segment header nor a transmission-queue header.

@@ -1,5 +1,6 @@
 // The environment listing of the profile: the first 999 entries of the
-// environment, sorted byte by byte, with the values of secrets masked.
+// environment, sorted byte by byte, with the values of secrets masked and
+// every entry in one line.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -37,11 +38,16 @@ TEST(EnvironmentList, SortedWithSecretsMasked) {
         "EMPTY_TOKEN=",
         "ZLONG=" + longValue,
         "HOME=/home/alice",
+        // Entries stay in their lines.
+        "FUNC_f%%=() {  echo\n}",
+        "A\x1b[1mTOKEN=\r\n",
     }));
     const std::vector<std::string> expected = {
         "|Environment variables",
+        "|  A.[1mTOKEN=********",
         "|  DB_PASSWORD=********",
         "|  EMPTY_TOKEN=********",
+        "|  FUNC_f%%=() {  echo.}",
         "|  HOME=/home/alice",
         "|  MySecretKey=********",
         "|  NOTE=my password is here",

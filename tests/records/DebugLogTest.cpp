@@ -49,11 +49,14 @@ TEST_F(DebugLog, OneLineWriters) {
     debugDouble(area_, "Double", 1.5, "mod.cpp", 77);
     debugFixedLenChar(area_, "Fixed", "abcdef", 2, "mod.cpp", 77);
     debugHexShort(area_, "Hex", bytes, 2, "mod.cpp", 77);
+    // A value from outside stays in its record's line.
+    debugString(area_, "Object", "Q\n-\x1b[1m\x7f\xc3\xa9", "mod.cpp", 77);
+    debugFixedLenChar(area_, "Field", "a\rb\n\tc", 6, "mod.cpp", 77);
     std::string h = Head;
     EXPECT_EQ(DebugFileText(), h + "Start:\t\n" + h + "Name:\tQM1\n" + h + "Nothing:\t(null)\n" + h +
                                    "Int:\t-5\n" + h + "Unsigned:\t4294967295\n" + h + "Int64:\t-9000000000\n" + h +
                                    "Uint64:\t18000000000\n" + h + "Double:\t1.500000\n" + h + "Fixed:\tab\n" + h +
-                                   "Hex:\t00AB\n");
+                                   "Hex:\t00AB\n" + h + "Object:\tQ.-.[1m.\xc3\xa9\n" + h + "Field:\ta.b..c\n");
 }
 
 TEST_F(DebugLog, HexDumpFoldsRepeatedRows) {

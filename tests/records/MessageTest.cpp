@@ -125,6 +125,19 @@ TEST_F(Messages, InsertedTextIsNeverFilledAgain) {
                   std::to_string(ENOENT) + ").\n");
 }
 
+TEST_F(Messages, InsertedTextsStayInTheirLine) {
+    jwtest::CaptureArea capture;
+    CommonArea* area = capture.Area();
+    CopyText(area->ProcessName, sizeof area->ProcessName, "p\nq\x1b[1m");
+    EXPECT_EQ(Build(area, 2011, 0, {"x\r\ny\x7f\xc3\xa9"}, false),
+              std::string(MessageTime) + "  [p.q.[1m] " + Ids() + " Msg2011: Invalid parameter \"x..y.\xc3\xa9\"\n");
+    // The catalogue's own line feeds stay.
+    EXPECT_EQ(UtilityLine(1001, ENOENT, {"/dir/a\nb", "open"}),
+              "File I/O error. \n  File      : /dir/a.b\n  Operation : open\n"
+              "  Result    : ENOENT - No such file or directory (" +
+                  std::to_string(ENOENT) + ").\n");
+}
+
 TEST_F(Messages, MissingAndExtraArguments) {
     // Filling stops when the arguments run out: the placeholder stays.
     EXPECT_EQ(UtilityLine(2, 0, {"a"}), "a[$2s]\n");

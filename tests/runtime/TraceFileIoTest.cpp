@@ -2,12 +2,13 @@
 // files, closing, renaming and the compression command.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
-#include <cerrno>
-#include <chrono>
 #include <string>
 #include <thread>
 
@@ -447,20 +448,65 @@ std::string WaitForFile(const std::string& path) {
     return ReadFile(path);
 }
 
-TEST_F(TraceFileIoTest, CompressCommandGetsTheQuotedPathOfTheRenamedFile) {
-    // A program name that would change an unquoted command line.
-    CopyText(area_->ProcessName, sizeof area_->ProcessName, "a'b$(touch PWNED);c");
+// True when the calling process has no child at all, running or ended.
+bool NoChildLeft() {
+    errno = 0;
+    return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
+
+TEST_F(TraceFileIoTest, CompressCommandGetsThePathOfTheRenamedFileAsOneArgumentInEveryForm) {
+    // Program names that would run commands if a shell parsed the path.
+    struct Case {
+        const char* program;
+        const char* operand;  // what the command is given in place of the path
+        const char* suffix;   // what the command adds to the path in the same word
+    };
+    const Case cases[] = {
+        {"a'b$(touch PWNED);c", "$", ""},
+        {"x$(touch${IFS}PWNED)'`touch${IFS}TICKED`\";y", "$", ""},
+        {"x$(touch${IFS}PWNED)'`touch${IFS}TICKED`\";y", "\"$\"", ""},
+        {"x$(touch${IFS}PWNED)'`touch${IFS}TICKED`\";y", "'$'", ""},
+        {"x$(touch${IFS}PWNED)'`touch${IFS}TICKED`\";y", "\"$.gz\"", ".gz"},
+        {"it's \"quoted\" ; `x` $HOME", "'$'", ""},
+        // A backslash before the "$" goes with it; an escaped quote opens
+        // nothing.
+        {"x$(touch${IFS}PWNED)", "\\$", ""},
+        {"x$(touch${IFS}PWNED)", "$\\\"", "\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " with " + c.operand);
+        TempDir dir;
+        CommonArea* area = jwtest::NewTestArea(dir.Path());
+        CopyText(area->ProcessName, sizeof area->ProcessName, c.program);
+        area->ParmValue.CompressFileSizeThreshold = 1;
+        // Each argument in angle brackets: two arguments would show as two.
+        const std::string out = dir.File("args.out");
+        const std::string command = "printf '<%s>' " + std::string(c.operand) + " > " + out;
+        CopyText(area->ParmValue.CompressCommand, sizeof area->ParmValue.CompressCommand, command.c_str());
+        ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
+        CloseAndCompressFile(area, nullptr);
+        EXPECT_TRUE(NoChildLeft());
+        const std::string expected = dir.File("jw_QM1_" + std::string(c.program) + "_1234_5_001.txt.txt");
+        EXPECT_EQ(WaitForFile(out), "<" + expected + c.suffix + ">");
+        EXPECT_TRUE(FileExists(expected));
+        for (const char* mark : {"PWNED", "TICKED"}) {
+            EXPECT_FALSE(FileExists(dir.File(mark))) << mark;
+            EXPECT_FALSE(FileExists(mark)) << mark;
+        }
+        jwtest::FreeTestArea(area);
+    }
+}
+
+TEST_F(TraceFileIoTest, ACompressCommandThatSleepsDoesNotHoldUpTheClose) {
     area_->ParmValue.CompressFileSizeThreshold = 1;
-    std::string out = Path("args.out");
-    std::string command = "printf '%s|' $ > " + out;
-    CopyText(area_->ParmValue.CompressCommand, sizeof area_->ParmValue.CompressCommand, command.c_str());
+    CopyText(area_->ParmValue.CompressCommand, sizeof area_->ParmValue.CompressCommand,
+             "sleep 30; gzip $");
     OpenFirst();
+    const auto start = std::chrono::steady_clock::now();
     CloseAndCompressFile(area_, nullptr);
-    std::string expected = Path("jw_QM1_a'b$(touch PWNED);c_1234_5_001.txt.txt");
-    EXPECT_EQ(WaitForFile(out), expected + "|");
-    EXPECT_TRUE(FileExists(expected));
-    EXPECT_FALSE(FileExists(Path("PWNED")));
-    EXPECT_FALSE(FileExists("PWNED"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(NoChildLeft());
+    EXPECT_TRUE(FileExists(Path(std::string(Base) + "001.txt.txt")));
 }
 
 TEST_F(TraceFileIoTest, SmallFileIsNotCompressed) {
@@ -474,11 +520,9 @@ TEST_F(TraceFileIoTest, SmallFileIsNotCompressed) {
 
 TEST_F(TraceFileIoTest, CommandTooLongIsNotRunAtAll) {
     area_->ParmValue.CompressFileSizeThreshold = 1;
-    // Short enough to be a setting, too long once each "$" holds the path.
-    std::string command = "touch " + Path("ran");
-    for (int i = 0; i < 20; ++i) {
-        command += " $";
-    }
+    // Short enough to be a setting, too long once each "$" in single
+    // quotes has become the quoted reference to the path.
+    std::string command = "touch " + Path("ran") + " '" + std::string(120, '$') + "'";
     CopyText(area_->ParmValue.CompressCommand, sizeof area_->ParmValue.CompressCommand, command.c_str());
     OpenFirst();
     CloseAndCompressFile(area_, nullptr);

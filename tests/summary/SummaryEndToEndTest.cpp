@@ -165,6 +165,44 @@ TEST(SummaryEndToEndTest, JwsumapiCountsXaCallsAsTheExitDoes) {
     }
 }
 
+TEST(SummaryEndToEndTest, AnObjectNameThatLooksLikeARecordLeavesTheSequenceNumbersAlone) {
+    // Record separator, sequence line and record start in one object name.
+    const std::string evil = "EVIL\n-\n|--- Seq # : 999 ---\n<ZKDISC";
+    const std::string shown = "EVIL.-.|--- Seq # : 999 ---.<ZKDISC";
+    for (const char* parameters : {"ShowZkVersion = no\n", "ShowZkVersion = no\nShowSummaryOnly = yes\n"}) {
+        SCOPED_TRACE(parameters);
+        sumtest::ExitTracer tracer(parameters);
+        {
+            auto connection = tracer.Connect(5);  // ZKCONNX: 1
+            zksim::Bytes od = zksim::MakeObjectDesc(evil);
+            connection->Open(od, 0x2010, 0x0101);  // 2
+            connection->Close(0x0101, 0);           // 3
+            connection->Disc();                     // 4
+            connection->End();
+        }
+        ASSERT_EQ(tracer.TraceFiles().size(), 1u);
+        jwtest::TempDir bin;
+        const std::string program = InstallWithReformat(bin, "jwsumapi");
+        const std::string output = tracer.Dir().File("report.out");
+        sumtest::RunResult run = sumtest::RunProgram({program, tracer.TraceFiles()[0], "-o", output});
+        ASSERT_EQ(run.Status, 0) << run.Output;
+        const std::string report = jwtest::ReadFile(output);
+        // Four calls, each with its own sequence number.
+        std::vector<std::string> calls;
+        for (const std::string& line : jwtest::SplitLines(report)) {
+            if (line.size() > 52 && line.compare(0, 5, "   1 ") == 0 && line.compare(13, 2, " [") == 0) {
+                calls.push_back(line.substr(5, 8) + line.substr(44, 8));
+            }
+        }
+        EXPECT_EQ(calls, (std::vector<std::string>{"       1ZKCONNX ", "       2ZKOPEN  ", "       3ZKCLOSE ",
+                                                   "       4ZKDISC  "}))
+            << report;
+        const std::vector<std::string> opens = CallLines(report, "ZKOPEN");
+        ASSERT_EQ(opens.size(), 1u) << report;
+        EXPECT_EQ(opens[0].substr(78, shown.size()), shown) << opens[0];
+    }
+}
+
 TEST(SummaryEndToEndTest, JwsumchlListsAChannelTraceThroughTheReformatUtility) {
     jwtest::TempDir dir;
     const std::string data = dir.File("chl");

@@ -326,13 +326,30 @@ TEST(WindowsCommandLine, QuotingInTheStandardForm) {
 }
 
 TEST(WindowsCommandLine, CompressCommandReplacesEachDollarByTheQuotedPath) {
-    char out[1200];
-    ASSERT_EQ(BuildWindowsCompressCommand(out, sizeof out, "gzip -9 $", "tr\\jw_a_001.txt.txt"), 0);
-    EXPECT_STREQ(out, "gzip -9 \"tr\\jw_a_001.txt.txt\"");
-    ASSERT_EQ(BuildWindowsCompressCommand(out, sizeof out, "pack $ $.log", "x"), 0);
-    EXPECT_STREQ(out, "pack \"x\" \"x\".log");
-    ASSERT_EQ(BuildWindowsCompressCommand(out, sizeof out, "nothing", "x"), 0);
-    EXPECT_STREQ(out, "nothing");
+    struct Case {
+        const char* pattern;
+        const char* path;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"gzip -9 $", "tr\\jw_a_001.txt.txt", "gzip -9 \"tr\\jw_a_001.txt.txt\""},
+        {"pack $ $.log", "x", "pack \"x\" \"x\".log"},
+        {"nothing", "x", "nothing"},
+        // A "$" the operator has put in double quotes is not quoted again.
+        {"rec.exe \"$\"", "my dir\\jw_a.txt.txt", "rec.exe \"my dir\\jw_a.txt.txt\""},
+        {"rec.exe \"$.gz\" -o \"$\"", "a b", "rec.exe \"a b.gz\" -o \"a b\""},
+        // An escaped quote opens or closes nothing.
+        {"rec.exe \"x\\\"$\"", "a b", "rec.exe \"x\\\"a b\""},
+        {"rec.exe \\\"$", "a b", "rec.exe \\\"\"a b\""},
+        // Backslashes of the path before a closing quote are doubled.
+        {"rec.exe \"$\"", "d\\", "rec.exe \"d\\\\\""},
+        {"rec.exe $", "d\\", "rec.exe \"d\\\\\""},
+    };
+    for (const Case& c : cases) {
+        char out[1200];
+        ASSERT_EQ(BuildWindowsCompressCommand(out, sizeof out, c.pattern, c.path), 0) << c.pattern;
+        EXPECT_STREQ(out, c.command) << c.pattern;
+    }
 }
 
 TEST(WindowsCommandLine, ACommandOver899CharactersIsNeverBuilt) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -113,18 +114,22 @@ protected:
     }
     void TearDown() override { _putenv_s("PATH", savedPath_.c_str()); }
 
-    // Runs the sample application with the given parameter file; the
-    // exit's directory is dir. Returns zksim's exit status.
+    // Runs the sample application with the given parameter file (and
+    // application name, when one is given); the exit's directory is dir.
+    // Returns zksim's exit status.
     int Run(const ScratchDir& dir, const std::string& parameters, int messages = 3,
-            const std::string& function = "jwEntry") {
+            const std::string& function = "jwEntry", const std::string& applName = "") {
         WriteBytes(dir.File("jw.def"), parameters);
         WriteBytes(dir.File("qm.ini"), "ApiExitLocal:\n"
                                        "   Name=TraceExit\n"
                                        "   Function=" + function + "\n"
                                        "   Module=" + wintest::BinaryDirectory() + "\\jw0trc64.dll\n"
                                        "   Data=" + dir.Path() + "\n");
-        return wintest::RunProgram(wintest::BinaryDirectory() + "\\zksim.exe",
-                                   {"-f", dir.File("qm.ini"), "-n", std::to_string(messages)});
+        std::vector<std::string> arguments = {"-f", dir.File("qm.ini"), "-n", std::to_string(messages)};
+        if (!applName.empty()) {
+            arguments.insert(arguments.end(), {"-a", applName});
+        }
+        return wintest::RunProgram(wintest::BinaryDirectory() + "\\zksim.exe", arguments);
     }
 
     // The one trace file of a run whose name ends with suffix.
@@ -284,6 +289,42 @@ bool WaitForFile(const std::string& path) {
     return false;
 }
 
+TEST_F(SampleRun, ProgramNameGivesAFileNameInTheExitDirectory) {
+    struct Case {
+        const char* applName;
+        const char* fileProgram;  // the program's part of the file name; "": none written
+    };
+    const Case cases[] = {
+        {"x/../../../name", "name"},
+        {"C:\\apps\\v*", "v_"},
+        {"D:app:1?<>|x", "D_app_1____x"},
+        {"a\x1b[1m\tb", "a_[1m_b"},
+        {"x$(id)`id`;'z", "x$(id)`id`;'z"},
+        // The queue manager's stop command, named with either separator.
+        {"C:/zk/bin/endzkm.exe", ""},
+        {"C:\\zk\\bin\\endzkm.exe", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.applName);
+        ScratchDir dir("jwname");
+        ASSERT_EQ(Run(dir, "ShowZkVersion = no\n", 1, "jwEntry", c.applName), 0);
+        std::vector<std::string> traces;
+        for (const std::string& name : dir.Files()) {
+            if (name.rfind("jw_", 0) == 0) {
+                traces.push_back(name);
+            }
+        }
+        if (c.fileProgram[0] == '\0') {
+            EXPECT_TRUE(traces.empty());
+            continue;
+        }
+        ASSERT_EQ(traces.size(), 1u);
+        const std::string prefix = "jw_QM1_" + std::string(c.fileProgram) + "_";
+        EXPECT_EQ(traces[0].rfind(prefix, 0), 0u) << traces[0];
+        EXPECT_EQ(traces[0].substr(traces[0].size() - 8), "_001.txt") << traces[0];
+    }
+}
+
 TEST_F(SampleRun, CompressCommandGetsItsOptionAndTheQuotedPathWithASecondTxt) {
     ScratchDir dir("jwcmp");
     ASSERT_EQ(Run(dir,
@@ -298,6 +339,77 @@ TEST_F(SampleRun, CompressCommandGetsItsOptionAndTheQuotedPathWithASecondTxt) {
     ASSERT_TRUE(WaitForFile(path + ".args"));
     EXPECT_EQ(FileBytes(path + ".args"), "-9\n" + path + "\n");
     EXPECT_TRUE(FileBytes(dir.File(name.substr(0, name.size() - 4))).empty());
+}
+
+TEST_F(SampleRun, CompressCommandGetsThePathAsOneArgumentInEveryForm) {
+    struct Case {
+        std::string command;
+        std::string before;  // the arguments before the path, PATH standing for it
+    };
+    const Case cases[] = {
+        {"jwargsrecorder.exe $", ""},
+        {"jwargsrecorder.exe \"$\"", ""},
+        {"jwargsrecorder.exe -o \"$.gz\" \"$\"", "-o\nPATH.gz\n"},
+        // Named with a directory: started as given.
+        {wintest::BinaryDirectory() + "\\jwargsrecorder.exe -9 $", "-9\n"},
+    };
+    // A program name that a command interpreter would act on.
+    const std::string program = "x$(id)`id`;'z&y";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ScratchDir dir("jwform");
+        ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = " + c.command + "\n",
+                      12, "jwEntry", program),
+                  0);
+        std::string name;
+        for (const std::string& file : dir.Files()) {
+            if (file.rfind("jw_QM1_" + program + "_", 0) == 0 && file.size() > 12 &&
+                file.compare(file.size() - 12, 12, "_001.txt.txt") == 0) {
+                name = file;
+            }
+        }
+        ASSERT_FALSE(name.empty()) << "the closed trace was not handed to the command";
+        const std::string path = dir.File(name);
+        ASSERT_TRUE(WaitForFile(path + ".args"));
+        EXPECT_EQ(FileBytes(path + ".args"), Replace(c.before, "PATH", path) + path + "\n");
+    }
+}
+
+TEST_F(SampleRun, ACompressProgramOnlyInTheCurrentDirectoryIsNotStarted) {
+    const std::string copy = "jwcwdrecorder.exe";
+    WriteBytes(copy, FileBytes(wintest::BinaryDirectory() + "\\jwargsrecorder.exe"));
+    ASSERT_FALSE(FileBytes(copy).empty());
+    ScratchDir dir("jwcwd");
+    const int status =
+        Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = jwcwdrecorder.exe $\n", 12);
+    std::remove(copy.c_str());
+    ASSERT_EQ(status, 0);
+    std::string name = TraceFile(dir, "_001.txt.txt");
+    ASSERT_FALSE(name.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(FileBytes(dir.File(name) + ".args").empty());
+    std::string errors;
+    for (const std::string& file : dir.Files()) {
+        if (file.rfind("jw_apiexit_error_", 0) == 0) {
+            errors += FileBytes(dir.File(file));
+        }
+    }
+    EXPECT_NE(errors.find("Msg3028: Trace file compression error.  Compress command string : jwcwdrecorder.exe \"" +
+                          dir.File(name) + "\"   Result : ERROR_FILE_NOT_FOUND (2)."),
+              std::string::npos)
+        << errors;
+}
+
+TEST_F(SampleRun, ACompressCommandThatRunsLongDoesNotHoldUpTheDisconnect) {
+    ScratchDir dir("jwslow");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = jwslowcommand.exe 30 $\n",
+                  12),
+              0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(TraceFile(dir, "_001.txt.txt").empty());
+    // The command would outlive the test by half a minute.
+    wintest::RunProgram("C:\\windows\\system32\\taskkill.exe", {"/F", "/IM", "jwslowcommand.exe"});
 }
 
 TEST_F(SampleRun, ACompressCommandThatCannotStartIsReportedWithTheSystemError) {
