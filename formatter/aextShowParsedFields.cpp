@@ -48,6 +48,13 @@ bool AllZero(const unsigned char* bytes, std::int32_t length) {
 
 }  // namespace
 
+std::size_t AddDisplayCharacterImage(const CodeRangeMap& map, CharacterImageState* state, const void* data,
+                                     std::size_t length, char* out) {
+    const std::size_t written = AddCharacterImage(map, state, data, length, out);
+    CopyShown(out, out, written);
+    return written;
+}
+
 // ---- byte order ------------------------------------------------------------------
 
 std::int32_t ZklongValueRegardingEncoding(std::int32_t value, std::int32_t encoding) {
@@ -272,7 +279,8 @@ void ShowParsedHexValueSingleLine(CommonArea* area, const char* name, const void
     for (std::int32_t start = 0; start < length; start += Slice) {
         const std::int32_t count = length - start < Slice ? length - start : Slice;
         WriteTraceDataLength(area, image,
-                             AddCharacterImage(area->CodeRange, &state, bytes + start, static_cast<std::size_t>(count), image));
+                             AddDisplayCharacterImage(area->CodeRange, &state, bytes + start, static_cast<std::size_t>(count),
+                                                      image));
     }
     WriteTraceDataLength(area, image, EndCharacterImage(&state, image));
     WriteTraceDataLength(area, "]\n", 2);

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "aextCommonArea.h"
+#include "aextPutTraceData.h"
 #include "aextTableTypes.h"
 #include "aextZkImage.h"
 
@@ -23,6 +24,13 @@ std::int32_t ZklongValueRegardingEncoding(std::int32_t value, std::int32_t encod
 std::int64_t ZkInt64ValueRegardingEncoding(std::int64_t value, std::int32_t encoding);
 
 // ---- value writers ---------------------------------------------------------
+// The character image of bytes in a parsed display line: as the dumps show
+// them by the display CCSID's shapes (AddCharacterImage), except that the
+// byte 0x7F, which some shapes admit, is shown as '.' like every control
+// byte, so that a display line holds text alone.
+std::size_t AddDisplayCharacterImage(const CodeRangeMap& map, CharacterImageState* state, const void* data,
+                                     std::size_t length, char* out);
+
 constexpr std::size_t FieldNameWidth = 25;
 // "|> ", the name in 25 characters and ": ": the width of a field prefix.
 constexpr std::size_t FieldPrefixWidth = 30;

@@ -7,6 +7,7 @@
 
 #include "aextPutTraceData.h"
 #include "aextShowParsed.h"
+#include "aextShowParsedFields.h"
 #include "aextTraceFileIo.h"
 
 namespace {
@@ -54,7 +55,7 @@ void ShowTextStringDataRegardingMaximumLrecl(CommonArea* area, std::int32_t inde
             WriteTraceDataLength(area, line, used);
             used = start;
         }
-        used += AddCharacterImage(area->CodeRange, &state, bytes + i, 1, line + used);
+        used += AddDisplayCharacterImage(area->CodeRange, &state, bytes + i, 1, line + used);
     }
     // Bytes of a character left unfinished at the end are not shown.
     if (used > start) {

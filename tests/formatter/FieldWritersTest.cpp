@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FormatterTestSupport.h"
+#include "aextShowParsed.h"
 #include "aextShowParsedFields.h"
 
 using formattertest::Capture;
@@ -187,6 +188,18 @@ TEST(FieldWriters, HexadecimalValueInDoubleByteCcsid) {
          Field("Id", "4182  [A.]") + "\n"},
     };
     RunCases(cases, 932);
+}
+
+// A display CCSID whose shapes admit the byte 0x7F (1208 among them) still
+// shows it as '.' in a display line, as every control byte.
+TEST(FieldWriters, DelIsShownAsADotWhateverTheCcsid) {
+    const WriterCase cases[] = {
+        {"hexadecimal value", [](CommonArea* a) { ShowParsedHexValueSingleLine(a, "Id", "A\x7F\x1B", 3, false); },
+         Field("Id", "417F1B  [A..]") + "\n"},
+        {"wrapped text", [](CommonArea* a) { ShowTextStringDataRegardingMaximumLrecl(a, 2, "A\x7F" "B\n", 4); },
+         "|>   A.B.\n"},
+    };
+    RunCases(cases, 1208);
 }
 
 TEST(FieldWriters, UnknownAttributeReport) {
