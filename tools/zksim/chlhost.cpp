@@ -122,6 +122,12 @@ void ExitInstance::Term() {
 
 void ExitInstance::Invoke(ZkInt exitReason, unsigned char* buffer, std::size_t watched, ZkInt dataLength,
                           ZkInt agentBufferLength) {
+    // An exit library that could not be loaded has no entry point: nothing
+    // is called through a null address.
+    if (entry_ == nullptr) {
+        violations_.push_back("no exit entry point: the library was not loaded");
+        return;
+    }
     ZkSetInt32(parms_.data(), ZkCxp::ExitReason, exitReason);
     const Bytes parmsBefore = parms_;
     const Bytes definitionBefore = *definition_;

@@ -146,6 +146,13 @@ Connection::~Connection() {
 }
 
 ZkInt Connection::Start() {
+    // An exit library that could not be loaded has no entry point: the
+    // connection is refused, as the queue manager refuses one whose exit
+    // it cannot load, instead of calling through a null address.
+    if (exit_.Entry() == nullptr) {
+        violations_.push_back("no exit entry point: the library was not loaded");
+        return ZKXCC_FAILED;
+    }
     std::uint32_t processId = identity_.ProcessId != 0 ? identity_.ProcessId : HostProcessId();
     std::uint32_t threadId = identity_.ThreadId != 0 ? identity_.ThreadId : HostThreadId();
     ZkSetInt32(axc_, ZkAxc::ProcessId, static_cast<ZkInt>(processId));
