@@ -35,18 +35,6 @@ constexpr ZkInt Queue = 0x0101;
 constexpr ZkInt Managed = 0x0201;
 constexpr ZkInt Subscription = 0x0301;
 
-// Every byte below 0x20 but the line feed, and 0x7F, that a text holds.
-std::string StrayBytes(const std::string& text) {
-    std::string stray;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && c != '\n') || byte == 0x7F) {
-            stray += c;
-        }
-    }
-    return stray;
-}
-
 bool HasLine(const std::string& text, const std::string& line) {
     return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }
@@ -97,7 +85,7 @@ TEST_P(NamesInLines, FullTraceAndAlertKeepEveryNameInItsLine) {
         std::string trace;
         std::string alert;
         RunApplication(c, "ShowZkVersion = no\n", &trace, &alert);
-        EXPECT_EQ(StrayBytes(trace), "");
+        EXPECT_EQ(jwtest::StrayBytes(trace), "");
         const std::string qmgr = "QM" + c.Shown;
         for (const std::string& line :
              {"|  Program name       : P" + c.Shown, "|  Appl/Channel name  : /opt/P" + c.Shown,
@@ -123,7 +111,7 @@ TEST_P(NamesInLines, SummaryOnlyLinesKeepEveryNameInItsColumn) {
         std::string trace;
         std::string alert;
         RunApplication(c, "ShowZkVersion = no\nShowSummaryOnly = yes\n", &trace, &alert);
-        EXPECT_EQ(StrayBytes(trace), "");
+        EXPECT_EQ(jwtest::StrayBytes(trace), "");
         // After the initialization record and the column header, one line
         // per call.
         const std::vector<std::string> lines = jwtest::SplitLines(trace.substr(trace.find("\n-\n") + 1));

@@ -163,18 +163,6 @@ TEST_F(DetailRecordTest, SegmentsOfOneMessageNameItsQueue) {
     EndChannel();
 }
 
-// Every byte below 0x20 but the line feed, and 0x7F, that a text holds.
-std::string StrayBytes(const std::string& text) {
-    std::string stray;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && c != '\n') || byte == 0x7F) {
-            stray += c;
-        }
-    }
-    return stray;
-}
-
 TEST_F(DetailRecordTest, AnObjectNameFromThePeerStaysInItsLine) {
     StartChannel(WithoutDisplays);
     // A record separator, a sequence line and a record start, an escape
@@ -187,7 +175,7 @@ TEST_F(DetailRecordTest, AnObjectNameFromThePeerStaysInItsLine) {
     // The put names its object by the handle the reply gave.
     send_->Flow(ZKXR_XMIT, ClientFlow(peer_, ZKSEG_PUT, 0, 0, 7, Bytes(16, 0)));
     const std::string text = NewRecords();
-    EXPECT_EQ(StrayBytes(text), "");
+    EXPECT_EQ(jwtest::StrayBytes(text), "");
     std::vector<std::string> objectLines;
     std::size_t sequenceLines = 0;
     for (const std::string& line : chltest::WithoutDumpRows(text)) {
@@ -503,7 +491,7 @@ TEST_F(SenderSummaryTest, NamesOfTheTail) {
         seen = text.size();
         EXPECT_EQ(line.substr(39, 23), "CHANNEL_SEND_EXIT      ");
         EXPECT_EQ(line.substr(62, 10), "none      ");
-        EXPECT_EQ(StrayBytes(text), "");
+        EXPECT_EQ(jwtest::StrayBytes(text), "");
         EXPECT_EQ(line.substr(93, c.queue.size()), c.queueShown.empty() ? c.queue : c.queueShown);
         EXPECT_EQ(line.substr(c.qmgrAt - 1, c.qmgr.size()), c.qmgrShown.empty() ? c.qmgr : c.qmgrShown);
         EXPECT_EQ(line.substr(c.msgIdAt - 1), "4944" + std::string(44, '0'));

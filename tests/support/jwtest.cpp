@@ -181,6 +181,17 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+std::string StrayBytes(const std::string& text) {
+    std::string stray;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n') || byte == 0x7F) {
+            stray += c;
+        }
+    }
+    return stray;
+}
+
 std::string MaskTimes(const std::string& text) {
     static const std::regex stamp(R"(\[\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\])");
     return std::regex_replace(text, stamp, "[TIME]");

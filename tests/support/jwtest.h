@@ -76,6 +76,9 @@ bool FileExists(const std::string& path);
 // Names of the entries of a directory (without "." and ".."), sorted.
 std::vector<std::string> ListDir(const std::string& directory);
 std::vector<std::string> SplitLines(const std::string& text);
+// Every byte below 0x20 but the line feed, and 0x7F, that a text holds:
+// what a line written from outside text must never carry.
+std::string StrayBytes(const std::string& text);
 
 // Replaces time stamps "[YYYY/MM/DD hh:mm:ss.uuuuuu]" by "[TIME]".
 std::string MaskTimes(const std::string& text);
