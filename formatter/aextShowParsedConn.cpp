@@ -5,9 +5,9 @@
 //
 // All of them are read in the area's word width, through the layout rows
 // of zkStructures.h: in host byte order in the exits, in the order their
-// Version shows when rebuilt from a trace (ZkStructureImage). Fields of version 1 are shown whatever the Version
-// says; a newer field only when the Version brings it and its bytes are
-// all in the image. No password is ever shown: a password field shows one
+// Version shows when rebuilt from a trace (ZkStructureImage). Fields of
+// version 1 are shown whatever the Version says; a newer field only when
+// the Version brings it and its bytes are all in the image. No password is ever shown: a password field shows one
 // asterisk per byte when it holds anything but blanks and zero bytes, and
 // the password of the security parameters is not even read.
 #include <cstdint>

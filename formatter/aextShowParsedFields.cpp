@@ -278,9 +278,9 @@ void ShowParsedHexValueSingleLine(CommonArea* area, const char* name, const void
     char image[Slice + 8];
     for (std::int32_t start = 0; start < length; start += Slice) {
         const std::int32_t count = length - start < Slice ? length - start : Slice;
-        WriteTraceDataLength(area, image,
-                             AddDisplayCharacterImage(area->CodeRange, &state, bytes + start, static_cast<std::size_t>(count),
-                                                      image));
+        const std::size_t written =
+            AddDisplayCharacterImage(area->CodeRange, &state, bytes + start, static_cast<std::size_t>(count), image);
+        WriteTraceDataLength(area, image, written);
     }
     WriteTraceDataLength(area, image, EndCharacterImage(&state, image));
     WriteTraceDataLength(area, "]\n", 2);

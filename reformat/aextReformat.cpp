@@ -532,35 +532,38 @@ void FinishLine(CommonArea* area, ReformatContext* context, bool write) {
     }
 }
 
+// The next line of the input into out (ReformatLineSize bytes), after the
+// rest of the line before it; continues is set when the line goes on
+// beyond what was read of it. As ReadLinePiece, after message 1001 for a
+// failed read.
+int ReadNextLine(ReformatContext* context, char* out, std::uint8_t* continues) {
+    FinishLine(nullptr, context, false);
+    bool complete = true;
+    const int result = ReadLinePiece(context->InputStream, out, ReformatLineSize, &complete);
+    if (result < 0) {
+        ReportReadFailure(context);
+    }
+    *continues = result == 1 && !complete ? 1 : 0;
+    return result;
+}
+
 }  // namespace
 
 bool ReadReformatLine(ReformatContext* context) {
-    FinishLine(nullptr, context, false);
     if (context->NextLineHeldFlag) {
+        FinishLine(nullptr, context, false);
         context->NextLineHeldFlag = 0;
         std::memcpy(context->Line, context->NextLine, sizeof context->Line);
         context->LineContinuesFlag = context->NextLineContinuesFlag;
         return context->NextLineState == 1;
     }
-    bool complete = true;
-    const int result = ReadLinePiece(context->InputStream, context->Line, sizeof context->Line, &complete);
-    if (result < 0) {
-        ReportReadFailure(context);
-    }
-    context->LineContinuesFlag = result == 1 && !complete ? 1 : 0;
-    return result == 1;
+    return ReadNextLine(context, context->Line, &context->LineContinuesFlag) == 1;
 }
 
 const char* PeekReformatLine(ReformatContext* context) {
     if (!context->NextLineHeldFlag) {
-        FinishLine(nullptr, context, false);
-        bool complete = true;
-        const int result = ReadLinePiece(context->InputStream, context->NextLine, sizeof context->NextLine, &complete);
-        if (result < 0) {
-            ReportReadFailure(context);
-        }
-        context->NextLineState = static_cast<std::int8_t>(result);
-        context->NextLineContinuesFlag = result == 1 && !complete ? 1 : 0;
+        context->NextLineState =
+            static_cast<std::int8_t>(ReadNextLine(context, context->NextLine, &context->NextLineContinuesFlag));
         context->NextLineHeldFlag = 1;
     }
     return context->NextLineState == 1 ? context->NextLine : nullptr;

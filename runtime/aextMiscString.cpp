@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "aextLineWriter.h"
 #include "aextRuntimeTables.h"
 #include "zkExit.h"
 
@@ -203,8 +204,8 @@ void TranslateProgramNameToFileName(char* text) {
     constexpr std::string_view Unfit = "/";
 #endif
     for (char* c = text; *c != '\0'; ++c) {
-        const auto byte = static_cast<unsigned char>(*c);
-        if (byte < 0x20 || byte == 0x7F || Unfit.find(*c) != std::string_view::npos) {
+        // The bytes a line would not show as themselves, and the unfit ones.
+        if (ShownByte(*c) != *c || Unfit.find(*c) != std::string_view::npos) {
             *c = '_';
         }
     }

@@ -150,7 +150,7 @@ int MakeWorkDirectory(WorkDirectory* work, const char* outputName) {
     work->Path[0] = '\0';
     bool fits = std::strlen(outputName) < sizeof pattern - 20;
     if (!fits || SysMakeUniqueDirectory(pattern) != 0) {
-        int error = fits ? errno : -1;
+        int error = fits ? SysLastError() : -1;
         // No directory to make it in: the output cannot be opened either.
         bool noDirectory = error == ENOENT || error == ENOTDIR;
         PutMessage(nullptr, 1001, error, noDirectory ? outputName : pattern, noDirectory ? "open" : "mkdir");

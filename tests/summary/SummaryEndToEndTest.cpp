@@ -33,6 +33,16 @@ std::string InstallWithReformat(const jwtest::TempDir& dir, const std::string& n
     return program;
 }
 
+// Runs the summary utility on a trace into report.out beside it: the run's
+// result, and the report in *report.
+sumtest::RunResult Summarise(const std::string& program, const sumtest::ExitTracer& tracer, const std::string& trace,
+                             std::string* report) {
+    const std::string output = tracer.Dir().File("report.out");
+    sumtest::RunResult run = sumtest::RunProgram({program, trace, "-o", output});
+    *report = jwtest::ReadFile(output);
+    return run;
+}
+
 // The call lines of a report whose verb is the one given.
 std::vector<std::string> CallLines(const std::string& report, const std::string& verb) {
     std::vector<std::string> found;
@@ -83,12 +93,11 @@ TEST(SummaryEndToEndTest, JwsumapiReadsAFullTraceThroughTheReformatUtility) {
     ASSERT_EQ(tracer.TraceFiles().size(), 1u);
     jwtest::TempDir bin;
     const std::string program = InstallWithReformat(bin, "jwsumapi");
-    const std::string output = tracer.Dir().File("report.out");
-    sumtest::RunResult run = sumtest::RunProgram({program, tracer.TraceFiles()[0], "-o", output});
+    std::string report;
+    sumtest::RunResult run = Summarise(program, tracer, tracer.TraceFiles()[0], &report);
     ASSERT_EQ(run.Status, 0) << run.Output;
     EXPECT_NE(run.Output.find("*** Reformat Trace Utility (" + Width + "-bit version)"), std::string::npos)
         << run.Output;
-    const std::string report = jwtest::ReadFile(output);
 
     std::vector<std::string> puts = CallLines(report, "ZKPUT");
     ASSERT_EQ(puts.size(), 2u) << report;
@@ -146,10 +155,9 @@ TEST(SummaryEndToEndTest, JwsumapiCountsXaCallsAsTheExitDoes) {
         }
         ASSERT_EQ(tracer.TraceFiles().size(), 1u);
         const std::string trace = tracer.TraceFiles()[0];
-        const std::string output = tracer.Dir().File("report.out");
-        sumtest::RunResult run = sumtest::RunProgram({program, trace, "-o", output});
+        std::string report;
+        sumtest::RunResult run = Summarise(program, tracer, trace, &report);
         ASSERT_EQ(run.Status, 0) << run.Output;
-        const std::string report = jwtest::ReadFile(output);
 
         // Every row of jwsumapi's table is the exit's own, times included.
         const std::map<std::string, std::string> exitRows =
@@ -183,10 +191,9 @@ TEST(SummaryEndToEndTest, AnObjectNameThatLooksLikeARecordLeavesTheSequenceNumbe
         ASSERT_EQ(tracer.TraceFiles().size(), 1u);
         jwtest::TempDir bin;
         const std::string program = InstallWithReformat(bin, "jwsumapi");
-        const std::string output = tracer.Dir().File("report.out");
-        sumtest::RunResult run = sumtest::RunProgram({program, tracer.TraceFiles()[0], "-o", output});
+        std::string report;
+        sumtest::RunResult run = Summarise(program, tracer, tracer.TraceFiles()[0], &report);
         ASSERT_EQ(run.Status, 0) << run.Output;
-        const std::string report = jwtest::ReadFile(output);
         // Four calls, each with its own sequence number.
         std::vector<std::string> calls;
         for (const std::string& line : jwtest::SplitLines(report)) {
