@@ -361,6 +361,9 @@ TEST_P(XaCalls, AlertAndSuppressionOfAnXaCallSeeNoObject) {
         {"PutAlertSuppress = *,*,*,AUDIT.*,*\n", true, false},
         {"PutAlertSuppress = *,*,*,AUDIT.Q,*\n", true, false},
         {"PutAlertSuppress = *,*,xa_commit,AUDIT.Q,*\n", true, true},
+        {"PutAlertSuppress = *,*,xa_commit,*,*\n", false, true},
+        {"PutAlertSuppress = *,*,XA_COMMIT,*,*\n", false, true},
+        {"PutAlertSuppress = *,*,xa_rollback,*,*\n", true, true},
         {"PutAlertSuppress = *,*,*,*,*\n", false, false},
     };
     const std::string xaAlert =

@@ -461,13 +461,18 @@ TEST_F(ParmFile, SuppressEntries) {
         {"PutAlertSuppress=2,2033,ZKGET,APP.QUEUE", false, 0, 0, 0, "", ""},
         {"PutAlertSuppress=2,2033,ZKGET,APP.QUEUE,", false, 0, 0, 0, "", ""},
         {"PutAlertSuppress=2,,ZKGET,APP.QUEUE,prog", false, 0, 0, 0, "", ""},
-        {"PutAlertSuppress=2,2033,xa_open,APP.QUEUE,prog", false, 0, 0, 0, "", ""},
+        {"PutAlertSuppress=-4,*,xa_commit,*,prog", true, -4, -1, 25, "*", "prog"},
+        {"PutAlertSuppress=-4,*,XA_COMMIT,*,prog", true, -4, -1, 25, "*", "prog"},
+        {"PutAlertSuppress=*,*,Ax_UnReg,*,*", true, -1, -1, 35, "*", "*"},
+        {"PutAlertSuppress=2,2033,xa_nothing,APP.QUEUE,prog", false, 0, 0, 0, "", ""},
         {"PutAlertSuppress=2,2033,ZKNOTHING,APP.QUEUE,prog", false, 0, 0, 0, "", ""},
         {"PutAlertSuppress=2,99999999999,ZKGET,APP.QUEUE,prog", false, 0, 0, 0, "", ""},
         {"ShowSummaryDataSuppress=0,0,ZKPUT,APP.QUEUE", true, 0, 0, 9, "APP.QUEUE", nullptr},
         {"ShowSummaryDataSuppress=*,*,*,*,ignored", true, -1, -1, -1, "*", nullptr},
         {"ShowSummaryDataSuppress=0,0,ZKPUT", false, 0, 0, 0, "", nullptr},
-        {"ShowSummaryDataSuppress=0,0,ax_reg,Q", false, 0, 0, 0, "", nullptr},
+        {"ShowSummaryDataSuppress=0,0,ax_reg,Q", true, 0, 0, 34, "Q", nullptr},
+        {"ShowSummaryDataSuppress=0,0,AX_REG,Q", true, 0, 0, 34, "Q", nullptr},
+        {"ShowSummaryDataSuppress=0,0,xa_,Q", false, 0, 0, 0, "", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
