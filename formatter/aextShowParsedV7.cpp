@@ -8,10 +8,9 @@
 // All these structures are read in the area's host byte order
 // (ZkHostOrderImage): the exits' own, or, for a structure rebuilt from a
 // trace, that of the machine that wrote it; the string descriptors inside
-// them in the order of their holder. Only
-// ZKSTS and ZKCBC have a second version, and only ZKSTS marks it with a
-// separator line; no display reports a version it does not know (the API
-// exit's dumps do).
+// them in the order of their holder. Only ZKSTS and ZKCBC have a second
+// version, and only ZKSTS marks it with a separator line; no display
+// reports a version it does not know (the API exit's dumps do).
 #include <algorithm>
 #include <cstring>
 

@@ -18,12 +18,10 @@
 #include "aextCommonArea.h"
 #include "zkStructures.h"
 
-// Integer encodings of the queue manager: the integer part of an Encoding.
-constexpr std::int32_t ZkEncodingIntegerNormal = 1;    // most significant byte first
-constexpr std::int32_t ZkEncodingIntegerReversed = 2;  // least significant byte first
+// The queue manager's native Encoding of a little-endian and of a
+// big-endian machine, and that of the machine the code runs on.
 constexpr std::int32_t ZkNativeEncodingLittleEndian = 546;
 constexpr std::int32_t ZkNativeEncodingBigEndian = 273;
-
 constexpr std::int32_t ZkBuildEncoding = kZkBigEndianHost ? ZkNativeEncodingBigEndian : ZkNativeEncodingLittleEndian;
 // The integer bit of the machine the code runs on.
 constexpr std::int32_t ZkBuildIntegerBit = ZkBuildEncoding & 0x3;
@@ -111,12 +109,11 @@ inline std::size_t ZkReadableLength(const void* data, std::int64_t length) {
     return data == nullptr || length <= 0 ? 0 : static_cast<std::size_t>(length);
 }
 
-// A structure read in the area's host byte order: so are every structure
-// with a Version but the five below (the connection, subscription, status
-// and callback structures) and the records without one. The exits read
-// their callers' live structures; the reformat utility keeps as the area's
-// host order that of the machine that wrote the record, as far as the
-// record's structures have told it.
+// A structure read in the area's host byte order: so are the connection,
+// subscription, status and callback structures and the records without a
+// Version. The exits read their callers' live structures so; the reformat
+// utility keeps as the area's host order that of the machine that wrote
+// the record, as far as the record's structures have told it.
 inline ZkImage ZkHostOrderImage(const CommonArea* area, const void* data, std::int64_t length) {
     return ZkImage{static_cast<const unsigned char*>(data), ZkReadableLength(data, length),
                    ZkEncodingIsReversed(AreaHostEncoding(area)), AreaLayoutWide(area)};
