@@ -3,7 +3,9 @@
 // Version 0, -1 and the lowest integer, its version-1 bytes ending where an
 // unreadable page begins, and traced with its parsed display. The exit
 // dumps exactly the version-1 bytes, reports no unknown version, and reads
-// nothing past them (a read past faults, with or without a sanitizer).
+// nothing past them (a read past faults, with or without a sanitizer). The
+// descriptors, the options and a transmission-queue header are read in host
+// byte order whatever their Version.
 #include <gtest/gtest.h>
 
 #include <climits>
