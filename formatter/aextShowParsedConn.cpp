@@ -4,8 +4,8 @@
 // the connection security parameters ZKCSP.
 //
 // All of them are read in the area's word width, through the layout rows
-// of zkStructures.h: in host byte order in the exits, in the order their
-// Version shows when rebuilt from a trace (ZkStructureImage). Fields of
+// of zkStructures.h, in the area's host byte order (ZkHostOrderImage): the
+// exits' own, or that of the machine that wrote a trace. Fields of
 // version 1 are shown whatever the Version says; a newer field only when
 // the Version brings it and its bytes are all in the image. No password is ever shown: a password field shows one
 // asterisk per byte when it holds anything but blanks and zero bytes, and
@@ -375,27 +375,27 @@ void ShowSecurityPassword(CommonArea* area, const ZkImage& csp) {
 }  // namespace
 
 void ShowParsedZkcno(CommonArea* area, const void* connectOptions, std::int64_t length) {
-    const ZkImage image = ZkStructureImage(area, connectOptions, length);
+    const ZkImage image = ZkHostOrderImage(area, connectOptions, length);
     ShowDisplayRows(area, image, ShownVersion(image.Int(ZkCno::Version)), "CNO", ConnectOptionRows);
 }
 
 void ShowParsedZkcd(CommonArea* area, const void* channelDefinition, std::int64_t length) {
-    const ZkImage image = ZkStructureImage(area, channelDefinition, length, ZkCd::Version);
+    const ZkImage image = ZkHostOrderImage(area, channelDefinition, length);
     ShowDisplayRows(area, image, ShownVersion(image.Int(ZkCd::Version)), "CD", ChannelDefinitionRows);
 }
 
 void ShowParsedZksco(CommonArea* area, const void* tlsOptions, std::int64_t length) {
-    const ZkImage image = ZkStructureImage(area, tlsOptions, length);
+    const ZkImage image = ZkHostOrderImage(area, tlsOptions, length);
     ShowDisplayRows(area, image, ShownVersion(image.Int(ZkSco::Version)), nullptr, TlsOptionRows);
 }
 
 void ShowParsedZkair(CommonArea* area, const void* authInfoRecord, std::int64_t length) {
-    const ZkImage image = ZkStructureImage(area, authInfoRecord, length);
+    const ZkImage image = ZkHostOrderImage(area, authInfoRecord, length);
     ShowDisplayRows(area, image, ShownVersion(image.Int(ZkAir::Version)), nullptr, AuthInfoRecordRows);
 }
 
 void ShowParsedZkcsp(CommonArea* area, const void* securityParms, std::int64_t length) {
-    const ZkImage image = ZkStructureImage(area, securityParms, length);
+    const ZkImage image = ZkHostOrderImage(area, securityParms, length);
     if (ShowDisplayRows(area, image, 1, nullptr, SecurityParmRows) < std::size(SecurityParmRows)) {
         return;
     }

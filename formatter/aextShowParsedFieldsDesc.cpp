@@ -366,7 +366,7 @@ void ShowZKCHARV(CommonArea* area, const char* name, const void* charv, const vo
         return;
     }
     // The descriptor is read in the byte order of the structure holding it.
-    const ZkImage holder = ZkStructureImage(area, base, baseLength);
+    const ZkImage holder = ZkHostOrderImage(area, base, baseLength);
     // Only the descriptor's bytes inside the holding structure are read.
     ZkImage image{nullptr, 0, holder.Reversed, holder.Wide};
     const auto at = reinterpret_cast<std::uintptr_t>(charv);

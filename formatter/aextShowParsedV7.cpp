@@ -5,12 +5,12 @@
 // single values of those calls: the request action of ZKSUBRQ, the
 // operation of ZKCB and ZKCTL and the status type of ZKSTAT.
 //
-// All these structures are read in host byte order in the exits, in the
-// order their Version shows when rebuilt from a trace (ZkStructureImage),
-// the string descriptors inside them in the order of their holder. Only
-// ZKSTS and ZKCBC have a second version, and only ZKSTS marks it with a
-// separator line; no display reports a version it does not know (the API
-// exit's dumps do).
+// All these structures are read in the area's host byte order
+// (ZkHostOrderImage): the exits' own, or, for a structure rebuilt from a
+// trace, that of the machine that wrote it; the string descriptors inside
+// them in the order of their holder. Only ZKSTS and ZKCBC have a second
+// version, and only ZKSTS marks it with a separator line; no display
+// reports a version it does not know (the API exit's dumps do).
 #include <algorithm>
 #include <cstring>
 
@@ -310,31 +310,31 @@ void ShowParsedZkstatType(CommonArea* area, const char* name, std::int32_t type)
 // ---- structures ----------------------------------------------------------------------
 
 void ShowParsedZksro(CommonArea* area, const void* subRqOptions, std::int64_t length) {
-    ShowAllRows(area, ZkStructureImage(area, subRqOptions, length), SroRows);
+    ShowAllRows(area, ZkHostOrderImage(area, subRqOptions, length), SroRows);
 }
 
 void ShowParsedZkctlo(CommonArea* area, const void* ctlOptions, std::int64_t length) {
-    ShowAllRows(area, ZkStructureImage(area, ctlOptions, length), CtloRows);
+    ShowAllRows(area, ZkHostOrderImage(area, ctlOptions, length), CtloRows);
 }
 
 void ShowParsedZkcbd(CommonArea* area, const void* callbackDesc, std::int64_t length) {
     if (area->DebugFlag) {
         debugTitle(area, "ShowParsedZkcbd start", AEXT_HERE);
     }
-    ShowAllRows(area, ZkStructureImage(area, callbackDesc, length), CbdRows);
+    ShowAllRows(area, ZkHostOrderImage(area, callbackDesc, length), CbdRows);
     if (area->DebugFlag) {
         debugTitle(area, "ShowParsedZkcbd end", AEXT_HERE);
     }
 }
 
 void ShowParsedZkcbc(CommonArea* area, const void* callbackContext, std::int64_t length) {
-    const ZkImage image = ZkStructureImage(area, callbackContext, length);
+    const ZkImage image = ZkHostOrderImage(area, callbackContext, length);
     // ReconnectDelay follows the Flags line without a separator.
     ShowDisplayRows(area, image, ShownVersion(image), nullptr, CbcRows);
 }
 
 void ShowParsedZksts(CommonArea* area, const void* status, std::int64_t length) {
-    const ZkImage image = ZkStructureImage(area, status, length);
+    const ZkImage image = ZkHostOrderImage(area, status, length);
     if (!ShowAllRows(area, image, StsRows)) {
         return;
     }
@@ -354,7 +354,7 @@ void ShowParsedZksts(CommonArea* area, const void* status, std::int64_t length) 
 void ShowParsedZksd(CommonArea* area, const void* subDesc, std::int64_t length, CharvValue objectString,
                     CharvValue subName, CharvValue subUserData, CharvValue selectionString,
                     CharvValue resObjectString) {
-    const ZkImage image = ZkStructureImage(area, subDesc, length);
+    const ZkImage image = ZkHostOrderImage(area, subDesc, length);
     if (!ShowAllRows(area, image, SdHeadRows) ||
         !ShowCharvField(area, image, ZkSd::ObjectString, "ObjectString", objectString) ||
         !ShowCharvField(area, image, ZkSd::SubName, "SubName", subName) ||

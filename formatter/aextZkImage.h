@@ -18,23 +18,13 @@
 #include "aextCommonArea.h"
 #include "zkStructures.h"
 
-// Integer encodings of the queue manager: the integer part of an Encoding.
-constexpr std::int32_t ZkEncodingIntegerNormal = 1;    // most significant byte first
-constexpr std::int32_t ZkEncodingIntegerReversed = 2;  // least significant byte first
+// The queue manager's native Encoding of a little-endian and of a
+// big-endian machine, and that of the machine the code runs on.
 constexpr std::int32_t ZkNativeEncodingLittleEndian = 546;
 constexpr std::int32_t ZkNativeEncodingBigEndian = 273;
-
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-constexpr std::int32_t ZkBuildEncoding = ZkNativeEncodingBigEndian;
-#else
-constexpr std::int32_t ZkBuildEncoding = ZkNativeEncodingLittleEndian;
-#endif
+constexpr std::int32_t ZkBuildEncoding = kZkBigEndianHost ? ZkNativeEncodingBigEndian : ZkNativeEncodingLittleEndian;
 // The integer bit of the machine the code runs on.
 constexpr std::int32_t ZkBuildIntegerBit = ZkBuildEncoding & 0x3;
-
-inline std::uint32_t ZkReverse32(std::uint32_t value) {
-    return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
-}
 
 inline std::uint64_t ZkReverse64(std::uint64_t value) {
     return (static_cast<std::uint64_t>(ZkReverse32(static_cast<std::uint32_t>(value))) << 32) |
@@ -119,7 +109,11 @@ inline std::size_t ZkReadableLength(const void* data, std::int64_t length) {
     return data == nullptr || length <= 0 ? 0 : static_cast<std::size_t>(length);
 }
 
-// A structure read in the area's host byte order.
+// A structure read in the area's host byte order: so are the connection,
+// subscription, status and callback structures and the records without a
+// Version. The exits read their callers' live structures so; the reformat
+// utility keeps as the area's host order that of the machine that wrote
+// the record, as far as the record's structures have told it.
 inline ZkImage ZkHostOrderImage(const CommonArea* area, const void* data, std::int64_t length) {
     return ZkImage{static_cast<const unsigned char*>(data), ZkReadableLength(data, length),
                    ZkEncodingIsReversed(AreaHostEncoding(area)), AreaLayoutWide(area)};
@@ -135,50 +129,18 @@ inline ZkImage ZkEncodedImage(const CommonArea* area, const void* data, std::int
     return image;
 }
 
-// The Encoding that the first byte of a structure's Version field shows:
-// not 0, least significant byte first; 0 (or not there), most
-// significant byte first.
-inline std::int32_t ZkEncodingOfVersionByte(const void* data, std::int64_t length) {
-    if (ZkReadableLength(data, length) < ZkVersionField.Offset32 + 1) {
-        return ZkEncodingIntegerNormal;
-    }
-    const unsigned char first = static_cast<const unsigned char*>(data)[ZkVersionField.Offset32];
-    return first != 0 ? ZkEncodingIntegerReversed : ZkEncodingIntegerNormal;
-}
-
 // ZKMD, ZKOD, ZKGMO, ZKPMO and ZKXQH carry no Encoding for their own
-// fields: their byte order is read from their Version.
-inline ZkImage ZkVersionOrderImage(const CommonArea* area, const void* data, std::int64_t length) {
-    return ZkEncodedImage(area, data, length, ZkEncodingOfVersionByte(data, length));
-}
-
-// The Encoding that the Version field at offset shows for a structure
-// rebuilt from a trace: its first byte not 0, least significant byte
-// first; else most significant byte first; 0 when all four bytes are 0 or
-// not all there: they tell no order, and the area's host order holds.
-inline std::int32_t ZkEncodingOfVersionAt(const void* data, std::int64_t length, std::size_t offset) {
-    if (ZkReadableLength(data, length) < offset + 4) {
-        return 0;
+// fields: they are read in the area's host order unless their Version,
+// read so, shows the other (ZkVersionShowsOtherOrder). The reformat
+// utility also reads the Version of every other structure it rebuilds
+// this way, to learn the byte order of the machine that wrote the trace.
+inline ZkImage ZkVersionOrderImage(const CommonArea* area, const void* data, std::int64_t length,
+                                   const ZkField& version = ZkVersionField) {
+    ZkImage image = ZkHostOrderImage(area, data, length);
+    if (ZkVersionShowsOtherOrder(image.Int(version))) {
+        image.Reversed = !image.Reversed;
     }
-    const unsigned char* bytes = static_cast<const unsigned char*>(data) + offset;
-    if (bytes[0] != 0) {
-        return ZkEncodingIntegerReversed;
-    }
-    return bytes[1] != 0 || bytes[2] != 0 || bytes[3] != 0 ? ZkEncodingIntegerNormal : 0;
-}
-
-// Every other structure with a Version field (the connection, subscription,
-// status and callback structures), by whose structure it is: the exits
-// read their callers' live structures, always in host byte order; the
-// reformat utility reads images rebuilt from a trace, which a machine of
-// the other byte order may have written, in the order their Version shows.
-inline ZkImage ZkStructureImage(const CommonArea* area, const void* data, std::int64_t length,
-                                const ZkField& version = ZkVersionField) {
-    if (area != nullptr && area->ExitKind == ExitKindReformat) {
-        const std::size_t offset = version.Offset(AreaLayoutWide(area));
-        return ZkEncodedImage(area, data, length, ZkEncodingOfVersionAt(data, length, offset));
-    }
-    return ZkHostOrderImage(area, data, length);
+    return image;
 }
 
 #endif

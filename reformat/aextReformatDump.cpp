@@ -276,18 +276,18 @@ bool RecordIs(const ReformatContext& context, const char* verb, const char* reas
 // it: images without a Version of their own (response and put-message
 // records, the attribute arrays of an inquire or set) are read in that
 // order, and an Encoding equal to it is named native, as the exit named
-// it. Each record's verb line sets it back to this machine's.
-void TakeWritersOrder(CommonArea* area, std::int32_t integerEncoding) {
-    if (integerEncoding == ZkEncodingIntegerReversed) {
-        area->LayoutHostEncoding = ZkNativeEncodingLittleEndian;
-    } else if (integerEncoding == ZkEncodingIntegerNormal) {
-        area->LayoutHostEncoding = ZkNativeEncodingBigEndian;
-    }
+// it. Each record's verb line sets it back to this machine's. reversed:
+// the writer's integers are the reverse of this machine's.
+void TakeWritersOrder(CommonArea* area, bool reversed) {
+    const bool bigEndian = reversed != kZkBigEndianHost;
+    area->LayoutHostEncoding = bigEndian ? ZkNativeEncodingBigEndian : ZkNativeEncodingLittleEndian;
 }
 
-// Records of a descriptor or options structure are in its byte order.
-void TakeOrderOfSaved(CommonArea* area, const ReformatBuffer& saved) {
-    TakeWritersOrder(area, ZkEncodingOfVersionByte(saved.Data, saved.Length));
+// A structure with a Version is in the order that its Version shows; one
+// whose Version shows none keeps the order told so far.
+void TakeOrderOfVersion(CommonArea* area, const void* data, std::int64_t length,
+                        const ZkField& version = ZkVersionField) {
+    TakeWritersOrder(area, ZkVersionOrderImage(area, data, length, version).Reversed);
 }
 
 // The selectors of an inquire or set carry no Version: they were written
@@ -308,10 +308,7 @@ bool SelectorsReversed(const unsigned char* bytes, std::int32_t count) {
 }
 
 void TakeOrderOfSelectors(CommonArea* area, const ReformatBuffer& selectors, std::int32_t count) {
-    constexpr std::int32_t own = ZkBuildIntegerBit;
-    constexpr std::int32_t other =
-        own == ZkEncodingIntegerReversed ? ZkEncodingIntegerNormal : ZkEncodingIntegerReversed;
-    TakeWritersOrder(area, SelectorsReversed(selectors.Data, count) ? other : own);
+    TakeWritersOrder(area, SelectorsReversed(selectors.Data, count));
 }
 
 // ---- the label dispatch table -----------------------------------------------------------------
@@ -373,7 +370,7 @@ int ShowOdOr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
 
 int ShowOdRr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
     if (bytes.Show && SavedHolds(context->SavedOd)) {
-        TakeOrderOfSaved(area, context->SavedOd);
+        TakeOrderOfVersion(area, context->SavedOd.Data, context->SavedOd.Length);
         ShowParsedZkrr(area, bytes.Data, bytes.Length,
                        SavedVersionOrderInt(area, context->SavedOd, ZkOd::RecsPresent.Offset32));
     }
@@ -385,7 +382,7 @@ constexpr std::size_t PmoPutMsgRecFields = 132;
 
 int ShowPmoRr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
     if (bytes.Show && SavedHolds(context->SavedPmo)) {
-        TakeOrderOfSaved(area, context->SavedPmo);
+        TakeOrderOfVersion(area, context->SavedPmo.Data, context->SavedPmo.Length);
         ShowParsedZkrr(area, bytes.Data, bytes.Length, SavedVersionOrderInt(area, context->SavedPmo, PmoRecsPresent));
     }
     return 0;
@@ -393,7 +390,7 @@ int ShowPmoRr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
 
 int ShowPmoPmr(CommonArea* area, ReformatContext* context, DumpBytes bytes) {
     if (bytes.Show && SavedHolds(context->SavedPmo)) {
-        TakeOrderOfSaved(area, context->SavedPmo);
+        TakeOrderOfVersion(area, context->SavedPmo.Data, context->SavedPmo.Length);
         ShowParsedZkpmr(area, bytes.Data, bytes.Length, SavedVersionOrderInt(area, context->SavedPmo, PmoRecsPresent),
                         SavedVersionOrderInt(area, context->SavedPmo, PmoPutMsgRecFields));
     }
@@ -820,8 +817,7 @@ int ProcessHexData(CommonArea* area, ReformatContext* context) {
     // rebuilt image is followed.
     area->LayoutFlowFlag = flow ? 1 : 0;
     if (!flow && row->Version != nullptr) {
-        const std::size_t offset = row->Version->Offset(AreaLayoutWide(area));
-        TakeWritersOrder(area, ZkEncodingOfVersionAt(dump.Data, readable, offset));
+        TakeOrderOfVersion(area, dump.Data, readable, *row->Version);
     }
     const int result = row->Action(area, context, DumpBytes{dump.Data, readable, show});
     area->LayoutFlowFlag = 0;

@@ -118,11 +118,12 @@ inline void ZkSetInt32Ordered(void* image, std::size_t offset, ZkInt value, std:
     }
 }
 
-// The byte order of a structure inside a flow: the first byte of its
-// Version field (offset 4) is 0 in big-endian images and the low byte of
-// a small version in little-endian ones.
+// The byte order of a structure inside a flow: this machine's, unless its
+// Version (offset 4), read so, shows the other (ZkVersionShowsOtherOrder).
 inline std::uint8_t ZkStructureByteOrder(const void* image) {
-    return static_cast<const unsigned char*>(image)[ZkVersionField] == 0 ? ZkBigEndian : ZkLittleEndian;
+    constexpr std::uint8_t own = kZkBigEndianHost ? ZkBigEndian : ZkLittleEndian;
+    constexpr std::uint8_t other = kZkBigEndianHost ? ZkLittleEndian : ZkBigEndian;
+    return ZkVersionShowsOtherOrder(ZkGetInt32(image, ZkVersionField)) ? other : own;
 }
 
 // Transmission segment header, at the start of the agent buffer.

@@ -97,6 +97,36 @@ constexpr std::size_t ZkLongestLength(const ZkVersionLength (&rows)[N], bool wid
 constexpr ZkField ZkVersionField = ZkAt(4, 4);
 constexpr ZkField ZkStrucIdField = ZkAt(0, 4);
 
+// ---- the byte order that a Version shows --------------------------------------------
+
+// The byte order of the machine the code runs on.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr bool kZkBigEndianHost = true;
+#else
+constexpr bool kZkBigEndianHost = false;
+#endif
+
+constexpr std::uint32_t ZkReverse32(std::uint32_t value) {
+    return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
+}
+
+// Every version of a structure is a small number, held in the low byte
+// of its Version.
+constexpr std::int32_t ZkHighestOneByteVersion = 255;
+
+// Whether a Version, read in one byte order, shows that its structure was
+// written in the other: read so it is above 255, while its bytes reversed
+// make a version from 1 to 255. A Version of 0, a negative one and one
+// that is no version either way show no order: the structure is read in
+// the order in which its Version was read. The structures that carry no
+// Encoding of their own fields (ZKMD, ZKOD, ZKGMO, ZKPMO, ZKXQH and the
+// pieces of a channel flow) are read by this alone, in the exits and in
+// the reformat utility.
+constexpr bool ZkVersionShowsOtherOrder(std::int32_t versionAsRead) {
+    const auto reversed = static_cast<std::int32_t>(ZkReverse32(static_cast<std::uint32_t>(versionAsRead)));
+    return versionAsRead > ZkHighestOneByteVersion && reversed >= 1 && reversed <= ZkHighestOneByteVersion;
+}
+
 // Message descriptor ZKMD: the same in both widths.
 namespace ZkMd {
 constexpr ZkField StrucId = ZkAt(0, 4);

@@ -3,10 +3,13 @@
 // Version 0, -1 and the lowest integer, its version-1 bytes ending where an
 // unreadable page begins, and traced with its parsed display. The exit
 // dumps exactly the version-1 bytes, reports no unknown version, and reads
-// nothing past them (a read past faults, with or without a sanitizer).
+// nothing past them (a read past faults, with or without a sanitizer). The
+// descriptors, the options and a transmission-queue header are read in host
+// byte order whatever their Version.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <functional>
 
 #include "QueueTraceSupport.h"
@@ -170,12 +173,87 @@ TEST_P(VersionBelowOne, IsDumpedAndShownAtTheFirstVersionsLength) {
                                                    structure.Length)))
                     << written;
             }
-            // No unknown-version notice.
-            EXPECT_FALSE(Contains(written, " version " + std::to_string(version) + "\n|*")) << written;
+            // No unknown-version notice, and no unknown value: the display
+            // reads the structure in host byte order.
+            EXPECT_FALSE(Contains(written, "|*")) << written;
         }
     }
     EXPECT_TRUE(connection_->Violations().empty());
 }
+
+// The descriptors, the options and a transmission-queue header carry no
+// Encoding: a Version that is no version (0, negative, or none either way)
+// and a real version are read in host byte order. Each structure is passed
+// at its newest length with a field that shows the order it is read in.
+using VersionInHostOrder = VersionBelowOne;
+
+TEST_P(VersionInHostOrder, DescriptorsAndOptionsOfAnyVersionAreReadInHostOrder) {
+    struct Structure {
+        const char* Label;
+        const char* Name;         // in the notice of a version above the newest
+        std::size_t FirstLength;  // of version 1, in both widths
+        Bytes Image;              // of the newest version
+        std::function<void(void*)> Call;
+        std::string Shown;  // a line that only the host byte order shows
+    };
+    Bytes pmo = zksim::MakePutOptions(3);
+    ZkSetInt32(pmo.data(), ZkPmo::Timeout, 1000);
+    const char* native = kZkBigEndianHost ? "273 (Native encoding)" : "546 (Native encoding)";
+    const Structure structures[] = {
+        {"MD", "ZKMD", 324, zksim::MakeMsgDesc(2), [&](void* md) { Put(md, pmo_.data()); },
+         std::string("|> Encoding                 : ") + native},
+        {"PMO", "ZKPMO", 128, pmo, [&](void* options) { Put(md_.data(), options); },
+         "|> Timeout                  : 1000\n"},
+        {"GMO", "ZKGMO", 72, zksim::MakeGetOptions(4, 0, 1000), [&](void* gmo) { Get(gmo); },
+         "|> WaitInterval             : 1000\n"},
+        {"OD", "ZKOD", 168, zksim::MakeObjectDesc("AUDIT.Q", 1, 4), [&](void* od) { Open(od); },
+         "|> ObjectType               : QUEUE\n"},
+    };
+    StartTracing("ShowParsedData = yes\nShowParsedMsgContent = yes\n");
+    for (const Structure& structure : structures) {
+        const ZkInt newest = ZkGetInt32(structure.Image.data(), ZkVersionField);
+        for (ZkInt version : {0, -1, INT_MIN, 256, newest}) {
+            SCOPED_TRACE(std::string(structure.Label) + " of version " + std::to_string(version));
+            Bytes image = structure.Image;
+            ZkSetInt32(image.data(), ZkVersionField, version);
+            structure.Call(image.data());
+            const std::string written = NewRecords();
+            const std::size_t length = version < 1 ? structure.FirstLength : image.size();
+            EXPECT_TRUE(Contains(written, Dump(structure.Label, image.data(), length))) << written;
+            EXPECT_TRUE(Contains(written, "|> Version                  : " + std::to_string(version) + "\n"))
+                << written;
+            EXPECT_TRUE(Contains(written, structure.Shown)) << written;
+            // No unknown value; the notice of a version above the newest.
+            const std::string notice = "|* Unknown : " + std::string(structure.Name) + " version 256\n";
+            EXPECT_EQ(Contains(written, "|*"), version == 256) << written;
+            EXPECT_EQ(Contains(written, notice), version == 256) << written;
+        }
+    }
+    // A message on its way to another queue manager: its transmission-queue
+    // header, then the descriptor it carries.
+    Bytes md = zksim::MakeMsgDesc(2, "ZKXMIT  ");
+    for (ZkInt version : {0, -1, INT_MIN, 256, 1}) {
+        SCOPED_TRACE("XQH of version " + std::to_string(version));
+        Bytes header(ZkXqh::Length, 0);
+        std::memcpy(header.data(), "XQH ", 4);
+        ZkSetInt32(header.data(), ZkVersionField, version);
+        ZkSetChars(header.data(), ZkXqh::RemoteQName, "TARGET.Q", ZkXqh::NameLength);
+        ZkSetChars(header.data(), ZkXqh::RemoteQMgrName, "QM2", ZkXqh::NameLength);
+        const Bytes carried = zksim::MakeMsgDesc(1);
+        data_ = header;
+        data_.insert(data_.end(), carried.begin(), carried.end());
+        Put(md.data(), pmo_.data());
+        const std::string written = NewRecords();
+        const std::string shown = "|> Version                  : " + std::to_string(version) + "\n";
+        EXPECT_TRUE(Contains(written, shown + "|> RemoteQName              : TARGET.Q\n")) << written;
+        EXPECT_EQ(Contains(written, "|*"), version == 256) << written;
+        EXPECT_EQ(Contains(written, "|* Unknown : ZKXQH version 256\n"), version == 256) << written;
+    }
+    EXPECT_TRUE(connection_->Violations().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, VersionInHostOrder, ::testing::ValuesIn(apitest::BuiltVariants()),
+                         apitest::VariantName);
 
 INSTANTIATE_TEST_SUITE_P(Variants, VersionBelowOne, ::testing::ValuesIn(apitest::BuiltVariants()),
                          apitest::VariantName);

@@ -3,7 +3,9 @@
 // queue handle list of client flows and the length of each piece.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <functional>
 
 #include "ChannelTestSupport.h"
 #include "aextChannel.h"
@@ -64,6 +66,12 @@ protected:
 
 std::string Id(const unsigned char* bytes) {
     return std::string(reinterpret_cast<const char*>(bytes), 24);
+}
+
+// The structure with its Version replaced, in the peer's byte order.
+Bytes WithVersion(const FlowBuilder& peer, Bytes structure, ZkInt version) {
+    ZkSetInt32Ordered(structure.data(), ZkVersionField, version, peer.Order());
+    return structure;
 }
 
 std::string Padded(const std::string& text) {
@@ -168,10 +176,12 @@ TEST_F(DecodeTest, MessageIdsOfSuccessfulGetAndPutReplies) {
         {"put reply", ClientFlow(peer_, 0x96, 0, 0, 7, md), true},
         {"put1 reply after its object descriptor", ClientFlow(peer_, 0x97, 1, 0, 0, Join({peer_.ObjectDesc("Q1"), md})),
          true},
+        {"put1 reply after an object descriptor of the lowest version",
+         ClientFlow(peer_, 0x97, 1, 0, 0, Join({WithVersion(peer_, peer_.ObjectDesc("Q1"), INT_MIN), md})), true},
         {"failed get reply", ClientFlow(peer_, 0x95, 2, 2033, 7, md), false},
         {"get request", ClientFlow(peer_, 0x85, 0, 0, 7, md), false},
-        {"descriptor of 95 bytes", Join({peer_.Tsh(0x95, 0x30), peer_.ApiHeader(0, 0, 7), Bytes(md.begin(), md.begin() + 95)}),
-         false},
+        {"descriptor of 95 bytes",
+         Join({peer_.Tsh(0x95, 0x30), peer_.ApiHeader(0, 0, 7), Bytes(md.begin(), md.begin() + 95)}), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -368,6 +378,55 @@ TEST_F(DecodeTest, PieceLengths) {
     EXPECT_EQ(IdentifyDataTypeLength(area_, rfh.data(), name, "ZKHRF2  ", &order, 11), 0);
     EXPECT_EQ(IdentifyDataTypeLength(area_, rfh.data(), name, "ZKHRF2  ", &order, 7), 0);
     EXPECT_EQ(order, ZkBigEndian);
+}
+
+// A piece is read in the byte order its Version shows only when that is a
+// real version of the other order; any other Version (0, negative, none
+// either way) is read in this machine's order, a version below 1 at its
+// first version's length and one above the newest at the newest length.
+TEST_F(DecodeTest, PieceVersionsAreReadInHostOrderUnlessRealVersionsOfTheOther) {
+    const bool wide = kZk64Bit;
+    const FlowBuilder other(peer_.Order() == ZkBigEndian ? ZkLittleEndian : ZkBigEndian);
+    struct Structure {
+        const char* Name;
+        std::function<Bytes(const FlowBuilder&)> Newest;  // of the peer
+        std::int32_t FirstLength;
+        std::int32_t NewestLength;
+        bool Notice;  // a version above the newest is reported
+    };
+    const Structure structures[] = {
+        {"MD  ", [](const FlowBuilder& p) { return p.MsgDesc(2, ""); }, 324, 364, true},
+        {"OD  ", [](const FlowBuilder& p) { return p.ObjectDesc("Q", 1, 4); }, 168, wide ? 424 : 400, true},
+        {"GMO ", [](const FlowBuilder& p) { return p.GetOptions(4); }, 72, 112, true},
+        {"PMO ", [](const FlowBuilder& p) { return p.PutOptions(3); }, 128, 176, true},
+        {"XQH ", [](const FlowBuilder& p) { return p.XmitQueueHeader("Q", "QM"); }, 104, 104, false},
+    };
+    struct Row {
+        const char* What;
+        bool Newest;    // the structure's newest version as it stands
+        ZkInt Version;  // else the Version written
+        bool OtherPeer;
+    };
+    const Row rows[] = {
+        {"0", false, 0, false},     {"-1", false, -1, false},       {"the lowest integer", false, INT_MIN, false},
+        {"256", false, 256, false}, {"the newest", true, 0, false}, {"the newest of the other peer", true, 0, true}};
+    for (const Structure& structure : structures) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(structure.Name) + " of version " + row.What);
+            const FlowBuilder& peer = row.OtherPeer ? other : peer_;
+            const Bytes newest = structure.Newest(peer);
+            const Bytes piece = row.Newest ? newest : WithVersion(peer, newest, row.Version);
+            char name[9];
+            std::uint8_t order = 0;
+            area_->UnknownAttributeFlag = 0;
+            const auto length =
+                IdentifyDataTypeLength(area_, piece.data(), name, "", &order, static_cast<std::int32_t>(piece.size()));
+            EXPECT_EQ(length, row.Newest || row.Version > 0 ? structure.NewestLength : structure.FirstLength);
+            EXPECT_STREQ(name, structure.Name);
+            EXPECT_EQ(order, peer.Order());
+            EXPECT_EQ(area_->UnknownAttributeFlag, structure.Notice && row.Version == 256 ? 1 : 0);
+        }
+    }
 }
 
 TEST_F(DecodeTest, ReadableLength) {

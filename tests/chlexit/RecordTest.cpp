@@ -110,6 +110,37 @@ TEST_F(DetailRecordTest, PutRequestWithParsedMessageData) {
     EndChannel();
 }
 
+// An object descriptor whose Version is the lowest integer, from a peer of
+// this machine's byte order, states no version: it is read in host order
+// at its first version's length, and the descriptor behind it is found
+// and shown.
+TEST_F(DetailRecordTest, DescriptorAfterAnObjectDescriptorOfNoVersion) {
+    StartChannel("ShowParsedData=yes\nShowParsedMsgContent=no\n");
+    Bytes od = peer_.ObjectDesc("Q1");
+    ZkSetInt32Ordered(od.data(), ZkVersionField, INT_MIN, peer_.Order());
+    const Bytes flow =
+        ClientFlow(peer_, ZKSEG_PUT1, 0, 0, 0,
+                   Join({od, peer_.MsgDesc(1, "ZKSTR   "), peer_.PutOptions(1), peer_.Word(4), Text("data")}));
+    send_->Flow(ZKXR_XMIT, flow);
+    const std::vector<std::string> lines = chltest::WithoutDumpRows(NewRecords());
+    const std::vector<std::string> titles = {
+        "AgentBuffer-OD   offset 44-211(=x2C-xD3):(168=xA8 bytes, Address ADDR)",
+        "AgentBuffer-MD   offset 212-535(=xD4-x217):(324=x144 bytes, Address ADDR)",
+        "AgentBuffer-PMO  offset 536-663(=x218-x297):(128=x80 bytes, Address ADDR)",
+    };
+    for (const std::string& title : titles) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), title), lines.end()) << title;
+    }
+    const auto shown = std::find(lines.begin(), lines.end(), titles[0]);
+    ASSERT_LT(shown + 3, lines.end());
+    EXPECT_EQ(shown[1], "|> Version                  : -2147483648");
+    EXPECT_EQ(shown[2], "|> ObjectType               : QUEUE");
+    for (const std::string& line : lines) {
+        EXPECT_NE(line.rfind("|*", 0), 0u) << line;
+    }
+    EndChannel();
+}
+
 TEST_F(DetailRecordTest, LengthsAsPassedBytesAsReadable) {
     StartChannel(WithoutDisplays);
     // A data length beyond the agent buffer: only the buffer's bytes are

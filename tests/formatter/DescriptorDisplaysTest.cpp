@@ -191,8 +191,10 @@ TEST(MessageDescriptor, EdgeCases) {
         SCOPED_TRACE(c.name);
         Capture capture;
         capture.SetCall(c.function, c.exitReason, 0);
-        // Big-endian: a Version of 0 has its first byte 0 in that order only.
-        StructureImage md = MsgDesc(c.version, true);
+        // Big-endian, the other order than the area's (546), as a real
+        // Version shows it; a Version below 1 shows no order and is
+        // written in the area's.
+        StructureImage md = MsgDesc(c.version, c.version >= 1);
         if (c.change) {
             c.change(md);
         }

@@ -1,13 +1,17 @@
 // The layout rows of the descriptors, the options and the variable-length
 // string: in each word width and for each version, the fields lie one
 // after the other from offset 0, and the last of them ends at the length
-// that version has.
+// that version has. The byte order that a Version shows.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "aextZkImage.h"
+#include "zkChannel.h"
 #include "zkStructures.h"
 
 namespace {
@@ -96,6 +100,47 @@ TEST(DescriptorLayout, FieldsFillEachVersionInBothWidths) {
             EXPECT_EQ(layout.LengthOfVersion(version, true), first.Length64) << layout.Structure << " " << version;
             EXPECT_EQ(layout.LengthOfVersion(version, false), first.Length32) << layout.Structure << " " << version;
         }
+    }
+}
+
+// A Version as a machine of either byte order wrote it: the other order
+// is taken only from a Version that reads above 255 as it stands and from
+// 1 to 255 reversed; every other Version is read as it stands, by the
+// formatter's images and by the channel exit's pieces alike.
+TEST(VersionByteOrder, OnlyARealVersionReversedShowsTheOtherOrder) {
+    struct Case {
+        const char* What;
+        std::int32_t Written;
+        bool OtherWriter;   // written by a machine of the other byte order
+        std::int32_t Read;  // as the structure is read
+        bool OtherOrder;
+    };
+    const Case cases[] = {
+        {"version 1", 1, false, 1, false},
+        {"version 255", 255, false, 255, false},
+        {"0", 0, false, 0, false},
+        {"-1", -1, false, -1, false},
+        {"the lowest integer", INT_MIN, false, INT_MIN, false},
+        {"256, no version either way", 256, false, 256, false},
+        {"version 1 of the other machine", 1, true, 1, true},
+        {"version 4 of the other machine", 4, true, 4, true},
+        {"0 of the other machine", 0, true, 0, false},
+        {"-1 of the other machine", -1, true, -1, false},
+        {"256 of the other machine", 256, true, 65536, false},
+        {"the lowest integer of the other machine reads as 128", INT_MIN, true, 128, false},
+        {"200 of the other machine reads negative", 200, true, static_cast<std::int32_t>(0xC8000000u), false},
+    };
+    constexpr std::uint8_t own = kZkBigEndianHost ? ZkBigEndian : ZkLittleEndian;
+    constexpr std::uint8_t other = kZkBigEndianHost ? ZkLittleEndian : ZkBigEndian;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        unsigned char image[8] = {'M', 'D', ' ', ' '};
+        ZkSetInt32Ordered(image, ZkVersionField, c.Written, c.OtherWriter ? other : own);
+        EXPECT_EQ(ZkVersionShowsOtherOrder(ZkGetInt32(image, ZkVersionField)), c.OtherOrder);
+        EXPECT_EQ(ZkStructureByteOrder(image), c.OtherOrder ? other : own);
+        const ZkImage read = ZkVersionOrderImage(nullptr, image, sizeof image);
+        EXPECT_EQ(read.Reversed, c.OtherOrder);
+        EXPECT_EQ(read.Int(ZkVersionField), c.Read);
     }
 }
 

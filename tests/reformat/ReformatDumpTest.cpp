@@ -4,7 +4,9 @@
 // exit's own lines and long lines, and the queue handle list.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -412,6 +414,88 @@ TEST(ReformatByteOrder, RecordsFollowTheOrderOfTheirStructure) {
         EXPECT_TRUE(Contains(run.Output(), rftest::DumpOf("OD->RR", responseBytes) + rrShown)) << run.Output();
         EXPECT_TRUE(Contains(run.Output(), rftest::DumpOf("PMO->PMR", putRecords) + pmrShown)) << run.Output();
         EXPECT_TRUE(Contains(run.Output(), rftest::DumpOf("PMO->RR", responseBytes) + rrShown)) << run.Output();
+    }
+}
+
+// The descriptors, the options and a transmission-queue header carry no
+// Encoding: a real version is read in the order it shows, any other
+// Version (0, negative, none either way) in the order the record told so
+// far, else in the utility's own; each as the exit of the writing machine
+// showed it, with no unknown value.
+TEST(ReformatByteOrder, DescriptorsOfAnyVersionAreShownAsTheirWritersExitShowedThem) {
+    using formattertest::StructureImage;
+    const bool wide = ReformatWordWidth == 64;
+    const bool hostBigEndian = formattertest::HostIsBigEndian();
+    struct Structure {
+        const char* Label;
+        std::size_t Length;                                       // of the newest version
+        std::function<void(StructureImage&, std::int32_t)> Fill;  // with the writer's native Encoding
+        std::function<void(CommonArea*, const Bytes&)> Show;
+        std::string Shown;  // a line that only the writer's byte order shows ("" for the Encoding line)
+    };
+    const Structure structures[] = {
+        {"MD", 364, [](StructureImage& md, std::int32_t writer) { md.Int(ZkMd::Encoding, writer); },
+         [](CommonArea* area, const Bytes& b) { ShowParsedZkmd(area, b.data(), b.size()); }, ""},
+        {"OD", ZkLengthOfVersion(ZkOd::Lengths, 4, wide),
+         [](StructureImage& od, std::int32_t) { od.Int(ZkOd::ObjectType, 1); },
+         [](CommonArea* area, const Bytes& b) {
+             ShowParsedZkod(area, b.data(), b.size(), CharvValueNone, CharvValueNone, CharvValueNone);
+         },
+         "|> ObjectType               : QUEUE\n"},
+        {"GMO", 112, [](StructureImage& gmo, std::int32_t) { gmo.Int(ZkGmo::WaitInterval, 1000); },
+         [](CommonArea* area, const Bytes& b) { ShowParsedZkgmo(area, b.data(), b.size(), 1, 0); },
+         "|> WaitInterval             : 1000\n"},
+        {"PMO", ZkLengthOfVersion(ZkPmo::Lengths, 3, wide),
+         [](StructureImage& pmo, std::int32_t) { pmo.Int(ZkPmo::Timeout, 1000); },
+         [](CommonArea* area, const Bytes& b) { ShowParsedZkpmo(area, b.data(), b.size()); },
+         "|> Timeout                  : 1000\n"},
+        {"XQH", ZkXqh::Length, [](StructureImage& xqh, std::int32_t) { xqh.Chars(ZkXqh::RemoteQName, "TARGET.Q"); },
+         [](CommonArea* area, const Bytes& b) { ShowParsedZkxqh(area, b.data(), b.size()); },
+         "|> RemoteQName              : TARGET.Q\n"},
+    };
+    struct Row {
+        const char* What;
+        std::int32_t Version;
+        bool OtherWriter;  // written by a machine of the other byte order
+        bool Told;         // after a descriptor of that machine in the record
+    };
+    const Row rows[] = {
+        {"0", 0, false, false},
+        {"-1", -1, false, false},
+        {"the lowest integer", INT_MIN, false, false},
+        {"256", 256, false, false},
+        {"version 1", 1, false, false},
+        {"version 1 of the other machine", 1, true, false},
+        {"0 of the other machine after its descriptor", 0, true, true},
+        {"the lowest integer of the other machine after its descriptor", INT_MIN, true, true},
+    };
+    for (const Structure& structure : structures) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(structure.Label) + " of version " + row.What);
+            const bool writerBigEndian = row.OtherWriter != hostBigEndian;
+            const std::int32_t writer = writerBigEndian ? ZkNativeEncodingBigEndian : ZkNativeEncodingLittleEndian;
+            StructureImage image(structure.Length, writerBigEndian, wide);
+            image.Raw(ZkStrucIdField, structure.Label);
+            image.Int(ZkVersionField, row.Version);
+            structure.Fill(image, writer);
+            StructureImage teller(364, writerBigEndian, wide);
+            teller.Raw(ZkMd::StrucId, "MD  ");
+            teller.Int(ZkMd::Version, 2);
+            const std::string dump = rftest::DumpOf(structure.Label, image.Bytes());
+            rftest::LoopRun run(rftest::Profile() + Lines({"-", "<ZKPUT1", "(BEFORE"}) +
+                                (row.Told ? rftest::DumpOf("MD", teller.Bytes()) : "") + dump + "-\n");
+
+            const std::string shown = DisplayOf([&](CommonArea* area) { structure.Show(area, image.Bytes()); }, writer);
+            EXPECT_TRUE(Contains(run.Output(), dump + shown)) << run.Output();
+            EXPECT_TRUE(Contains(shown, "|> Version                  : " + std::to_string(row.Version) + "\n"))
+                << shown;
+            EXPECT_TRUE(Contains(shown, structure.Shown.empty() ? "|> Encoding                 : " +
+                                                                      std::to_string(writer) + " (Native encoding) "
+                                                                : structure.Shown))
+                << shown;
+            // Only a header of a version above the newest is reported.
+            EXPECT_EQ(Contains(shown, "|*"), row.Version == 256 && structure.Length == ZkXqh::Length) << shown;
+        }
     }
 }
 
