@@ -289,6 +289,22 @@ bool WaitForFile(const std::string& path) {
     return false;
 }
 
+// What the exit's error files in the directory hold.
+std::string ErrorText(const ScratchDir& dir) {
+    std::string errors;
+    for (const std::string& file : dir.Files()) {
+        if (file.rfind("jw_apiexit_error_", 0) == 0) {
+            errors += FileBytes(dir.File(file));
+        }
+    }
+    return errors;
+}
+
+std::string FullPath(const std::string& path) {
+    char full[1024];
+    return _fullpath(full, path.c_str(), sizeof full) != nullptr ? full : path;
+}
+
 TEST_F(SampleRun, ProgramNameGivesAFileNameInTheExitDirectory) {
     struct Case {
         const char* applName;
@@ -350,6 +366,9 @@ TEST_F(SampleRun, CompressCommandGetsThePathAsOneArgumentInEveryForm) {
         {"jwargsrecorder.exe $", ""},
         {"jwargsrecorder.exe \"$\"", ""},
         {"jwargsrecorder.exe -o \"$.gz\" \"$\"", "-o\nPATH.gz\n"},
+        // The shell's forms, as the Linux build takes them.
+        {"jwargsrecorder.exe '$'", ""},
+        {"jwargsrecorder.exe -k \\$", "-k\n"},
         // Named with a directory: started as given.
         {wintest::BinaryDirectory() + "\\jwargsrecorder.exe -9 $", "-9\n"},
     };
@@ -375,29 +394,125 @@ TEST_F(SampleRun, CompressCommandGetsThePathAsOneArgumentInEveryForm) {
     }
 }
 
+// Only PATH's absolute directories are searched: an empty entry (doubled
+// or trailing ';') and a relative one stand for the current directory.
 TEST_F(SampleRun, ACompressProgramOnlyInTheCurrentDirectoryIsNotStarted) {
     const std::string copy = "jwcwdrecorder.exe";
-    WriteBytes(copy, FileBytes(wintest::BinaryDirectory() + "\\jwargsrecorder.exe"));
+    const std::string recorder = FileBytes(wintest::BinaryDirectory() + "\\jwargsrecorder.exe");
+    WriteBytes(copy, recorder);
     ASSERT_FALSE(FileBytes(copy).empty());
-    ScratchDir dir("jwcwd");
-    const int status =
-        Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = jwcwdrecorder.exe $\n", 12);
+    ScratchDir relative("jwrel");
+    WriteBytes(relative.File(copy), recorder);
+    const std::string bin = wintest::BinaryDirectory();
+    const std::string paths[] = {
+        bin + ";" + savedPath_,
+        bin + ";;" + savedPath_,
+        bin + ";" + savedPath_ + ";",
+        bin + ";" + relative.Path() + ";" + savedPath_,
+        bin + ";.;" + savedPath_,
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        _putenv_s("PATH", path.c_str());
+        ScratchDir dir("jwcwd");
+        ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = jwcwdrecorder.exe $\n",
+                      12),
+                  0);
+        std::string name = TraceFile(dir, "_001.txt.txt");
+        ASSERT_FALSE(name.empty());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(FileBytes(dir.File(name) + ".args").empty());
+        const std::string errors = ErrorText(dir);
+        EXPECT_NE(errors.find("Msg3028: Trace file compression error.  Compress command string : jwcwdrecorder.exe \"" +
+                              dir.File(name) + "\"   Result : ERROR_FILE_NOT_FOUND (2)."),
+                  std::string::npos)
+            << errors;
+    }
     std::remove(copy.c_str());
-    ASSERT_EQ(status, 0);
-    std::string name = TraceFile(dir, "_001.txt.txt");
-    ASSERT_FALSE(name.empty());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_TRUE(FileBytes(dir.File(name) + ".args").empty());
-    std::string errors;
-    for (const std::string& file : dir.Files()) {
-        if (file.rfind("jw_apiexit_error_", 0) == 0) {
-            errors += FileBytes(dir.File(file));
+}
+
+// A batch file would be run through the command interpreter, which reads
+// the path again: it is refused, however it is named or found, and
+// nothing runs.
+TEST_F(SampleRun, ABatchFileAsCompressProgramIsRefused) {
+    ScratchDir scripts("jwbat");
+    const std::string directory = FullPath(scripts.Path());
+    for (const char* name : {"jwpack.cmd", "JWPACK.BAT"}) {
+        WriteBytes(scripts.File(name), "@echo ran> \"%~dp0ran.txt\"\r\n");
+    }
+    _putenv_s("PATH", (wintest::BinaryDirectory() + ";" + directory + ";" + savedPath_).c_str());
+    const std::string commands[] = {
+        directory + "\\jwpack.cmd $",
+        "jwpack.cmd $",
+        directory + "\\JWPACK.BAT -9 $",
+        // The system takes a name with trailing dots and blanks as the
+        // name without them.
+        directory + "\\jwpack.cmd. $",
+    };
+    // A program name that the command interpreter would expand or act on.
+    const std::string program = "p%OS%q%CMDCMDLINE%&^!x";
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command);
+        ScratchDir dir("jwbatrun");
+        ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = " + command + "\n",
+                      12, "jwEntry", program),
+                  0);
+        std::string name;
+        for (const std::string& file : dir.Files()) {
+            if (file.rfind("jw_QM1_" + program + "_", 0) == 0) {
+                name = file;
+            }
+        }
+        ASSERT_EQ(name.substr(name.size() < 12 ? 0 : name.size() - 12), "_001.txt.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(FileBytes(scripts.File("ran.txt")).empty());
+        const std::string quoted = command.substr(0, command.size() - 1) + "\"" + dir.File(name) + "\"";
+        const std::string errors = ErrorText(dir);
+        EXPECT_NE(errors.find("Msg3028: Trace file compression error.  Compress command string : " + quoted +
+                              "   Result : ERROR_NOT_SUPPORTED (50)."),
+                  std::string::npos)
+            << errors;
+    }
+}
+
+// A program path with a blank names exactly the file its first word names
+// by the command-line rules: the whole path when quoted, its first part
+// when not; never a file that a second parse of the line would find.
+TEST_F(SampleRun, AProgramPathWithABlankStartsTheFileItNamesOrNone) {
+    ScratchDir blank("jw blank");
+    const std::string directory = FullPath(blank.Path());
+    const std::string recorder = FileBytes(wintest::BinaryDirectory() + "\\jwargsrecorder.exe");
+    WriteBytes(blank.File("jwargsrecorder.exe"), recorder);
+    // What a second parse of the unquoted path would start.
+    const std::string decoy = FullPath("jw.exe");
+    WriteBytes(decoy, recorder);
+    struct Case {
+        std::string command;
+        bool started;
+    } cases[] = {
+        {"\"" + directory + "\\jwargsrecorder.exe\" -9 $", true},
+        {directory + "\\jwargsrecorder.exe -9 $", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ScratchDir dir("jwblankrun");
+        ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = " + c.command + "\n",
+                      12),
+                  0);
+        const std::string name = TraceFile(dir, "_001.txt.txt");
+        ASSERT_FALSE(name.empty());
+        const std::string path = dir.File(name);
+        if (c.started) {
+            ASSERT_TRUE(WaitForFile(path + ".args"));
+            EXPECT_EQ(FileBytes(path + ".args"), "-9\n" + path + "\n");
+            EXPECT_EQ(ErrorText(dir), "");
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            EXPECT_TRUE(FileBytes(path + ".args").empty());
+            EXPECT_NE(ErrorText(dir).find("Result : ERROR_FILE_NOT_FOUND (2)."), std::string::npos) << ErrorText(dir);
         }
     }
-    EXPECT_NE(errors.find("Msg3028: Trace file compression error.  Compress command string : jwcwdrecorder.exe \"" +
-                          dir.File(name) + "\"   Result : ERROR_FILE_NOT_FOUND (2)."),
-              std::string::npos)
-        << errors;
+    std::remove(decoy.c_str());
 }
 
 TEST_F(SampleRun, ACompressCommandThatRunsLongDoesNotHoldUpTheDisconnect) {
@@ -419,12 +534,7 @@ TEST_F(SampleRun, ACompressCommandThatCannotStartIsReportedWithTheSystemError) {
               0);
     std::string name = TraceFile(dir, "_001.txt.txt");
     ASSERT_FALSE(name.empty());
-    std::string errors;
-    for (const std::string& file : dir.Files()) {
-        if (file.rfind("jw_apiexit_error_", 0) == 0) {
-            errors += FileBytes(dir.File(file));
-        }
-    }
+    const std::string errors = ErrorText(dir);
     EXPECT_NE(errors.find("Msg3028: Trace file compression error.  Compress command string : jwnosuchprogram -9 \"" +
                           dir.File(name) + "\"   Result : ERROR_FILE_NOT_FOUND (2).\r\n"),
               std::string::npos)
@@ -445,12 +555,7 @@ TEST_F(SampleRun, ACompressCommandOver899CharactersIsNotStarted) {
     ASSERT_FALSE(name.empty());
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(FileBytes(dir.File(name) + ".txt.args").empty());
-    std::string errors;
-    for (const std::string& file : dir.Files()) {
-        if (file.rfind("jw_apiexit_error_", 0) == 0) {
-            errors += FileBytes(dir.File(file));
-        }
-    }
+    const std::string errors = ErrorText(dir);
     EXPECT_NE(errors.find("Msg3028: Trace file compression error.  Compress command string : " + command +
                           "   Result : ERROR_FILENAME_EXCED_RANGE (206)."),
               std::string::npos)
