@@ -132,6 +132,13 @@ protected:
         return wintest::RunProgram(wintest::BinaryDirectory() + "\\zksim.exe", arguments);
     }
 
+    // Runs the sample application of 12 messages with the compression
+    // command given, for every trace file of at least 100000 bytes.
+    int RunCompressing(const ScratchDir& dir, const std::string& command, const std::string& applName = "") {
+        return Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = " + command + "\n", 12,
+                   "jwEntry", applName);
+    }
+
     // The one trace file of a run whose name ends with suffix.
     static std::string TraceFile(const ScratchDir& dir, const std::string& suffix) {
         std::string found;
@@ -343,12 +350,7 @@ TEST_F(SampleRun, ProgramNameGivesAFileNameInTheExitDirectory) {
 
 TEST_F(SampleRun, CompressCommandGetsItsOptionAndTheQuotedPathWithASecondTxt) {
     ScratchDir dir("jwcmp");
-    ASSERT_EQ(Run(dir,
-                  "ShowXaCalls = yes\n"
-                  "CompressFileSizeThreshold = 100000\n"
-                  "CompressCommand = jwargsrecorder.exe -9 $\n",
-                  12),
-              0);
+    ASSERT_EQ(RunCompressing(dir, "jwargsrecorder.exe -9 $"), 0);
     std::string name = TraceFile(dir, "_001.txt.txt");
     ASSERT_FALSE(name.empty()) << "the closed trace was not handed to the command";
     std::string path = dir.File(name);
@@ -377,9 +379,7 @@ TEST_F(SampleRun, CompressCommandGetsThePathAsOneArgumentInEveryForm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         ScratchDir dir("jwform");
-        ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = " + c.command + "\n",
-                      12, "jwEntry", program),
-                  0);
+        ASSERT_EQ(RunCompressing(dir, c.command, program), 0);
         std::string name;
         for (const std::string& file : dir.Files()) {
             if (file.rfind("jw_QM1_" + program + "_", 0) == 0 && file.size() > 12 &&
@@ -415,9 +415,7 @@ TEST_F(SampleRun, ACompressProgramOnlyInTheCurrentDirectoryIsNotStarted) {
         SCOPED_TRACE(path);
         _putenv_s("PATH", path.c_str());
         ScratchDir dir("jwcwd");
-        ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = jwcwdrecorder.exe $\n",
-                      12),
-                  0);
+        ASSERT_EQ(RunCompressing(dir, "jwcwdrecorder.exe $"), 0);
         std::string name = TraceFile(dir, "_001.txt.txt");
         ASSERT_FALSE(name.empty());
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -454,9 +452,7 @@ TEST_F(SampleRun, ABatchFileAsCompressProgramIsRefused) {
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);
         ScratchDir dir("jwbatrun");
-        ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = " + command + "\n",
-                      12, "jwEntry", program),
-                  0);
+        ASSERT_EQ(RunCompressing(dir, command, program), 0);
         std::string name;
         for (const std::string& file : dir.Files()) {
             if (file.rfind("jw_QM1_" + program + "_", 0) == 0) {
@@ -496,9 +492,7 @@ TEST_F(SampleRun, AProgramPathWithABlankStartsTheFileItNamesOrNone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         ScratchDir dir("jwblankrun");
-        ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = " + c.command + "\n",
-                      12),
-                  0);
+        ASSERT_EQ(RunCompressing(dir, c.command), 0);
         const std::string name = TraceFile(dir, "_001.txt.txt");
         ASSERT_FALSE(name.empty());
         const std::string path = dir.File(name);
@@ -518,9 +512,7 @@ TEST_F(SampleRun, AProgramPathWithABlankStartsTheFileItNamesOrNone) {
 TEST_F(SampleRun, ACompressCommandThatRunsLongDoesNotHoldUpTheDisconnect) {
     ScratchDir dir("jwslow");
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = jwslowcommand.exe 30 $\n",
-                  12),
-              0);
+    ASSERT_EQ(RunCompressing(dir, "jwslowcommand.exe 30 $"), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_FALSE(TraceFile(dir, "_001.txt.txt").empty());
     // The command would outlive the test by half a minute.
@@ -529,9 +521,7 @@ TEST_F(SampleRun, ACompressCommandThatRunsLongDoesNotHoldUpTheDisconnect) {
 
 TEST_F(SampleRun, ACompressCommandThatCannotStartIsReportedWithTheSystemError) {
     ScratchDir dir("jwnone");
-    ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = jwnosuchprogram -9 $\n",
-                  12),
-              0);
+    ASSERT_EQ(RunCompressing(dir, "jwnosuchprogram -9 $"), 0);
     std::string name = TraceFile(dir, "_001.txt.txt");
     ASSERT_FALSE(name.empty());
     const std::string errors = ErrorText(dir);
@@ -547,8 +537,7 @@ TEST_F(SampleRun, ACompressCommandOver899CharactersIsNotStarted) {
     for (int i = 0; i < 20; ++i) {
         command += " $";
     }
-    ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = " + command + "\n", 12),
-              0);
+    ASSERT_EQ(RunCompressing(dir, command), 0);
     // Nothing compresses the file: it keeps its closed name.
     EXPECT_TRUE(TraceFile(dir, "_001.txt.txt").empty());
     std::string name = TraceFile(dir, "_001.txt");
