@@ -150,14 +150,5 @@ int CallReformatUtility(const char* programPath, char addressingMode, const char
 // the shell when quote is set, as it stands otherwise. -1, with the command
 // line unchanged, when it would not fit.
 int AppendCommandWord(char* command, std::size_t size, const char* word, bool quote);
-// The compression command for the shell, which gets the closed file's
-// path as its first positional parameter: the operator's command with each
-// "$" replaced by a reference to that parameter that is one word wherever
-// the "$" stands, bare ("${1}" in double quotes), in double quotes ("${1}")
-// or in single quotes (the quotes closed around "${1}"); a backslash
-// before the "$" goes with it. So the path reaches the command as one
-// argument with its bytes unchanged, and no shell ever parses it. -1 when
-// the command would not fit in size bytes (with its zero).
-int BuildCompressCommand(char* out, std::size_t size, const char* pattern);
 
 #endif

@@ -1,16 +1,13 @@
-// Command execution: for the utilities, a command line run through the
+// Command execution for the utilities: a command line run through the
 // shell with its output passed through to standard output, and the start of
-// the reformat utility of a trace's word width; for the exits, the text of
-// the compression command.
+// the reformat utility of a trace's word width.
 //
-// Every path placed into a command line is quoted for the shell, or handed
-// over as a positional parameter, so that a file name can never change
-// what the command does; a command line that would not fit is never run
-// cut short.
+// Every path placed into a command line is quoted for the shell, so that a
+// file name can never change what the command does; a command line that
+// would not fit is never run cut short.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 
 #include "aextCommon.h"
 #include "aextLineWriter.h"
@@ -116,41 +113,6 @@ int AppendCommandWord(char* command, std::size_t size, const char* word, bool qu
     if (used != 0) {
         command[used] = ' ';
     }
-    return 0;
-}
-
-int BuildCompressCommand(char* out, std::size_t size, const char* pattern) {
-    enum class Quoting { None, Single, Double };
-    Quoting quoting = Quoting::None;
-    std::size_t used = 0;
-    auto put = [&](std::string_view piece) {
-        if (used + piece.size() >= size) {
-            return false;
-        }
-        std::memcpy(out + used, piece.data(), piece.size());
-        used += piece.size();
-        return true;
-    };
-    for (const char* c = pattern; *c != '\0'; ++c) {
-        // A backslash outside single quotes takes the next character with
-        // it: an escaped quote opens or closes nothing.
-        const bool escaped = *c == '\\' && quoting != Quoting::Single && c[1] != '\0';
-        if (escaped) {
-            ++c;
-        }
-        std::string_view piece(escaped ? c - 1 : c, escaped ? 2 : 1);
-        if (*c == '$') {
-            piece = quoting == Quoting::None ? "\"${1}\"" : (quoting == Quoting::Double ? "${1}" : "'\"${1}\"'");
-        } else if (!escaped && *c == '\'' && quoting != Quoting::Double) {
-            quoting = quoting == Quoting::Single ? Quoting::None : Quoting::Single;
-        } else if (!escaped && *c == '"' && quoting != Quoting::Single) {
-            quoting = quoting == Quoting::Double ? Quoting::None : Quoting::Double;
-        }
-        if (!put(piece)) {
-            return -1;
-        }
-    }
-    out[used] = '\0';
     return 0;
 }
 

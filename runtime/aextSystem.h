@@ -138,16 +138,44 @@ int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe);
 // waits for the command. Returns its exit status, or -1.
 int SysCloseCommandPipe(SysCommandPipe* pipe);
 
-#if !defined(JW_WINDOWS)
-// Runs the command through the shell, detached from the caller:
-// "sh -c command sh argument", so that the command refers to the argument
-// as "$1" and no shell ever parses the argument itself; standard input,
-// output and error on /dev/null, in a process group of its own. The call
-// waits only for a first shell that starts the command's shell in the
-// background and ends at once: it returns at once, whatever the command
-// does, and leaves no child behind. 0, or -1 when it cannot be started.
-int SysStartDetachedCommand(const char* command, const char* argument);
+// ---- the compression command -------------------------------------------
+// What starting the compression command came to.
+enum class SysCompressStart {
+    Started,     // running on its own; the call did not wait for it
+    TooLong,     // over 899 characters: nothing renamed, nothing started
+    NotRenamed,  // the closed file kept its name: nothing started
+    NotStarted,  // renamed, but the command could not be started
+};
+// The catalogue message that reports a compression command that was not
+// built or not started.
+#if defined(JW_WINDOWS)
+constexpr int SysCompressFailureMessage = 3028;
+#else
+constexpr int SysCompressFailureMessage = 1002;
 #endif
+// Builds the platform's compression command from the operator's pattern,
+// each "$" standing for path, into command (size bytes); renames the
+// closed file closedPath to path; and starts the command detached from the
+// caller, which gets the path as one argument with its bytes unchanged.
+// Returns at once, whatever the command does, and leaves no child behind.
+// A step that fails leaves its reason in the last error, and the later
+// steps undone.
+//
+// The Linux build runs "sh -c command sh path": the command refers to the
+// path as "$1", so no shell ever parses the path itself. The command
+// starts in a session of its own with standard input, output and error on
+// /dev/null and no other descriptor, every signal at its default action
+// and none blocked, whatever the application holds; a failed start (the
+// shell that cannot be run) is reported, not only a failed fork.
+//
+// The Windows build starts the command line without a command interpreter
+// and without inherited handles: its program is the first word of the
+// command by the command-line rules, started as named when it names a
+// directory, else found on PATH's absolute directories alone. A batch file
+// is refused, as the system would run it through its command interpreter,
+// which would read the path again.
+SysCompressStart SysStartCompressCommand(const char* pattern, const char* closedPath, const char* path, char* command,
+                                         std::size_t size);
 
 // Runs the command through the shell and reads its standard output into
 // output: at most size - 1 bytes, then a zero byte. Reading stops at the
@@ -183,11 +211,6 @@ std::uint32_t SysGetConsoleOutputCodePage();
 // size (and last-write time) when found, else 0. The current directory is
 // never changed.
 int SysFindFile(const char* path, FileStatus* status);
-// Starts a command line without a command interpreter (its first word is
-// the program: found on PATH alone when it is named without a directory,
-// started as given when it is named with one), in the background, handles
-// not inherited. 0, or -1.
-int SysStartDetached(const char* commandLine);
 // The computer's name ("" when it cannot be read).
 void SysGetComputerName(char* out, std::size_t size);
 // GetEnvironmentVariableA: copies the value when it fits into size bytes

@@ -13,12 +13,15 @@
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "aextCommandText.h"
 
 extern "C" char** environ;
 
@@ -280,10 +283,10 @@ int SysGetIdentity(SystemIdentity* out) {
 
 namespace {
 
-// The writing end of a command's output pipe, moved above the standard
-// descriptors when the pipe took one of them (a process started with them
-// closed), so that placing it on the command's standard output never
-// meets itself.
+// The writing end of a pipe that a started process writes to (its output,
+// or the report of its start), moved above the standard descriptors when
+// the pipe took one of them (a process started with them closed), so that
+// placing the standard descriptors in the started process never meets it.
 int OutputPipeEnd(int fd) {
     if (fd > STDERR_FILENO) {
         return fd;
@@ -293,18 +296,15 @@ int OutputPipeEnd(int fd) {
     return moved;
 }
 
-// What a command the package starts finds on its standard descriptors.
-enum class CommandOutput {
-    ToDescriptor,  // standard output on a given descriptor, the rest inherited
-    Nowhere,       // standard input, output and error on /dev/null
-};
-
-// Starts the shell with the arguments (arguments[0] "sh"), with the
+// Starts "sh -c command" with its standard output on outputFd, with the
 // default action for a broken pipe and no signal blocked. With ownGroup
 // the shell leads a process group of its own, so that it can be ended
 // together with every process the command started, and signals meant for
 // the caller's group do not reach it.
-int SpawnShellWith(char* const arguments[], CommandOutput output, int outputFd, bool ownGroup, pid_t* pid) {
+int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = false) {
+    char shell[] = "sh";
+    char option[] = "-c";
+    char* arguments[] = {shell, option, const_cast<char*>(command), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     if (posix_spawn_file_actions_init(&actions) != 0) {
@@ -319,17 +319,7 @@ int SpawnShellWith(char* const arguments[], CommandOutput output, int outputFd, 
     sigaddset(&defaults, SIGPIPE);
     sigset_t noneBlocked;
     sigemptyset(&noneBlocked);
-    int result = 0;
-    if (output == CommandOutput::ToDescriptor) {
-        result = posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-    } else {
-        result = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-            if (result == 0) {
-                result = posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
-            }
-        }
-    }
+    int result = posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
     if (result == 0) {
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setsigmask(&attributes, &noneBlocked);
@@ -348,14 +338,6 @@ int SpawnShellWith(char* const arguments[], CommandOutput output, int outputFd, 
         return -1;
     }
     return 0;
-}
-
-// Starts "sh -c command" with its standard output on outputFd.
-int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = false) {
-    char shell[] = "sh";
-    char option[] = "-c";
-    char* arguments[] = {shell, option, const_cast<char*>(command), nullptr};
-    return SpawnShellWith(arguments, CommandOutput::ToDescriptor, outputFd, ownGroup, pid);
 }
 
 int WaitForChild(pid_t pid) {
@@ -456,23 +438,171 @@ std::int64_t SysReadCommandOutput(const char* command, char* output, std::size_t
     return static_cast<std::int64_t>(used);
 }
 
-int SysStartDetachedCommand(const char* command, const char* argument) {
-    // The first shell starts a second one in the background, with the
-    // command as its script and the argument as its "$1", and ends; the
-    // second shell, left without a parent, is reaped by the system.
+namespace {
+
+// Descriptors are closed up to this number where the system cannot close
+// a range at once: the process's limit, taken before the fork, as the
+// started process may make only async-signal-safe calls.
+int DescriptorLimit() {
+    constexpr int Highest = 1 << 20;
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > Highest) {
+        return Highest;
+    }
+    return static_cast<int>(limit.rlim_cur);
+}
+
+void CloseDescriptorsFrom(int first, int limit) {
+#if defined(SYS_close_range)
+    if (syscall(SYS_close_range, static_cast<unsigned>(first), ~0U, 0U) == 0) {
+        return;
+    }
+#endif
+    for (int fd = first; fd < limit; ++fd) {
+        close(fd);
+    }
+}
+
+// Sends the failed step's error to the starting process and ends.
+[[noreturn]] void ReportFailureAndExit(int reportFd) {
+    const int error = errno;
+    const ssize_t written = write(reportFd, &error, sizeof error);
+    static_cast<void>(written);
+    _exit(127);
+}
+
+// The command's own process, from the fork to the shell. The report pipe
+// moves to descriptor 3, closed by the exec, so that a failure before the
+// exec, or of the exec itself, reaches the starting process, and a started
+// shell holds nothing of it.
+[[noreturn]] void BecomeDetachedShell(char* const arguments[], int reportFd, int limit) {
+    setsid();
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    sigemptyset(&defaults.sa_mask);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        sigaction(signal, &defaults, nullptr);  // fails only for signals that cannot be changed
+    }
+    constexpr int ReportDescriptor = STDERR_FILENO + 1;
+    if (reportFd != ReportDescriptor && dup3(reportFd, ReportDescriptor, O_CLOEXEC) < 0) {
+        ReportFailureAndExit(reportFd);
+    }
+    const int null = open("/dev/null", O_RDWR);
+    if (null < 0) {
+        ReportFailureAndExit(ReportDescriptor);
+    }
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fd != null && dup2(null, fd) < 0) {
+            ReportFailureAndExit(ReportDescriptor);
+        }
+    }
+    CloseDescriptorsFrom(ReportDescriptor + 1, limit);
+    sigset_t noneBlocked;
+    sigemptyset(&noneBlocked);
+    sigprocmask(SIG_SETMASK, &noneBlocked, nullptr);
+    execve("/bin/sh", arguments, environ);
+    ReportFailureAndExit(ReportDescriptor);
+}
+
+// The error that the started process reported, 0 when it reported none
+// (its shell is running).
+int ReadStartReport(int readFd) {
+    int error = 0;
+    std::size_t got = 0;
+    while (got < sizeof error) {
+        const ssize_t done = read(readFd, reinterpret_cast<char*>(&error) + got, sizeof error - got);
+        if (done < 0 && errno == EINTR) {
+            continue;
+        }
+        if (done <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(done);
+    }
+    return got == sizeof error ? error : 0;
+}
+
+// Runs "sh -c command sh argument" detached from the caller, as
+// SysStartCompressCommand tells. A first child starts the command's
+// process and ends at once, so that the command is left without a parent
+// and the caller has no child left; both are forked with every signal
+// blocked, so that none of the application's handlers runs in them.
+int StartDetachedShell(const char* command, const char* argument) {
     char shell[] = "sh";
     char option[] = "-c";
-    char script[] = "/bin/sh -c \"$1\" sh \"$2\" &";
-    char* arguments[] = {shell, option, script, shell, const_cast<char*>(command), const_cast<char*>(argument),
-                         nullptr};
-    pid_t pid = -1;
-    if (SpawnShellWith(arguments, CommandOutput::Nowhere, -1, true, &pid) != 0) {
+    char* arguments[] = {shell, option, const_cast<char*>(command), shell, const_cast<char*>(argument), nullptr};
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
         return -1;
     }
-    // Ends at once; a failed wait (the application reaps its own children)
-    // changes nothing here.
-    WaitForChild(pid);
+    const int readFd = fds[0];
+    const int reportFd = OutputPipeEnd(fds[1]);
+    if (reportFd < 0) {
+        const int saved = errno;
+        close(readFd);
+        errno = saved;
+        return -1;
+    }
+    const int limit = DescriptorLimit();
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(readFd);
+        const pid_t commandPid = fork();
+        if (commandPid == 0) {
+            BecomeDetachedShell(arguments, reportFd, limit);
+        }
+        if (commandPid < 0) {
+            ReportFailureAndExit(reportFd);
+        }
+        _exit(0);
+    }
+    const int forkError = errno;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    close(reportFd);
+    if (pid < 0) {
+        close(readFd);
+        errno = forkError;
+        return -1;
+    }
+    // The pipe ends once the shell runs (its end closed by the exec) or the
+    // start failed (with the error written first).
+    const int error = ReadStartReport(readFd);
+    close(readFd);
+    int status = 0;
+    pid_t done;
+    do {
+        done = waitpid(pid, &status, 0);
+    } while (done < 0 && errno == EINTR);
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    // A first child that did not end by itself started nothing for sure; a
+    // failed wait (the application reaps its own children) leaves the
+    // report to tell.
+    if (done == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+        errno = ECHILD;
+        return -1;
+    }
     return 0;
+}
+
+}  // namespace
+
+SysCompressStart SysStartCompressCommand(const char* pattern, const char* closedPath, const char* path, char* command,
+                                         std::size_t size) {
+    if (BuildShellCompressCommand(command, size < MaxCommandLength + 1 ? size : MaxCommandLength + 1, pattern) != 0) {
+        errno = E2BIG;
+        return SysCompressStart::TooLong;
+    }
+    if (SysRename(closedPath, path) != 0) {
+        return SysCompressStart::NotRenamed;
+    }
+    return StartDetachedShell(command, path) == 0 ? SysCompressStart::Started : SysCompressStart::NotStarted;
 }
 
 int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {

@@ -3,10 +3,10 @@
 // and closing (call summary, notices, final name, compression command).
 #include "aextTraceFileIo.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "aextCommandText.h"
 #include "aextCommon.h"
 #include "aextDebug.h"
 #include "aextLineWriter.h"
@@ -19,7 +19,6 @@ namespace {
 
 constexpr const char* StarLine = "|*****************************************************************\n";
 constexpr const char* DashLine = "|----------------------------------------------------------\n";
-constexpr std::size_t CommandBufferSize = 900;  // 899 characters and a zero
 constexpr std::size_t PathBufferSize = 300;
 
 bool StreamMode(const CommonArea* area) {
@@ -198,50 +197,31 @@ int VisitEntry(const char* entryName, void* context) {
     }
     return 0;
 }
-
-#else
-// ERROR_FILENAME_EXCED_RANGE: the compression command would be too long.
-constexpr std::int32_t ErrorFilenameTooLong = 206;
 #endif
 
+// The closed file gets a further ".txt" and the compression command is
+// started on it, detached, so that neither the path nor the command can
+// hold up or change the application. A command that would be too long is
+// never started, and the file keeps its closed name, as nothing
+// compresses it.
 void RunCompressCommand(CommonArea* area, const char* closedPath) {
     char compressedPath[PathBufferSize + 8];
     std::snprintf(compressedPath, sizeof compressedPath, "%s.txt", closedPath);
-#if defined(JW_WINDOWS)
-    // Started without a command interpreter and not waited for. A command
-    // that would be longer than the limit is never started, and the file
-    // keeps its closed name, as nothing compresses it.
     char command[MaxCommandLength + 1];
-    if (BuildWindowsCompressCommand(command, sizeof command, area->ParmValue.CompressCommand, compressedPath) != 0) {
-        PutMessage(area, 3028, ErrorFilenameTooLong, area->ParmValue.CompressCommand);
-        return;
-    }
-    if (SysRename(closedPath, compressedPath) != 0) {
+    switch (SysStartCompressCommand(area->ParmValue.CompressCommand, closedPath, compressedPath, command,
+                                    sizeof command)) {
+    case SysCompressStart::Started:
+        break;
+    case SysCompressStart::TooLong:
+        PutMessage(area, SysCompressFailureMessage, -1, area->ParmValue.CompressCommand);
+        break;
+    case SysCompressStart::NotRenamed:
         PutMessage(area, 1006, -1, closedPath, compressedPath);
-        return;
+        break;
+    case SysCompressStart::NotStarted:
+        PutMessage(area, SysCompressFailureMessage, -1, command);
+        break;
     }
-    if (SysStartDetached(command) != 0) {
-        PutMessage(area, 3028, -1, command);
-    }
-#else
-    // The path goes to the shell as a positional parameter that the
-    // command refers to; the whole command runs detached, so neither the
-    // path nor the command can hold up or change the application.
-    char command[CommandBufferSize];
-    if (BuildCompressCommand(command, sizeof command, area->ParmValue.CompressCommand) != 0) {
-        // Never run a truncated command: report what would have run, and
-        // leave the file under its closed name, as nothing compresses it.
-        PutMessage(area, 1002, E2BIG, area->ParmValue.CompressCommand);
-        return;
-    }
-    if (SysRename(closedPath, compressedPath) != 0) {
-        PutMessage(area, 1006, -1, closedPath, compressedPath);
-        return;
-    }
-    if (SysStartDetachedCommand(command, compressedPath) != 0) {
-        PutMessage(area, 1002, -1, command);
-    }
-#endif
 }
 
 // The write-out before a text of the given length goes into the cache:

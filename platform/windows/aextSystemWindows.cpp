@@ -16,6 +16,9 @@
 #include <ctime>
 #include <fcntl.h>
 #include <io.h>
+#include <string_view>
+
+#include "aextCommandText.h"
 
 namespace {
 
@@ -68,45 +71,49 @@ std::FILE* StreamOf(HANDLE handle, int flags, const char* mode) {
     return stream;
 }
 
-// The first word of a command line, unquoted: its program.
-std::size_t FirstWord(const char* commandLine, char* word, std::size_t size) {
-    std::size_t length = 0;
-    const char* c = commandLine;
-    bool quoted = *c == '"';
-    if (quoted) {
-        ++c;
-    }
-    while (*c != '\0' && (quoted ? *c != '"' : *c != ' ' && *c != '\t') && length + 1 < size) {
-        word[length++] = *c++;
-    }
-    word[length] = '\0';
-    return length;
-}
-
-bool NamesDirectory(const char* program) {
-    return std::strpbrk(program, "\\/:") != nullptr;
-}
-
-// The program of a command line (its first word, unquoted) found on PATH
-// alone: the current directory is not searched first.
-bool FindProgramOnPath(const char* commandLine, char* program, std::size_t size) {
-    char word[PathSize];
-    if (FirstWord(commandLine, word, sizeof word) == 0) {
+// The full path of an existing file that is not a directory, into out
+// (size bytes). The system's own form of the name: trailing dots and
+// blanks, which it ignores in a file name, are gone, so that the name
+// shows the file's real extension.
+bool FullPathOfFile(const char* name, char* out, std::size_t size) {
+    const DWORD attributes = GetFileAttributesA(name);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
-    // A path names its program itself.
-    if (NamesDirectory(word)) {
-        return SearchPathA(nullptr, word, ".exe", static_cast<DWORD>(size), program, nullptr) != 0;
+    const DWORD length = GetFullPathNameA(name, static_cast<DWORD>(size), out, nullptr);
+    if (length == 0 || length >= size) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return false;
+    }
+    return true;
+}
+
+// The program file of a command line: its first word by the command-line
+// rules, exactly that file when it names a directory, else the first
+// match in PATH's absolute directories (never the application's or the
+// current directory, nor a relative or empty entry that stands for it).
+// false, with ERROR_FILE_NOT_FOUND, when there is none.
+bool FindProgram(const char* commandLine, char* program, std::size_t size) {
+    char word[PathSize];
+    if (CommandProgramWord(commandLine, word, sizeof word) == 0) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return false;
+    }
+    if (ProgramNamesDirectory(word)) {
+        return FullPathOfFile(word, program, size);
     }
     char path[32768];
-    DWORD pathLength = GetEnvironmentVariableA("PATH", path, sizeof path);
-    if (pathLength == 0 || pathLength >= sizeof path) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return false;
+    const DWORD pathLength = GetEnvironmentVariableA("PATH", path, sizeof path);
+    std::string_view entries(path, pathLength < sizeof path ? pathLength : 0);
+    char candidate[PathSize];
+    while (NextPathCandidate(&entries, word, candidate, sizeof candidate)) {
+        if (FullPathOfFile(candidate, program, size)) {
+            return true;
+        }
     }
-    DWORD found = SearchPathA(path, word, ".exe", static_cast<DWORD>(size), program, nullptr);
-    return found != 0 && found < size;
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return false;
 }
 
 void CloseIfOpen(HANDLE* handle) {
@@ -422,14 +429,14 @@ struct StartedCommand {
     HANDLE ReadEnd = nullptr;
 };
 
-// Starts the command, its program found on PATH alone, with standard
+// Starts the command, its program found as FindProgram tells, with standard
 // output and standard error on a new pipe and no standard input. Only the
 // pipe's writing end is inherited, whatever else of this process is
 // inheritable; it is closed here once the command holds it. false, with
 // the system's error, when the command cannot be started.
 bool StartWithOutputPipe(const char* command, DWORD extraFlags, StartedCommand* started) {
     char program[PathSize];
-    if (!FindProgramOnPath(command, program, sizeof program)) {
+    if (!FindProgram(command, program, sizeof program)) {
         return false;
     }
     SECURITY_ATTRIBUTES inherit{};
@@ -623,7 +630,15 @@ std::int64_t SysReadCommandOutput(const char* command, char* output, std::size_t
     return static_cast<std::int64_t>(DropCarriageReturns(output, used));
 }
 
-int SysStartDetached(const char* commandLine) {
+namespace {
+
+// Starts the command line detached: its program, found as FindProgram
+// tells, as the application, so that the system never parses the line
+// again for another file; no handle inherited, no window, not waited for.
+// A batch file is refused (ERROR_NOT_SUPPORTED): the system would run it
+// through its command interpreter, which reads the path again and acts on
+// what it holds.
+int StartDetached(const char* commandLine) {
     char line[PathSize * 4];
     std::size_t length = std::strlen(commandLine);
     if (length >= sizeof line) {
@@ -631,28 +646,38 @@ int SysStartDetached(const char* commandLine) {
         return -1;
     }
     std::memcpy(line, commandLine, length + 1);
-    // A program named with a directory is started as given; one named
-    // without is found on PATH alone, never in the application's or the
-    // current directory first.
-    char word[PathSize];
     char program[PathSize];
-    const char* application = nullptr;
-    if (FirstWord(commandLine, word, sizeof word) == 0 || !NamesDirectory(word)) {
-        if (!FindProgramOnPath(commandLine, program, sizeof program)) {
-            return -1;
-        }
-        application = program;
+    if (!FindProgram(commandLine, program, sizeof program)) {
+        return -1;
+    }
+    if (IsBatchFileName(program)) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return -1;
     }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(application, line, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+    if (!CreateProcessA(program, line, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
                         &process)) {
         return -1;
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return 0;
+}
+
+}  // namespace
+
+SysCompressStart SysStartCompressCommand(const char* pattern, const char* closedPath, const char* path, char* command,
+                                         std::size_t size) {
+    if (BuildWindowsCompressCommand(command, size, pattern, path) != 0) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return SysCompressStart::TooLong;
+    }
+    if (SysRename(closedPath, path) != 0) {
+        return SysCompressStart::NotRenamed;
+    }
+    return StartDetached(command) == 0 ? SysCompressStart::Started : SysCompressStart::NotStarted;
 }
 
 // ---- system identification -----------------------------------------------------------

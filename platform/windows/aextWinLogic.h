@@ -1,7 +1,7 @@
 // The decisions of the Windows build that need no Windows header: its two
 // constant tables, the names of the system's versions and editions, the
 // time texts and the arithmetic of its performance-counter time base, and
-// the command lines it starts. Compiled into the Windows build and, for
+// the environment values it keeps. Compiled into the Windows build and, for
 // the tests, into the native one.
 #ifndef AEXT_WIN_LOGIC_H
 #define AEXT_WIN_LOGIC_H
@@ -131,21 +131,7 @@ std::size_t FormatWindowsDuration(char* text, std::size_t size, std::int64_t mil
 // milliseconds (0 when negative).
 std::size_t FormatCallSpanText(char* text, std::size_t size, std::int64_t milliseconds);
 
-// ---- commands ----------------------------------------------------------------
-// The longest command line the exit starts.
-constexpr std::size_t MaxCommandLength = 899;
-// One word quoted for a Windows command line in the standard form: in
-// double quotes, a quote inside taken as \" and the backslashes before a
-// quote (or before the closing one) doubled. -1 when it does not fit.
-int QuoteForCommandLine(char* out, std::size_t size, const char* word);
-// The compression command: pattern with every "$" replaced by the path,
-// quoted as a word of its own, or, where the operator has put the "$" in
-// double quotes already, joined to them with only the escapes that the
-// quotes need, so that the program gets the path as one argument either
-// way. -1 when the command would be longer than MaxCommandLength or not
-// fit into out; it is then never started.
-int BuildWindowsCompressCommand(char* out, std::size_t size, const char* pattern, const char* path);
-
+// ---- environment ---------------------------------------------------------------
 // An environment value as the Windows build takes it: the length the
 // system reports for it (0 when unset), kept only below 99 characters.
 constexpr std::size_t EnvValueLimit = 99;

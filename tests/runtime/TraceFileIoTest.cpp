@@ -5,8 +5,13 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <arpa/inet.h>
+#include <csignal>
 #include <linux/fs.h>
+#include <netinet/in.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <string>
@@ -507,6 +512,86 @@ TEST_F(TraceFileIoTest, ACompressCommandThatSleepsDoesNotHoldUpTheClose) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(NoChildLeft());
     EXPECT_TRUE(FileExists(Path(std::string(Base) + "001.txt.txt")));
+}
+
+// The error file of the directory; "" when there is none.
+std::string ErrorFileText(const TempDir& dir) {
+    for (const std::string& name : ListDir(dir.Path())) {
+        if (name.rfind("jw_apiexit_error_", 0) == 0) {
+            return ReadFile(dir.File(name));
+        }
+    }
+    return "";
+}
+
+// The command starts with nothing of what the application holds: a
+// listening socket and a file opened without close-on-exec, signals it
+// ignores (SIGINT and SIGQUIT too, which a shell's "&" would ignore) and a
+// signal it blocks.
+TEST_F(TraceFileIoTest, CompressCommandInheritsNoDescriptorIgnoredOrBlockedSignal) {
+    const int listening = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 1), 0);
+    const int file = open("/dev/null", O_RDONLY);
+    ASSERT_GE(file, 0);
+    const int ignored[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before[4] {};
+    for (int i = 0; i < 4; ++i) {
+        sigaction(ignored[i], &ignore, &before[i]);
+    }
+    sigset_t blocked;
+    sigset_t previousMask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &blocked, &previousMask);
+
+    area_->ParmValue.CompressFileSizeThreshold = 1;
+    // ls lists its own descriptors with the one it reads the list through;
+    // grep shows its own signal masks.
+    CopyText(area_->ParmValue.CompressCommand, sizeof area_->ParmValue.CompressCommand,
+             "ls /proc/self/fd > $.fds; grep -E '^Sig(Ign|Blk)' /proc/self/status > $.sig");
+    OpenFirst();
+    CloseAndCompressFile(area_, nullptr);
+
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        sigaction(ignored[i], &before[i], nullptr);
+    }
+    close(file);
+    close(listening);
+    EXPECT_TRUE(NoChildLeft());
+    const std::string path = Path(std::string(Base) + "001.txt.txt");
+    EXPECT_EQ(WaitForFile(path + ".sig"), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+    EXPECT_EQ(WaitForFile(path + ".fds"), "0\n1\n2\n3\n");
+    EXPECT_EQ(ErrorFileText(dir_), "");
+}
+
+// A shell that cannot be started (an environment entry longer than the
+// system passes on) is reported with the command and the system's error;
+// the file keeps the name it was given for the command.
+TEST_F(TraceFileIoTest, ACompressCommandThatCannotStartIsReported) {
+    area_->ParmValue.CompressFileSizeThreshold = 1;
+    CopyText(area_->ParmValue.CompressCommand, sizeof area_->ParmValue.CompressCommand, "touch $.ran");
+    OpenFirst();
+    ASSERT_EQ(setenv("JW_TOO_LONG_FOR_EXEC", std::string(256 * 1024, 'x').c_str(), 1), 0);
+    CloseAndCompressFile(area_, nullptr);
+    unsetenv("JW_TOO_LONG_FOR_EXEC");
+    EXPECT_TRUE(NoChildLeft());
+    const std::string path = Path(std::string(Base) + "001.txt.txt");
+    EXPECT_TRUE(FileExists(path));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(FileExists(path + ".ran"));
+    EXPECT_NE(ErrorFileText(dir_).find("Msg1002: System call error.  Function : touch \"${1}\".ran   Result : "
+                                       "E2BIG - Argument list too long (" +
+                                       std::to_string(E2BIG) + ")."),
+              std::string::npos)
+        << ErrorFileText(dir_);
 }
 
 TEST_F(TraceFileIoTest, SmallFileIsNotCompressed) {

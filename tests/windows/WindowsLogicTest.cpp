@@ -1,11 +1,20 @@
 // The Windows build's decision logic: its tables, the version and edition
 // names, the time texts and the counter arithmetic, and its command lines.
-// Built and run natively and in the Windows build.
+// Built and run natively and in the Windows build, where the system's own
+// parser splits each command line built.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#if defined(_WIN32)
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
+#include "aextCommandText.h"
 #include "aextCommon.h"
 #include "aextWinLogic.h"
 
@@ -325,30 +334,78 @@ TEST(WindowsCommandLine, QuotingInTheStandardForm) {
     EXPECT_EQ(QuoteForCommandLine(small, sizeof small, "abc"), -1);
 }
 
+// The arguments after the program that a program's parser takes from a
+// command line, each followed by a line feed; on Windows the system's own
+// parser splits it, elsewhere there is nothing to compare with.
+#if defined(_WIN32)
+bool SplitArguments(const std::string& commandLine, std::string* arguments) {
+    std::wstring wide(commandLine.begin(), commandLine.end());
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(wide.c_str(), &count);
+    if (words == nullptr) {
+        return false;
+    }
+    arguments->clear();
+    for (int i = 1; i < count; ++i) {
+        for (const wchar_t* c = words[i]; *c != L'\0'; ++c) {
+            arguments->push_back(static_cast<char>(*c));
+        }
+        arguments->push_back('\n');
+    }
+    LocalFree(words);
+    return true;
+}
+#else
+bool SplitArguments(const std::string&, std::string*) {
+    return false;
+}
+#endif
+
 TEST(WindowsCommandLine, CompressCommandReplacesEachDollarByTheQuotedPath) {
     struct Case {
         const char* pattern;
         const char* path;
         const char* command;
+        const char* arguments;  // as the program's parser gives them back
     };
     const Case cases[] = {
-        {"gzip -9 $", "tr\\jw_a_001.txt.txt", "gzip -9 \"tr\\jw_a_001.txt.txt\""},
-        {"pack $ $.log", "x", "pack \"x\" \"x\".log"},
-        {"nothing", "x", "nothing"},
+        {"gzip -9 $", "tr\\jw_a_001.txt.txt", "gzip -9 \"tr\\jw_a_001.txt.txt\"", "-9\ntr\\jw_a_001.txt.txt\n"},
+        {"pack $ $.log", "x", "pack \"x\" \"x\".log", "x\nx.log\n"},
+        {"nothing", "x", "nothing", ""},
         // A "$" the operator has put in double quotes is not quoted again.
-        {"rec.exe \"$\"", "my dir\\jw_a.txt.txt", "rec.exe \"my dir\\jw_a.txt.txt\""},
-        {"rec.exe \"$.gz\" -o \"$\"", "a b", "rec.exe \"a b.gz\" -o \"a b\""},
+        {"rec.exe \"$\"", "my dir\\jw_a.txt.txt", "rec.exe \"my dir\\jw_a.txt.txt\"", "my dir\\jw_a.txt.txt\n"},
+        {"rec.exe \"$.gz\" -o \"$\"", "a b", "rec.exe \"a b.gz\" -o \"a b\"", "a b.gz\n-o\na b\n"},
         // An escaped quote opens or closes nothing.
-        {"rec.exe \"x\\\"$\"", "a b", "rec.exe \"x\\\"a b\""},
-        {"rec.exe \\\"$", "a b", "rec.exe \\\"\"a b\""},
+        {"rec.exe \"x\\\"$\"", "a b", "rec.exe \"x\\\"a b\"", "x\"a b\n"},
+        {"rec.exe \\\"$", "a b", "rec.exe \\\"\"a b\"", "\"a b\n"},
         // Backslashes of the path before a closing quote are doubled.
-        {"rec.exe \"$\"", "d\\", "rec.exe \"d\\\\\""},
-        {"rec.exe $", "d\\", "rec.exe \"d\\\\\""},
+        {"rec.exe \"$\"", "d\\", "rec.exe \"d\\\\\"", "d\\\n"},
+        {"rec.exe $", "d\\", "rec.exe \"d\\\\\"", "d\\\n"},
+        // The shell's forms give the path alone, as the Linux build does.
+        {"pack.exe '$'", "C:\\t r\\a.txt.txt", "pack.exe \"C:\\t r\\a.txt.txt\"", "C:\\t r\\a.txt.txt\n"},
+        {"pack.exe \\$", "C:\\t r\\a.txt.txt", "pack.exe \"C:\\t r\\a.txt.txt\"", "C:\\t r\\a.txt.txt\n"},
+        {"pack.exe '$.gz' -k", "t r\\a", "pack.exe \"t r\\a.gz\" -k", "t r\\a.gz\n-k\n"},
+        {"pack.exe -f'$'", "t r\\a", "pack.exe -f\"t r\\a\"", "-ft r\\a\n"},
+        // The operator's backslashes before the path stay in its word.
+        {"pack.exe -o D:\\archive\\$", "t r\\a.txt.txt", "pack.exe -o D:\\archive\\\\\"t r\\a.txt.txt\"",
+         "-o\nD:\\archive\\t r\\a.txt.txt\n"},
+        {"pack.exe x\\\\$", "t r", "pack.exe x\\\\\\\\\"t r\"", "x\\\\t r\n"},
+        // Single quotes around no "$" are the operator's characters.
+        {"C:\\Bob's\\pack.exe '$'", "t r", "C:\\Bob's\\pack.exe \"t r\"", "t r\n"},
+        {"pack.exe it's $", "t r", "pack.exe it's \"t r\"", "it's\nt r\n"},
+        // A path that a command interpreter would act on reaches the
+        // program unchanged.
+        {"pack.exe $", "p%OS%q &^!\"", "pack.exe \"p%OS%q &^!\\\"\"", "p%OS%q &^!\"\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
         char out[1200];
-        ASSERT_EQ(BuildWindowsCompressCommand(out, sizeof out, c.pattern, c.path), 0) << c.pattern;
-        EXPECT_STREQ(out, c.command) << c.pattern;
+        ASSERT_EQ(BuildWindowsCompressCommand(out, sizeof out, c.pattern, c.path), 0);
+        EXPECT_STREQ(out, c.command);
+        std::string arguments;
+        if (SplitArguments(out, &arguments)) {
+            EXPECT_EQ(arguments, c.arguments);
+        }
     }
 }
 
@@ -361,6 +418,78 @@ TEST(WindowsCommandLine, ACommandOver899CharactersIsNeverBuilt) {
     // Nor one that does not fit the caller's buffer.
     char small[16];
     EXPECT_EQ(BuildWindowsCompressCommand(small, sizeof small, "gzip -9 $", "a_long_path_name"), -1);
+}
+
+// The program is the first word by the command-line rules: a path with a
+// blank names only its first part unless it is quoted.
+TEST(WindowsCommandLine, ProgramIsTheFirstWordByTheCommandLineRules) {
+    struct Case {
+        const char* commandLine;
+        const char* program;
+        bool namesDirectory;
+    } cases[] = {
+        {"gzip -9 \"a b\"", "gzip", false},
+        {"gzip\t-9", "gzip", false},
+        {"C:\\Program Files\\pack\\pack.exe -9 $", "C:\\Program", true},
+        {"\"C:\\Program Files\\pack\\pack.exe\" -9 $", "C:\\Program Files\\pack\\pack.exe", true},
+        {"\"C:\\Program Files\\pack.exe", "C:\\Program Files\\pack.exe", true},
+        {"sub/pack.exe $", "sub/pack.exe", true},
+        {"C:pack.exe $", "C:pack.exe", true},
+        {"", "", false},
+        {"\"\" -9", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        char word[64] = "old";
+        EXPECT_EQ(CommandProgramWord(c.commandLine, word, sizeof word), std::strlen(c.program));
+        EXPECT_STREQ(word, c.program);
+        EXPECT_EQ(ProgramNamesDirectory(word), c.namesDirectory);
+    }
+    char small[5];
+    EXPECT_EQ(CommandProgramWord("gzip9 $", small, sizeof small), 0u);
+}
+
+// Only absolute directories of PATH are searched: an empty entry (a
+// doubled or trailing ';') and a relative one stand for the current
+// directory.
+TEST(WindowsCommandLine, ProgramSearchTakesOnlyPathsAbsoluteDirectories) {
+    struct Case {
+        const char* path;
+        const char* program;
+        std::vector<std::string> candidates;
+    } cases[] = {
+        {"C:\\bin;;C:\\windows\\system32;", "pack", {"C:\\bin\\pack.exe", "C:\\windows\\system32\\pack.exe"}},
+        {";.;bin;..\\x;C:tools;\\root;C:\\b\\", "pack.exe", {"C:\\b\\pack.exe"}},
+        {"\\\\server\\share;d:/tools;\\\\\\x", "pack.com", {"\\\\server\\share\\pack.com", "d:/tools\\pack.com"}},
+        {"C:\\bin", "pack.tar.gz", {"C:\\bin\\pack.tar.gz"}},
+        {"", "pack", {}},
+        {";;;", "pack", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string_view list(c.path);
+        std::vector<std::string> found;
+        char candidate[64];
+        while (NextPathCandidate(&list, c.program, candidate, sizeof candidate)) {
+            found.push_back(candidate);
+        }
+        EXPECT_EQ(found, c.candidates);
+    }
+    // An entry too long for the buffer is passed over.
+    std::string_view list("C:\\a_directory_name_too_long_for_it;C:\\b");
+    char candidate[20];
+    ASSERT_TRUE(NextPathCandidate(&list, "p", candidate, sizeof candidate));
+    EXPECT_STREQ(candidate, "C:\\b\\p.exe");
+    EXPECT_FALSE(NextPathCandidate(&list, "p", candidate, sizeof candidate));
+}
+
+TEST(WindowsCommandLine, BatchFilesByTheirExtensionInAnyCase) {
+    for (const char* name : {"C:\\a\\pack.cmd", "pack.bat", "C:\\a\\PACK.CMD", "x.Bat"}) {
+        EXPECT_TRUE(IsBatchFileName(name)) << name;
+    }
+    for (const char* name : {"pack.exe", "pack.cmdx", "C:\\cmd\\pack", "bat", ".cm", "pack.batch"}) {
+        EXPECT_FALSE(IsBatchFileName(name)) << name;
+    }
 }
 
 TEST(WindowsEnvironment, ValuesOf99CharactersOrMoreAreNotKept) {

@@ -132,6 +132,13 @@ protected:
         return wintest::RunProgram(wintest::BinaryDirectory() + "\\zksim.exe", arguments);
     }
 
+    // Runs the sample application of 12 messages with the compression
+    // command given, for every trace file of at least 100000 bytes.
+    int RunCompressing(const ScratchDir& dir, const std::string& command, const std::string& applName = "") {
+        return Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = " + command + "\n", 12,
+                   "jwEntry", applName);
+    }
+
     // The one trace file of a run whose name ends with suffix.
     static std::string TraceFile(const ScratchDir& dir, const std::string& suffix) {
         std::string found;
@@ -289,6 +296,22 @@ bool WaitForFile(const std::string& path) {
     return false;
 }
 
+// What the exit's error files in the directory hold.
+std::string ErrorText(const ScratchDir& dir) {
+    std::string errors;
+    for (const std::string& file : dir.Files()) {
+        if (file.rfind("jw_apiexit_error_", 0) == 0) {
+            errors += FileBytes(dir.File(file));
+        }
+    }
+    return errors;
+}
+
+std::string FullPath(const std::string& path) {
+    char full[1024];
+    return _fullpath(full, path.c_str(), sizeof full) != nullptr ? full : path;
+}
+
 TEST_F(SampleRun, ProgramNameGivesAFileNameInTheExitDirectory) {
     struct Case {
         const char* applName;
@@ -327,12 +350,7 @@ TEST_F(SampleRun, ProgramNameGivesAFileNameInTheExitDirectory) {
 
 TEST_F(SampleRun, CompressCommandGetsItsOptionAndTheQuotedPathWithASecondTxt) {
     ScratchDir dir("jwcmp");
-    ASSERT_EQ(Run(dir,
-                  "ShowXaCalls = yes\n"
-                  "CompressFileSizeThreshold = 100000\n"
-                  "CompressCommand = jwargsrecorder.exe -9 $\n",
-                  12),
-              0);
+    ASSERT_EQ(RunCompressing(dir, "jwargsrecorder.exe -9 $"), 0);
     std::string name = TraceFile(dir, "_001.txt.txt");
     ASSERT_FALSE(name.empty()) << "the closed trace was not handed to the command";
     std::string path = dir.File(name);
@@ -350,6 +368,9 @@ TEST_F(SampleRun, CompressCommandGetsThePathAsOneArgumentInEveryForm) {
         {"jwargsrecorder.exe $", ""},
         {"jwargsrecorder.exe \"$\"", ""},
         {"jwargsrecorder.exe -o \"$.gz\" \"$\"", "-o\nPATH.gz\n"},
+        // The shell's forms, as the Linux build takes them.
+        {"jwargsrecorder.exe '$'", ""},
+        {"jwargsrecorder.exe -k \\$", "-k\n"},
         // Named with a directory: started as given.
         {wintest::BinaryDirectory() + "\\jwargsrecorder.exe -9 $", "-9\n"},
     };
@@ -358,9 +379,7 @@ TEST_F(SampleRun, CompressCommandGetsThePathAsOneArgumentInEveryForm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         ScratchDir dir("jwform");
-        ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = " + c.command + "\n",
-                      12, "jwEntry", program),
-                  0);
+        ASSERT_EQ(RunCompressing(dir, c.command, program), 0);
         std::string name;
         for (const std::string& file : dir.Files()) {
             if (file.rfind("jw_QM1_" + program + "_", 0) == 0 && file.size() > 12 &&
@@ -375,37 +394,125 @@ TEST_F(SampleRun, CompressCommandGetsThePathAsOneArgumentInEveryForm) {
     }
 }
 
+// Only PATH's absolute directories are searched: an empty entry (doubled
+// or trailing ';') and a relative one stand for the current directory.
 TEST_F(SampleRun, ACompressProgramOnlyInTheCurrentDirectoryIsNotStarted) {
     const std::string copy = "jwcwdrecorder.exe";
-    WriteBytes(copy, FileBytes(wintest::BinaryDirectory() + "\\jwargsrecorder.exe"));
+    const std::string recorder = FileBytes(wintest::BinaryDirectory() + "\\jwargsrecorder.exe");
+    WriteBytes(copy, recorder);
     ASSERT_FALSE(FileBytes(copy).empty());
-    ScratchDir dir("jwcwd");
-    const int status =
-        Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = jwcwdrecorder.exe $\n", 12);
+    ScratchDir relative("jwrel");
+    WriteBytes(relative.File(copy), recorder);
+    const std::string bin = wintest::BinaryDirectory();
+    const std::string paths[] = {
+        bin + ";" + savedPath_,
+        bin + ";;" + savedPath_,
+        bin + ";" + savedPath_ + ";",
+        bin + ";" + relative.Path() + ";" + savedPath_,
+        bin + ";.;" + savedPath_,
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        _putenv_s("PATH", path.c_str());
+        ScratchDir dir("jwcwd");
+        ASSERT_EQ(RunCompressing(dir, "jwcwdrecorder.exe $"), 0);
+        std::string name = TraceFile(dir, "_001.txt.txt");
+        ASSERT_FALSE(name.empty());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(FileBytes(dir.File(name) + ".args").empty());
+        const std::string errors = ErrorText(dir);
+        EXPECT_NE(errors.find("Msg3028: Trace file compression error.  Compress command string : jwcwdrecorder.exe \"" +
+                              dir.File(name) + "\"   Result : ERROR_FILE_NOT_FOUND (2)."),
+                  std::string::npos)
+            << errors;
+    }
     std::remove(copy.c_str());
-    ASSERT_EQ(status, 0);
-    std::string name = TraceFile(dir, "_001.txt.txt");
-    ASSERT_FALSE(name.empty());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_TRUE(FileBytes(dir.File(name) + ".args").empty());
-    std::string errors;
-    for (const std::string& file : dir.Files()) {
-        if (file.rfind("jw_apiexit_error_", 0) == 0) {
-            errors += FileBytes(dir.File(file));
+}
+
+// A batch file would be run through the command interpreter, which reads
+// the path again: it is refused, however it is named or found, and
+// nothing runs.
+TEST_F(SampleRun, ABatchFileAsCompressProgramIsRefused) {
+    ScratchDir scripts("jwbat");
+    const std::string directory = FullPath(scripts.Path());
+    for (const char* name : {"jwpack.cmd", "JWPACK.BAT"}) {
+        WriteBytes(scripts.File(name), "@echo ran> \"%~dp0ran.txt\"\r\n");
+    }
+    _putenv_s("PATH", (wintest::BinaryDirectory() + ";" + directory + ";" + savedPath_).c_str());
+    const std::string commands[] = {
+        directory + "\\jwpack.cmd $",
+        "jwpack.cmd $",
+        directory + "\\JWPACK.BAT -9 $",
+        // The system takes a name with trailing dots and blanks as the
+        // name without them.
+        directory + "\\jwpack.cmd. $",
+    };
+    // A program name that the command interpreter would expand or act on.
+    const std::string program = "p%OS%q%CMDCMDLINE%&^!x";
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command);
+        ScratchDir dir("jwbatrun");
+        ASSERT_EQ(RunCompressing(dir, command, program), 0);
+        std::string name;
+        for (const std::string& file : dir.Files()) {
+            if (file.rfind("jw_QM1_" + program + "_", 0) == 0) {
+                name = file;
+            }
+        }
+        ASSERT_EQ(name.substr(name.size() < 12 ? 0 : name.size() - 12), "_001.txt.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(FileBytes(scripts.File("ran.txt")).empty());
+        const std::string quoted = command.substr(0, command.size() - 1) + "\"" + dir.File(name) + "\"";
+        const std::string errors = ErrorText(dir);
+        EXPECT_NE(errors.find("Msg3028: Trace file compression error.  Compress command string : " + quoted +
+                              "   Result : ERROR_NOT_SUPPORTED (50)."),
+                  std::string::npos)
+            << errors;
+    }
+}
+
+// A program path with a blank names exactly the file its first word names
+// by the command-line rules: the whole path when quoted, its first part
+// when not; never a file that a second parse of the line would find.
+TEST_F(SampleRun, AProgramPathWithABlankStartsTheFileItNamesOrNone) {
+    ScratchDir blank("jw blank");
+    const std::string directory = FullPath(blank.Path());
+    const std::string recorder = FileBytes(wintest::BinaryDirectory() + "\\jwargsrecorder.exe");
+    WriteBytes(blank.File("jwargsrecorder.exe"), recorder);
+    // What a second parse of the unquoted path would start.
+    const std::string decoy = FullPath("jw.exe");
+    WriteBytes(decoy, recorder);
+    struct Case {
+        std::string command;
+        bool started;
+    } cases[] = {
+        {"\"" + directory + "\\jwargsrecorder.exe\" -9 $", true},
+        {directory + "\\jwargsrecorder.exe -9 $", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ScratchDir dir("jwblankrun");
+        ASSERT_EQ(RunCompressing(dir, c.command), 0);
+        const std::string name = TraceFile(dir, "_001.txt.txt");
+        ASSERT_FALSE(name.empty());
+        const std::string path = dir.File(name);
+        if (c.started) {
+            ASSERT_TRUE(WaitForFile(path + ".args"));
+            EXPECT_EQ(FileBytes(path + ".args"), "-9\n" + path + "\n");
+            EXPECT_EQ(ErrorText(dir), "");
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            EXPECT_TRUE(FileBytes(path + ".args").empty());
+            EXPECT_NE(ErrorText(dir).find("Result : ERROR_FILE_NOT_FOUND (2)."), std::string::npos) << ErrorText(dir);
         }
     }
-    EXPECT_NE(errors.find("Msg3028: Trace file compression error.  Compress command string : jwcwdrecorder.exe \"" +
-                          dir.File(name) + "\"   Result : ERROR_FILE_NOT_FOUND (2)."),
-              std::string::npos)
-        << errors;
+    std::remove(decoy.c_str());
 }
 
 TEST_F(SampleRun, ACompressCommandThatRunsLongDoesNotHoldUpTheDisconnect) {
     ScratchDir dir("jwslow");
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = jwslowcommand.exe 30 $\n",
-                  12),
-              0);
+    ASSERT_EQ(RunCompressing(dir, "jwslowcommand.exe 30 $"), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_FALSE(TraceFile(dir, "_001.txt.txt").empty());
     // The command would outlive the test by half a minute.
@@ -414,17 +521,10 @@ TEST_F(SampleRun, ACompressCommandThatRunsLongDoesNotHoldUpTheDisconnect) {
 
 TEST_F(SampleRun, ACompressCommandThatCannotStartIsReportedWithTheSystemError) {
     ScratchDir dir("jwnone");
-    ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = jwnosuchprogram -9 $\n",
-                  12),
-              0);
+    ASSERT_EQ(RunCompressing(dir, "jwnosuchprogram -9 $"), 0);
     std::string name = TraceFile(dir, "_001.txt.txt");
     ASSERT_FALSE(name.empty());
-    std::string errors;
-    for (const std::string& file : dir.Files()) {
-        if (file.rfind("jw_apiexit_error_", 0) == 0) {
-            errors += FileBytes(dir.File(file));
-        }
-    }
+    const std::string errors = ErrorText(dir);
     EXPECT_NE(errors.find("Msg3028: Trace file compression error.  Compress command string : jwnosuchprogram -9 \"" +
                           dir.File(name) + "\"   Result : ERROR_FILE_NOT_FOUND (2).\r\n"),
               std::string::npos)
@@ -437,20 +537,14 @@ TEST_F(SampleRun, ACompressCommandOver899CharactersIsNotStarted) {
     for (int i = 0; i < 20; ++i) {
         command += " $";
     }
-    ASSERT_EQ(Run(dir, "ShowXaCalls = yes\nCompressFileSizeThreshold = 100000\nCompressCommand = " + command + "\n", 12),
-              0);
+    ASSERT_EQ(RunCompressing(dir, command), 0);
     // Nothing compresses the file: it keeps its closed name.
     EXPECT_TRUE(TraceFile(dir, "_001.txt.txt").empty());
     std::string name = TraceFile(dir, "_001.txt");
     ASSERT_FALSE(name.empty());
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(FileBytes(dir.File(name) + ".txt.args").empty());
-    std::string errors;
-    for (const std::string& file : dir.Files()) {
-        if (file.rfind("jw_apiexit_error_", 0) == 0) {
-            errors += FileBytes(dir.File(file));
-        }
-    }
+    const std::string errors = ErrorText(dir);
     EXPECT_NE(errors.find("Msg3028: Trace file compression error.  Compress command string : " + command +
                           "   Result : ERROR_FILENAME_EXCED_RANGE (206)."),
               std::string::npos)

@@ -358,17 +358,37 @@ TEST_F(LevelCommand, StandInOnPathGivesTheLevelTexts) {
     EXPECT_STREQ(area->ZkBuildTypeText, "Stand-in (test)");
 }
 
+// Only PATH's absolute directories are searched: an empty entry (doubled
+// or trailing ';') and a relative one stand for the current directory.
 TEST_F(LevelCommand, MissingCommandLeavesTheTextsEmptyAndTheCurrentDirectoryIsNotSearched) {
     ScratchDir dir("jwlm");
-    // A command of that name in the current directory is not taken.
+    ScratchDir relative("jwlr");
+    // A command of that name in the current directory, or in a directory
+    // named relative to it, is not taken.
     std::string copy = FileBytes(wintest::BinaryDirectory() + "\\dspzkver.exe");
     ASSERT_FALSE(copy.empty());
     WriteBytes("dspzkver.exe", copy);
-    _putenv_s("PATH", dir.Path().c_str());
-    AreaPtr area = NewArea("jwlv");
-    EXPECT_EQ(SetZkLevelInfo(area.get()), -1);
-    EXPECT_STREQ(area->ZkVersionText, "");
-    EXPECT_STREQ(area->ZkLevelText, "");
+    WriteBytes(relative.File("dspzkver.exe"), copy);
+    char full[1024];
+    ASSERT_NE(_fullpath(full, dir.Path().c_str(), sizeof full), nullptr);
+    const std::string empty = full;
+    const std::string paths[] = {
+        empty,
+        empty + ";;" + empty,
+        empty + ";",
+        ";" + empty,
+        empty + ";" + relative.Path(),
+        empty + ";.",
+        relative.Path(),
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        _putenv_s("PATH", path.c_str());
+        AreaPtr area = NewArea("jwlv");
+        EXPECT_EQ(SetZkLevelInfo(area.get()), -1);
+        EXPECT_STREQ(area->ZkVersionText, "");
+        EXPECT_STREQ(area->ZkLevelText, "");
+    }
     std::remove("dspzkver.exe");
 }
 
