@@ -268,8 +268,10 @@ bool IntervalsConfigured(const ParmValueBlock& parm) {
 }
 
 // The summary of an interval trigger: its record may start the next file.
+// The summary may switch files, but not between the before and the after
+// record of a queue-manager call (it follows an XA call made inside one).
 void WriteIntervalSummary(CommonArea* area) {
-    area->RotationAllowedFlag = 1;
+    area->RotationAllowedFlag = CallRecordOpen(area) ? 0 : 1;
     SetDataToWriteBuffer(area, "");
     area->RotationAllowedFlag = 0;
     PutSummaryRecord(area);
