@@ -487,6 +487,33 @@ TEST_P(XaCalls, CallsInsideAVerbKeepTheNumberingWhole) {
     }
 }
 
+// The data conversion of a get comes after the calls inside the get and
+// shows no number; the get's after record and alert keep its own.
+TEST_P(XaCalls, ACallInsideAGetLeavesItsNumberAcrossTheDataConversion) {
+    StartXa("ShowDataConvOnGet = yes\nPutAlertFileWarning = yes\n");
+    Bytes xid = zksim::MakeXid(1, "DYNAMIC", "B1");
+    connection_->SetInCallHook([&](ZkInt function) {
+        if (function == ZKXF_GET) {
+            connection_->AxReg(xid, Rmid, TMNOFLAGS, TM_JOIN);
+        }
+    });
+    Bytes od = zksim::MakeObjectDesc("Q");
+    connection_->Open(od, 0x2011, 0x0101);
+    Bytes md = zksim::MakeMsgDesc();
+    Bytes gmo = zksim::MakeGetOptions();
+    connection_->Get(0x0101, md, gmo, 4, zksim::MakeText("truncated"), {ZKCC_WARNING, 2079});
+    connection_->Close(0x0101, 0);
+    EXPECT_EQ(
+        RecordsInShort(NewRecords()),
+        (std::vector<std::string>{"|--- Seq # : 1 <ZKOPEN (BEFORE", "<ZKOPEN (AFTER", "|--- Seq # : 2 <ZKGET (BEFORE",
+                                  "|--- Seq # : 3 <ax_reg (BEFORE", "<ax_reg (AFTER", "<DATA_CONV_ON_GET (BEFORE",
+                                  "<ZKGET (AFTER", "|--- Seq # : 4 <ZKCLOSE (BEFORE", "<ZKCLOSE (AFTER"}));
+    EXPECT_EQ(Alerts(),
+              "|--- Seq # : 2 [TIME]  ZKGET    CompCode = 1  Reason = 2079 "
+              "(ZKRC_TRUNCATED_MSG_ACCEPTED)  Object : Q\n");
+    EXPECT_TRUE(connection_->Violations().empty());
+}
+
 // A trace file that reaches its size inside a call is switched only after
 // that call's after record, also when the calls inside it or an interval
 // summary after them start records.
