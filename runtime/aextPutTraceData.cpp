@@ -184,8 +184,9 @@ int PutApiHeaderRecord(CommonArea* area, std::int32_t function, std::int32_t exi
                        ResultCountBlock* interval) {
     bool before = exitReason == ZKXR_BEFORE && function != ZKXF_DATA_CONV_ON_GET;
     bool after = exitReason == ZKXR_AFTER;
-    // Neither does an XA call inside a queue-manager call switch files, so
-    // that call's after record follows its before record.
+    // After records and the data conversion's never switch files, nor do
+    // the records of an XA call inside a queue-manager call: the records of
+    // that call stay in one file.
     bool inside = IsXaFunction(function) && CallRecordOpen(area);
     area->RotationAllowedFlag = (after || function == ZKXF_DATA_CONV_ON_GET || inside) ? 0 : 1;
     int result = SetDataToWriteBuffer(area, "-");

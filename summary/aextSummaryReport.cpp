@@ -234,8 +234,8 @@ bool EndReformattedRecord(SummaryApiRun* run, SummaryCallRecord* record, unsigne
     return true;
 }
 
-// A call whose before record was still waiting for its after record when
-// another call began is a call that one was made inside: it is set aside.
+// A call that begins while a before record still waits for its after
+// record is made inside that call: the waiting record is set aside.
 void HoldEnclosingRecord(SummaryApiRun* run, const SummaryCallRecord& record) {
     if (StartsWith(record.ExitReasonText, "(B")) {
         run->EnclosingRecord = record;

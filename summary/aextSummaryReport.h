@@ -24,9 +24,9 @@ struct SummaryApiRun {
     std::FILE* WorkStream;                 // writes BeforeSortPath
     bool Incomplete;    // the report lacks calls: a trace was refused, unread or reformatted in part
     bool WriteFailed;   // a write to the work file failed (reported): the run ends
-    // The record of a call whose before record the records of a call made
-    // inside it followed (an XA call that the queue manager makes during
-    // an application's call), set aside until its after record comes.
+    // The record of a call that another call was made inside (an XA call
+    // that the queue manager makes during an application's call), set
+    // aside while the inner call is read, until its own after record.
     SummaryCallRecord EnclosingRecord;
     bool EnclosingHeld;
 };

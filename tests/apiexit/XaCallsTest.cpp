@@ -104,16 +104,6 @@ protected:
         connection_->AxUnreg(Rmid, TMNOFLAGS, TM_OK);
         connection_->XaOpenClose(ZKXF_XACLOSE, "info", Rmid, TMNOFLAGS, XA_OK);
     }
-    // The lines of the alert files, times masked.
-    std::string Alerts() const {
-        std::string alerts;
-        for (const std::string& name : ExitFiles()) {
-            if (name.rfind("alert", 0) == 0) {
-                alerts += jwtest::MaskTimes(ReadFile(dir_.File(name)));
-            }
-        }
-        return alerts;
-    }
     std::string DebugText() const {
         for (const std::string& name : ExitFiles()) {
             if (name.rfind("jw_apiexit_debug_", 0) == 0) {
@@ -345,7 +335,7 @@ TEST_P(XaCalls, ReturnValuesThatReportSuccessAreCountedAsSuccess) {
     EXPECT_EQ(queuetest::SummaryRow(trace, "ax_unreg").substr(0, 58), RowStart("ax_unreg", 0, 1, 0));
     // Alerts are written for the failures only (warnings are not alerted
     // by default).
-    const std::string alerts = Alerts();
+    const std::string alerts = AlertText();
     EXPECT_EQ(jwtest::SplitLines(alerts).size(), 3u) << alerts;
     EXPECT_TRUE(Contains(alerts, "  xa_recover CompCode = 4294967293  Reason = 4294967293")) << alerts;
     EXPECT_TRUE(Contains(alerts, "  xa_commit CompCode = 4294967292  Reason = 4294967292")) << alerts;
@@ -385,7 +375,7 @@ TEST_P(XaCalls, AlertAndSuppressionOfAnXaCallSeeNoObject) {
         Bytes pmo = zksim::MakePutOptions();
         Bytes data = zksim::MakeText("audit");
         connection_->Put(0x0101, md, pmo, data, {ZKCC_FAILED, 2053});
-        EXPECT_EQ(Alerts(), (c.xaAlerted ? xaAlert : "") + (c.putAlerted ? putAlert : ""));
+        EXPECT_EQ(AlertText(), (c.xaAlerted ? xaAlert : "") + (c.putAlerted ? putAlert : ""));
         EXPECT_TRUE(connection_->Violations().empty());
     }
 }
@@ -482,7 +472,7 @@ TEST_P(XaCalls, CallsInsideAVerbKeepTheNumberingWhole) {
         connection_->Close(0x0101, 0);
         connection_->Cmit();
         EXPECT_EQ(RecordsInShort(NewRecords()), c.records);
-        EXPECT_EQ(Alerts(), c.alerts);
+        EXPECT_EQ(AlertText(), c.alerts);
         EXPECT_TRUE(connection_->Violations().empty());
     }
 }
@@ -508,7 +498,7 @@ TEST_P(XaCalls, ACallInsideAGetLeavesItsNumberAcrossTheDataConversion) {
         (std::vector<std::string>{"|--- Seq # : 1 <ZKOPEN (BEFORE", "<ZKOPEN (AFTER", "|--- Seq # : 2 <ZKGET (BEFORE",
                                   "|--- Seq # : 3 <ax_reg (BEFORE", "<ax_reg (AFTER", "<DATA_CONV_ON_GET (BEFORE",
                                   "<ZKGET (AFTER", "|--- Seq # : 4 <ZKCLOSE (BEFORE", "<ZKCLOSE (AFTER"}));
-    EXPECT_EQ(Alerts(),
+    EXPECT_EQ(AlertText(),
               "|--- Seq # : 2 [TIME]  ZKGET    CompCode = 1  Reason = 2079 "
               "(ZKRC_TRUNCATED_MSG_ACCEPTED)  Object : Q\n");
     EXPECT_TRUE(connection_->Violations().empty());

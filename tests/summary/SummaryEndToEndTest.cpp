@@ -78,6 +78,16 @@ void ExpectTheExitsTable(const std::string& trace, const std::string& report) {
     }
 }
 
+// Runs jwsumapi on the one trace the tracer wrote: its path in *trace,
+// the report in *report.
+void SummariseTheTrace(const std::string& program, const sumtest::ExitTracer& tracer, std::string* trace,
+                       std::string* report) {
+    ASSERT_EQ(tracer.TraceFiles().size(), 1u);
+    *trace = tracer.TraceFiles()[0];
+    sumtest::RunResult run = Summarise(program, tracer, *trace, report);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+}
+
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -177,11 +187,9 @@ TEST(SummaryEndToEndTest, JwsumapiCountsXaCallsAsTheExitDoes) {
             connection->Disc();
             connection->End();
         }
-        ASSERT_EQ(tracer.TraceFiles().size(), 1u);
-        const std::string trace = tracer.TraceFiles()[0];
+        std::string trace;
         std::string report;
-        sumtest::RunResult run = Summarise(program, tracer, trace, &report);
-        ASSERT_EQ(run.Status, 0) << run.Output;
+        ASSERT_NO_FATAL_FAILURE(SummariseTheTrace(program, tracer, &trace, &report));
 
         SCOPED_TRACE(summaryOnly);
         ExpectTheExitsTable(jwtest::ReadFile(trace), report);
@@ -268,11 +276,9 @@ TEST(SummaryEndToEndTest, JwsumapiReadsCallsMadeInsideACallOnceEach) {
             connection->Disc();
             connection->End();
         }
-        ASSERT_EQ(tracer.TraceFiles().size(), 1u);
-        const std::string trace = tracer.TraceFiles()[0];
+        std::string trace;
         std::string report;
-        sumtest::RunResult run = Summarise(program, tracer, trace, &report);
-        ASSERT_EQ(run.Status, 0) << run.Output;
+        ASSERT_NO_FATAL_FAILURE(SummariseTheTrace(program, tracer, &trace, &report));
         std::vector<std::string> calls = CallNumbers(report);
         std::sort(calls.begin(), calls.end());
         EXPECT_EQ(calls, c.calls) << report;
