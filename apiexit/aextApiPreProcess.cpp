@@ -81,6 +81,10 @@ int PreProcessForAnExitCall(ZKAXP* pExitParms, CommonArea* area, const ZkInt* pC
     const bool dataConversion = function == ZKXF_DATA_CONV_ON_GET;
     if (exitReason == ZKXR_BEFORE && !dataConversion) {
         ClearObject(area);
+        // A new call, with no XA call inside it yet: neither has shown a
+        // number for its after record to keep.
+        area->CallSequence = 0;
+        area->XaCallSequence = 0;
         if (function == ZKXF_OPEN) {
             PreProcessOpenBefore(area, objectName != nullptr ? objectName : "");
         } else if (function == ZKXF_CLOSE || function == ZKXF_PUT || function == ZKXF_GET || function == ZKXF_INQ ||

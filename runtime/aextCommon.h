@@ -98,6 +98,24 @@ std::int32_t CalculateZkpmrUnitLength(std::int32_t putMsgRecFields);
 // object (CurrentObjectName may still name the object of the queue-manager
 // call that the XA call runs inside), else CurrentObjectName.
 std::string_view CallObjectName(const CommonArea* area, std::int32_t function);
+// Sequence numbers. A call takes the number of the calls counted before
+// it plus 1. In a full trace its before record shows the number and keeps
+// it for the call until the call is counted, so that its after record, its
+// alert and its count agree on it even when calls are counted in between:
+// the XA calls that the queue manager makes inside an application's call
+// (ax_reg and ax_unreg under dynamic registration) take the numbers after
+// that of the call around them. A call without a before record (summary
+// only, an object not traced) takes its number when it is counted.
+//
+// The number a before record shows for a call of this function now.
+std::uint32_t NextCallSequence(const CommonArea* area, std::int32_t function);
+// The number of the call of this function that is being counted: the one
+// its before record kept, else the next.
+std::uint32_t CallSequenceNumber(const CommonArea* area, std::int32_t function);
+// Whether the before record of a queue-manager call was written and the
+// call is not counted yet: its after record is still to come, and must
+// land in the same trace file.
+bool CallRecordOpen(const CommonArea* area);
 
 // ---- queue handle list ------------------------------------------------------
 void queueHandleListAddEntry(CommonArea* area, const char* name, std::uint8_t open, std::uint8_t close,

@@ -128,6 +128,11 @@ struct CommonArea {
 
     // Record state
     std::uint32_t LastShownSequence;
+    // The sequence numbers that the before records of the calls in
+    // progress showed, kept until each call is counted (0: none shown): the
+    // queue-manager call's and that of an XA call, which may run inside it.
+    std::uint32_t CallSequence;
+    std::uint32_t XaCallSequence;
     char SplitStartTimeText[64];
     char RecordTimeText[68];
 

@@ -184,7 +184,7 @@ void WriteAlertLine(const CommonArea* area, std::int32_t function, std::int32_t 
         SetTimeAndShow(&now, timeText);
         recordTime = timeText;
     }
-    std::uint32_t sequence = area->SummaryCounters[RowTotal].Cumulative.Total + 1;
+    std::uint32_t sequence = CallSequenceNumber(area, function);
 
     char text[AlertLineSize];
     LineWriter line(text, sizeof text);
@@ -291,6 +291,8 @@ void IncrementResultCount(CommonArea* area, std::int32_t function, const std::in
     if (interval != nullptr) {
         CountInBlock(interval, &total.Interval, result, timed, processTime, measured, dataLength);
     }
+    // The call is done: the number its before record kept is used up.
+    (IsXaCall(area, function) ? area->XaCallSequence : area->CallSequence) = 0;
 }
 
 std::string_view CallObjectName(const CommonArea* area, std::int32_t function) {
@@ -298,6 +300,24 @@ std::string_view CallObjectName(const CommonArea* area, std::int32_t function) {
         return {};
     }
     return FieldText(area->CurrentObjectName, sizeof area->CurrentObjectName);
+}
+
+std::uint32_t NextCallSequence(const CommonArea* area, std::int32_t function) {
+    std::uint32_t next = area->SummaryCounters[RowTotal].Cumulative.Total + 1;
+    // Inside a call whose number is kept but not yet counted: the one after.
+    if (IsXaCall(area, function) && CallRecordOpen(area)) {
+        next += 1;
+    }
+    return next;
+}
+
+std::uint32_t CallSequenceNumber(const CommonArea* area, std::int32_t function) {
+    std::uint32_t kept = IsXaCall(area, function) ? area->XaCallSequence : area->CallSequence;
+    return kept != 0 ? kept : NextCallSequence(area, function);
+}
+
+bool CallRecordOpen(const CommonArea* area) {
+    return area->CallSequence != 0;
 }
 
 std::int32_t CalculateZkpmrUnitLength(std::int32_t putMsgRecFields) {

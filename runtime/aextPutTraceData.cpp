@@ -69,7 +69,7 @@ void EndLine(char* buffer, const LineWriter& line) {
 
 // "|>-- Seq # : ..." for the calls counted since the last shown one, then
 // the sequence line of this record.
-void WriteSequenceLines(CommonArea* area) {
+void WriteSequenceLines(CommonArea* area, std::uint32_t sequence) {
     char text[LineSize];
     std::uint32_t counted = CallsCounted(area);
     if (area->LastShownSequence < counted) {
@@ -84,7 +84,6 @@ void WriteSequenceLines(CommonArea* area) {
         line.Append(" suppressed by parameter file\n");
         WriteTraceDataLength(area, line.Text(), line.Length());
     }
-    std::uint32_t sequence = counted + 1;
     LineWriter line(text, sizeof text);
     line.Append("|--- Seq # : ");
     line.AppendUnsigned(sequence);
@@ -185,12 +184,18 @@ int PutApiHeaderRecord(CommonArea* area, std::int32_t function, std::int32_t exi
                        ResultCountBlock* interval) {
     bool before = exitReason == ZKXR_BEFORE && function != ZKXF_DATA_CONV_ON_GET;
     bool after = exitReason == ZKXR_AFTER;
-    area->RotationAllowedFlag = (after || function == ZKXF_DATA_CONV_ON_GET) ? 0 : 1;
+    // After records and the data conversion's never switch files, nor do
+    // the records of an XA call inside a queue-manager call: the records of
+    // that call stay in one file.
+    bool inside = IsXaFunction(function) && CallRecordOpen(area);
+    area->RotationAllowedFlag = (after || function == ZKXF_DATA_CONV_ON_GET || inside) ? 0 : 1;
     int result = SetDataToWriteBuffer(area, "-");
     area->RotationAllowedFlag = 0;
     WriteTraceData(area, "\n");
     if (before) {
-        WriteSequenceLines(area);
+        std::uint32_t sequence = NextCallSequence(area, function);
+        WriteSequenceLines(area, sequence);
+        (IsXaFunction(function) ? area->XaCallSequence : area->CallSequence) = sequence;
     }
     TimeValue now{};
     WriteTimeLine(area, &now);
@@ -221,7 +226,7 @@ int PutChannelHeaderRecord(CommonArea* area, std::int32_t exitId, std::int32_t e
     area->RotationAllowedFlag = 0;
     WriteTraceData(area, "\n");
     if (flow) {
-        WriteSequenceLines(area);
+        WriteSequenceLines(area, NextCallSequence(area, exitId));
     }
     TimeValue now{};
     WriteTimeLine(area, &now);
@@ -335,7 +340,7 @@ void BuildSummaryLine(char* buffer, std::size_t size, const CommonArea* area, st
     LineWriter line(buffer, size - 1);
     // Columns "%8u " time "  %-11s%3u%5u " process time "  %-48s", built
     // without printf: the line is written for every call.
-    line.AppendUnsigned(CallsCounted(area) + 1, 8);
+    line.AppendUnsigned(CallSequenceNumber(area, function), 8);
     line.AppendChar(' ');
     line.Append(FieldText(area->RecordTimeText, sizeof area->RecordTimeText));
     line.Append("  ");

@@ -267,9 +267,11 @@ bool IntervalsConfigured(const ParmValueBlock& parm) {
     return parm.ShowPerformanceIntervalTime > 0 || parm.ShowPerformanceIntervalCount > 0;
 }
 
-// The summary of an interval trigger: its record may start the next file.
+// The summary of an interval trigger: its record may start the next file,
+// but not between the before and the after record of a queue-manager call
+// (when it follows an XA call made inside one).
 void WriteIntervalSummary(CommonArea* area) {
-    area->RotationAllowedFlag = 1;
+    area->RotationAllowedFlag = CallRecordOpen(area) ? 0 : 1;
     SetDataToWriteBuffer(area, "");
     area->RotationAllowedFlag = 0;
     PutSummaryRecord(area);

@@ -220,15 +220,34 @@ void TakeLabelledValue(SummaryCallRecord* record, const LabelField& field, std::
 }
 
 // The end of a record (a line beginning '-', or the end of the trace): an
-// after record completes its call.
-void EndReformattedRecord(SummaryApiRun* run, SummaryCallRecord* record, unsigned traceNumber) {
+// after record completes its call. True when it did.
+bool EndReformattedRecord(SummaryApiRun* run, SummaryCallRecord* record, unsigned traceNumber) {
     StringTrim(record->ObjectName);
     if (record->ObjectName[0] == '\0') {
         CopyText(record->ObjectName, sizeof record->ObjectName, record->RealName);
         StringTrim(record->ObjectName);
     }
-    if (StartsWith(record->ExitReasonText, "(A")) {
-        PutARecord(run, record, traceNumber);
+    if (!StartsWith(record->ExitReasonText, "(A")) {
+        return false;
+    }
+    PutARecord(run, record, traceNumber);
+    return true;
+}
+
+// A call that begins while a before record still waits for its after
+// record is made inside that call: the waiting record is set aside.
+void HoldEnclosingRecord(SummaryApiRun* run, const SummaryCallRecord& record) {
+    if (StartsWith(record.ExitReasonText, "(B")) {
+        run->EnclosingRecord = record;
+        run->EnclosingHeld = true;
+    }
+}
+
+// After the last call inside another, that one's after record follows.
+void ResumeEnclosingRecord(SummaryApiRun* run, SummaryCallRecord* record) {
+    if (run->EnclosingHeld) {
+        *record = run->EnclosingRecord;
+        run->EnclosingHeld = false;
     }
 }
 
@@ -533,13 +552,16 @@ void PutARecord(SummaryApiRun* run, SummaryCallRecord* record, unsigned traceNum
 
 void TakeReformattedLine(SummaryApiRun* run, SummaryCallRecord* record, const char* line, unsigned traceNumber) {
     if (StartsWith(line, SeqLabel)) {
+        HoldEnclosingRecord(run, *record);
         std::memset(record, 0, sizeof *record);
         SetStringUntilBlank(line + SeqLabel.size(), record->Seq, sizeof record->Seq);
         return;
     }
     switch (line[0]) {
     case '-':
-        EndReformattedRecord(run, record, traceNumber);
+        if (EndReformattedRecord(run, record, traceNumber)) {
+            ResumeEnclosingRecord(run, record);
+        }
         return;
     case '<':
         CopyCut(record->ApiName, sizeof record->ApiName, line + 1);
@@ -569,6 +591,7 @@ void ReadReformattedTraceData(SummaryApiRun* run, unsigned traceNumber) {
         return;
     }
     SummaryCallRecord record{};
+    run->EnclosingHeld = false;
     char line[TraceLineSize];
     while (std::ferror(run->WorkStream) == 0 && ReadTraceLine(line, work) != nullptr) {
         TakeReformattedLine(run, &record, line, traceNumber);

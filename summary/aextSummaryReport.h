@@ -24,6 +24,11 @@ struct SummaryApiRun {
     std::FILE* WorkStream;                 // writes BeforeSortPath
     bool Incomplete;    // the report lacks calls: a trace was refused, unread or reformatted in part
     bool WriteFailed;   // a write to the work file failed (reported): the run ends
+    // The record of a call that another call was made inside (an XA call
+    // that the queue manager makes during an application's call), set
+    // aside while the inner call is read, until its own after record.
+    SummaryCallRecord EnclosingRecord;
+    bool EnclosingHeld;
 };
 
 // The whole run: 0 when the report was completed, 1 when it was completed
@@ -43,7 +48,10 @@ int ProcessForAnInputTraceFile(SummaryApiRun* run, unsigned traceNumber, const c
 void ReadReformattedTraceData(SummaryApiRun* run, unsigned traceNumber);
 
 // Takes one line of a reformatted trace into the record; writes and counts
-// the call when a line beginning '-' ends its after record.
+// the call when a line beginning '-' ends its after record. A sequence line
+// that follows a before record begins a call made inside that one: the
+// before record waits in the run and takes the after record that follows
+// the inner call's.
 void TakeReformattedLine(SummaryApiRun* run, SummaryCallRecord* record, const char* line, unsigned traceNumber);
 
 // Writes one per-call line to the work stream and counts the call; an empty

@@ -176,4 +176,14 @@ std::string QueueTraceTest::EndAndReadTrace() {
     return Normalize(jwtest::ReadFile(dir_.File(files[0])));
 }
 
+std::string QueueTraceTest::AlertText() const {
+    std::string text;
+    for (const std::string& name : ExitFiles()) {
+        if (name.rfind("alert", 0) == 0) {
+            text += jwtest::MaskTimes(jwtest::ReadFile(dir_.File(name)));
+        }
+    }
+    return text;
+}
+
 }  // namespace queuetest

@@ -82,6 +82,8 @@ protected:
     // Ends the connection and returns the text of the one closed trace
     // file, normalized.
     std::string EndAndReadTrace();
+    // The lines of the alert files, times masked.
+    std::string AlertText() const;
 
     std::unique_ptr<zksim::Connection> connection_;
     std::size_t mark_ = 0;

@@ -202,16 +202,6 @@ protected:
             }
         }
     }
-
-    std::string AlertText() const {
-        std::string text;
-        for (const std::string& name : ExitFiles()) {
-            if (name.rfind("alert", 0) == 0) {
-                text += jwtest::MaskTimes(ReadFile(dir_.File(name)));
-            }
-        }
-        return text;
-    }
 };
 
 const std::string Hconn = "Hconn:0x01000001";

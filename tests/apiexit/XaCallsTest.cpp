@@ -6,6 +6,7 @@
 // records. zksim checks that no call's argument is changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "QueueTraceSupport.h"
@@ -334,12 +335,7 @@ TEST_P(XaCalls, ReturnValuesThatReportSuccessAreCountedAsSuccess) {
     EXPECT_EQ(queuetest::SummaryRow(trace, "ax_unreg").substr(0, 58), RowStart("ax_unreg", 0, 1, 0));
     // Alerts are written for the failures only (warnings are not alerted
     // by default).
-    std::string alerts;
-    for (const std::string& name : ExitFiles()) {
-        if (name.rfind("alert", 0) == 0) {
-            alerts += jwtest::MaskTimes(ReadFile(dir_.File(name)));
-        }
-    }
+    const std::string alerts = AlertText();
     EXPECT_EQ(jwtest::SplitLines(alerts).size(), 3u) << alerts;
     EXPECT_TRUE(Contains(alerts, "  xa_recover CompCode = 4294967293  Reason = 4294967293")) << alerts;
     EXPECT_TRUE(Contains(alerts, "  xa_commit CompCode = 4294967292  Reason = 4294967292")) << alerts;
@@ -382,13 +378,7 @@ TEST_P(XaCalls, AlertAndSuppressionOfAnXaCallSeeNoObject) {
         Bytes pmo = zksim::MakePutOptions();
         Bytes data = zksim::MakeText("audit");
         connection_->Put(0x0101, md, pmo, data, {ZKCC_FAILED, 2053});
-        std::string alerts;
-        for (const std::string& name : ExitFiles()) {
-            if (name.rfind("alert", 0) == 0) {
-                alerts += jwtest::MaskTimes(ReadFile(dir_.File(name)));
-            }
-        }
-        EXPECT_EQ(alerts, (c.xaAlerted ? xaAlert : "") + (c.putAlerted ? putAlert : ""));
+        EXPECT_EQ(AlertText(), (c.xaAlerted ? xaAlert : "") + (c.putAlerted ? putAlert : ""));
         EXPECT_TRUE(connection_->Violations().empty());
     }
 }
@@ -400,6 +390,155 @@ TEST_P(XaCalls, SummaryLineSuppressionSeesNoObject) {
     Bytes xid = zksim::MakeXid(1, "TX", "B");
     connection_->XaUow(ZKXF_XACOMMIT, xid, Rmid, TMNOFLAGS, XA_OK);
     EXPECT_EQ(NewRecords(), queuetest::SummaryColumnHeader() + XaSummaryLine(2, "xa_commit", 0));
+}
+
+// The records in short, one string each: the suppression and sequence
+// lines (without their rule), the "<" and "(" lines; of a summary-only
+// line its sequence number and verb.
+std::vector<std::string> RecordsInShort(const std::string& trace) {
+    std::vector<std::string> records;
+    auto add = [&](const std::string& part) {
+        if (records.empty()) {
+            records.emplace_back();
+        }
+        records.back() += (records.back().empty() ? "" : " ") + part;
+    };
+    for (const std::string& line : jwtest::SplitLines(trace)) {
+        if (line == "-") {
+            records.emplace_back();
+        } else if (line.rfind("|--- Seq", 0) == 0 || line.rfind("|>-- Seq", 0) == 0) {
+            add(line.substr(0, line.find(" --------")));
+        } else if (line[0] == '<' || line[0] == '(') {
+            add(line);
+        } else if (line.size() > 20 && line.compare(8, 9, " [TIME]  ") == 0) {
+            records.push_back(line.substr(0, 8) + " " + line.substr(17, line.find(' ', 17) - 17));
+        }
+    }
+    records.erase(std::remove(records.begin(), records.end(), ""), records.end());
+    return records;
+}
+
+// Under dynamic registration the queue manager calls ax_reg (and, when the
+// work is done, ax_unreg) while an application's call is in progress,
+// between that call's before and after functions. Every call keeps one
+// number: in a full trace the enclosing call keeps the number its before
+// record showed and the calls inside it take the next ones; in a
+// summary-only trace each call takes its number when its line is written.
+// No call is shown as suppressed that was not.
+TEST_P(XaCalls, CallsInsideAVerbKeepTheNumberingWhole) {
+    struct Case {
+        const char* name;
+        const char* parameters;
+        std::vector<std::string> records;
+        std::string alerts;
+    };
+    const std::string axUnregAlert =
+        " [TIME]  ax_unreg CompCode = 4294967294  Reason = 4294967294 ((Unknown CZK Reason code))\n";
+    const std::string putAlert = " [TIME]  ZKPUT    CompCode = 2  Reason = 2053 (ZKRC_Q_FULL)  Object : Q\n";
+    const Case cases[] = {
+        {"full trace",
+         "",
+         {"|--- Seq # : 1 <ZKOPEN (BEFORE", "<ZKOPEN (AFTER", "|--- Seq # : 2 <ZKPUT (BEFORE",
+          "|--- Seq # : 3 <ax_reg (BEFORE", "<ax_reg (AFTER", "|--- Seq # : 4 <ax_unreg (BEFORE", "<ax_unreg (AFTER",
+          "<ZKPUT (AFTER", "|--- Seq # : 5 <ZKCLOSE (BEFORE", "<ZKCLOSE (AFTER", "|--- Seq # : 6 <ZKCMIT (BEFORE",
+          "<ZKCMIT (AFTER"},
+         "|--- Seq # : 4" + axUnregAlert + "|--- Seq # : 2" + putAlert},
+        {"full trace, the queue not selected",
+         "TargetQueue = OTHER.*\n",
+         {"|>-- Seq # : 1 suppressed by parameter file |--- Seq # : 2 <ax_reg (BEFORE", "<ax_reg (AFTER",
+          "|--- Seq # : 3 <ax_unreg (BEFORE", "<ax_unreg (AFTER",
+          "|>-- Seq # : 4-5 suppressed by parameter file |--- Seq # : 6 <ZKCMIT (BEFORE", "<ZKCMIT (AFTER"},
+         "|--- Seq # : 3" + axUnregAlert + "|--- Seq # : 4" + putAlert},
+        {"summary only",
+         "ShowSummaryOnly = yes\n",
+         {"       1 ZKOPEN", "       2 ax_reg", "       3 ax_unreg", "       4 ZKPUT", "       5 ZKCLOSE",
+          "       6 ZKCMIT"},
+         "|--- Seq # : 3" + axUnregAlert + "|--- Seq # : 4" + putAlert},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveFiles();
+        StartXa(c.parameters);
+        Bytes xid = zksim::MakeXid(1, "DYNAMIC", "B1");
+        connection_->SetInCallHook([&](ZkInt function) {
+            if (function == ZKXF_PUT) {
+                connection_->AxReg(xid, Rmid, TMNOFLAGS, TM_JOIN);
+                connection_->AxUnreg(Rmid, TMNOFLAGS, -2);  // TMER_INVAL
+            }
+        });
+        Bytes od = zksim::MakeObjectDesc("Q");
+        connection_->Open(od, 0x2010, 0x0101);
+        Bytes md = zksim::MakeMsgDesc();
+        Bytes pmo = zksim::MakePutOptions();
+        Bytes data = zksim::MakeText("in a global unit of work");
+        connection_->Put(0x0101, md, pmo, data, {ZKCC_FAILED, 2053});
+        connection_->Close(0x0101, 0);
+        connection_->Cmit();
+        EXPECT_EQ(RecordsInShort(NewRecords()), c.records);
+        EXPECT_EQ(AlertText(), c.alerts);
+        EXPECT_TRUE(connection_->Violations().empty());
+    }
+}
+
+// The data conversion of a get comes after the calls inside the get and
+// shows no number; the get's after record and alert keep its own.
+TEST_P(XaCalls, ACallInsideAGetLeavesItsNumberAcrossTheDataConversion) {
+    StartXa("ShowDataConvOnGet = yes\nPutAlertFileWarning = yes\n");
+    Bytes xid = zksim::MakeXid(1, "DYNAMIC", "B1");
+    connection_->SetInCallHook([&](ZkInt function) {
+        if (function == ZKXF_GET) {
+            connection_->AxReg(xid, Rmid, TMNOFLAGS, TM_JOIN);
+        }
+    });
+    Bytes od = zksim::MakeObjectDesc("Q");
+    connection_->Open(od, 0x2011, 0x0101);
+    Bytes md = zksim::MakeMsgDesc();
+    Bytes gmo = zksim::MakeGetOptions();
+    connection_->Get(0x0101, md, gmo, 4, zksim::MakeText("truncated"), {ZKCC_WARNING, 2079});
+    connection_->Close(0x0101, 0);
+    EXPECT_EQ(
+        RecordsInShort(NewRecords()),
+        (std::vector<std::string>{"|--- Seq # : 1 <ZKOPEN (BEFORE", "<ZKOPEN (AFTER", "|--- Seq # : 2 <ZKGET (BEFORE",
+                                  "|--- Seq # : 3 <ax_reg (BEFORE", "<ax_reg (AFTER", "<DATA_CONV_ON_GET (BEFORE",
+                                  "<ZKGET (AFTER", "|--- Seq # : 4 <ZKCLOSE (BEFORE", "<ZKCLOSE (AFTER"}));
+    EXPECT_EQ(AlertText(),
+              "|--- Seq # : 2 [TIME]  ZKGET    CompCode = 1  Reason = 2079 "
+              "(ZKRC_TRUNCATED_MSG_ACCEPTED)  Object : Q\n");
+    EXPECT_TRUE(connection_->Violations().empty());
+}
+
+// A trace file that reaches its size inside a call is switched only after
+// that call's after record, also when the calls inside it or an interval
+// summary after them start records.
+TEST_P(XaCalls, CallsInsideAVerbLeaveItsRecordsInOneFile) {
+    for (const char* parameters : {"", "ShowPerformanceIntervalCount = 1\n"}) {
+        SCOPED_TRACE(parameters);
+        RemoveFiles();
+        StartXa(parameters);
+        Bytes xid = zksim::MakeXid(1, "DYNAMIC", "B1");
+        connection_->SetInCallHook([&](ZkInt function) {
+            if (function == ZKXF_PUT) {
+                Area()->TraceFileBytes = Area()->ParmValue.MaxFileSize + 1;
+                connection_->AxReg(xid, Rmid, TMNOFLAGS, TM_JOIN);
+                connection_->AxUnreg(Rmid, TMNOFLAGS, TM_OK);
+            }
+        });
+        Bytes od = zksim::MakeObjectDesc("Q");
+        connection_->Open(od, 0x2010, 0x0101);
+        Bytes md = zksim::MakeMsgDesc();
+        Bytes pmo = zksim::MakePutOptions();
+        Bytes data = zksim::MakeText("in a global unit of work");
+        connection_->Put(0x0101, md, pmo, data);
+        connection_->Close(0x0101, 0);
+        const std::vector<std::string> files = TraceFiles();
+        ASSERT_EQ(files.size(), 2u);
+        const std::string first = ReadFile(dir_.File(files[0]));
+        for (const char* record : {"<ZKPUT\n(BEFORE\n", "<ax_reg\n(AFTER\n", "<ax_unreg\n(AFTER\n",
+                                   "<ZKPUT\n(AFTER\n"}) {
+            EXPECT_TRUE(Contains(first, record)) << record;
+        }
+        EXPECT_TRUE(Contains(ReadFile(dir_.File(files[1])), "<ZKCLOSE\n(BEFORE\n"));
+    }
 }
 
 TEST_P(XaCalls, WithoutShowXaCallsNothingIsRegisteredOrCounted) {

@@ -272,6 +272,39 @@ TEST_F(SummaryApiTest, ReadsAReformattedTraceLabelByLabel) {
     }
 }
 
+// The queue manager calls ax_reg and ax_unreg inside an application's
+// call: their records come between the put's before and after records.
+// Each call is read once, the put whole: its number, object and length
+// from its before record, the rest from its after record.
+TEST_F(SummaryApiTest, ReadsCallsMadeInsideAnotherOnceAndTheOuterOneWhole) {
+    const std::string reformatted =
+        ReformatHead() + sumtest::Profile("64-bit", "no") + InitRecord() +
+        Before(1, "05.000100", "ZKPUT", {"| ObjectName:APP.QUEUE", "BufferLength:11"}) +
+        Before(2, "05.000110", "ax_reg", {"rmid:1"}) +
+        XaAfter("05.000120", "ax_reg", "XA return value:2", "0.000010", "| XA return value:TM_JOIN") +
+        Before(3, "05.000130", "ax_unreg", {"rmid:1"}) +
+        XaAfter("05.000140", "ax_unreg", "XA return value:0", "0.000010") +
+        After("05.000150", "ZKPUT", 0, 0, "", "0.000050",
+              {Parsed("MsgId", IdentifierValue(MsgIdHex)), Parsed("CorrelId", "(null)")}) +
+        Before(4, "05.000200", "ZKCLOSE", {"| ObjectName:APP.QUEUE"}) +
+        After("05.000210", "ZKCLOSE", 0, 0, "", "0.000010") + TermRecord();
+    const std::string trace = FullTrace("inside.txt", reformatted);
+    ASSERT_EQ(Run({trace}).Status, 0);
+    const std::string report = ReadFile(dir_.File("inside_sumutil.txt"));
+    EXPECT_EQ(CallLines(report), (std::vector<std::string>{
+                                     CallLine(1, "2", "05.000120", "ax_reg", "2", "2", "0.000010", ""),
+                                     CallLine(1, "3", "05.000140", "ax_unreg", "0", "0", "0.000010", ""),
+                                     CallLine(1, "1", "05.000150", "ZKPUT", "0", "0", "0.000050", "APP.QUEUE") +
+                                         MessageColumns(MsgIdHex, "11", "(null)"),
+                                     CallLine(1, "4", "05.000210", "ZKCLOSE", "0", "0", "0.000010", "APP.QUEUE"),
+                                 }));
+    for (const std::string& row :
+         {VerbRow("ZKPUT", 1, 0, 0, 0, "     0.000050     0.000050     0.000050"),
+          VerbRow("ax_reg", 1, 0, 0, 0, "     0.000010     0.000010     0.000010"), VerbRow("Total", 4, 0, 0, 0)}) {
+        EXPECT_NE(report.find("\n" + row), std::string::npos) << row << "\n" << report;
+    }
+}
+
 TEST_F(SummaryApiTest, WritesTheWholeReport) {
     // A small run whose whole report follows from the record form alone.
     const std::string reformatted =

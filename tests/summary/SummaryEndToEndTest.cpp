@@ -4,10 +4,11 @@
 // their own directory.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,39 @@ std::vector<std::string> CallLines(const std::string& report, const std::string&
         }
     }
     return found;
+}
+
+// The sequence number and the verb (8 characters each) of every call line
+// of a report, in the report's order.
+std::vector<std::string> CallNumbers(const std::string& report) {
+    std::vector<std::string> calls;
+    for (const std::string& line : jwtest::SplitLines(report)) {
+        if (line.size() > 52 && line.compare(0, 5, "   1 ") == 0 && line.compare(13, 2, " [") == 0) {
+            calls.push_back(line.substr(5, 8) + line.substr(44, 8));
+        }
+    }
+    return calls;
+}
+
+// Every row of jwsumapi's per-verb table is the exit's own, times
+// included.
+void ExpectTheExitsTable(const std::string& trace, const std::string& report) {
+    const std::map<std::string, std::string> exitRows = sumtest::VerbTableRows(trace, "|Call summary - ");
+    const std::map<std::string, std::string> rows = sumtest::VerbTableRows(report, "|  API ");
+    ASSERT_EQ(rows.size(), 26u) << report;
+    for (const auto& [name, row] : rows) {
+        EXPECT_EQ(row, exitRows.count(name) != 0 ? exitRows.at(name) : "") << name;
+    }
+}
+
+// Runs jwsumapi on the one trace the tracer wrote: its path in *trace,
+// the report in *report.
+void SummariseTheTrace(const std::string& program, const sumtest::ExitTracer& tracer, std::string* trace,
+                       std::string* report) {
+    ASSERT_EQ(tracer.TraceFiles().size(), 1u);
+    *trace = tracer.TraceFiles()[0];
+    sumtest::RunResult run = Summarise(program, tracer, *trace, report);
+    ASSERT_EQ(run.Status, 0) << run.Output;
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -153,20 +187,13 @@ TEST(SummaryEndToEndTest, JwsumapiCountsXaCallsAsTheExitDoes) {
             connection->Disc();
             connection->End();
         }
-        ASSERT_EQ(tracer.TraceFiles().size(), 1u);
-        const std::string trace = tracer.TraceFiles()[0];
+        std::string trace;
         std::string report;
-        sumtest::RunResult run = Summarise(program, tracer, trace, &report);
-        ASSERT_EQ(run.Status, 0) << run.Output;
+        ASSERT_NO_FATAL_FAILURE(SummariseTheTrace(program, tracer, &trace, &report));
 
-        // Every row of jwsumapi's table is the exit's own, times included.
-        const std::map<std::string, std::string> exitRows =
-            sumtest::VerbTableRows(jwtest::ReadFile(trace), "|Call summary - ");
+        SCOPED_TRACE(summaryOnly);
+        ExpectTheExitsTable(jwtest::ReadFile(trace), report);
         const std::map<std::string, std::string> rows = sumtest::VerbTableRows(report, "|  API ");
-        ASSERT_EQ(rows.size(), 26u) << report;
-        for (const auto& [name, row] : rows) {
-            EXPECT_EQ(row, exitRows.count(name) != 0 ? exitRows.at(name) : "") << summaryOnly << " " << name;
-        }
         EXPECT_EQ(rows.at("ax_reg").substr(0, 58), sumtest::Format("|  %-11s%8d %8d %8d %8d %8d", "ax_reg", 2, 0, 0, 0, 2));
         EXPECT_EQ(rows.at("xa_commit").substr(0, 58),
                   sumtest::Format("|  %-11s%8d %8d %8d %8d %8d", "xa_commit", 0, 0, 0, 2, 2));
@@ -195,18 +222,71 @@ TEST(SummaryEndToEndTest, AnObjectNameThatLooksLikeARecordLeavesTheSequenceNumbe
         sumtest::RunResult run = Summarise(program, tracer, tracer.TraceFiles()[0], &report);
         ASSERT_EQ(run.Status, 0) << run.Output;
         // Four calls, each with its own sequence number.
-        std::vector<std::string> calls;
-        for (const std::string& line : jwtest::SplitLines(report)) {
-            if (line.size() > 52 && line.compare(0, 5, "   1 ") == 0 && line.compare(13, 2, " [") == 0) {
-                calls.push_back(line.substr(5, 8) + line.substr(44, 8));
-            }
-        }
-        EXPECT_EQ(calls, (std::vector<std::string>{"       1ZKCONNX ", "       2ZKOPEN  ", "       3ZKCLOSE ",
-                                                   "       4ZKDISC  "}))
+        EXPECT_EQ(CallNumbers(report), (std::vector<std::string>{"       1ZKCONNX ", "       2ZKOPEN  ",
+                                                                 "       3ZKCLOSE ", "       4ZKDISC  "}))
             << report;
         const std::vector<std::string> opens = CallLines(report, "ZKOPEN");
         ASSERT_EQ(opens.size(), 1u) << report;
         EXPECT_EQ(opens[0].substr(78, shown.size()), shown) << opens[0];
+    }
+}
+
+// The queue manager calls ax_reg and ax_unreg inside the application's
+// ZKPUT (dynamic registration): each call is read once, the ZKPUT whole,
+// with its own number, its queue and its message, and counted as the exit
+// counted it.
+TEST(SummaryEndToEndTest, JwsumapiReadsCallsMadeInsideACallOnceEach) {
+    jwtest::TempDir bin;
+    const std::string program = InstallWithReformat(bin, "jwsumapi");
+    struct Case {
+        const char* summaryOnly;
+        std::vector<std::string> calls;  // sorted
+    };
+    const Case cases[] = {
+        // A full trace numbers the ZKPUT by its before record, the calls
+        // inside it after it; a summary-only trace by the order of the
+        // lines, which its after function writes.
+        {"no",
+         {"       1ZKCONNX ", "       2ZKOPEN  ", "       3ZKPUT   ", "       4ax_reg  ", "       5ax_unreg",
+          "       6ZKCLOSE ", "       7ZKDISC  "}},
+        {"yes",
+         {"       1ZKCONNX ", "       2ZKOPEN  ", "       3ax_reg  ", "       4ax_unreg", "       5ZKPUT   ",
+          "       6ZKCLOSE ", "       7ZKDISC  "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.summaryOnly);
+        sumtest::ExitTracer tracer(std::string("ShowZkVersion = no\nShowXaCalls = yes\nShowSummaryOnly = ") +
+                                   c.summaryOnly + "\n");
+        {
+            auto connection = tracer.Connect(5);
+            zksim::Bytes xid = zksim::MakeXid(1, "gtrid", "bqual");
+            connection->SetInCallHook([&](ZkInt function) {
+                if (function == ZKXF_PUT) {
+                    connection->AxReg(xid, 1, 0, TM_JOIN);
+                    connection->AxUnreg(1, 0, TM_OK);
+                }
+            });
+            zksim::Bytes od = zksim::MakeObjectDesc("GLOBAL.QUEUE");
+            connection->Open(od, 0x2010, 0x0101);
+            zksim::Bytes md = zksim::MakeMsgDesc();
+            zksim::Bytes pmo = zksim::MakePutOptions();
+            zksim::Bytes text = zksim::MakeText("in a global unit of work");
+            connection->Put(0x0101, md, pmo, text);
+            connection->Close(0x0101, 0);
+            connection->Disc();
+            connection->End();
+        }
+        std::string trace;
+        std::string report;
+        ASSERT_NO_FATAL_FAILURE(SummariseTheTrace(program, tracer, &trace, &report));
+        std::vector<std::string> calls = CallNumbers(report);
+        std::sort(calls.begin(), calls.end());
+        EXPECT_EQ(calls, c.calls) << report;
+        const std::vector<std::string> puts = CallLines(report, "ZKPUT");
+        ASSERT_EQ(puts.size(), 1u) << report;
+        EXPECT_EQ(puts[0].substr(78, 13), "GLOBAL.QUEUE ") << puts[0];
+        EXPECT_EQ(puts[0].substr(78 + 48 + 1 + 48, 10), "        24") << puts[0];
+        ExpectTheExitsTable(jwtest::ReadFile(trace), report);
     }
 }
 

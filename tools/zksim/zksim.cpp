@@ -252,7 +252,16 @@ template <typename Fn, typename Work, typename... Args>
 void Connection::Drive(ZkInt function, Watch& watch, Work work, Args... args) {
     CallExit<Fn>(ZKXR_BEFORE, function, watch, args...);
     work();
+    RunInCallHook(function);
     CallExit<Fn>(ZKXR_AFTER, function, watch, args...);
+}
+
+void Connection::RunInCallHook(ZkInt function) {
+    if (inCallHook_ && !inCallHookRunning_) {
+        inCallHookRunning_ = true;
+        inCallHook_(function);
+        inCallHookRunning_ = false;
+    }
 }
 
 template <typename Fn, typename... Args>
@@ -503,6 +512,7 @@ void Connection::Get(ZkInt hobj, Bytes& msgDesc, Bytes& getOptions, ZkInt buffer
             getOptions[ZkGmo::SegmentStatus] = ' ';
         }
     }
+    RunInCallHook(ZKXF_GET);
     // The queue manager offers a message it got for data conversion before
     // it completes the get; a failed get has no message to convert.
     if (compCode != ZKCC_FAILED) {

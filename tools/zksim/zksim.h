@@ -173,6 +173,17 @@ public:
     using ExitCallHook = std::function<void(ZkInt exitReason, ZkInt function)>;
     void SetExitCallHook(ExitCallHook hook) { hook_ = std::move(hook); }
 
+    // Called inside each verb between its before and its after function,
+    // once the queue manager has done the call's work, with the verb's
+    // function: lets a test have the queue manager make calls of its own
+    // there, as it calls ax_reg and ax_unreg while an application's call
+    // is in progress under dynamic registration. The after function then
+    // gets the exit parameters of its own call, as the queue manager
+    // passes them. The calls the hook makes do not call it again. Null:
+    // none.
+    using InCallHook = std::function<void(ZkInt function)>;
+    void SetInCallHook(InCallHook hook) { inCallHook_ = std::move(hook); }
+
     // Calls the before function and then the after function registered for
     // a verb with exactly the arguments given, null addresses and lengths
     // that do not fit the data included, with no work of the queue manager
@@ -209,6 +220,7 @@ private:
     template <typename Fn, typename Work, typename... Args>
     void Drive(ZkInt function, Watch& watch, Work work, Args... args);
     ZkExitFunction Find(ZkInt exitReason, ZkInt function) const;
+    void RunInCallHook(ZkInt function);
     void SetCall(ZkInt exitReason, ZkInt function);
     void DriveInqSet(ZkInt function, ZkInt hobj, const std::vector<ZkInt>& selectors,
                      const std::vector<ZkInt>& intAttrs, const std::string& charAttrs, const Result& result,
@@ -236,6 +248,8 @@ private:
     ZkExitFunction dispatch_[MaxExitReason][MaxFunction + 1] = {};
     std::vector<std::string> violations_;
     ExitCallHook hook_;
+    InCallHook inCallHook_;
+    bool inCallHookRunning_ = false;
     std::vector<std::pair<ZkInt, std::string>> openNames_;  // object name of each open handle
 };
 
