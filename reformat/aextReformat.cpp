@@ -264,6 +264,11 @@ void CutAtBlank(char* text) {
     text[std::strcspn(text, " \n")] = '\0';
 }
 
+// A record of an XA call: its verb line names an xa_ or ax_ function.
+bool IsXaRecord(const ReformatContext& context) {
+    return std::strncmp(context.ApiName, "xa_", 3) == 0 || std::strncmp(context.ApiName, "ax_", 3) == 0;
+}
+
 // The record state of a verb line, an exit-reason line and a completion
 // code line.
 void SetRecordState(CommonArea* area, ReformatContext* context) {
@@ -286,11 +291,16 @@ void SetRecordState(CommonArea* area, ReformatContext* context) {
         CopyAtMost(context->ExitReasonText, sizeof context->ExitReasonText, line + 1);
         if (std::strcmp(context->ExitReasonText, "BEFORE\n") == 0) {
             area->CurrentExitReason = 1;
-            context->CharAttrLength = 0;
-            context->SavedOd.Length = 0;
-            context->SavedPmo.Length = 0;
-            context->SelectorCount = 0;
-            context->IntAttrCount = 0;
+            // An XA call may run inside a queue-manager call, between its
+            // before and after records (a registration): what was kept of
+            // that call's before record stays for its after record.
+            if (!IsXaRecord(*context)) {
+                context->CharAttrLength = 0;
+                context->SavedOd.Length = 0;
+                context->SavedPmo.Length = 0;
+                context->SelectorCount = 0;
+                context->IntAttrCount = 0;
+            }
         } else if (std::strcmp(context->ExitReasonText, "AFTER\n") == 0) {
             area->CurrentExitReason = 2;
         } else {

@@ -13,6 +13,7 @@
 #include "chlhost.h"
 #include "zkExit.h"
 #include "zksim.h"
+#include "zksim_v7.h"
 
 namespace {
 
@@ -244,6 +245,42 @@ TEST(ReformatTrace, QueueAttributesAndUnitsOfWorkComeBackLineForLine) {
     std::string output = jwtest::ReadFile(tracer.File("out.txt"));
     EXPECT_NE(output.find("<ZKINQ\n"), std::string::npos);
     EXPECT_NE(output.find("<ZKSET\n"), std::string::npos);
+}
+
+// A transaction manager registers inside an application's call: the XA
+// records between the call's before and after records leave what the
+// utility kept of the before record (object descriptor, put options,
+// selectors and attributes) for the after record's display.
+TEST(ReformatTrace, XaCallsInsideACallLeaveItsRecordsWhole) {
+    ExitTracer tracer("ShowZkVersion=no\nShowXaCalls=yes\n");
+    zksim::Identity identity;
+    zksim::Connection connection(tracer.Exit(), identity);
+    ASSERT_EQ(connection.Start(), ZKXCC_OK);
+    connection.Conn(identity.QMgrName, nullptr, false);
+    zksim::Bytes xid = zksim::MakeXid(1, "gtrid", "bqual");
+    connection.SetInCallHook([&](ZkInt function) {
+        if (function == ZKXF_PUT1 || function == ZKXF_INQ || function == ZKXF_SET) {
+            connection.AxReg(xid, 1, 0, TM_JOIN);
+            connection.AxUnreg(1, 0, TM_OK);
+        }
+    });
+    zksim::Bytes od = zksim::MakeObjectDesc("ATTR.QUEUE");
+    connection.Open(od, 0x2020, 0x101);
+    connection.Inq(0x101, {20, 3, 2016}, {0, 0}, std::string(48, ' '));
+    connection.Set(0x101, {24, 2016}, {1}, "NEWNAME");
+    zksim::Bytes od1 = zksim::MakeObjectDesc("PUT1.QUEUE");
+    zksim::Bytes md = zksim::MakeMsgDesc();
+    zksim::Bytes pmo = zksim::MakePutOptions();
+    zksim::Bytes text = zksim::MakeText("put one");
+    connection.Put1(od1, md, pmo, text);
+    connection.Close(0x101, 0);
+    connection.Disc();
+    connection.End();
+    std::vector<std::string> traces = tracer.TraceFiles();
+    ASSERT_EQ(traces.size(), 1u);
+    ExpectReformattedAsWritten(traces[0], tracer.File("out.txt"));
+    const std::vector<std::string> lines = jwtest::SplitLines(jwtest::ReadFile(traces[0]));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "<ax_reg"), 6);  // before and after, in three calls
 }
 
 // Traces written by the API exit on each Linux target (traces/, written by
