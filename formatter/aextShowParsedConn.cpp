@@ -7,9 +7,10 @@
 // of zkStructures.h, in the area's host byte order (ZkHostOrderImage): the
 // exits' own, or that of the machine that wrote a trace. Fields of
 // version 1 are shown whatever the Version says; a newer field only when
-// the Version brings it and its bytes are all in the image. No password is ever shown: a password field shows one
-// asterisk per byte when it holds anything but blanks and zero bytes, and
-// the password of the security parameters is not even read.
+// the Version brings it and its bytes are all in the image. No password
+// is ever shown: a password field shows one asterisk per byte when it
+// holds anything but blanks and zero bytes, and the password of the
+// security parameters is not even read.
 #include <cstdint>
 #include <iterator>
 

@@ -264,11 +264,6 @@ void CutAtBlank(char* text) {
     text[std::strcspn(text, " \n")] = '\0';
 }
 
-// A record of an XA call: its verb line names an xa_ or ax_ function.
-bool IsXaRecord(const ReformatContext& context) {
-    return std::strncmp(context.ApiName, "xa_", 3) == 0 || std::strncmp(context.ApiName, "ax_", 3) == 0;
-}
-
 // The record state of a verb line, an exit-reason line and a completion
 // code line.
 void SetRecordState(CommonArea* area, ReformatContext* context) {
@@ -558,6 +553,10 @@ int ReadNextLine(ReformatContext* context, char* out, std::uint8_t* continues) {
 }
 
 }  // namespace
+
+bool IsXaRecord(const ReformatContext& context) {
+    return std::strncmp(context.ApiName, "xa_", 3) == 0 || std::strncmp(context.ApiName, "ax_", 3) == 0;
+}
 
 bool ReadReformatLine(ReformatContext* context) {
     if (context->NextLineHeldFlag) {

@@ -123,6 +123,9 @@ bool ReadReformatLine(ReformatContext* context);
 // The line after context->Line, read ahead and left for the next
 // ReadReformatLine; null at the end of the input or after a failed read.
 const char* PeekReformatLine(ReformatContext* context);
+// Whether the current record is that of an XA call: its verb line names
+// an xa_ or ax_ function.
+bool IsXaRecord(const ReformatContext& context);
 // Writes context->Line unchanged, with the rest of an over-long line.
 void WriteReformatLine(CommonArea* area, ReformatContext* context);
 // The line loop over the open input, writing to the area's output.

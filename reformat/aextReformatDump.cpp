@@ -845,7 +845,7 @@ void ShowOptionLine(CommonArea* area, ReformatContext* context) {
         ShowParsedZksr(area, static_cast<std::int32_t>(HexValueAfter(line, "Action:0x")));
     } else if (Is(verb, "ZKSTAT\n") && StartsWith(line, "Type:0x")) {
         ShowParsedZkstatType(area, "Type", static_cast<std::int32_t>(HexValueAfter(line, "Type:0x")));
-    } else if ((StartsWith(verb, "xa_") || StartsWith(verb, "ax_")) && StartsWith(line, "flags:0x")) {
+    } else if (IsXaRecord(*context) && StartsWith(line, "flags:0x")) {
         ShowParsedXaFlags(area, static_cast<std::int32_t>(HexValueAfter(line, "flags:0x")));
     }
 }

@@ -95,17 +95,12 @@ bool IsSeparator(char c) {
 }  // namespace
 
 int BuildShellCompressCommand(char* out, std::size_t size, const char* pattern) {
+    if (size == 0) {
+        return -1;
+    }
     enum class Quoting { None, Single, Double };
     Quoting quoting = Quoting::None;
-    std::size_t used = 0;
-    auto put = [&](std::string_view piece) {
-        if (used + piece.size() >= size) {
-            return false;
-        }
-        std::memcpy(out + used, piece.data(), piece.size());
-        used += piece.size();
-        return true;
-    };
+    CommandText text(out, size - 1);
     for (const char* c = pattern; *c != '\0'; ++c) {
         // A backslash outside single quotes takes the next character with
         // it: an escaped quote opens or closes nothing.
@@ -121,11 +116,11 @@ int BuildShellCompressCommand(char* out, std::size_t size, const char* pattern) 
         } else if (!escaped && *c == '"' && quoting != Quoting::Single) {
             quoting = quoting == Quoting::Double ? Quoting::None : Quoting::Double;
         }
-        if (!put(piece)) {
+        if (!text.Put(piece)) {
             return -1;
         }
     }
-    out[used] = '\0';
+    text.End();
     return 0;
 }
 

@@ -112,10 +112,15 @@ std::uint32_t NextCallSequence(const CommonArea* area, std::int32_t function);
 // The number of the call of this function that is being counted: the one
 // its before record kept, else the next.
 std::uint32_t CallSequenceNumber(const CommonArea* area, std::int32_t function);
+// Keeps the number that the before record of a call of this function
+// showed, until the call is counted (0: none kept).
+void KeepCallSequence(CommonArea* area, std::int32_t function, std::uint32_t sequence);
 // Whether the before record of a queue-manager call was written and the
 // call is not counted yet: its after record is still to come, and must
 // land in the same trace file.
 bool CallRecordOpen(const CommonArea* area);
+// Whether a call of this function is an XA call made inside such a call.
+bool CallInsideOpenCall(const CommonArea* area, std::int32_t function);
 
 // ---- queue handle list ------------------------------------------------------
 void queueHandleListAddEntry(CommonArea* area, const char* name, std::uint8_t open, std::uint8_t close,

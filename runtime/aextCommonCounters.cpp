@@ -292,7 +292,7 @@ void IncrementResultCount(CommonArea* area, std::int32_t function, const std::in
         CountInBlock(interval, &total.Interval, result, timed, processTime, measured, dataLength);
     }
     // The call is done: the number its before record kept is used up.
-    (IsXaCall(area, function) ? area->XaCallSequence : area->CallSequence) = 0;
+    KeepCallSequence(area, function, 0);
 }
 
 std::string_view CallObjectName(const CommonArea* area, std::int32_t function) {
@@ -305,10 +305,7 @@ std::string_view CallObjectName(const CommonArea* area, std::int32_t function) {
 std::uint32_t NextCallSequence(const CommonArea* area, std::int32_t function) {
     std::uint32_t next = area->SummaryCounters[RowTotal].Cumulative.Total + 1;
     // Inside a call whose number is kept but not yet counted: the one after.
-    if (IsXaCall(area, function) && CallRecordOpen(area)) {
-        next += 1;
-    }
-    return next;
+    return CallInsideOpenCall(area, function) ? next + 1 : next;
 }
 
 std::uint32_t CallSequenceNumber(const CommonArea* area, std::int32_t function) {
@@ -316,8 +313,16 @@ std::uint32_t CallSequenceNumber(const CommonArea* area, std::int32_t function) 
     return kept != 0 ? kept : NextCallSequence(area, function);
 }
 
+void KeepCallSequence(CommonArea* area, std::int32_t function, std::uint32_t sequence) {
+    (IsXaCall(area, function) ? area->XaCallSequence : area->CallSequence) = sequence;
+}
+
 bool CallRecordOpen(const CommonArea* area) {
     return area->CallSequence != 0;
+}
+
+bool CallInsideOpenCall(const CommonArea* area, std::int32_t function) {
+    return IsXaCall(area, function) && CallRecordOpen(area);
 }
 
 std::int32_t CalculateZkpmrUnitLength(std::int32_t putMsgRecFields) {

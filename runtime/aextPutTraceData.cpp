@@ -187,7 +187,7 @@ int PutApiHeaderRecord(CommonArea* area, std::int32_t function, std::int32_t exi
     // After records and the data conversion's never switch files, nor do
     // the records of an XA call inside a queue-manager call: the records of
     // that call stay in one file.
-    bool inside = IsXaFunction(function) && CallRecordOpen(area);
+    const bool inside = CallInsideOpenCall(area, function);
     area->RotationAllowedFlag = (after || function == ZKXF_DATA_CONV_ON_GET || inside) ? 0 : 1;
     int result = SetDataToWriteBuffer(area, "-");
     area->RotationAllowedFlag = 0;
@@ -195,7 +195,7 @@ int PutApiHeaderRecord(CommonArea* area, std::int32_t function, std::int32_t exi
     if (before) {
         std::uint32_t sequence = NextCallSequence(area, function);
         WriteSequenceLines(area, sequence);
-        (IsXaFunction(function) ? area->XaCallSequence : area->CallSequence) = sequence;
+        KeepCallSequence(area, function, sequence);
     }
     TimeValue now{};
     WriteTimeLine(area, &now);

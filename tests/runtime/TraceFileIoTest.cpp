@@ -613,14 +613,7 @@ TEST_F(TraceFileIoTest, CommandTooLongIsNotRunAtAll) {
     CloseAndCompressFile(area_, nullptr);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(FileExists(Path("ran")));
-    std::string errorFile;
-    for (const std::string& name : ListDir(dir_.Path())) {
-        if (name.rfind("jw_apiexit_error_", 0) == 0) {
-            errorFile = dir_.File(name);
-        }
-    }
-    ASSERT_FALSE(errorFile.empty());
-    EXPECT_NE(ReadFile(errorFile).find("Msg1002: System call error."), std::string::npos);
+    EXPECT_NE(ErrorFileText(dir_).find("Msg1002: System call error."), std::string::npos);
     // The command is refused before the rename: the file keeps its name.
     EXPECT_TRUE(FileExists(Path(std::string(Base) + "001.txt")));
     EXPECT_FALSE(FileExists(Path(std::string(Base) + "001.txt.txt")));
