@@ -137,18 +137,20 @@ void ReleaseReformatContext(ReformatContext* context);
 
 // ---- dumps, option lines and the handle list (aextReformatDump.cpp) --------------
 int ProcessHexData(CommonArea* area, ReformatContext* context);
-// Rebuilds the dump whose title is in PreviousLine and whose first row is
-// in Line into buffer; the label goes to label (labelSize bytes). Returns
-// the length, 0 when the title states 0 or less (no row read), -1
-// after a message.
-std::int64_t RegenerateHexData(CommonArea* area, ReformatContext* context, char* label, std::size_t labelSize,
-                               ReformatBuffer* buffer, int echo);
 // The "Variable-" dumps after a structure dump, into the slots; cut is set
 // when a length limit cut one of them.
 int RegenerateVariableData(CommonArea* area, ReformatContext* context, bool* cut);
 // The parsed display of an option line of the record's verb.
 void ShowOptionLine(CommonArea* area, ReformatContext* context);
 void ManageRelationOfObjHandleAndObjName(CommonArea* area, ReformatContext* context);
+
+// ---- dump rows and their buffers (aextReformatRows.cpp) --------------------------
+// Rebuilds the dump whose title is in PreviousLine and whose first row is
+// in Line into buffer; the label goes to label (labelSize bytes). Returns
+// the length, 0 when the title states 0 or less (no row read), -1
+// after a message.
+std::int64_t RegenerateHexData(CommonArea* area, ReformatContext* context, char* label, std::size_t labelSize,
+                               ReformatBuffer* buffer, int echo);
 std::uint32_t ConvertEightByteHexToInteger(const char* text);
 // Starts the buffer anew for length bytes, none of them held yet (room for
 // at least 10000). -1 after message 1010.
@@ -156,5 +158,15 @@ int PrepareReformatBuffer(ReformatBuffer* buffer, std::int64_t length);
 // The bytes of the buffer that may be read, its zeros made up to span
 // bytes from its start (never beyond Length); -1 after message 1010.
 std::int64_t ReformatBufferSpan(ReformatBuffer* buffer, std::int64_t span);
+// Makes room for needed bytes, growing by doubling up to the stated length.
+// -1 after message 1010.
+int GrowReformatBuffer(ReformatBuffer* buffer, std::int64_t needed);
+// After message 1010: the run stops for want of memory. Returns -1.
+int StopReformatForMemory(ReformatContext* context);
+// Whether the line is a row of a dump: a data row or a same-as-above row.
+bool IsDumpRowLine(const char* line);
+// The label of a dump title into label (labelSize bytes) and the length it
+// states; false when the title has neither.
+bool ReadDumpTitle(const char* title, char* label, std::size_t labelSize, std::int64_t* length);
 
 #endif

@@ -1,0 +1,271 @@
+// The rows of a dump read back into bytes: the title's label and stated
+// length, data rows and same-as-above rows, and the buffers that hold the
+// rebuilt bytes, grown as the rows fill them.
+//
+// Everything here reads a trace file: a stated length is bounded by the
+// largest message, memory follows the bytes that the rows hold (a title's
+// length is only a bound), rows never write past it and folded rows never
+// read before the buffer.
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "aextCommon.h"
+#include "aextFormatterTables.h"
+#include "aextReformat.h"
+#include "aextSystem.h"
+
+namespace {
+
+constexpr std::string_view AgentBufferPrefix = "AgentBuffer-";
+constexpr std::size_t RowBytes = 16;
+
+bool StartsWith(const char* text, std::string_view prefix) {
+    return std::strncmp(text, prefix.data(), prefix.size()) == 0;
+}
+
+// The line without its line feed, for a message.
+void LineForMessage(char* out, std::size_t size, const char* line) {
+    std::size_t length = std::strcspn(line, "\n");
+    if (length >= size) {
+        length = size - 1;
+    }
+    std::memcpy(out, line, length);
+    out[length] = '\0';
+}
+
+// Message 2006: the run stops at a dump it cannot read.
+void ReportBadRecord(CommonArea* area, ReformatContext* context, std::int32_t lineNumber, const char* line) {
+    char text[ReformatLineSize];
+    LineForMessage(text, sizeof text, line);
+    PutMessage(area, 2006, 0, context->InputFileName, lineNumber, text);
+    context->Stop = ReformatStop::BadInput;
+}
+
+// The length stated in a dump title: the decimal number after the first
+// ":(" from the label's end, ending at the next '='. -1 when there is no
+// such number; a number beyond the largest dump reads as that bound + 1.
+bool ReadStatedLength(const char* from, std::int64_t* length) {
+    const char* open = std::strstr(from, ":(");
+    if (open == nullptr) {
+        return false;
+    }
+    const char* digits = open + 2;
+    const char* equals = std::strchr(digits, '=');
+    if (equals == nullptr) {
+        return false;
+    }
+    bool negative = *digits == '-';
+    if (*digits == '-' || *digits == '+') {
+        ++digits;
+    }
+    std::int64_t value = 0;
+    for (const char* c = digits; c < equals && *c >= '0' && *c <= '9'; ++c) {
+        value = value * 10 + (*c - '0');
+        if (value > ReformatMaximumDump) {
+            value = ReformatMaximumDump + 1;
+            break;
+        }
+    }
+    *length = negative ? -value : value;
+    return true;
+}
+
+std::uint32_t ReadOffset(const char* text) {
+    return ConvertEightByteHexToInteger(text);
+}
+
+// The most bytes one row line holds: its pairs after column 9.
+constexpr std::int64_t RowLineBytes = ReformatLineSize / 2;
+
+// One data row: from column 9, pairs of hexadecimal digits separated by
+// blanks, up to '[', the end of the line or a control character. -1 after
+// message 1010.
+int ReadDataRow(const char* line, ReformatBuffer* buffer) {
+    const std::int64_t room = buffer->Length - buffer->Filled;
+    if (GrowReformatBuffer(buffer, buffer->Filled + (room < RowLineBytes ? room : RowLineBytes)) != 0) {
+        return -1;
+    }
+    const char* c = line + 9;
+    while (true) {
+        while (*c == ' ') {
+            ++c;
+        }
+        const auto first = static_cast<unsigned char>(c[0]);
+        if (first == '\0' || first == '[' || first < 0x20) {
+            return 0;
+        }
+        const auto second = static_cast<unsigned char>(c[1]);
+        if (second < 0x20) {
+            return 0;
+        }
+        if (buffer->Filled < buffer->Length) {
+            buffer->Data[buffer->Filled++] = static_cast<unsigned char>(HexUpper4Bits[first] | HexLower4Bits[second]);
+        }
+        c += 2;
+    }
+}
+
+// A same-as-above row: the 16 bytes before the position repeated for the
+// rows from its first offset to its last, never past the length. -1 after
+// message 1010.
+int ReadFoldRow(const char* line, ReformatBuffer* buffer) {
+    std::int64_t first = ReadOffset(line);
+    const std::int64_t last = std::strlen(line) >= 17 ? ReadOffset(line + 9) : 0;
+    if (first >= last || buffer->Filled < static_cast<std::int64_t>(RowBytes)) {
+        return 0;
+    }
+    const std::int64_t repeated = (last - first + RowBytes - 1) / RowBytes * RowBytes;
+    const std::int64_t room = buffer->Length - buffer->Filled;
+    if (GrowReformatBuffer(buffer, buffer->Filled + (repeated < room ? repeated : room)) != 0) {
+        return -1;
+    }
+    while (first < last && buffer->Filled < buffer->Length) {
+        std::int64_t count = buffer->Length - buffer->Filled;
+        if (count > static_cast<std::int64_t>(RowBytes)) {
+            count = RowBytes;
+        }
+        std::memmove(buffer->Data + buffer->Filled, buffer->Data + buffer->Filled - RowBytes,
+                     static_cast<std::size_t>(count));
+        buffer->Filled += count;
+        first += RowBytes;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// After message 1010: the run stops for want of memory.
+int StopReformatForMemory(ReformatContext* context) {
+    context->Stop = ReformatStop::BadInput;
+    return -1;
+}
+
+// A row of a dump: eight hexadecimal digits of its offset, then ':' (a
+// data row) or '-' (a same-as-above row). A title such as
+// "Variable-ObjectString" has its '-' in the same column.
+bool IsDumpRowLine(const char* line) {
+    return std::strspn(line, "0123456789ABCDEFabcdef") >= 8 && (line[8] == ':' || line[8] == '-');
+}
+
+// Makes room for needed bytes, growing by doubling up to the stated length
+// (the bytes the rows hold, never what a title states). -1 after message
+// 1010.
+int GrowReformatBuffer(ReformatBuffer* buffer, std::int64_t needed) {
+    if (needed <= buffer->Size) {
+        return 0;
+    }
+    std::int64_t size = buffer->Size > 0 ? buffer->Size : ReformatMinimumBuffer;
+    while (size < needed) {
+        size *= 2;
+    }
+    const std::int64_t cap = buffer->Length > ReformatMinimumBuffer ? buffer->Length : ReformatMinimumBuffer;
+    if (size > cap && cap >= needed) {
+        size = cap;
+    }
+    void* grown = std::realloc(buffer->Data, static_cast<std::size_t>(size));
+    if (grown == nullptr) {
+        PutMessage(nullptr, 1010, SysErrorNoMemory());
+        return -1;
+    }
+    buffer->Data = static_cast<unsigned char*>(grown);
+    buffer->Size = size;
+    return 0;
+}
+
+// The label of a dump title (from the start of the line, or after
+// "AgentBuffer-", up to the first ':' or blank) into label (labelSize
+// bytes), and the length it states. False when the title has neither.
+bool ReadDumpTitle(const char* title, char* label, std::size_t labelSize, std::int64_t* length) {
+    const char* start = StartsWith(title, AgentBufferPrefix) ? title + AgentBufferPrefix.size() : title;
+    const char* end = std::strpbrk(start, ": ");
+    if (end == nullptr || !ReadStatedLength(end, length)) {
+        return false;
+    }
+    std::size_t labelLength = static_cast<std::size_t>(end - start);
+    if (labelLength >= labelSize) {
+        labelLength = labelSize - 1;
+    }
+    std::memcpy(label, start, labelLength);
+    label[labelLength] = '\0';
+    return true;
+}
+
+std::uint32_t ConvertEightByteHexToInteger(const char* text) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 8 && text[i] != '\0'; ++i) {
+        value = (value << 4) | HexLower4Bits[static_cast<unsigned char>(text[i])];
+    }
+    return value;
+}
+
+int PrepareReformatBuffer(ReformatBuffer* buffer, std::int64_t length) {
+    buffer->Length = length > 0 ? length : 0;
+    buffer->Filled = 0;
+    return GrowReformatBuffer(buffer, ReformatMinimumBuffer);
+}
+
+std::int64_t ReformatBufferSpan(ReformatBuffer* buffer, std::int64_t span) {
+    std::int64_t readable = span > buffer->Filled ? span : buffer->Filled;
+    if (readable > buffer->Length) {
+        readable = buffer->Length;
+    }
+    if (readable > buffer->Filled) {
+        if (GrowReformatBuffer(buffer, readable) != 0) {
+            return -1;
+        }
+        std::memset(buffer->Data + buffer->Filled, 0, static_cast<std::size_t>(readable - buffer->Filled));
+        buffer->Filled = readable;
+    }
+    return readable;
+}
+
+std::int64_t RegenerateHexData(CommonArea* area, ReformatContext* context, char* label, std::size_t labelSize,
+                               ReformatBuffer* buffer, int echo) {
+    const char* title = context->PreviousLine;
+    std::int64_t length = 0;
+    if (!ReadDumpTitle(title, label, labelSize, &length) || length > ReformatMaximumDump) {
+        ReportBadRecord(area, context, context->LineNumber - 1, title);
+        return -1;
+    }
+    if (length <= 0) {
+        buffer->Length = 0;
+        buffer->Filled = 0;
+        return 0;
+    }
+    if (PrepareReformatBuffer(buffer, length) != 0) {
+        return StopReformatForMemory(context);
+    }
+
+    while (true) {
+        const char* line = context->Line;
+        if (line[0] != '\0' && std::strlen(line) > 8 && line[8] == ':') {
+            if (ReadDataRow(line, buffer) != 0) {
+                return StopReformatForMemory(context);
+            }
+        } else if (line[0] != '\0' && std::strlen(line) > 8 && line[8] == '-') {
+            if (ReadFoldRow(line, buffer) != 0) {
+                return StopReformatForMemory(context);
+            }
+        } else if (line[0] == ' ') {
+            // A note after rows shown only in part: the rest is zeros.
+            return length;
+        } else {
+            ReportBadRecord(area, context, context->LineNumber, line);
+            return -1;
+        }
+        if (buffer->Filled >= length) {
+            return length;
+        }
+        if (!ReadReformatLine(context)) {
+            if (context->Stop != ReformatStop::ReadError) {
+                PutMessage(area, 1001, 0, context->InputFileName, "read (2)");
+            }
+            return -1;
+        }
+        ++context->LineNumber;
+        if (echo) {
+            WriteReformatLine(area, context);
+        }
+    }
+}
