@@ -249,18 +249,20 @@ void FillRow(DumpRow* row, const std::uint8_t* bytes, std::int32_t count) {
 // but the last, so the run up to it is written without being visited.
 void DumpRows(CommonArea* area, DumpRow* row, const std::uint8_t* bytes, std::int32_t held, std::int32_t length) {
     static constexpr std::uint8_t ZeroRow[RowBytes] = {};
-    const std::int32_t whole = held / RowBytes * RowBytes;
+    // The row index runs in 64 bits: the last row of a length near
+    // INT32_MAX would step it past that.
+    const std::int64_t whole = held / RowBytes * RowBytes;
     std::uint8_t tail[2 * RowBytes] = {};
     std::memcpy(tail, bytes + whole, static_cast<std::size_t>(held - whole));
-    auto rowAt = [&](std::int32_t i) -> const std::uint8_t* {
+    auto rowAt = [&](std::int64_t i) -> const std::uint8_t* {
         return i < whole ? bytes + i : i - whole < 2 * RowBytes ? tail + (i - whole) : ZeroRow;
     };
-    const std::int32_t last = (length - 1) / RowBytes * RowBytes;
+    const std::int64_t last = (static_cast<std::int64_t>(length) - 1) / RowBytes * RowBytes;
     bool folding = false;
     std::uint32_t foldStart = 0;
     std::uint32_t foldEnd = 0;
-    for (std::int32_t i = 0; i < length; i += RowBytes) {
-        const bool folds = i > 0 && static_cast<std::int64_t>(i) + RowBytes < length &&
+    for (std::int64_t i = 0; i < length; i += RowBytes) {
+        const bool folds = i > 0 && i + RowBytes < length &&
                            (i - whole >= 2 * RowBytes || std::memcmp(rowAt(i), rowAt(i - RowBytes), RowBytes) == 0);
         if (folds) {
             foldStart = folding ? foldStart : static_cast<std::uint32_t>(i);
@@ -278,7 +280,7 @@ void DumpRows(CommonArea* area, DumpRow* row, const std::uint8_t* bytes, std::in
             WriteFoldLine(area, row, foldStart, foldEnd);
             folding = false;
         }
-        const std::int32_t count = length - i < RowBytes ? length - i : RowBytes;
+        const auto count = static_cast<std::int32_t>(length - i < RowBytes ? length - i : RowBytes);
         StartRow(row, static_cast<std::uint32_t>(i));
         FillRow(row, rowAt(i), count);
         WriteRow(area, row, count);

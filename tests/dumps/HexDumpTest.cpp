@@ -3,6 +3,7 @@
 // strings, and the code range map they read.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -128,6 +129,13 @@ TEST(HexDump, ZeroTailRowsAreTheRowsOfTheZeroFilledBytes) {
     PutHexDataZeroTail(large.Area(), one, 1, 104857600);
     EXPECT_EQ(large.Text(), Lines({"00000000:41000000 00000000 00000000 00000000  [A...............]",
                                    ZeroRow("00000010"), "00000020-063FFFEF same as above", ZeroRow("063FFFF0")}));
+    // The longest length: the step past its last row, a partial one, stays
+    // in range.
+    jwtest::CaptureArea longest;
+    PutHexDataZeroTail(longest.Area(), one, 1, INT32_MAX);
+    EXPECT_EQ(longest.Text(), Lines({"00000000:41000000 00000000 00000000 00000000  [A...............]",
+                                     ZeroRow("00000010"), "00000020-7FFFFFEF same as above",
+                                     "7FFFFFF0:00000000 00000000 00000000 000000    [...............]"}));
 }
 
 TEST(HexDump, ParsedDisplayFormAndCharacterColumnSwitch) {
