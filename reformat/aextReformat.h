@@ -145,6 +145,9 @@ void ShowOptionLine(CommonArea* area, ReformatContext* context);
 void ManageRelationOfObjHandleAndObjName(CommonArea* area, ReformatContext* context);
 
 // ---- dump rows and their buffers (aextReformatRows.cpp) --------------------------
+// The most bytes that the exits write in one dump of the label: a longer
+// title is a bad dump.
+std::int64_t DumpLengthBound(const char* label);
 // Rebuilds the dump whose title is in PreviousLine and whose first row is
 // in Line into buffer; the label goes to label (labelSize bytes). Returns
 // the length, 0 when the title states 0 or less (no row read), -1

@@ -2,18 +2,21 @@
 // length, data rows and same-as-above rows, and the buffers that hold the
 // rebuilt bytes, grown as the rows fill them.
 //
-// Everything here reads a trace file: a stated length is bounded by the
-// largest message, memory follows the bytes that the rows hold (a title's
-// length is only a bound), rows never write past it and folded rows never
-// read before the buffer.
+// Everything here reads a trace file: a stated length is bounded by what
+// the exits write for its label, memory follows the bytes that the rows
+// hold (a title's length is only a bound), rows never write past it and
+// folded rows never read before the buffer.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "aextCommon.h"
 #include "aextFormatterTables.h"
+#include "aextReadLimits.h"
 #include "aextReformat.h"
 #include "aextSystem.h"
+#include "zkStructures.h"
 
 namespace {
 
@@ -133,7 +136,81 @@ int ReadFoldRow(const char* line, ReformatBuffer* buffer) {
     return 0;
 }
 
+// ---- the most bytes a dump of a label holds --------------------------------------------
+
+// The longest layout of a structure, in either word width.
+template <std::size_t N>
+constexpr std::int64_t LongestLayout(const ZkVersionLength (&rows)[N]) {
+    return static_cast<std::int64_t>(
+        std::max(ZkLengthOfVersion(rows, N, INT32_MAX, false), ZkLengthOfVersion(rows, N, INT32_MAX, true)));
+}
+
+// A put-message record with every field: three ids, the feedback and the
+// accounting token.
+constexpr std::int64_t LongestPutMsgRecord =
+    3 * ZkMd::IdLength + ZkMd::Feedback.Length32 + ZkMd::AccountingToken.Length32;
+constexpr std::int64_t AttributeBytes = 4;
+
+struct DumpBoundRow {
+    const char* Label;
+    std::int64_t Bound;
+};
+
+// What the exits write for a label (the channel exit's after
+// "AgentBuffer-"): a structure at most at its longest layout, the arrays
+// within the counts the API exit reads. Every other label is message data
+// or a piece of a channel flow, at most the largest message.
+constexpr DumpBoundRow DumpBoundTable[] = {
+    {"MD", LongestLayout(ZkMd::Lengths)},
+    {"OD", LongestLayout(ZkOd::Lengths)},
+    {"PMO", LongestLayout(ZkPmo::Lengths)},
+    {"GMO", LongestLayout(ZkGmo::Lengths)},
+    {"BO", LongestLayout(ZkBo::Lengths)},
+    {"CNO", LongestLayout(ZkCno::Lengths)},
+    {"CNO->CD", LongestLayout(ZkCd::Lengths)},
+    {"CNO->SCO", LongestLayout(ZkSco::Lengths)},
+    {"CNO->SCO->AIR", LongestLayout(ZkAir::Lengths)},
+    {"CNO->SCO->AIR->LDAPUserName", MaxLdapUserNameLength},
+    {"CNO->CSP", LongestLayout(ZkCsp::Lengths)},
+    {"OD->OR", std::int64_t{MaxRecsPresent} * ZkOd::ObjectRecordLength},
+    {"OD->RR", std::int64_t{MaxRecsPresent} * ZkResponseRecordLength},
+    {"PMO->RR", std::int64_t{MaxRecsPresent} * ZkResponseRecordLength},
+    {"PMO->PMR", std::int64_t{MaxRecsPresent} * LongestPutMsgRecord},
+    {"Selectors", std::int64_t{MaxSelectorCount} * AttributeBytes},
+    {"IntAttrs", std::int64_t{MaxIntAttrCount} * AttributeBytes},
+    {"CharAttrs", MaxCharAttrLength},
+    {"SD", LongestLayout(ZkSd::Lengths)},
+    {"CTLO", LongestLayout(ZkCtlo::Lengths)},
+    {"CBD", LongestLayout(ZkCbd::Lengths)},
+    {"STS", LongestLayout(ZkSts::Lengths)},
+    {"SRO", LongestLayout(ZkSro::Lengths)},
+    {"CBC", LongestLayout(ZkCbc::Lengths)},
+    {"MDE", ZkMde::Length},
+    {"xid", std::max(ZkXid::Long32::Length, ZkXid::Long64::Length)},
+};
+
 }  // namespace
+
+std::int64_t DumpLengthBound(const char* label) {
+    for (const DumpBoundRow& row : DumpBoundTable) {
+        if (std::strcmp(label, row.Label) == 0) {
+            return row.Bound;
+        }
+    }
+    // A variable string: beyond its limit the exit writes the title alone,
+    // which is read as a string without data, never through here.
+    if (StartsWith(label, "Variable-")) {
+        return MaxVariableStringLength;
+    }
+    // The transmission-queue header, shown for any beginning of "XQH ":
+    // the channel exit dumps the header alone, but a dump of the header
+    // with the message descriptor that follows it is taken too.
+    const std::size_t length = std::strlen(label);
+    if (length > 0 && length <= 4 && std::strncmp("XQH ", label, length) == 0) {
+        return ZkXqh::WithMsgDescLength;
+    }
+    return ReformatMaximumDump;
+}
 
 // After message 1010: the run stops for want of memory.
 int StopReformatForMemory(ReformatContext* context) {
@@ -224,7 +301,9 @@ std::int64_t RegenerateHexData(CommonArea* area, ReformatContext* context, char*
                                ReformatBuffer* buffer, int echo) {
     const char* title = context->PreviousLine;
     std::int64_t length = 0;
-    if (!ReadDumpTitle(title, label, labelSize, &length) || length > ReformatMaximumDump) {
+    // A title stating more than the exits ever write for its label is no
+    // dump of theirs: refused before anything is allocated for it.
+    if (!ReadDumpTitle(title, label, labelSize, &length) || length > DumpLengthBound(label)) {
         ReportBadRecord(area, context, context->LineNumber - 1, title);
         return -1;
     }

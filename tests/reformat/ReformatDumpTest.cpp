@@ -103,7 +103,7 @@ TEST(ReformatRows, BadTitlesAndRowsAreRefusedWithTheirLineNumbers) {
         {Lines({"NoSeparator(4=x4)", row}), "Line 1, Data \"NoSeparator(4=x4)\""},
         {Lines({"X: 4=x4 bytes", row}), "Line 1, Data \"X: 4=x4 bytes\""},
         {Lines({"X:(4 bytes)", row}), "Line 1, Data \"X:(4 bytes)\""},
-        {Lines({"X:(104857601=x6400001 bytes)", row}), "Line 1, Data \"X:(104857601=x6400001 bytes)\""},
+        {Lines({"Buffer:(104857601=x6400001 bytes)", row}), "Line 1, Data \"Buffer:(104857601=x6400001 bytes)\""},
         {Lines({"X:(40=x28 bytes)", row, "garbage row"}), "Line 3, Data \"garbage row\""},
     };
     for (const Case& c : cases) {
@@ -115,8 +115,68 @@ TEST(ReformatRows, BadTitlesAndRowsAreRefusedWithTheirLineNumbers) {
     }
     // The largest message itself is taken.
     std::int64_t status = 0;
-    rftest::Rebuild(Lines({"X:(104857600=x6400000 bytes)", "00000000:41", " note"}), &status);
+    rftest::Rebuild(Lines({"Buffer:(104857600=x6400000 bytes)", "00000000:41", " note"}), &status);
     EXPECT_EQ(status, 104857600);
+}
+
+// A title may state at most what the exits write for its label: a
+// structure its longest layout, an array what the exit's counts allow, a
+// variable string its limit, message data and channel flow pieces the
+// largest message. One byte more is a bad dump, refused before anything is
+// allocated for it.
+TEST(ReformatRows, EachLabelStatesAtMostWhatTheExitsWriteForIt) {
+    struct Case {
+        std::string Title;  // up to the length
+        std::int64_t Bound;
+    };
+    const Case cases[] = {
+        {"MD", 364},
+        {"OD", 424},
+        {"PMO", 184},
+        {"GMO", 112},
+        {"BO", 12},
+        {"CNO", 200},
+        {"CNO->CD", 1920},
+        {"CNO->SCO", 568},
+        {"CNO->SCO->AIR", 584},
+        {"CNO->SCO->AIR->LDAPUserName", 1024},
+        {"CNO->CSP", 56},
+        {"OD->OR", 65535 * 96},
+        {"OD->RR", 65535 * 8},
+        {"PMO->RR", 65535 * 8},
+        {"PMO->PMR", 65535 * 108},
+        {"Selectors", 256 * 4},
+        {"IntAttrs", 256 * 4},
+        {"CharAttrs", 1048576},
+        {"SD", 344},
+        {"CTLO", 24},
+        {"CBD", 168},
+        {"STS", 280},
+        {"SRO", 16},
+        {"CBC", 64},
+        {"xid", 152},
+        {"Variable-ObjectString", 1048576},
+        {"Variable-SubUserData", 1048576},
+        {"Buffer", 104857600},
+        {"AgentBuffer-MD   offset 0-363(=x0-x16B)", 364},
+        {"AgentBuffer-MDE  offset 0-71(=x0-x47)", 72},
+        {"AgentBuffer-XQH  offset 0-103(=x0-x67)", 428},
+        {"XQ", 428},
+        {"AgentBuffer-RFH  offset 0-35(=x0-x23)", 104857600},
+        {"AgentBuffer- offset 0-7(=x0-x7)", 104857600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Title);
+        const std::string atBound = c.Title + ":(" + std::to_string(c.Bound) + "=x0 bytes, Address 0x0)";
+        std::int64_t status = 0;
+        rftest::Rebuild(Lines({atBound, "00000000:41", " note"}), &status);
+        EXPECT_EQ(status, c.Bound);
+        const std::string beyond = c.Title + ":(" + std::to_string(c.Bound + 1) + "=x0 bytes, Address 0x0)";
+        std::string printed;
+        rftest::Rebuild(Lines({beyond, "00000000:41", " note"}), &status, &printed);
+        EXPECT_EQ(status, -1);
+        EXPECT_EQ(printed, "Invalid record in input file.  (File dump.txt, Line 1, Data \"" + beyond + "\")\n");
+    }
 }
 
 TEST(ReformatRows, InputEndingInsideADumpStopsTheLoop) {

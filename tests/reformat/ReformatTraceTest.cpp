@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -44,23 +47,102 @@ std::string OneRowDump(const std::string& title) {
     return title + "\n00000000:4F442020 04000000 00000000 00000000  [OD  ............]\n x\n";
 }
 
+// A title stating length bytes, one row and a same-as-above row to the
+// end: a few lines that stand for all of them.
+std::string FoldedDump(const std::string& label, std::int64_t length) {
+    std::string dump = label + ":(" + std::to_string(length) + "=x0 bytes, Address 0x0)\n" +
+                       "00000000:4F442020 04000000 00000000 00000000  [OD  ............]\n";
+    if (length > 16) {
+        char fold[48];
+        std::snprintf(fold, sizeof fold, "00000010-%08llX same as above\n",
+                      static_cast<unsigned long long>(length - 1));
+        dump += fold;
+    }
+    return dump;
+}
+
+std::string Record(const std::string& verb, const std::string& reason, const std::vector<std::string>& lines = {}) {
+    std::string text = rftest::Lines({"-", "<" + verb, "(" + reason});
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+struct LabelLength {
+    const char* Label;
+    std::int64_t Length;
+};
+
+std::string FoldedDumps(std::initializer_list<LabelLength> dumps) {
+    std::string text;
+    for (const LabelLength& dump : dumps) {
+        text += FoldedDump(dump.Label, dump.Length);
+    }
+    return text;
+}
+
+// Every label at the most the exits write for it, each dump a few lines
+// that fold to its end: a trace of a few kilobytes that stands for tens of
+// megabytes of structures, arrays and strings.
+std::string TraceAtTheBounds() {
+    constexpr std::int64_t Records = 65535;
+    constexpr std::int64_t String = 1048576;
+    std::string trace = Record("ZKOPEN", "BEFORE") + FoldedDump("OD", 424);
+    for (int i = 0; i < VariableSlotCount; ++i) {
+        trace += FoldedDump("Variable-ObjectString", String);
+    }
+    trace += FoldedDumps({{"OD->OR", Records * 96}, {"OD->RR", Records * 8}});
+    const std::vector<std::string> counts = {"SelectorCount:256", "IntAttrCount:256", "CharAttrLength:1048576"};
+    const std::string attributes = FoldedDumps({{"Selectors", 1024}, {"IntAttrs", 1024}, {"CharAttrs", String}});
+    trace += Record("ZKINQ", "BEFORE", counts) + attributes + Record("ZKSET", "BEFORE", counts) + attributes;
+    trace += Record("ZKPUT", "BEFORE") +
+             FoldedDumps({{"MD", 364}, {"PMO", 184}, {"PMO->PMR", Records * 108}, {"PMO->RR", Records * 8}});
+    trace += Record("ZKGET", "AFTER") + FoldedDumps({{"GMO", 112}});
+    trace += Record("ZKCONNX", "BEFORE") + FoldedDumps({{"CNO", 200},
+                                                        {"CNO->CD", 1920},
+                                                        {"CNO->SCO", 568},
+                                                        {"CNO->SCO->AIR", 584},
+                                                        {"CNO->SCO->AIR->LDAPUserName", 1024},
+                                                        {"CNO->CSP", 56}});
+    trace += Record("ZKSUB", "BEFORE") + FoldedDump("SD", 344);
+    for (int i = 0; i < 5; ++i) {
+        trace += FoldedDump("Variable-SubName", String);
+    }
+    trace += Record("ZKSTAT", "AFTER") + FoldedDumps({{"STS", 280}, {"Variable-ObjectString", String}});
+    trace += Record("ZKCTL", "BEFORE") + FoldedDumps({{"CTLO", 24}, {"CBD", 168}, {"CBC", 64}, {"SRO", 16}});
+    trace += Record("ZKBEGIN", "BEFORE") + FoldedDumps({{"BO", 12}, {"xid", 152}});
+    return trace + "-\n";
+}
+
 // Traces whose titles state far more than their rows hold: the utility's
-// memory follows the bytes the rows stand for, never the lengths stated.
+// memory follows the bytes the rows stand for, never the lengths stated,
+// and a title stating more than the exits write for its label is refused
+// before anything is allocated for it.
 TEST(ReformatProgram, MemoryFollowsTheRowsNotTheTitles) {
     constexpr long Megabyte = 1024;  // in the kilobytes of ru_maxrss
+    constexpr std::int64_t Message = 104857600;
     const std::string atBound = "(104857600=x6400000 bytes, Address 0x0)";
-    std::string structures = rftest::Lines({"-", "<ZKOPEN", "(BEFORE"}) + OneRowDump("OD:" + atBound);
-    for (int i = 0; i < VariableSlotCount + 2; ++i) {
-        structures += OneRowDump("Variable-ObjectString:" + atBound);
+    // An object descriptor and twenty strings, each stating the largest
+    // message and folding to its end.
+    std::string hostile = Record("ZKOPEN", "BEFORE") + FoldedDump("OD", Message);
+    for (int i = 0; i < VariableSlotCount; ++i) {
+        hostile += FoldedDump("Variable-ObjectString", Message);
     }
-    for (const char* label : {"PMO", "Selectors", "IntAttrs", "CharAttrs", "CNO->CD", "Buffer"}) {
-        structures += OneRowDump(std::string(label) + ":" + atBound);
-    }
-    std::string repeated = rftest::Lines({"-", "<ZKPUT", "(BEFORE"});
+    // And the attribute arrays, put options, descriptor and subscription.
+    const std::string hostileAll =
+        hostile + Record("ZKINQ", "BEFORE", {"SelectorCount:3"}) +
+        FoldedDumps({{"Selectors", Message}, {"IntAttrs", Message}, {"CharAttrs", Message}}) +
+        Record("ZKPUT", "BEFORE") + FoldedDumps({{"PMO", Message}, {"MD", Message}}) + Record("ZKSUB", "BEFORE") +
+        FoldedDumps({{"SD", Message}});
+    // A string beyond its limit with rows after a sound descriptor.
+    const std::string longString =
+        Record("ZKOPEN", "BEFORE") + FoldedDump("OD", 424) + FoldedDump("Variable-ObjectString", 1048577);
+    std::string repeated = Record("ZKPUT", "BEFORE");
     for (int i = 0; i < 1000; ++i) {
         repeated += OneRowDump("Buffer:" + atBound);
     }
-    std::string alone = rftest::Lines({"-", "<ZKOPEN", "(BEFORE"}) + OneRowDump("OD:(424=x1A8 bytes)");
+    std::string alone = Record("ZKOPEN", "BEFORE") + OneRowDump("OD:(424=x1A8 bytes)");
     for (int i = 0; i < 3; ++i) {
         alone += "Variable-ObjectString:(2000000000=x77359400 bytes, Address 0x0)\n";
     }
@@ -72,13 +154,17 @@ TEST(ReformatProgram, MemoryFollowsTheRowsNotTheTitles) {
     struct Case {
         std::string Name;
         std::string Trace;
-        long Represented;  // megabytes the rows stand for, at most
+        int Status;
+        long Represented;  // megabytes of message data the rows stand for, at most
     };
     const Case cases[] = {
-        {"structures and strings at the bound", structures, 0},
-        {"a thousand titles at the bound", repeated, 0},
-        {"strings beyond the bound, titles alone", alone, 0},
-        {"a folded run of 8 MiB", folded, 8},
+        {"a descriptor and strings stating the largest message", hostile, 1, 0},
+        {"every structure and array stating the largest message", hostileAll, 1, 0},
+        {"a string beyond its limit with rows", longString, 1, 0},
+        {"every label at its bound", TraceAtTheBounds(), 0, 0},
+        {"a thousand titles at the bound", repeated, 0, 0},
+        {"strings beyond the bound, titles alone", alone, 0, 0},
+        {"a folded run of 8 MiB", folded, 0, 8},
     };
     jwtest::TempDir dir;
     for (const Case& c : cases) {
@@ -86,7 +172,7 @@ TEST(ReformatProgram, MemoryFollowsTheRowsNotTheTitles) {
         jwtest::WriteFile(dir.File("trace.txt"), rftest::Profile() + c.Trace);
         long peak = 0;
         const int status = rftest::RunReformatProgramPeak({dir.File("trace.txt"), "-c", "0", "-q"}, &peak);
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(status, c.Status);
         EXPECT_GT(peak, 0);
         EXPECT_LT(peak, 64 * Megabyte + 3 * c.Represented * Megabyte) << peak << " KiB";
     }
