@@ -542,7 +542,8 @@ int ProcessHexData(CommonArea* area, ReformatContext* context) {
         return -1;
     }
     const bool flow = StartsWith(context->PreviousLine, AgentBufferPrefix);
-    // Rows that stopped early stand for zeros up to the stated length.
+    // Rows that stopped early stand for zeros up to the stated length (at
+    // most the largest message, so both lengths fit the dump's 32 bits).
     PutHexDataZeroTail(area, dump.Data, static_cast<std::int32_t>(dump.Filled), static_cast<std::int32_t>(length));
     const DumpLabelRow* row = FindDumpRow(label);
     if (row == nullptr) {
