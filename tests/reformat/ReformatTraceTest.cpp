@@ -167,14 +167,22 @@ TEST(ReformatProgram, MemoryFollowsTheRowsNotTheTitles) {
         {"a folded run of 8 MiB", folded, 0, 8},
     };
     jwtest::TempDir dir;
+    auto peakOf = [&](const std::string& trace, long* peak) {
+        jwtest::WriteFile(dir.File("trace.txt"), rftest::Profile() + trace);
+        return rftest::RunReformatProgramPeak({dir.File("trace.txt"), "-c", "0", "-q"}, peak);
+    };
+    // What a sanitizer or an emulator adds to the program's own few
+    // megabytes, seen in the peak of a trace without dumps, is allowed on
+    // top.
+    long base = 0;
+    EXPECT_EQ(peakOf("-\n", &base), 0);
+    const long runtime = base > 8 * Megabyte ? base - 8 * Megabyte : 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        jwtest::WriteFile(dir.File("trace.txt"), rftest::Profile() + c.Trace);
         long peak = 0;
-        const int status = rftest::RunReformatProgramPeak({dir.File("trace.txt"), "-c", "0", "-q"}, &peak);
-        EXPECT_EQ(status, c.Status);
+        EXPECT_EQ(peakOf(c.Trace, &peak), c.Status);
         EXPECT_GT(peak, 0);
-        EXPECT_LT(peak, 64 * Megabyte + 3 * c.Represented * Megabyte) << peak << " KiB";
+        EXPECT_LT(peak, 64 * Megabyte + 3 * c.Represented * Megabyte + runtime) << peak << " KiB, " << base << " KiB";
     }
 }
 
