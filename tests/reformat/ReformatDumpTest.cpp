@@ -324,7 +324,7 @@ TEST(ReformatByteOrder, InquireAttributesFollowTheOrderOfTheirSelectors) {
          "MAX_MSG_LENGTH           : 16777216"},
         {"a selector in no known range either way", {9, 5000}, {1}, true, true, "INHIBIT_GET              : inhibited"},
         {"selectors of a refused inquire", {2016, 20, 99999}, {1}, true, true, "Q_TYPE                   : local"},
-        {"a minus one and a zero among them", {-1u, 0, 20}, {1}, true, true, "Q_TYPE                   : local"},
+        {"a minus one and a zero among them", {0xFFFFFFFF, 0, 20}, {1}, true, true, "Q_TYPE                   : local"},
         {"more known reversed than as they stand", {9, 20, 0x0D000000}, {1, 1}, true, true,
          "Q_TYPE                   : local"},
         {"none known either way", {0, 99999}, {}, true, false, ""},
