@@ -449,6 +449,9 @@ int CheckAmodeAndOs(CommonArea* area, ReformatContext* context) {
                           "termianted.\n",
                           own, trace);
             SetDataToWriteBuffer(area, text);
+            // None of the trace's calls was read: the run ends as after
+            // a dump it could not read.
+            context->Stop = ReformatStop::BadInput;
             return -1;
         }
     }

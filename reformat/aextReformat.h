@@ -51,9 +51,9 @@ struct ReformatBuffer {
     std::uint8_t Present;
 };
 
-// How a run ended: every line read, stopped at a dump it could not read
-// or at a lack of memory (status 1), or at a failed read of the input
-// (status 255).
+// How a run ended: every line read, stopped at a dump it could not read,
+// at a trace of the other word width or at a lack of memory (status 1), or
+// at a failed read of the input (status 255).
 enum class ReformatStop : std::uint8_t { None, BadInput, ReadError };
 
 // The reading state of one run.

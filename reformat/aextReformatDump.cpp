@@ -119,21 +119,23 @@ void TakeOrderOfVersion(CommonArea* area, const void* data, std::int64_t length,
     TakeWritersOrder(area, ZkVersionOrderImage(area, data, length, version).Reversed);
 }
 
-// The selectors of an inquire or set carry no Version: they were written
-// in the other byte order when none of them lies in a known selector range
-// as it stands but all of them do reversed. The integer attributes of the
-// record are in the same order.
+// The selectors of an inquire or set carry no Version: the record is in
+// the order in which more of its selectors lie in a known selector range.
+// A selector in no known range either way (as in a call that the queue
+// manager refused for it) tells nothing and leaves the others to decide;
+// no selector lies in a known range both ways. With as many known either
+// way, or none, the record is read as it stands. The integer attributes of
+// the record are in the same order.
 bool SelectorsReversed(const unsigned char* bytes, std::int32_t count) {
-    bool allReversedKnown = count > 0;
+    std::int32_t asTheyStand = 0;
+    std::int32_t reversed = 0;
     for (std::int32_t i = 0; i < count; ++i) {
         std::uint32_t selector;
         std::memcpy(&selector, bytes + static_cast<std::size_t>(i) * 4, sizeof selector);
-        if (IsSelectorOfKnownRange(static_cast<std::int32_t>(selector))) {
-            return false;
-        }
-        allReversedKnown = allReversedKnown && IsSelectorOfKnownRange(static_cast<std::int32_t>(ZkReverse32(selector)));
+        asTheyStand += IsSelectorOfKnownRange(static_cast<std::int32_t>(selector)) ? 1 : 0;
+        reversed += IsSelectorOfKnownRange(static_cast<std::int32_t>(ZkReverse32(selector))) ? 1 : 0;
     }
-    return allReversedKnown;
+    return reversed > asTheyStand;
 }
 
 void TakeOrderOfSelectors(CommonArea* area, const ReformatBuffer& selectors, std::int32_t count) {

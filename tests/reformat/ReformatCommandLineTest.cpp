@@ -191,13 +191,17 @@ TEST_F(ReformatRun, FailedWriteOfTheOutputIsAFailure) {
 }
 
 // A run that stops early keeps what it wrote; its status says whether the
-// whole trace was read: 1 after a dump it could not read, 0 for a trace
-// that ends inside a dump (a trace still open or cut by a killed
-// process), 255 when the input cannot be read.
+// whole trace was read: 1 after a dump it could not read or at a trace of
+// the other word width, 0 for a trace that ends inside a dump (a trace
+// still open or cut by a killed process), 255 when the input cannot be
+// read.
 TEST_F(ReformatRun, RunsThatStopEarlyEndWithTheirStatus) {
     const std::string badDump = SmallTrace() + Lines({"MD:(40=x28 bytes, Address 0x0)", "00000000:4D442020 02000000",
                                                       "garbage", "Hconn:0x01000001"});
     const std::string cutDump = SmallTrace() + Lines({"MD:(40=x28 bytes, Address 0x0)", "00000000:4D442020 02000000"});
+    const std::string otherWidth = std::to_string(ReformatWordWidth == 64 ? 32 : 64);
+    const std::string otherProfile = rftest::Profile(ReformatWordWidth == 64 ? 32 : 64);
+    const std::string beforeMode = otherProfile.substr(0, otherProfile.find("|  Addressing mode    : "));
     std::string directory = dir_.File("trace.dir");
     ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
     struct Case {
@@ -215,6 +219,10 @@ TEST_F(ReformatRun, RunsThatStopEarlyEndWithTheirStatus) {
         {"trace ends inside a dump", Input("cut.txt", cutDump), 0, "Operation : read (2)",
          SmallTrace() + "MD:(40=x28 bytes, Address 0x0)\n"},
         {"input not readable", directory, -1, "Operation : fgets", ""},
+        {"trace of the other word width", Input("width.txt", otherProfile + Lines({"-", "<ZKDISC"})), 1,
+         "Input trace data is in " + otherWidth + "-bit mode.  Process terminated.",
+         beforeMode + "| Reformat trace program : " + std::to_string(ReformatWordWidth) +
+             "-bit mode.  Input trace data : " + otherWidth + "-bit mode.  Process termianted.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -232,7 +240,7 @@ TEST_F(ReformatRun, TraceOfTheOtherWordWidthStopsAtItsAddressingModeLine) {
     std::string trace = rftest::Profile(other) + Lines({"-", "<ZKDISC"});
     std::string input = Input("trace.txt", trace);
     rftest::RunResult run = RunReformat({input, "-q"});
-    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Status, 1);
     const std::string own = std::to_string(ReformatWordWidth);
     const std::string theirs = std::to_string(other);
     EXPECT_TRUE(Contains(run.Output, " \nCurrent program is running in " + own + "-bit mode.  Input trace data is in " +

@@ -363,9 +363,10 @@ std::vector<std::uint32_t> Reversed(std::vector<std::uint32_t> values) {
 }
 
 // The selectors of an inquire or set carry no Version: the record is read
-// in the other byte order when none of its selectors lies in a known range
-// as it stands but all of them do reversed, and its integer attributes with
-// them; the after record of an inquire by the selectors it is shown with.
+// in the other byte order when more of its selectors lie in a known range
+// reversed than as they stand, those in none either way left aside, and its
+// integer attributes with them; the after record of an inquire by the
+// selectors it is shown with.
 TEST(ReformatByteOrder, InquireAttributesFollowTheOrderOfTheirSelectors) {
     struct Case {
         const char* What;
@@ -381,7 +382,12 @@ TEST(ReformatByteOrder, InquireAttributesFollowTheOrderOfTheirSelectors) {
         {"byte-string and group selectors", {7001, 8001, 9}, {1}, true, true, "INHIBIT_GET              : inhibited"},
         {"one selector in a known range as it stands", {9, 0x0D000000}, {1, 1}, true, false,
          "MAX_MSG_LENGTH           : 16777216"},
-        {"a selector in no known range either way", {9, 5000}, {1}, true, false, ""},
+        {"a selector in no known range either way", {9, 5000}, {1}, true, true, "INHIBIT_GET              : inhibited"},
+        {"selectors of a refused inquire", {2016, 20, 99999}, {1}, true, true, "Q_TYPE                   : local"},
+        {"a minus one and a zero among them", {0xFFFFFFFF, 0, 20}, {1}, true, true, "Q_TYPE                   : local"},
+        {"more known reversed than as they stand", {9, 20, 0x0D000000}, {1, 1}, true, true,
+         "Q_TYPE                   : local"},
+        {"none known either way", {0, 99999}, {}, true, false, ""},
         {"no selector", {}, {}, true, false, ""},
     };
     const std::string names = "SAMPLE.QUEUE" + std::string(36, ' ');

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -377,31 +378,55 @@ TEST(ReformatTrace, XaCallsInsideACallLeaveItsRecordsWhole) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "<ax_reg"), 6);  // before and after, in three calls
 }
 
-// Traces written by the API exit on each Linux target (traces/, written by
-// write-traces.sh there): each of this build's word width comes back line
-// for line, the utility's display being what the exit of the writing
-// machine showed, of whichever byte order that machine was.
+// The Linux targets that the kept traces come from (traces/, written by
+// write-traces.sh there), two of each word width, one of each byte order.
+struct TraceTarget {
+    const char* Name;
+    int WordWidth;
+};
+constexpr TraceTarget TraceTargets[] = {{"x86_64", 64}, {"s390x", 64}, {"i686", 32}, {"ppc", 32}};
+
+// A kept trace: its kind ("api" or "attrs"), the target and a suffix.
+std::string KeptTrace(const char* kind, const TraceTarget& target, const char* suffix = "") {
+    return std::string(JW_TEST_TRACES_DIR) + "/" + kind + "-" + target.Name + suffix + ".txt";
+}
+
+// The targets whose traces this build reads: those of its word width.
+std::vector<TraceTarget> TargetsOfThisWordWidth() {
+    std::vector<TraceTarget> targets;
+    std::copy_if(std::begin(TraceTargets), std::end(TraceTargets), std::back_inserter(targets),
+                 [](const TraceTarget& target) { return target.WordWidth == ReformatWordWidth; });
+    return targets;
+}
+
+// Traces written by the API exit on each Linux target: each of this
+// build's word width comes back line for line, the utility's display being
+// what the exit of the writing machine showed, of whichever byte order
+// that machine was.
 TEST(ReformatTrace, TracesOfEitherByteOrderComeBackLineForLine) {
-    struct Trace {
-        const char* Name;
-        int WordWidth;
-    };
-    const Trace traces[] = {{"api-x86_64.txt", 64}, {"api-s390x.txt", 64}, {"api-i686.txt", 32}, {"api-ppc.txt", 32}};
-    std::size_t read = 0;
-    for (const Trace& trace : traces) {
-        if (trace.WordWidth != ReformatWordWidth) {
-            continue;
-        }
-        SCOPED_TRACE(trace.Name);
+    const std::vector<TraceTarget> targets = TargetsOfThisWordWidth();
+    ASSERT_EQ(targets.size(), 2u);
+    for (const TraceTarget& target : targets) {
+        SCOPED_TRACE(target.Name);
         jwtest::TempDir dir;
-        const std::string input = std::string(JW_TEST_TRACES_DIR) + "/" + trace.Name;
+        const std::string input = KeptTrace("api", target);
+        const std::string trace = jwtest::ReadFile(input);
+        // The records of the distribution list are in the trace, the rows
+        // of each followed by the exit's display of them.
+        const std::vector<std::string> lines = jwtest::SplitLines(trace);
+        for (const char* records : {"OD->OR:(192=", "OD->RR:(16=", "PMO->PMR:(56=", "PMO->RR:(16="}) {
+            auto title = std::find_if(lines.begin(), lines.end(),
+                                      [&](const std::string& line) { return line.rfind(records, 0) == 0; });
+            ASSERT_TRUE(title != lines.end()) << records;
+            auto after = std::find_if(title + 1, lines.end(), [](const std::string& line) { return line[0] != '0'; });
+            ASSERT_TRUE(after != lines.end()) << records;
+            EXPECT_EQ(after->rfind("|> ", 0), 0u) << records << ": " << *after;
+        }
         rftest::RunResult run = rftest::RunReformat({input, "-c", "0", "-q", "-o", dir.File("out.txt")});
         ASSERT_EQ(run.Status, 0) << run.Output;
         // No value is taken for an unknown one: no closing notice either.
-        ExpectSameLines(rftest::Body(jwtest::ReadFile(dir.File("out.txt"))), jwtest::ReadFile(input));
-        ++read;
+        ExpectSameLines(rftest::Body(jwtest::ReadFile(dir.File("out.txt"))), trace);
     }
-    EXPECT_EQ(read, 2u);
 }
 
 // A trace written without the exit's parsed display gets the utility's:
@@ -516,6 +541,36 @@ TEST(ReformatTrace, TracesWithoutTheExitsDisplayReformatLikeTracesWithIt) {
             ExpectSameLines(Masked(Reformatted(withoutDisplay[i], hidden.File("out.txt")), hidden.Directory()),
                             Masked(Reformatted(withDisplay[i], shown.File("out.txt")), shown.Directory()));
         }
+    }
+}
+
+// The parsed display lines of a text, in order.
+std::string DisplayLines(const std::string& text) {
+    std::string lines;
+    for (const std::string& line : jwtest::SplitLines(text)) {
+        lines += line.rfind("|> ", 0) == 0 ? line + "\n" : "";
+    }
+    return lines;
+}
+
+// Inquires and a set that the queue manager refused for a selector in no
+// known range either way, traced on each Linux target with and without the
+// exit's parsed display: their selectors alone tell the byte order, and
+// read on a machine of either order every display line of the exit comes
+// back, from both traces.
+TEST(ReformatTrace, RefusedSelectorsOfEitherByteOrderKeepTheirDisplay) {
+    const std::vector<TraceTarget> targets = TargetsOfThisWordWidth();
+    ASSERT_EQ(targets.size(), 2u);
+    for (const TraceTarget& target : targets) {
+        SCOPED_TRACE(target.Name);
+        jwtest::TempDir dir;
+        const std::string shown = KeptTrace("attrs", target);
+        const std::string display = DisplayLines(jwtest::ReadFile(shown));
+        ASSERT_NE(display.find("\n|> Q_TYPE                   : 0 (Unknown value)\n"), std::string::npos) << shown;
+        ExpectReformattedAsWritten(shown, dir.File("shown.txt"));
+        const std::string hidden = KeptTrace("attrs", target, "-unparsed");
+        ASSERT_TRUE(DisplayLines(jwtest::ReadFile(hidden)).empty());
+        ExpectSameLines(DisplayLines(Reformatted(hidden, dir.File("hidden.txt"))), display);
     }
 }
 

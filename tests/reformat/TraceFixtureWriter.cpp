@@ -6,9 +6,14 @@
 // two authentication information records and security parameters; a
 // distribution list with its object and response records, put-message
 // records, each kind of message content, gets, inquire and set, a unit of
-// work, a subscriber with a message consumer, and XA calls.
+// work, a subscriber with a message consumer, and XA calls. With
+// "attributes" it traces instead the inquire and set calls that a queue
+// manager refuses for a selector it does not know, with or without the
+// exit's parsed display: their selectors alone tell the byte order.
 //
-// Usage: jwrftracewriter directory   (the trace file is written there)
+// Usage: jwrftracewriter directory [attributes yes|no]
+//        (the trace file is written in the directory; yes or no is the
+//        ShowParsedData setting)
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,8 +31,10 @@ using zksim::Bytes;
 constexpr ZkInt QueueHandle = 0x0101;
 constexpr ZkInt ListHandle = 0x0102;
 constexpr std::size_t ResponseRecordLength = 8;
+constexpr ZkInt SelectorError = 2067;  // a selector the queue manager does not know
 
-// Appends records to a structure image and returns where they start.
+// Appends records to a structure image and returns where they start. The
+// image may move: take its data only after the call.
 ZkInt Append(Bytes& image, const Bytes& records) {
     const auto start = static_cast<ZkInt>(image.size());
     image.insert(image.end(), records.begin(), records.end());
@@ -49,8 +56,10 @@ Bytes DistributionList() {
     ZkSetChars(objects.data(), 0, "SAMPLE.QUEUE", 48);
     ZkSetChars(objects.data(), ZkOr::Length, "SAMPLE.REPLY", 48);
     ZkSetInt32(od.data(), ZkOd::RecsPresent.Offset32, 2);
-    ZkSetInt32(od.data(), ZkOd::ObjectRecOffset.Offset32, Append(od, objects));
-    ZkSetInt32(od.data(), ZkOd::ResponseRecOffset.Offset32, Append(od, ResponseRecords()));
+    const ZkInt objectsAt = Append(od, objects);
+    ZkSetInt32(od.data(), ZkOd::ObjectRecOffset.Offset32, objectsAt);
+    const ZkInt responsesAt = Append(od, ResponseRecords());
+    ZkSetInt32(od.data(), ZkOd::ResponseRecOffset.Offset32, responsesAt);
     return od;
 }
 
@@ -67,8 +76,10 @@ Bytes PutOptionsWithRecords() {
     }
     ZkSetInt32(pmo.data(), ZkPmo::RecsPresent.Offset32, 2);
     ZkSetInt32(pmo.data(), ZkPmo::PutMsgRecFields.Offset32, MsgIdAndFeedback);
-    ZkSetInt32(pmo.data(), ZkPmo::PutMsgRecOffset.Offset32, Append(pmo, records));
-    ZkSetInt32(pmo.data(), ZkPmo::ResponseRecOffset.Offset32, Append(pmo, ResponseRecords()));
+    const ZkInt recordsAt = Append(pmo, records);
+    ZkSetInt32(pmo.data(), ZkPmo::PutMsgRecOffset.Offset32, recordsAt);
+    const ZkInt responsesAt = Append(pmo, ResponseRecords());
+    ZkSetInt32(pmo.data(), ZkPmo::ResponseRecOffset.Offset32, responsesAt);
     return pmo;
 }
 
@@ -100,39 +111,8 @@ void PutAndGet(zksim::Connection& connection) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: jwrftracewriter directory\n");
-        return 2;
-    }
-    const std::string directory = argv[1];
-    std::FILE* parameters = std::fopen((directory + "/jw.def").c_str(), "w");
-    if (parameters == nullptr) {
-        std::perror(directory.c_str());
-        return 1;
-    }
-    std::fputs("ShowZkVersion=no\nShowXaCalls=yes\n", parameters);
-    std::fclose(parameters);
-
-    zksim::ExitStanza stanza;
-    stanza.Name = "TraceExit";
-    stanza.Function = "jwEntry";
-    stanza.Module = JW_API_EXIT_MODULE;
-    stanza.Data = directory;
-    zksim::ExitLibrary exit;
-    std::string error;
-    if (!exit.Load(stanza, &error)) {
-        std::fprintf(stderr, "jwrftracewriter: %s\n", error.c_str());
-        return 1;
-    }
-    zksim::Identity identity;
-    zksim::Connection connection(exit, identity);
-    if (connection.Start() != ZKXCC_OK) {
-        std::fprintf(stderr, "jwrftracewriter: the exit did not start\n");
-        return 1;
-    }
+// Every structure that the reformat utility rebuilds.
+void TraceEveryStructure(zksim::Connection& connection, const zksim::Identity& identity) {
     Connect(connection, identity);
     Bytes od = zksim::MakeObjectDesc("SAMPLE.QUEUE");
     connection.Open(od, 0x2011, QueueHandle);
@@ -160,6 +140,63 @@ int main(int argc, char** argv) {
     zksim::RunSubscriber(connection, 1);
     zksim::RunTransaction(connection);
     connection.Disc();
+}
+
+// Inquires and a set that fail with the selector error, each for a
+// selector in no known range either way (99999, -1, 0, 4000) beside known
+// ones: the queue manager answers the inquires from its table.
+void TraceRefusedSelectors(zksim::Connection& connection, const zksim::Identity& identity) {
+    connection.Conn(identity.QMgrName, nullptr, false);
+    Bytes od = zksim::MakeObjectDesc("SAMPLE.QUEUE");
+    connection.Open(od, 0x2020, QueueHandle);
+    connection.Inq(QueueHandle, {2016, 20, 99999}, 1, 48);
+    connection.Inq(QueueHandle, {20, -1}, 1, 0);
+    connection.Inq(QueueHandle, {0, 3}, 1, 0);
+    connection.Set(QueueHandle, {9, 4000}, {1}, "", zksim::Result{ZKCC_FAILED, SelectorError});
+    connection.Close(QueueHandle, 0);
+    connection.Disc();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool attributes = argc == 4 && std::string(argv[2]) == "attributes";
+    const std::string shown = attributes ? argv[3] : "yes";
+    if ((argc != 2 && !attributes) || (shown != "yes" && shown != "no")) {
+        std::fprintf(stderr, "usage: jwrftracewriter directory [attributes yes|no]\n");
+        return 2;
+    }
+    const std::string directory = argv[1];
+    std::FILE* parameters = std::fopen((directory + "/jw.def").c_str(), "w");
+    if (parameters == nullptr) {
+        std::perror(directory.c_str());
+        return 1;
+    }
+    std::fputs(("ShowZkVersion=no\nShowXaCalls=yes\nShowParsedData=" + shown + "\n").c_str(), parameters);
+    std::fclose(parameters);
+
+    zksim::ExitStanza stanza;
+    stanza.Name = "TraceExit";
+    stanza.Function = "jwEntry";
+    stanza.Module = JW_API_EXIT_MODULE;
+    stanza.Data = directory;
+    zksim::ExitLibrary exit;
+    std::string error;
+    if (!exit.Load(stanza, &error)) {
+        std::fprintf(stderr, "jwrftracewriter: %s\n", error.c_str());
+        return 1;
+    }
+    zksim::Identity identity;
+    zksim::Connection connection(exit, identity);
+    if (connection.Start() != ZKXCC_OK) {
+        std::fprintf(stderr, "jwrftracewriter: the exit did not start\n");
+        return 1;
+    }
+    if (attributes) {
+        TraceRefusedSelectors(connection, identity);
+    } else {
+        TraceEveryStructure(connection, identity);
+    }
     connection.End();
     for (const std::string& violation : connection.Violations()) {
         std::fprintf(stderr, "jwrftracewriter: %s\n", violation.c_str());

@@ -1,10 +1,13 @@
 #!/bin/sh
-# Writes the API traces kept here, one from each Linux target, with the
+# Writes the API traces kept here, three from each Linux target, with the
 # trace writer of that target's build (tests/reformat/TraceFixtureWriter.cpp:
 # the API exit of the default variant loaded into zksim), run under the
-# target's emulator. The reformat test reads each of them on every target
-# of its word width, so that a trace of the other byte order is read on
-# each. Run it again when the exit's trace format changes.
+# target's emulator: api-<target>.txt of every structure, and
+# attrs-<target>.txt and attrs-<target>-unparsed.txt of the refused inquire
+# and set calls, with and without the exit's parsed display. The reformat
+# test reads each of them on every target of its word width, so that a
+# trace of the other byte order is read on each. Run it again when the
+# exit's trace format changes.
 # Usage: write-traces.sh   (after building the presets native, i686, ppc
 # and s390x)
 set -eu
@@ -13,6 +16,22 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# Runs the trace writer of $build under $emulator into a directory of its
+# own and keeps its trace as the file named first; the other arguments go
+# to the writer. The directory is the exit's data, of at most 32
+# characters: it is numbered.
+runs=0
+write_trace() {
+    kept=$1
+    shift
+    runs=$((runs + 1))
+    mkdir "$work/$runs"
+    # shellcheck disable=SC2086 # the emulator is a command with its arguments
+    $emulator "$build/tests/reformat/jwrftracewriter" "$work/$runs" "$@"
+    cp "$work/$runs"/jw_QM1_*_001.txt "$here/$kept"
+    echo "$kept"
+}
 
 for target in native:x86_64 i686:i686 ppc:ppc s390x:s390x; do
     preset=${target%%:*}
@@ -24,9 +43,7 @@ for target in native:x86_64 i686:i686 ppc:ppc s390x:s390x; do
     if [ -f "$toolchain" ]; then
         emulator=$(sed -n 's/^set(CMAKE_CROSSCOMPILING_EMULATOR \(.*\))$/\1/p' "$toolchain")
     fi
-    mkdir "$work/$name"
-    # shellcheck disable=SC2086 # the emulator is a command with its arguments
-    $emulator "$build/tests/reformat/jwrftracewriter" "$work/$name"
-    cp "$work/$name"/jw_QM1_*_001.txt "$here/api-$name.txt"
-    echo "api-$name.txt"
+    write_trace "api-$name.txt"
+    write_trace "attrs-$name.txt" attributes yes
+    write_trace "attrs-$name-unparsed.txt" attributes no
 done
