@@ -16,6 +16,14 @@ build=$top/build/demo
 "$top/scripts/setup-debian.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/jwdemo.XXXXXX")
+# Any step that fails stops the demo, which then names the folder.
+on_exit() {
+    status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "demo.sh: stopped with status $status; what it wrote so far is in $work" >&2
+    fi
+}
+trap on_exit EXIT
 log=$work/build.log
 echo "== building into $build (the build's output goes to $log)"
 if ! { cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJW_BUILD_TESTS=OFF &&
@@ -32,13 +40,17 @@ show_head() {
     sed -n "1,$2p" "$1"
 }
 
-# Fails loudly when a step wrote no file of the name it was to write.
-only_file() {
-    if [ ! -f "$1" ]; then
-        echo "demo.sh: $1 was not written" >&2
-        exit 1
-    fi
-    echo "$1"
+# The first of the files named that exists (a pattern that matched nothing
+# stands for itself); fails loudly when a step wrote none of them.
+written() {
+    for file in "$@"; do
+        if [ -f "$file" ]; then
+            echo "$file"
+            return 0
+        fi
+    done
+    echo "demo.sh: $* was not written" >&2
+    exit 1
 }
 
 cat >"$work/qm.ini" <<INI
@@ -55,7 +67,7 @@ printf 'ShowXaCalls=yes\nShowParsedMsgContent=yes\nPutAlertFileInfo=yes\n' >"$wo
 echo
 echo "== zksim runs the sample application with the API exit (qm.ini and jw.def in $work)"
 "$build/tools/zksim/zksim" -f "$work/qm.ini" -m QM1 -a /opt/app/bin/sampleapp -n 6
-api_trace=$(only_file "$(ls "$work"/jw_QM1_*_001.txt 2>/dev/null | head -n 1)")
+api_trace=$(written "$work"/jw_QM1_*_001.txt)
 show_head "$api_trace" 30
 echo
 echo "== the call summary at the end of ${api_trace#"$work"/}"
@@ -77,18 +89,18 @@ INI
 echo
 echo "== zkchl runs a client channel through the channel exit's send and receive exits (chl.ini in $work)"
 "$build/tools/zksim/zkchl" -f "$work/chl.ini" -s client -n 2
-chl_trace=$(only_file "$(ls "$work"/chl/jw_*_001.txt 2>/dev/null | head -n 1)")
+chl_trace=$(written "$work"/chl/jw_*_001.txt)
 show_head "$chl_trace" 30
 
 # The reformat utility of this build's word width rewrites each trace with
 # every dump rebuilt and shown field by field; the summary utilities, which
 # start it themselves from their own directory, list the calls and flows.
-reformat=$(ls "$build"/bin/jwtrcfmt64 "$build"/bin/jwtrcfmt32 2>/dev/null | head -n 1)
+reformat=$(written "$build"/bin/jwtrcfmt64 "$build"/bin/jwtrcfmt32)
 for trace in "$api_trace" "$chl_trace"; do
     echo
     echo "== $(basename "$reformat") reformats ${trace#"$work"/}"
     "$reformat" "$trace"
-    output=$(only_file "${trace%.txt}_reformat.txt")
+    output=$(written "${trace%.txt}_reformat.txt")
     show_head "$output" 10
 done
 echo
@@ -98,7 +110,7 @@ sed -n '/^<ZKPUT$/,/^-$/p' "${api_trace%.txt}_reformat.txt" | sed -n '1,60p'
 echo
 echo "== jwsumapi summarises ${api_trace#"$work"/} through the reformat utility"
 "$build/bin/jwsumapi" "$api_trace"
-api_report=$(only_file "${api_trace%.txt}_sumutil.txt")
+api_report=$(written "${api_trace%.txt}_sumutil.txt")
 show_head "$api_report" 30
 echo
 echo "== its table per verb"
@@ -107,7 +119,7 @@ sed -n '/^|  API /,/^|-----/p' "$api_report"
 echo
 echo "== jwsumchl summarises ${chl_trace#"$work"/} through the reformat utility"
 "$build/bin/jwsumchl" "$chl_trace"
-chl_report=$(only_file "${chl_trace%.txt}_sumutil.txt")
+chl_report=$(written "${chl_trace%.txt}_sumutil.txt")
 show_head "$chl_report" 11
 echo
 echo "== its first flow lines"
