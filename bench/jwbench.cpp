@@ -173,8 +173,8 @@ Measured Run(const Mode& mode, const std::string& exitModule, int batches = Batc
     return {Median(perPair), calls > 0 ? bytes / calls : 0};
 }
 
-// The physical floor: writing the same bytes to a file with write(2) in
-// pieces of the write buffer's size.
+// The plain write: the same bytes written to a file with write(2) in
+// pieces of the write buffer's size, the floor of any trace writer.
 double PlainWriteMegabytesPerSecond(long long bytesPerCall, int calls) {
     std::string dir = MakeDirectory();
     std::string path = dir + "/plain.txt";
@@ -303,8 +303,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: jwbench <path of libjwapitrc.so> [mode number] [--reformat <jwtrcfmt64>]\n");
         return 2;
     }
-    std::printf("%-42s %14s %14s %12s %12s %8s\n", "mode", "ns/call pair", "trace B/call", "MB/s", "floor MB/s",
-                "ratio");
+    std::printf("%-42s %14s %14s %12s %16s %8s\n", "mode", "ns/call pair", "trace B/call", "MB/s",
+                "plain write MB/s", "ratio");
     int number = 0;
     for (const Mode& mode : Modes) {
         if (only >= 0 && number++ != only) {
@@ -315,9 +315,9 @@ int main(int argc, char** argv) {
         if (mode.FullTrace) {
             double megabytesPerSecond = static_cast<double>(measured.TraceBytesPerCall) /
                                         measured.NanosecondsPerPair * 1e9 / 1e6;
-            double floor = PlainWriteMegabytesPerSecond(measured.TraceBytesPerCall, mode.CallsPerBatch * 10);
-            std::printf(" %14lld %12.1f %12.1f %8.2f", measured.TraceBytesPerCall, megabytesPerSecond, floor,
-                        floor / megabytesPerSecond);
+            double plainWrite = PlainWriteMegabytesPerSecond(measured.TraceBytesPerCall, mode.CallsPerBatch * 10);
+            std::printf(" %14lld %12.1f %16.1f %8.2f", measured.TraceBytesPerCall, megabytesPerSecond, plainWrite,
+                        plainWrite / megabytesPerSecond);
         }
         std::printf("\n");
         std::fflush(stdout);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <random>
 #include <string>
@@ -129,6 +130,32 @@ void WriteCallLine(std::FILE* trace, unsigned sequence, const std::string& name,
     std::fputc('\n', trace);
 }
 
+// jwsumapi run in this process with its standard output, its banner and
+// messages and what the commands it starts print, sent to a log file, so
+// that the table of figures stays whole. The figure covers the run alone.
+int RunSummaryToLog(std::vector<std::string>& arguments, const std::string& logPath, Figure* figure) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (saved < 0 || log < 0 || dup2(log, STDOUT_FILENO) < 0) {
+        std::perror(logPath.c_str());
+        std::exit(1);
+    }
+    close(log);
+    Measure measure;
+    const int status = SummaryApiMain(static_cast<int>(arguments.size()), argv.data());
+    std::fflush(stdout);
+    *figure = Since(measure);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    return status;
+}
+
 // jwsumapi on a trace of the first calls of the queues, and the sort of its
 // per-call lines by itself.
 void MeasureWholeRun(const std::vector<std::string>& names, int callsPerQueue, const std::string& directory) {
@@ -153,23 +180,18 @@ void MeasureWholeRun(const std::vector<std::string>& names, int callsPerQueue, c
     std::fclose(lines);
 
     const std::string reportPath = directory + "/report.txt";
+    const std::string logPath = directory + "/jwsumapi.log";
     std::vector<std::string> arguments = {"jwsumapi", tracePath, "-o", reportPath};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    std::fflush(stdout);
-    Measure measure;
-    int status = SummaryApiMain(static_cast<int>(arguments.size()), argv.data());
-    Figure run = Since(measure);
+    Figure run{};
+    const int status = RunSummaryToLog(arguments, logPath, &run);
 
     const std::string sort = "sort -k 3 < '" + linesPath + "' > /dev/null";
-    measure = Measure();
+    Measure measure;
     int sorted = std::system(sort.c_str());
     Figure sortOnly = Since(measure);
     if (status != 0 || sorted != 0) {
-        std::fprintf(stderr, "jwsumapi ended with %d, the sort with %d\n", status, sorted);
+        std::fprintf(stderr, "jwsumapi ended with %d (its output in %s), the sort with %d\n", status,
+                     logPath.c_str(), sorted);
         std::exit(1);
     }
     const std::string calls = callsPerQueue == 1 ? "100,000 calls" : "1,000,000 calls";
@@ -180,6 +202,7 @@ void MeasureWholeRun(const std::vector<std::string>& names, int callsPerQueue, c
     std::remove(tracePath.c_str());
     std::remove(linesPath.c_str());
     std::remove(reportPath.c_str());
+    std::remove(logPath.c_str());
 }
 
 }  // namespace
@@ -193,7 +216,6 @@ int main() {
         std::perror("mkdtemp");
         return 1;
     }
-    // jwsumapi prints its banner and messages; the figures follow them.
     MeasureWholeRun(names, 1, directory);
     MeasureWholeRun(names, CallsPerQueue, directory);
     rmdir(directory);

@@ -154,9 +154,14 @@ void ReportVersionAbove(CommonArea* area, const ZkImage& image, std::int32_t hig
     }
 }
 
-// The format and encoding of what follows the header.
+// The format and encoding of what follows the header. A header whose
+// image does not hold its Format names none, and nothing after it is
+// taken for a header.
 void HandOn(const ZkImage& image, const ZkField& format, const ZkField& encodingField, char* nextFormat,
             std::int32_t* encoding) {
+    if (!image.HasBytes(image.Offset(format), ZkMd::FormatLength)) {
+        return;
+    }
     std::memcpy(nextFormat, image.At(format), ZkMd::FormatLength);
     *encoding = image.Int(encodingField);
 }
