@@ -31,8 +31,8 @@ LineRead ReadLinePiece(std::FILE* stream, char* out, std::size_t size, LinePiece
 
 // Reads the next line into out (size bytes): the first piece, and the rest
 // of a longer line dropped (LineRest::Drop) or left in the stream
-// (LineRest::Keep; piece->Complete then tells whether there is one).
-// A read that fails while dropping the rest fails the line.
+// (LineRest::Keep); piece->Complete is clear for such a line. A read that
+// fails while dropping the rest fails the line.
 LineRead ReadTextLine(std::FILE* stream, char* out, std::size_t size, LineRest rest, LinePiece* piece);
 
 #endif
