@@ -131,7 +131,8 @@ TEST(CallReformatUtilityTest, RefusesAnUnknownAddressingModeAndReportsAMissingUt
 
 TEST(CallReformatUtilityTest, TellsAnEarlyStopFromAFailure) {
     // Status 1: the utility stopped early and its output stands; any other
-    // status but 0 is a failure. Every status but 0 is reported.
+    // status but 0 is a failure. Every status but 0 is reported, by its
+    // number.
     struct Case {
         int exitStatus;
         int result;
@@ -143,6 +144,11 @@ TEST(CallReformatUtilityTest, TellsAnEarlyStopFromAFailure) {
         sumtest::RunResult run = Reformat(dir.File("jwsumapi"), '6', "t", "w");
         EXPECT_EQ(run.Status, c.result) << c.exitStatus;
         EXPECT_EQ(run.Output.find("Function : pclose") != std::string::npos, c.exitStatus != 0) << run.Output;
+        if (c.exitStatus != 0) {
+            EXPECT_NE(run.Output.find("Result : exit status (" + std::to_string(c.exitStatus) + ").\n"),
+                      std::string::npos)
+                << run.Output;
+        }
     }
 }
 
