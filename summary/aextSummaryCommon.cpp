@@ -1,6 +1,6 @@
 // What the two summary utilities share: the banner and help text, the
 // report's head, the output name, the work directory of a run and the
-// reading of trace lines.
+// reading of trace lines and trace profiles.
 #include "aextSummaryCommon.h"
 
 #include <cerrno>

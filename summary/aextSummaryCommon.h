@@ -1,6 +1,6 @@
 // What the two summary utilities share: the banner and help text, the
 // report's head, the output name, the work directory of a run, the checks
-// of what they write and the reading of trace lines.
+// of what they write and the reading of trace lines and trace profiles.
 #ifndef AEXT_SUMMARY_COMMON_H
 #define AEXT_SUMMARY_COMMON_H
 
