@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "aextCommon.h"
+#include "aextLineReader.h"
 #include "aextLineWriter.h"
 #include "aextMiscString.h"
 #include "aextSystem.h"
@@ -484,38 +485,6 @@ int CheckAmodeAndOs(CommonArea* area, ReformatContext* context) {
 
 namespace {
 
-// One piece of a line into out (size bytes): its characters up to and with
-// the line feed, at most size - 1 of them. Returns 1, with complete set
-// when the piece ends its line, 0 at the end of the input and -1 when the
-// read failed.
-int ReadLinePiece(std::FILE* stream, char* out, std::size_t size, bool* complete) {
-    // fgets ends what it read with a zero: at the last place only when it
-    // filled the buffer (bytes of the line may be zero themselves).
-    out[size - 1] = 1;
-    if (std::fgets(out, static_cast<int>(size), stream) == nullptr) {
-        out[0] = '\0';
-        return std::ferror(stream) ? -1 : 0;
-    }
-    const bool full = out[size - 1] == '\0';
-    *complete = !full || out[size - 2] == '\n';
-    // A line of a trace written on Windows ends with a carriage return and
-    // a line feed: read it as if it ended with the line feed alone.
-    const std::size_t length = std::strlen(out);
-    if (length >= 2 && out[length - 2] == '\r' && out[length - 1] == '\n') {
-        out[length - 2] = '\n';
-        out[length - 1] = '\0';
-    } else if (full && length == size - 1 && out[length - 1] == '\r') {
-        const int next = std::fgetc(stream);
-        if (next == '\n') {
-            out[length - 1] = '\n';
-            *complete = true;
-        } else if (next != EOF) {
-            std::ungetc(next, stream);
-        }
-    }
-    return 1;
-}
-
 void ReportReadFailure(ReformatContext* context) {
     PutMessage(nullptr, 1001, -1, context->InputFileName, "fgets");
     context->Stop = ReformatStop::ReadError;
@@ -526,33 +495,34 @@ void ReportReadFailure(ReformatContext* context) {
 void FinishLine(CommonArea* area, ReformatContext* context, bool write) {
     while (context->LineContinuesFlag) {
         char piece[ReformatLineSize];
-        bool complete = true;
-        const int result = ReadLinePiece(context->InputStream, piece, sizeof piece, &complete);
-        if (result < 0) {
+        LinePiece read{};
+        const LineRead result = ReadLinePiece(context->InputStream, piece, sizeof piece, &read);
+        if (result == LineRead::Error) {
             ReportReadFailure(context);
         }
-        if (result == 1 && write) {
-            SetDataToWriteBuffer(area, piece);
+        if (result == LineRead::Line && write) {
+            SetDataToWriteBufferLength(area, piece, read.Length);
         }
-        if (result != 1 || complete) {
+        if (result != LineRead::Line || read.Complete) {
             context->LineContinuesFlag = 0;
         }
     }
 }
 
-// The next line of the input into out (ReformatLineSize bytes), after the
-// rest of the line before it; continues is set when the line goes on
-// beyond what was read of it. As ReadLinePiece, after message 1001 for a
-// failed read.
-int ReadNextLine(ReformatContext* context, char* out, std::uint8_t* continues) {
+// The next line of the input into out (ReformatLineSize bytes) and its
+// length, after the rest of the line before it; continues is set when the
+// line goes on beyond what was read of it. 1 a line, 0 the end of the
+// input, -1 a failed read (after message 1001).
+int ReadNextLine(ReformatContext* context, char* out, std::size_t* length, std::uint8_t* continues) {
     FinishLine(nullptr, context, false);
-    bool complete = true;
-    const int result = ReadLinePiece(context->InputStream, out, ReformatLineSize, &complete);
-    if (result < 0) {
+    LinePiece read{};
+    const LineRead result = ReadTextLine(context->InputStream, out, ReformatLineSize, LineRest::Keep, &read);
+    if (result == LineRead::Error) {
         ReportReadFailure(context);
     }
-    *continues = result == 1 && !complete ? 1 : 0;
-    return result;
+    *length = read.Length;
+    *continues = result == LineRead::Line && !read.Complete ? 1 : 0;
+    return result == LineRead::Line ? 1 : result == LineRead::End ? 0 : -1;
 }
 
 }  // namespace
@@ -566,23 +536,26 @@ bool ReadReformatLine(ReformatContext* context) {
         FinishLine(nullptr, context, false);
         context->NextLineHeldFlag = 0;
         std::memcpy(context->Line, context->NextLine, sizeof context->Line);
+        context->LineLength = context->NextLineLength;
         context->LineContinuesFlag = context->NextLineContinuesFlag;
         return context->NextLineState == 1;
     }
-    return ReadNextLine(context, context->Line, &context->LineContinuesFlag) == 1;
+    return ReadNextLine(context, context->Line, &context->LineLength, &context->LineContinuesFlag) == 1;
 }
 
 const char* PeekReformatLine(ReformatContext* context) {
     if (!context->NextLineHeldFlag) {
-        context->NextLineState =
-            static_cast<std::int8_t>(ReadNextLine(context, context->NextLine, &context->NextLineContinuesFlag));
+        context->NextLineState = static_cast<std::int8_t>(
+            ReadNextLine(context, context->NextLine, &context->NextLineLength, &context->NextLineContinuesFlag));
         context->NextLineHeldFlag = 1;
     }
     return context->NextLineState == 1 ? context->NextLine : nullptr;
 }
 
 void WriteReformatLine(CommonArea* area, ReformatContext* context) {
-    SetDataToWriteBuffer(area, context->Line);
+    // Every byte read is written, a zero byte inside the line too, so the
+    // line keeps its line feed.
+    SetDataToWriteBufferLength(area, context->Line, context->LineLength);
     FinishLine(area, context, true);
 }
 

@@ -83,6 +83,10 @@ struct ReformatContext {
     char Line[ReformatLineSize];
     char PreviousLine[ReformatLineSize];
     char NextLine[ReformatLineSize];
+    // The bytes read of Line and of NextLine (a zero byte of the trace
+    // inside them counts).
+    std::size_t LineLength;
+    std::size_t NextLineLength;
     std::FILE* InputStream;
     // The rebuilt bytes of the "Variable-" dumps after a structure dump;
     // a slot not Present is absent.
@@ -126,7 +130,8 @@ const char* PeekReformatLine(ReformatContext* context);
 // Whether the current record is that of an XA call: its verb line names
 // an xa_ or ax_ function.
 bool IsXaRecord(const ReformatContext& context);
-// Writes context->Line unchanged, with the rest of an over-long line.
+// Writes context->Line unchanged, every byte read of it, with the rest of
+// an over-long line.
 void WriteReformatLine(CommonArea* area, ReformatContext* context);
 // The line loop over the open input, writing to the area's output.
 // Returns the run's status: 0, 1 after a dump it could not read or a lack

@@ -73,6 +73,18 @@ void PutMessage(CommonArea* area, std::int32_t number, std::int32_t errorNumber,
     PutMessageArgs(area, number, errorNumber, list, static_cast<int>(sizeof...(Args)));
 }
 
+// A message whose "[$0s]" and "[$0d]" tell an outcome that is no system
+// error, as resultText and resultNumber: how a command ended.
+void PutResultMessageArgs(CommonArea* area, std::int32_t number, const char* resultText, std::int32_t resultNumber,
+                          const MessageArg* args, int count);
+
+template <typename... Args>
+void PutResultMessage(CommonArea* area, std::int32_t number, const char* resultText, std::int32_t resultNumber,
+                      Args... args) {
+    const MessageArg list[] = {MessageArg(args)..., MessageArg(nullptr)};
+    PutResultMessageArgs(area, number, resultText, resultNumber, list, static_cast<int>(sizeof...(Args)));
+}
+
 // Builds the message line (without writing it) into out, at most size bytes
 // with the terminating zero. Used by PutMessageArgs and by tests.
 void BuildMessageLine(char* out, std::size_t size, CommonArea* area, std::int32_t number,
@@ -155,13 +167,15 @@ std::int32_t SelectCcsidByLocaleOrCodePage(char* name, std::uint32_t consoleCode
 // ---- command execution ---------------------------------------------------------
 // Runs a command line through the shell and prints what it writes on
 // standard output. 0 when it ran and ended with status 0; otherwise message
-// 1002 and -1.
+// 1002 (whose result is the command's exit status or the signal that ended
+// it, once it started) and -1.
 int PerformCommand(const char* command);
 // The status with which the reformat utility ends when it stopped early,
 // at a dump it could not read or for lack of memory: what it wrote stands.
 constexpr int ReformatStoppedEarly = 1;
 // Runs the reformat utility of the trace's word width ("6": jwtrcfmt64,
-// "3": jwtrcfmt32) from the directory of programPath on inputFile, with
+// "3": jwtrcfmt32) from the directory of the program file that programPath
+// names (its links resolved; as given when it has no '/') on inputFile, with
 // outputFile as its output and -q. 0 when it ended with status 0,
 // ReformatStoppedEarly when it ended with that status (after message 1002:
 // its output is partial), -1 (after a message) when it could not be started

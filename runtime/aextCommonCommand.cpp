@@ -26,15 +26,35 @@ constexpr std::size_t CommandSize = 3 * (4 * PathSize + 3) + 16;
 // The message text is cut at the message line's length anyway.
 constexpr std::size_t FunctionTextSize = 2000;
 
-// Message 1002 naming the function and the command in double quotes.
-void ReportCommandFailure(const char* function, const char* command, int error) {
-    char text[FunctionTextSize];
-    LineWriter line(text, sizeof text);
+// The text of message 1002: the function and the command in double quotes.
+void CommandFailureText(char* text, std::size_t size, const char* function, const char* command) {
+    LineWriter line(text, size);
     line.AppendText(function);
     line.Append(" \"");
     line.AppendText(command);
     line.AppendChar('"');
+}
+
+// Message 1002 naming the function, the command and the system error.
+void ReportCommandFailure(const char* function, const char* command, int error) {
+    char text[FunctionTextSize];
+    CommandFailureText(text, sizeof text, function, command);
     PutMessage(nullptr, 1002, error, text);
+}
+
+// Message 1002 for a command that did not end with status 0: its result
+// is the exit status or the signal that ended it (the system error only
+// when it could not be waited for).
+void ReportCommandEnd(const char* command, const SysCommandEnd& end) {
+    char text[FunctionTextSize];
+    CommandFailureText(text, sizeof text, "pclose", command);
+    if (end.Signal != 0) {
+        PutResultMessage(nullptr, 1002, "signal", end.Signal, text);
+    } else if (end.ExitStatus >= 0) {
+        PutResultMessage(nullptr, 1002, "exit status", end.ExitStatus, text);
+    } else {
+        PutMessage(nullptr, 1002, -1, text);
+    }
 }
 
 const char* WordWidthOfMode(char addressingMode) {
@@ -48,16 +68,20 @@ const char* WordWidthOfMode(char addressingMode) {
     }
 }
 
-// The reformat utility of the given word width beside the calling program
-// (the directory part of programPath, none when it has no '/'; a program
-// started by its bare name then finds it through the shell's search).
-// -1 when the path does not fit.
+// The reformat utility of the given word width beside the calling program:
+// in the directory of the program's own file, every symbolic link on the
+// way resolved (a link to the program elsewhere finds the utility beside
+// the program, not beside the link); a path that cannot be resolved is
+// taken as given. A program started by its bare name has no directory: the
+// shell's search then finds the utility. -1 when the path does not fit.
 int ReformatProgramPath(char* out, std::size_t size, const char* programPath, const char* width) {
     std::size_t length = std::strlen(programPath);
     if (length >= size) {
         return -1;
     }
-    std::memcpy(out, programPath, length + 1);
+    if (std::strchr(programPath, '/') == nullptr || SysResolveProgramPath(programPath, out, size) != 0) {
+        std::memcpy(out, programPath, length + 1);
+    }
     StringTrimFileNameAndExtractDir(out);
     std::size_t directory = std::strlen(out);
     int written = std::snprintf(out + directory, size - directory, "jwtrcfmt%s", width);
@@ -80,12 +104,10 @@ int RunCommand(const char* command) {
         std::fputs(piece, stdout);
     }
     std::fflush(stdout);
-    // A command that ends with a status other than 0 leaves no system error
-    // of its own: the message then shows none.
-    SysSetLastError(0);
-    int status = SysCloseCommandPipe(&pipe);
+    SysCommandEnd end{};
+    int status = SysCloseCommandPipe(&pipe, &end);
     if (status != 0) {
-        ReportCommandFailure("pclose", command, -1);
+        ReportCommandEnd(command, end);
     }
     return status;
 }

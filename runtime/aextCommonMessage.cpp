@@ -150,7 +150,7 @@ void CollectArgumentPlaceholders(PlaceholderList* list, std::string_view text, c
 }
 
 void CollectPlaceholders(PlaceholderList* list, std::string_view text, bool fillTime, const char* timeText,
-                         std::int32_t errorNumber, const MessageArg* args, int count) {
+                         const char* errorText, std::int32_t errorNumber, const MessageArg* args, int count) {
     if (fillTime) {
         if (Placeholder* entry = AddPlaceholder(list, text, TimePlaceholder)) {
             entry->Replacement = timeText;
@@ -158,7 +158,7 @@ void CollectPlaceholders(PlaceholderList* list, std::string_view text, bool fill
     }
     if (text.find(ErrorPlaceholderStart) != std::string_view::npos) {
         if (Placeholder* entry = AddPlaceholder(list, text, "[$0s]")) {
-            entry->Replacement = ErrorNameText(errorNumber);
+            entry->Replacement = errorText;
         }
         if (Placeholder* entry = AddPlaceholder(list, text, "[$0d]")) {
             SetNumberReplacement(entry, 'd', errorNumber);
@@ -245,15 +245,11 @@ void WriteErrorFile(const CommonArea* area, const char* text, std::size_t length
     AppendToFile(fileName, text, length);
 }
 
-}  // namespace
-
-void BuildMessageLine(char* out, std::size_t size, CommonArea* area, std::int32_t number,
-                      std::int32_t errorNumber, const MessageArg* args, int count, bool forUtility) {
+// The message line with resultText and resultNumber in "[$0s]" and "[$0d]".
+void BuildResultLine(char* out, std::size_t size, CommonArea* area, std::int32_t number, const char* resultText,
+                     std::int32_t resultNumber, const MessageArg* args, int count, bool forUtility) {
     if (size == 0) {
         return;
-    }
-    if (errorNumber == -1) {
-        errorNumber = SysLastError();
     }
     if (args == nullptr || count < 0) {
         count = 0;
@@ -273,13 +269,35 @@ void BuildMessageLine(char* out, std::size_t size, CommonArea* area, std::int32_
     PlaceholderList placeholders;
     // In an exit's line the prefix holds the time; a "[$t]" of the
     // catalogue text is then left as it stands.
-    CollectPlaceholders(&placeholders, text, forUtility, timeText, errorNumber, args, count);
+    CollectPlaceholders(&placeholders, text, forUtility, timeText, resultText, resultNumber, args, count);
     AppendFilled(&line, text, placeholders);
     if (size > 1) {
         std::size_t length = line.Length();
         out[length] = '\n';
         out[length + 1] = '\0';
     }
+}
+
+// Writes a built line: printed by the utilities, appended to the error
+// file by the exits.
+void WriteMessageLine(CommonArea* area, const char* line, bool utility) {
+    std::size_t length = std::strlen(line);
+    if (utility) {
+        std::fwrite(line, 1, length, stdout);
+        std::fflush(stdout);
+    } else {
+        WriteErrorFile(area, line, length);
+    }
+}
+
+}  // namespace
+
+void BuildMessageLine(char* out, std::size_t size, CommonArea* area, std::int32_t number,
+                      std::int32_t errorNumber, const MessageArg* args, int count, bool forUtility) {
+    if (errorNumber == -1) {
+        errorNumber = SysLastError();
+    }
+    BuildResultLine(out, size, area, number, ErrorNameText(errorNumber), errorNumber, args, count, forUtility);
 }
 
 void PutMessageArgs(CommonArea* area, std::int32_t number, std::int32_t errorNumber, const MessageArg* args,
@@ -291,12 +309,16 @@ void PutMessageArgs(CommonArea* area, std::int32_t number, std::int32_t errorNum
     char line[MessageLineSize];
     bool utility = ProgramIsUtility();
     BuildMessageLine(line, sizeof line, area, number, error, args, count, utility);
-    std::size_t length = std::strlen(line);
-    if (utility) {
-        std::fwrite(line, 1, length, stdout);
-        std::fflush(stdout);
-    } else {
-        WriteErrorFile(area, line, length);
-    }
+    WriteMessageLine(area, line, utility);
+    SysSetLastError(lastError);
+}
+
+void PutResultMessageArgs(CommonArea* area, std::int32_t number, const char* resultText, std::int32_t resultNumber,
+                          const MessageArg* args, int count) {
+    int lastError = SysLastError();
+    char line[MessageLineSize];
+    bool utility = ProgramIsUtility();
+    BuildResultLine(line, sizeof line, area, number, resultText, resultNumber, args, count, utility);
+    WriteMessageLine(area, line, utility);
     SysSetLastError(lastError);
 }

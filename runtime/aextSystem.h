@@ -134,9 +134,20 @@ struct SysCommandPipe {
 // when it writes after the reading end was closed. 0, or -1 when it cannot
 // be started.
 int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe);
+// How a command ended: by itself with an exit status, or by a signal.
+struct SysCommandEnd {
+    int ExitStatus;  // -1 when it did not end by itself
+    int Signal;      // the signal that ended it, 0 for none
+};
 // Closes the reading end first (a command still writing then ends), then
-// waits for the command. Returns its exit status, or -1.
-int SysCloseCommandPipe(SysCommandPipe* pipe);
+// waits for the command. Returns its exit status, or -1 when it did not
+// end by itself or could not be waited for (the system error tells why);
+// end tells how it ended.
+int SysCloseCommandPipe(SysCommandPipe* pipe, SysCommandEnd* end);
+// The path of the program file that path names, every symbolic link
+// resolved, into out (size bytes). 0, or -1 when it cannot be resolved
+// (no such file, or a path that does not fit).
+int SysResolveProgramPath(const char* path, char* out, std::size_t size);
 
 // ---- the compression command -------------------------------------------
 // What starting the compression command came to.

@@ -637,7 +637,8 @@ int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
     return 0;
 }
 
-int SysCloseCommandPipe(SysCommandPipe* pipe) {
+int SysCloseCommandPipe(SysCommandPipe* pipe, SysCommandEnd* end) {
+    *end = SysCommandEnd{-1, 0};
     if (pipe->Stream != nullptr) {
         std::fclose(pipe->Stream);
         pipe->Stream = nullptr;
@@ -647,5 +648,32 @@ int SysCloseCommandPipe(SysCommandPipe* pipe) {
     }
     pid_t pid = static_cast<pid_t>(pipe->ProcessId);
     pipe->ProcessId = -1;
-    return WaitForChild(pid);
+    int status = 0;
+    pid_t done;
+    do {
+        done = waitpid(pid, &status, 0);
+    } while (done < 0 && errno == EINTR);
+    if (done < 0) {
+        return -1;
+    }
+    if (WIFSIGNALED(status)) {
+        end->Signal = WTERMSIG(status);
+        return -1;
+    }
+    end->ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return end->ExitStatus;
+}
+
+int SysResolveProgramPath(const char* path, char* out, std::size_t size) {
+    char* resolved = realpath(path, nullptr);
+    if (resolved == nullptr) {
+        return -1;
+    }
+    const std::size_t length = std::strlen(resolved);
+    const int fits = length < size ? 0 : -1;
+    if (fits == 0) {
+        std::memcpy(out, resolved, length + 1);
+    }
+    std::free(resolved);
+    return fits;
 }

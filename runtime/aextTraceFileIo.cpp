@@ -305,6 +305,10 @@ int QuoteForShell(char* out, std::size_t size, const char* text) {
 }
 
 int SetDataToWriteBuffer(CommonArea* area, const char* text) {
+    return SetDataToWriteBufferLength(area, text, std::strlen(text));
+}
+
+int SetDataToWriteBufferLength(CommonArea* area, const char* text, std::size_t length) {
     if (area->FatalErrorFlag) {
         return -1;
     }
@@ -321,7 +325,6 @@ int SetDataToWriteBuffer(CommonArea* area, const char* text) {
         area->RealProcessId = processId;
         area->RealThreadId = threadId;
     }
-    std::size_t length = std::strlen(text);
     if (area->RotationAllowedFlag == 1 && area->ParmValue.MaxFileSize > 0 &&
         area->TraceFileBytes + static_cast<std::int64_t>(length) > area->ParmValue.MaxFileSize) {
         if (SwitchTraceFile(area) != 0) {

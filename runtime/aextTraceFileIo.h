@@ -8,6 +8,9 @@
 #include "aextCommonArea.h"
 
 int SetDataToWriteBuffer(CommonArea* area, const char* text);
+// The same for a text of the given length (zero bytes inside it are
+// written as they stand).
+int SetDataToWriteBufferLength(CommonArea* area, const char* text, std::size_t length);
 int WriteTraceData(CommonArea* area, const char* text);
 int FlushTraceDataInBuffer(CommonArea* area);
 void CloseAndCompressFile(CommonArea* area, const char* suffix);

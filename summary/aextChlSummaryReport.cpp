@@ -23,10 +23,6 @@ constexpr const char* FlowColumnHeader =
 
 constexpr std::string_view SeqLabel = "|--- Seq # : ";
 constexpr std::string_view ParsedPrefix = "|> ";
-constexpr std::string_view AddressingModeLabel = "|  Addressing mode    : ";
-constexpr std::string_view SummaryOnlyLabel = "|  Show summary only  : ";
-constexpr std::size_t ProfileValueColumn = 24;
-constexpr int ProfileLineLimit = 101;
 
 constexpr int KeepBlanks = 1;
 constexpr int DropBlanks = 0;
@@ -121,15 +117,21 @@ void TakeLabelledLine(ChannelFlowRecord* record, const ChannelLabel& label, cons
 }
 
 // The reading of the reformatted trace into the report; it ends early when
-// a write to the report fails.
-void WriteChannelReport(ChlSummaryRun* run, std::FILE* work) {
+// a write to the report fails. -1 after message 1001 when a read of the
+// work file failed.
+int WriteChannelReport(ChlSummaryRun* run, std::FILE* work, const char* workPath) {
     char line[TraceLineSize];
-    while (std::ferror(run->Report) == 0 && ReadTraceLine(line, work) != nullptr) {
+    LineRead read = LineRead::End;
+    while (std::ferror(run->Report) == 0 && (read = ReadTraceLine(line, work, workPath)) == LineRead::Line) {
         TakeChannelLine(run, line);
+    }
+    if (read == LineRead::Error) {
+        return -1;
     }
     // The last flow of a trace is written as the next record would have
     // written it.
     PutChannelFlowLine(run);
+    return 0;
 }
 
 // Closes what a run leaves open and removes its work directory, however it
@@ -188,10 +190,10 @@ int RunChlSummary(int argc, char** argv) {
     ChlSummaryRun run{};
     run.Report = cleanup.Report;
     ResetChannelFlowRecord(&run.Record);
-    WriteChannelReport(&run, cleanup.WorkStream);
+    const int written = WriteChannelReport(&run, cleanup.WorkStream, workPath);
     std::FILE* report = cleanup.Report;
     cleanup.Report = nullptr;
-    if (CloseOutput(report, outputName) != 0) {
+    if (CloseOutput(report, outputName) != 0 || written != 0) {
         return -1;
     }
     std::fclose(cleanup.WorkStream);
@@ -308,24 +310,17 @@ int ReformatInputTraceFile(const char* programPath, const char* traceName, const
         PutMessage(nullptr, 1001, -1, traceName, "open");
         return -1;
     }
-    char addressingMode = 0;
-    char summaryOnly = 0;
-    char line[TraceLineSize];
-    for (int count = 0; count < ProfileLineLimit && (addressingMode == 0 || summaryOnly == 0) &&
-                        ReadTraceLine(line, trace) != nullptr;
-         ++count) {
-        if (StartsWith(line, AddressingModeLabel)) {
-            addressingMode = line[ProfileValueColumn];
-        } else if (StartsWith(line, SummaryOnlyLabel)) {
-            summaryOnly = line[ProfileValueColumn];
-        }
-    }
+    TraceProfile profile;
+    const int read = ReadTraceProfile(trace, traceName, false, &profile);
     std::fclose(trace);
-    if (addressingMode == 0 || summaryOnly != 'n') {
+    if (read != 0 || !AcceptTraceProfile(profile, TraceWriter::ChannelExit, traceName)) {
+        return -1;
+    }
+    if (profile.SummaryOnly != 'n') {
         PutMessage(nullptr, 2, 0, "Invalid trace data : ", traceName);
         return -1;
     }
-    return CallReformatUtility(programPath, addressingMode, traceName, workFileName);
+    return CallReformatUtility(programPath, profile.AddressingMode, traceName, workFileName);
 }
 
 int ChlSummaryMain(int argc, char** argv) {

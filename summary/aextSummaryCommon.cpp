@@ -1,6 +1,6 @@
 // What the two summary utilities share: the banner and help text, the
 // report's head, the output name, the work directory of a run and the
-// reading of trace lines.
+// reading of trace lines and trace profiles.
 #include "aextSummaryCommon.h"
 
 #include <cerrno>
@@ -79,26 +79,73 @@ void WriteReportHead(std::FILE* report, const char* title, const char* inputName
     std::fputs("|\n", report);
 }
 
-char* ReadTraceLine(char* line, std::FILE* stream) {
-    // fgets fills the last byte only when it read as much as fits; a line
-    // that then has not ended is cut, and its rest skipped.
-    constexpr char Unread = 1;
-    line[TraceLineSize - 1] = Unread;
-    if (std::fgets(line, TraceLineSize, stream) == nullptr) {
-        return nullptr;
+LineRead ReadTraceLine(char* line, std::FILE* stream, const char* name) {
+    LinePiece piece{};
+    const LineRead read = ReadTextLine(stream, line, TraceLineSize, LineRest::Drop, &piece);
+    if (read == LineRead::Error) {
+        PutMessage(nullptr, 1001, -1, name, "fgets");
     }
-    if (line[TraceLineSize - 1] == '\0' && line[TraceLineSize - 2] != '\n') {
-        int c;
-        do {
-            c = std::getc(stream);
-        } while (c != EOF && c != '\n');
+    return read;
+}
+
+namespace {
+
+constexpr std::string_view ProgramNameLabel = "|  Program name       : ";
+constexpr std::string_view AddressingModeLabel = "|  Addressing mode    : ";
+constexpr std::string_view SummaryOnlyLabel = "|  Show summary only  : ";
+constexpr std::string_view OperatingSystemLabel = "|  Operating system   : ";
+constexpr std::size_t ProfileValueColumn = 24;
+constexpr int ProfileLineLimit = 101;
+
+// The product names that the two exits show as their program.
+constexpr std::string_view ApiExitProduct = "Corvane ZK API Exit";
+constexpr std::string_view ChannelExitProduct = "Corvane ZK Channel Exit";
+
+TraceWriter WriterOfProgram(const char* value) {
+    if (StartsWith(value, ApiExitProduct)) {
+        return TraceWriter::ApiExit;
     }
-    std::size_t length = std::strlen(line);
-    if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n') {
-        line[length - 2] = '\n';
-        line[length - 1] = '\0';
+    return StartsWith(value, ChannelExitProduct) ? TraceWriter::ChannelExit : TraceWriter::Unknown;
+}
+
+}  // namespace
+
+int ReadTraceProfile(std::FILE* trace, const char* traceName, bool withSystem, TraceProfile* profile) {
+    *profile = TraceProfile{};
+    bool programSeen = false;
+    char line[TraceLineSize];
+    for (int count = 0; count < ProfileLineLimit; ++count) {
+        const LineRead read = ReadTraceLine(line, trace, traceName);
+        if (read != LineRead::Line) {
+            return read == LineRead::Error ? -1 : 0;
+        }
+        if (StartsWith(line, ProgramNameLabel) && !programSeen) {
+            // The first program line is the exit's; a later one, in the
+            // exit context, names the traced program.
+            profile->Writer = WriterOfProgram(line + ProfileValueColumn);
+            programSeen = true;
+        } else if (StartsWith(line, AddressingModeLabel)) {
+            profile->AddressingMode = line[ProfileValueColumn];
+        } else if (StartsWith(line, SummaryOnlyLabel)) {
+            profile->SummaryOnly = line[ProfileValueColumn];
+        } else if (StartsWith(line, OperatingSystemLabel)) {
+            CopyFixedField(profile->SystemName, line + ProfileValueColumn, SystemNameLength);
+            profile->SystemKnown = true;
+        }
+        if (profile->AddressingMode != 0 && profile->SummaryOnly != 0 && (profile->SystemKnown || !withSystem)) {
+            return 0;
+        }
     }
-    return line;
+    return 0;
+}
+
+bool AcceptTraceProfile(const TraceProfile& profile, TraceWriter exit, const char* traceName) {
+    const bool otherExit = profile.Writer != TraceWriter::Unknown && profile.Writer != exit;
+    if (profile.AddressingMode == 0 || profile.SummaryOnly == 0 || otherExit) {
+        PutMessage(nullptr, 2, 0, "Invalid trace data : ", traceName);
+        return false;
+    }
+    return true;
 }
 
 void PutTraceLine(std::FILE* stream, const char* line) {

@@ -1,6 +1,6 @@
 // What the two summary utilities share: the banner and help text, the
 // report's head, the output name, the work directory of a run, the checks
-// of what they write and the reading of trace lines.
+// of what they write and the reading of trace lines and trace profiles.
 #ifndef AEXT_SUMMARY_COMMON_H
 #define AEXT_SUMMARY_COMMON_H
 
@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string_view>
+
+#include "aextLineReader.h"
 
 constexpr const char* SummaryProductName = "Corvane ZK API Exit (Fieldkit TZ4K)";
 constexpr const char* SummaryUtilityVersion = "2.52";
@@ -37,12 +39,44 @@ int MakeDefaultOutputName(char* out, std::size_t size, const char* inputName);
 // the input name.
 void WriteReportHead(std::FILE* report, const char* title, const char* inputName);
 
-// Reads the next line into line (TraceLineSize bytes); a carriage return
-// before the line feed is dropped. Of a line longer than 997 characters the
-// first 997 are read, without a line feed, and the rest is skipped, so that
-// no part of it is ever taken for a line of its own. Null at the end of the
-// stream.
-char* ReadTraceLine(char* line, std::FILE* stream);
+// Reads the next line into line (TraceLineSize bytes) with the runtime's
+// line reader: a carriage return before the line feed is dropped; of a
+// line longer than 997 characters the first 997 are read, without a line
+// feed, and the rest is dropped, so that no part of it is ever taken for a
+// line of its own. A failed read is reported by message 1001 with the
+// file's name and "fgets".
+LineRead ReadTraceLine(char* line, std::FILE* stream, const char* name);
+
+// ---- the profile of a trace ----------------------------------------------------
+
+// The exit that wrote a trace, by the first "|  Program name       : " line
+// of its profile.
+enum class TraceWriter { Unknown, ApiExit, ChannelExit };
+
+constexpr std::size_t SystemNameLength = 9;
+
+// The profile values that the summary utilities read: the characters in
+// column 24 of the addressing-mode and summary-only lines (0 until found),
+// the 9 characters of the operating system from column 24, and the exit
+// that wrote the trace.
+struct TraceProfile {
+    char AddressingMode;
+    char SummaryOnly;
+    bool SystemKnown;
+    char SystemName[SystemNameLength + 1];
+    TraceWriter Writer;
+};
+
+// Reads at most 101 lines of a trace, until the addressing mode and the
+// summary-only character are known and, when withSystem is set, the
+// operating system too. 0, or -1 after message 1001 when a read failed.
+int ReadTraceProfile(std::FILE* trace, const char* traceName, bool withSystem, TraceProfile* profile);
+
+// Whether a profile read is that of a trace of the given exit: the
+// addressing mode and the summary-only character found, and no program
+// line naming the other exit. Otherwise message 2 "Invalid trace data : "
+// with the trace name, and false.
+bool AcceptTraceProfile(const TraceProfile& profile, TraceWriter exit, const char* traceName);
 
 // Writes a line read by ReadTraceLine, with a line feed where it has none.
 void PutTraceLine(std::FILE* stream, const char* line);

@@ -24,44 +24,6 @@ constexpr const char* CallColumnHeader =
     "               Time                         API         CC Reason  Time(sec)  ObjectName"
     "                                       MsgId                                               MsgLen CorrelId";
 
-// ---- the profile of a trace ------------------------------------------------------
-
-constexpr std::string_view AddressingModeLabel = "|  Addressing mode    : ";
-constexpr std::string_view SummaryOnlyLabel = "|  Show summary only  : ";
-constexpr std::string_view OperatingSystemLabel = "|  Operating system   : ";
-constexpr std::size_t ProfileValueColumn = 24;
-constexpr std::size_t SystemNameLength = 9;
-constexpr int ProfileLineLimit = 101;
-
-struct TraceProfile {
-    char AddressingMode;  // 0 until found
-    char SummaryOnly;     // 0 until found
-    char SystemName[SystemNameLength + 1];
-};
-
-// Reads at most 101 lines, until the addressing mode, the summary-only
-// character and the system name are all known. False when either of the
-// first two is missing.
-bool ReadTraceProfile(std::FILE* trace, TraceProfile* profile) {
-    *profile = TraceProfile{};
-    bool systemKnown = false;
-    char line[TraceLineSize];
-    for (int count = 0; count < ProfileLineLimit && ReadTraceLine(line, trace) != nullptr; ++count) {
-        if (StartsWith(line, AddressingModeLabel)) {
-            profile->AddressingMode = line[ProfileValueColumn];
-        } else if (StartsWith(line, SummaryOnlyLabel)) {
-            profile->SummaryOnly = line[ProfileValueColumn];
-        } else if (StartsWith(line, OperatingSystemLabel)) {
-            CopyFixedField(profile->SystemName, line + ProfileValueColumn, SystemNameLength);
-            systemKnown = true;
-        }
-        if (profile->AddressingMode != 0 && profile->SummaryOnly != 0 && systemKnown) {
-            break;
-        }
-    }
-    return profile->AddressingMode != 0 && profile->SummaryOnly != 0;
-}
-
 // ---- summary-only lines ------------------------------------------------------------
 
 // Columns of a summary-only line of the Linux builds with a sequence
@@ -96,7 +58,9 @@ char* RecordField(SummaryCallRecord* record, std::size_t offset) {
 
 void CopyCut(char* destination, std::size_t size, std::string_view text) {
     std::size_t length = text.size() < size ? text.size() : size - 1;
-    std::memcpy(destination, text.data(), length);
+    if (length > 0) {
+        std::memcpy(destination, text.data(), length);
+    }
     destination[length] = '\0';
 }
 
@@ -115,8 +79,9 @@ bool IsXaCall(const char* apiName) {
 // The fields of an XA call's line after its name: the value "%3d", the same
 // value "%5d", a blank and the process time. They widen with the value, and
 // a value of five characters or more leaves no blank between the first two,
-// which then are its two equal halves.
-void ReadXaSummaryFields(std::string_view rest, SummaryCallRecord* record) {
+// which then are its two equal halves. -1 for a line cut before its process
+// time (as a killed process leaves its last line), which is no call.
+int ReadXaSummaryFields(std::string_view rest, SummaryCallRecord* record) {
     constexpr std::string_view Blanks = " \n";
     std::string_view words[3];
     std::size_t count = 0;
@@ -134,17 +99,25 @@ void ReadXaSummaryFields(std::string_view rest, SummaryCallRecord* record) {
         reason = words[0].substr(words[0].size() / 2);
         processTime = words[1];
     }
+    if (processTime.empty()) {
+        return -1;
+    }
     CopyCut(record->CompCode, sizeof record->CompCode, compCode);
     CopyCut(record->Reason, sizeof record->Reason, reason);
     CopyCut(record->ProcessTime, sizeof record->ProcessTime, processTime);
+    return 0;
 }
 
 // The per-call line of a summary-only trace is its own line after the trace
-// number. Reading ends early when a write to the work file fails.
-void ReadSummaryOnlyLines(SummaryApiRun* run, std::FILE* trace, unsigned traceNumber, bool windowsTrace) {
+// number. Reading ends early when a write to the work file fails. -1 after
+// message 1001 when a read of the trace failed.
+int ReadSummaryOnlyLines(SummaryApiRun* run, std::FILE* trace, const char* traceName, unsigned traceNumber,
+                         bool windowsTrace) {
     char line[TraceLineSize];
-    while (std::ferror(run->WorkStream) == 0 && ReadTraceLine(line, trace) != nullptr) {
-        if (SummaryCallLineShift(line) < 0) {
+    LineRead read = LineRead::End;
+    while (std::ferror(run->WorkStream) == 0 && (read = ReadTraceLine(line, trace, traceName)) == LineRead::Line) {
+        SummaryCallRecord record{};
+        if (SummaryCallLineShift(line) < 0 || ReadSummaryOnlyFields(line, windowsTrace, &record) != 0) {
             continue;
         }
         // A last line without its line feed (or a line cut at its length)
@@ -152,10 +125,9 @@ void ReadSummaryOnlyLines(SummaryApiRun* run, std::FILE* trace, unsigned traceNu
         // the next line.
         std::fprintf(run->WorkStream, "%4u ", traceNumber);
         PutTraceLine(run->WorkStream, line);
-        SummaryCallRecord record{};
-        ReadSummaryOnlyFields(line, windowsTrace, &record);
         AddSummaryData(&run->Statistics, &record);
     }
+    return std::ferror(run->WorkStream) == 0 && read == LineRead::Error ? -1 : 0;
 }
 
 // ---- reformatted traces ------------------------------------------------------------
@@ -308,18 +280,21 @@ struct InputTrace {
     std::string Path;
 };
 
-// Reads the input file: a trace when its first line begins with "|", else
-// a list file whose entries without '/' lie in the list's directory.
-void ReadInputFile(std::FILE* input, const char* inputName, std::vector<InputTrace>* traces) {
+// Reads the input file: a trace when its first line begins with "|" or
+// when it is empty (and then refused as a trace without its profile), else
+// a list file whose entries without '/' lie in the list's directory. -1
+// after message 1001 when a read failed.
+int ReadInputFile(std::FILE* input, const char* inputName, std::vector<InputTrace>* traces) {
     char line[TraceLineSize];
     char directory[SummaryPathSize];
     CopyText(directory, sizeof directory, inputName);
     StringTrimFileNameAndExtractDir(directory);
     bool first = true;
-    while (ReadTraceLine(line, input) != nullptr) {
+    LineRead read;
+    while ((read = ReadTraceLine(line, input, inputName)) == LineRead::Line) {
         if (first && line[0] == '|') {
             traces->push_back({inputName, inputName});
-            return;
+            return 0;
         }
         first = false;
         StringTrim(line);
@@ -329,6 +304,13 @@ void ReadInputFile(std::FILE* input, const char* inputName, std::vector<InputTra
         bool relative = directory[0] != '\0' && std::strchr(line, '/') == nullptr;
         traces->push_back({line, relative ? std::string(directory) + line : std::string(line)});
     }
+    if (read == LineRead::Error) {
+        return -1;
+    }
+    if (first) {
+        traces->push_back({inputName, inputName});
+    }
+    return 0;
 }
 
 // The sort of the per-call lines into the report, by the time stamp on:
@@ -449,9 +431,9 @@ int RunSummaryApi(SummaryApiRun* run, int argc, char** argv) {
         return -1;
     }
     std::vector<InputTrace> traces;
-    ReadInputFile(input, inputName, &traces);
+    const int inputRead = ReadInputFile(input, inputName, &traces);
     std::fclose(input);
-    if (CheckOutputName(outputName, inputName, traces) != 0) {
+    if (inputRead != 0 || CheckOutputName(outputName, inputName, traces) != 0) {
         return -1;
     }
 
@@ -507,21 +489,20 @@ int SummaryCallLineShift(std::string_view line) {
     return static_cast<int>(end - SequenceWidth);
 }
 
-void ReadSummaryOnlyFields(const char* line, bool windowsTrace, SummaryCallRecord* record) {
+int ReadSummaryOnlyFields(const char* line, bool windowsTrace, SummaryCallRecord* record) {
     std::memset(record, 0, sizeof *record);
     std::string_view text(line);
     int wider = SummaryCallLineShift(text);
     std::size_t shift = (wider > 0 ? static_cast<std::size_t>(wider) : 0) + (windowsTrace ? WindowsColumnShift : 0);
     TakeColumn(text, ApiNameColumn + shift, ApiNameLength, record->ApiName, sizeof record->ApiName);
     if (IsXaCall(record->ApiName)) {
-        if (XaValueColumn + shift < text.size()) {
-            ReadXaSummaryFields(text.substr(XaValueColumn + shift), record);
-        }
-        return;
+        std::string_view rest = XaValueColumn + shift < text.size() ? text.substr(XaValueColumn + shift) : "";
+        return ReadXaSummaryFields(rest, record);
     }
     for (const SummaryColumn& column : SummaryColumns) {
         TakeColumn(text, column.Column + shift, column.Length, RecordField(record, column.Field), column.Size);
     }
+    return 0;
 }
 
 void PutARecord(SummaryApiRun* run, SummaryCallRecord* record, unsigned traceNumber) {
@@ -593,8 +574,13 @@ void ReadReformattedTraceData(SummaryApiRun* run, unsigned traceNumber) {
     SummaryCallRecord record{};
     run->EnclosingHeld = false;
     char line[TraceLineSize];
-    while (std::ferror(run->WorkStream) == 0 && ReadTraceLine(line, work) != nullptr) {
+    LineRead read = LineRead::End;
+    while (std::ferror(run->WorkStream) == 0 &&
+           (read = ReadTraceLine(line, work, run->ReformatPath)) == LineRead::Line) {
         TakeReformattedLine(run, &record, line, traceNumber);
+    }
+    if (read == LineRead::Error) {
+        run->Incomplete = true;
     }
     // The last call of a trace is written as the next record would have
     // written it.
@@ -609,15 +595,16 @@ int ProcessForAnInputTraceFile(SummaryApiRun* run, unsigned traceNumber, const c
         return -1;
     }
     TraceProfile profile;
-    if (!ReadTraceProfile(trace, &profile)) {
-        PutMessage(nullptr, 2, 0, "Invalid trace data : ", traceName);
+    if (ReadTraceProfile(trace, traceName, true, &profile) != 0 ||
+        !AcceptTraceProfile(profile, TraceWriter::ApiExit, traceName)) {
         std::fclose(trace);
         return -1;
     }
     if (profile.SummaryOnly != 'n') {
-        ReadSummaryOnlyLines(run, trace, traceNumber, StartsWith(profile.SystemName, "Windows"));
+        const int read =
+            ReadSummaryOnlyLines(run, trace, traceName, traceNumber, StartsWith(profile.SystemName, "Windows"));
         std::fclose(trace);
-        return CheckWorkFile(run);
+        return CheckWorkFile(run) != 0 ? -1 : read;
     }
     std::fclose(trace);
     int reformatted = CallReformatUtility(run->ProgramPath, profile.AddressingMode, traceName, run->ReformatPath);

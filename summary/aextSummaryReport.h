@@ -68,8 +68,9 @@ int SummaryCallLineShift(std::string_view line);
 // trimmed: by column, moved right as far as the sequence number is wider
 // than 8 characters and, in a trace of the Windows build, 18 further; the
 // value fields and the process time of an XA call field by field, since
-// they widen with the value.
-void ReadSummaryOnlyFields(const char* line, bool windowsTrace, SummaryCallRecord* record);
+// they widen with the value. 0, or -1 for an XA call's line cut before its
+// process time, which is no call.
+int ReadSummaryOnlyFields(const char* line, bool windowsTrace, SummaryCallRecord* record);
 
 // Copies the text up to its first blank into destination (size bytes) and
 // trims the copy.

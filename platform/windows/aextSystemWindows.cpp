@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "aextCommandText.h"
+#include "aextLineWriter.h"
 
 namespace {
 
@@ -511,7 +512,8 @@ int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
     return 0;
 }
 
-int SysCloseCommandPipe(SysCommandPipe* pipe) {
+int SysCloseCommandPipe(SysCommandPipe* pipe, SysCommandEnd* end) {
+    *end = SysCommandEnd{-1, 0};
     if (pipe->Stream != nullptr) {
         std::fclose(pipe->Stream);
         pipe->Stream = nullptr;
@@ -530,7 +532,42 @@ int SysCloseCommandPipe(SysCommandPipe* pipe) {
     DWORD status = 1;
     GetExitCodeProcess(process, &status);
     CloseHandle(process);
-    return status == 0 ? 0 : static_cast<int>(status & 0x7FFFFFFF);
+    end->ExitStatus = static_cast<int>(status & 0x7FFFFFFF);
+    return end->ExitStatus;
+}
+
+int SysResolveProgramPath(const char* path, char* out, std::size_t size) {
+    // The final path of the file opened through every link, without the
+    // "\\?\" prefix the system puts before it.
+    HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return -1;
+    }
+    char resolved[MAX_PATH * 4];
+    const DWORD length =
+        GetFinalPathNameByHandleA(file, resolved, sizeof resolved, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    CloseHandle(file);
+    if (length == 0 || length >= sizeof resolved) {
+        return -1;
+    }
+    // "\\?\UNC\server\share" is the share "\\server\share"; "\\?\C:\dir" is
+    // "C:\dir".
+    std::string_view text(resolved, length);
+    std::string_view lead;
+    if (text.substr(0, 8) == "\\\\?\\UNC\\") {
+        text.remove_prefix(8);
+        lead = "\\\\";
+    } else if (text.substr(0, 4) == "\\\\?\\") {
+        text.remove_prefix(4);
+    }
+    if (lead.size() + text.size() >= size) {
+        return -1;
+    }
+    LineWriter line(out, size);
+    line.Append(lead);
+    line.Append(text);
+    return 0;
 }
 
 namespace {

@@ -292,4 +292,26 @@ TEST_F(ReformatRun, WindowsLineEndsAreReadAsLineFeeds) {
     EXPECT_EQ(fromCrlf.find('\r'), std::string::npos);
 }
 
+// Lines outside dumps are written as they were read, every byte of them:
+// a zero byte inside a line neither cuts it nor takes its line feed.
+TEST_F(ReformatRun, ZeroBytesInLinesAreKeptWithTheLineFeed) {
+    using namespace std::string_literals;
+    const std::vector<std::string> lines = {
+        "| note a\0b"s,
+        "\0"s,
+        "\0| starts with a zero"s,
+        // Over the 999 characters read at once: the rest is written after
+        // the line, its zero bytes too.
+        "|" + std::string(1200, 'x') + "\0" + std::string(10, 'y'),
+        "Hconn:0x01000001",
+    };
+    std::string trace = SmallTrace();
+    for (const std::string& line : lines) {
+        trace += line + "\n";
+    }
+    rftest::RunResult run = RunReformat({Input("zero.txt", trace), "-q"});
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(rftest::Body(jwtest::ReadFile(dir_.File("zero_reformat.txt"))), trace);
+}
+
 }  // namespace

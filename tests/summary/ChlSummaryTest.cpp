@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "SummaryTestSupport.h"
@@ -86,14 +87,14 @@ protected:
     // the reformat utility's head and the profile.
     std::string Trace(const std::string& name, const std::string& records) {
         const std::string path = dir_.File(name);
-        WriteFile(path, sumtest::Profile("64-bit", "no"));
+        WriteFile(path, sumtest::ChannelProfile("64-bit", "no"));
         WriteFile(path + ".reformatted", Head() + records);
         return path;
     }
 
     static std::string Head() {
         return Lines({"|" + std::string(96, '-'), "|   Reformat Trace Utility (64-bit version) Version 3.52"}) +
-               sumtest::Profile("64-bit", "no");
+               sumtest::ChannelProfile("64-bit", "no");
     }
 
     static std::string ReportHead(const std::string& input) {
@@ -194,15 +195,37 @@ TEST_F(ChlSummaryTest, ShowsRemoteNamesOfTransmissionHeadersInTheirWidths) {
                   Tail("QUEUE.NAME.TWENTYO.21", "QMGR.NAME.013", MsgIdHex, CorrelIdHex) + "\n");
 }
 
-TEST_F(ChlSummaryTest, RefusesASummaryOnlyTraceAndFailsWithoutTheReformatUtility) {
-    WriteFile(dir_.File("summary.txt"), sumtest::Profile("64-bit", "yes"));
-    sumtest::RunResult summaryOnly = Run({dir_.File("summary.txt")});
-    EXPECT_EQ(summaryOnly.Status, -1);
-    EXPECT_NE(summaryOnly.Output.find("Invalid trace data : " + dir_.File("summary.txt") + "\n"), std::string::npos)
-        << summaryOnly.Output;
-    EXPECT_FALSE(jwtest::FileExists(dir_.File("summary_sumutil.txt")));
+TEST_F(ChlSummaryTest, RefusesWhatIsNoFullChannelTraceAndFailsWithoutTheReformatUtility) {
+    // Each ends with status 255 and writes no report: a trace that is no
+    // full channel-exit trace with message 2, an input that cannot be read
+    // (a directory) with message 1001 naming the read.
+    struct Case {
+        const char* name;
+        std::string text;  // a directory when empty and named "dir"
+        std::string message;
+    };
+    const Case cases[] = {
+        {"summary", sumtest::ChannelProfile("64-bit", "yes"),
+         "Invalid trace data : " + dir_.File("summary.txt") + "\n"},
+        {"api", sumtest::Profile("64-bit", "no"), "Invalid trace data : " + dir_.File("api.txt") + "\n"},
+        {"empty", "", "Invalid trace data : " + dir_.File("empty.txt") + "\n"},
+        {"dir", "", "  File      : " + dir_.File("dir.txt") + "\n  Operation : fgets\n  Result    : EISDIR"},
+    };
+    for (const Case& c : cases) {
+        const std::string input = dir_.File(std::string(c.name) + ".txt");
+        if (std::string(c.name) == "dir") {
+            ASSERT_EQ(mkdir(input.c_str(), 0700), 0);
+        } else {
+            WriteFile(input, c.text);
+        }
+        sumtest::RunResult refused = Run({input});
+        EXPECT_EQ(refused.Status, -1) << c.name;
+        EXPECT_NE(refused.Output.find(c.message), std::string::npos) << refused.Output;
+        EXPECT_EQ(refused.Output.find("reformatting"), std::string::npos) << refused.Output;
+        EXPECT_FALSE(jwtest::FileExists(dir_.File(std::string(c.name) + "_sumutil.txt"))) << c.name;
+    }
 
-    WriteFile(dir_.File("narrow.txt"), sumtest::Profile("32-bit", "no"));
+    WriteFile(dir_.File("narrow.txt"), sumtest::ChannelProfile("32-bit", "no"));
     sumtest::RunResult missing = Run({dir_.File("narrow.txt")});
     EXPECT_EQ(missing.Status, -1);
     EXPECT_NE(missing.Output.find("Function : pclose \"'" + dir_.File("jwtrcfmt32") + "' '" +
@@ -216,9 +239,10 @@ TEST_F(ChlSummaryTest, RefusesASummaryOnlyTraceAndFailsWithoutTheReformatUtility
     sumtest::RunResult same = Run({trace, "-o", trace});
     EXPECT_EQ(same.Status, -1);
     EXPECT_NE(same.Output.find("Output file is an input or work file : " + trace + "\n"), std::string::npos);
-    EXPECT_EQ(ReadFile(trace), sumtest::Profile("64-bit", "no"));
-    EXPECT_EQ(jwtest::ListDir(dir_.Path()), (std::vector<std::string>{"jwtrcfmt64", "narrow.txt", "summary.txt",
-                                                                      "t.txt", "t.txt.reformatted"}));
+    EXPECT_EQ(ReadFile(trace), sumtest::ChannelProfile("64-bit", "no"));
+    EXPECT_EQ(jwtest::ListDir(dir_.Path()),
+              (std::vector<std::string>{"api.txt", "dir.txt", "empty.txt", "jwtrcfmt64", "narrow.txt", "summary.txt",
+                                        "t.txt", "t.txt.reformatted"}));
 }
 
 TEST_F(ChlSummaryTest, ListsWhatTheReformatUtilityWroteBeforeItStoppedEarly) {

@@ -48,11 +48,23 @@ TEST(PerformCommandTest, PassesTheOutputThroughAndReportsAFailedCommand) {
     EXPECT_EQ(ok.Status, 0);
     EXPECT_EQ(ok.Output, "one\ntwo\n");
 
-    sumtest::RunResult failed = Perform("echo before; exit 1");
-    EXPECT_EQ(failed.Status, -1);
-    EXPECT_EQ(failed.Output,
-              "before\n"
-              "System call error.  Function : pclose \"echo before; exit 1\"   Result : NO_ERROR (0).\n");
+    // A command that fails is reported with its exit status, or with the
+    // signal that ended it, as the result.
+    struct Case {
+        const char* command;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"echo before; exit 1", "exit status (1)"},
+        {"echo before; exit 127", "exit status (127)"},
+        {"echo before; kill -9 $$", "signal (9)"},
+    };
+    for (const Case& c : cases) {
+        sumtest::RunResult failed = Perform(c.command);
+        EXPECT_EQ(failed.Status, -1);
+        EXPECT_EQ(failed.Output, std::string("before\nSystem call error.  Function : pclose \"") + c.command +
+                                     "\"   Result : " + c.result + ".\n");
+    }
 }
 
 TEST(PerformCommandTest, PassesLongLinesThroughUnchanged) {
@@ -110,15 +122,17 @@ TEST(CallReformatUtilityTest, RefusesAnUnknownAddressingModeAndReportsAMissingUt
     // No jwtrcfmt32 there: the shell cannot start it.
     sumtest::RunResult missing = Reformat(dir.File("jwsumapi"), '3', "trace.txt", "w");
     EXPECT_EQ(missing.Status, -1);
+    // The shell's status for a command it cannot find is the result.
     EXPECT_NE(missing.Output.find("System call error.  Function : pclose \"'" + dir.File("jwtrcfmt32") +
-                                  "' 'trace.txt' -o 'w' -q\""),
+                                  "' 'trace.txt' -o 'w' -q\"   Result : exit status (127).\n"),
               std::string::npos)
         << missing.Output;
 }
 
 TEST(CallReformatUtilityTest, TellsAnEarlyStopFromAFailure) {
     // Status 1: the utility stopped early and its output stands; any other
-    // status but 0 is a failure. Every status but 0 is reported.
+    // status but 0 is a failure. Every status but 0 is reported, by its
+    // number.
     struct Case {
         int exitStatus;
         int result;
@@ -130,6 +144,11 @@ TEST(CallReformatUtilityTest, TellsAnEarlyStopFromAFailure) {
         sumtest::RunResult run = Reformat(dir.File("jwsumapi"), '6', "t", "w");
         EXPECT_EQ(run.Status, c.result) << c.exitStatus;
         EXPECT_EQ(run.Output.find("Function : pclose") != std::string::npos, c.exitStatus != 0) << run.Output;
+        if (c.exitStatus != 0) {
+            EXPECT_NE(run.Output.find("Result : exit status (" + std::to_string(c.exitStatus) + ").\n"),
+                      std::string::npos)
+                << run.Output;
+        }
     }
 }
 

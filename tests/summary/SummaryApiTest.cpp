@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "SummaryTestSupport.h"
@@ -629,6 +630,31 @@ TEST_F(SummaryApiTest, ReadsAWindowsSummaryOnlyTrace18ColumnsFurtherRight) {
                            "     0.000003     0.000003     0.000003");
 }
 
+TEST_F(SummaryApiTest, SkipsAnXaLineCutBeforeItsProcessTime) {
+    // The last line of a trace whose process was killed while writing it
+    // is no call: it is neither listed nor counted.
+    const std::string complete =
+        Format("%8u [2026/12/15 05:37:39.117300]  %-11s%3d%5d %s  %-48s", 41u, "xa_open", 0, 0, "0.000010", "");
+    const std::vector<std::string> cut = {
+        "      42 [2026/12/15 05:37:39.117323]  xa_open      0",
+        "      43 [2026/12/15 05:37:39.117324]  xa_open      0    0",
+        "      44 [2026/12/15 05:37:39.117325]  xa_open",
+        "      45 [2026/12/15 05:37:39.117326]  xa_open  ",
+        "      46 [2026/12/15 05:37:39.117327]  xa_open   -100000",
+    };
+    std::string text = sumtest::Profile("64-bit", "yes") + complete + "\n";
+    for (const std::string& line : cut) {
+        text += line + "\n";
+    }
+    // The last one without its line feed.
+    WriteFile(dir_.File("killed.txt"), text + "      47 [2026/12/15 05:37:39.117328]  xa_close     0");
+    ASSERT_EQ(Run({dir_.File("killed.txt")}).Status, 0);
+    const std::string report = ReadFile(dir_.File("killed_sumutil.txt"));
+    EXPECT_EQ(CallLines(report), std::vector<std::string>{"   1 " + complete});
+    EXPECT_NE(report.find(VerbRow("xa_open", 1, 0, 0, 0)), std::string::npos) << report;
+    EXPECT_NE(report.find(VerbRow("Total", 1, 0, 0, 0)), std::string::npos) << report;
+}
+
 // ---- list files and refused traces -----------------------------------------------------------------------
 
 TEST_F(SummaryApiTest, ReadsAListFileUntilATraceCannotBeRead) {
@@ -665,22 +691,50 @@ TEST_F(SummaryApiTest, ReadsAListFileUntilATraceCannotBeRead) {
     EXPECT_TRUE(jwtest::ListDir(elsewhere.Path()).empty());
 }
 
-TEST_F(SummaryApiTest, RefusesATraceWithoutItsProfileLines) {
+TEST_F(SummaryApiTest, RefusesWhatIsNoApiExitTraceAndWhatCannotBeRead) {
     // Without the addressing mode in its first 101 lines.
     std::string noMode = "|  Show summary only  : yes\n";
     for (int i = 0; i < 101; ++i) {
         noMode += "|\n";
     }
-    WriteFile(dir_.File("nomode.txt"), noMode + "|  Addressing mode    : 64-bit\n");
     WriteFile(dir_.File("good.txt"), sumtest::Profile("64-bit", "yes"));
-    WriteFile(dir_.File("list.txt"), "nomode.txt\ngood.txt\n");
-    sumtest::RunResult result = Run({dir_.File("list.txt")});
-    EXPECT_EQ(result.Status, 1);
-    EXPECT_NE(result.Output.find("Invalid trace data : " + dir_.File("nomode.txt") + "\n"), std::string::npos)
-        << result.Output;
-    const std::string report = ReadFile(dir_.File("list_sumutil.txt"));
-    EXPECT_EQ(report.find("good.txt"), std::string::npos);
-    EXPECT_NE(report.find(VerbRow("Total", 0, 0, 0, 0)), std::string::npos);
+    ASSERT_EQ(mkdir(dir_.File("dir.txt").c_str(), 0700), 0);
+    // Each given as the input and as a list entry before a good trace. A
+    // trace refused (message 2) or unreadable (message 1001 naming the
+    // read) stops the list and leaves the report without its calls
+    // (status 1); an input that cannot be read gives no report (255).
+    struct Case {
+        const char* name;
+        std::string text;  // unused for the directory
+        std::string message;
+        int inputStatus;
+    };
+    const std::string readError = "\n  Operation : fgets\n  Result    : EISDIR";
+    const Case cases[] = {
+        {"nomode", noMode + "|  Addressing mode    : 64-bit\n", "Invalid trace data : " + dir_.File("nomode.txt"), 1},
+        {"empty", "", "Invalid trace data : " + dir_.File("empty.txt"), 1},
+        {"channel", sumtest::ChannelProfile("64-bit", "yes"), "Invalid trace data : " + dir_.File("channel.txt"), 1},
+        {"dir", "", "  File      : " + dir_.File("dir.txt") + readError, -1},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.name) + ".txt";
+        if (name != "dir.txt") {
+            WriteFile(dir_.File(name), c.text);
+        }
+        sumtest::RunResult input = Run({dir_.File(name), "-o", dir_.File("input_sumutil.txt")});
+        EXPECT_EQ(input.Status, c.inputStatus) << c.name;
+        EXPECT_NE(input.Output.find(c.message), std::string::npos) << input.Output;
+        EXPECT_EQ(jwtest::FileExists(dir_.File("input_sumutil.txt")), c.inputStatus == 1) << c.name;
+        std::remove(dir_.File("input_sumutil.txt").c_str());
+
+        WriteFile(dir_.File("list.txt"), name + "\ngood.txt\n");
+        sumtest::RunResult list = Run({dir_.File("list.txt")});
+        EXPECT_EQ(list.Status, 1) << c.name;
+        EXPECT_NE(list.Output.find(c.message), std::string::npos) << list.Output;
+        const std::string report = ReadFile(dir_.File("list_sumutil.txt"));
+        EXPECT_EQ(report.find("good.txt"), std::string::npos) << c.name;
+        EXPECT_NE(report.find(VerbRow("Total", 0, 0, 0, 0)), std::string::npos) << c.name;
+    }
 }
 
 TEST_F(SummaryApiTest, RefusesAnOutputThatIsAnInputOrAWorkFile) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -20,11 +21,11 @@ namespace {
 
 const std::string Width = std::to_string(sizeof(void*) * 8);
 
-// A directory holding a link to the summary utility and, beside it, the
+// A directory holding a copy of the summary utility and, beside it, the
 // reformat utility of this build (through the emulator of a cross build,
 // which the shell cannot start by itself).
 std::string InstallWithReformat(const jwtest::TempDir& dir, const std::string& name) {
-    const std::string program = sumtest::LinkProgram(dir.Path(), name);
+    const std::string program = sumtest::CopyProgram(dir.Path(), name);
     std::string emulator;
     if (const char* value = std::getenv("JW_TEST_EMULATOR")) {
         emulator = value;
@@ -151,6 +152,36 @@ TEST(SummaryEndToEndTest, JwsumapiReadsAFullTraceThroughTheReformatUtility) {
     ASSERT_EQ(starts.size(), 1u) << report;
     EXPECT_EQ(opens[0].substr(56, 7), " 0    0") << opens[0];
     EXPECT_EQ(starts[0].substr(56, 7), " 2   -5") << starts[0];
+}
+
+TEST(SummaryEndToEndTest, JwsumapiStartedThroughALinkFindsTheReformatUtilityBesideItsOwnFile) {
+    sumtest::ExitTracer tracer("ShowZkVersion = no\n");
+    {
+        auto connection = tracer.Connect(5);
+        zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+        connection->Open(od, 0x2011, 0x0101);
+        connection->Close(0x0101, 0);
+        connection->Disc();
+        connection->End();
+    }
+    jwtest::TempDir bin;
+    const std::string program = InstallWithReformat(bin, "jwsumapi");
+    // The link lives elsewhere, beside a reformat utility that is not the
+    // program's.
+    jwtest::TempDir elsewhere;
+    const std::string link = elsewhere.File("jwsumapi");
+    ASSERT_EQ(symlink(program.c_str(), link.c_str()), 0);
+    sumtest::WriteScript(elsewhere.File("jwtrcfmt" + Width), "echo wrong utility\nexit 3\n");
+
+    std::string report;
+    ASSERT_EQ(tracer.TraceFiles().size(), 1u);
+    sumtest::RunResult run = Summarise(link, tracer, tracer.TraceFiles()[0], &report);
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(run.Output.find("wrong utility"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("*** Reformat Trace Utility (" + Width + "-bit version)"), std::string::npos)
+        << run.Output;
+    EXPECT_EQ(CallLines(report, "ZKOPEN").size(), 1u) << report;
+    EXPECT_EQ(CallLines(report, "ZKCLOSE").size(), 1u) << report;
 }
 
 // XA calls with the return values that the exit classes by the call:

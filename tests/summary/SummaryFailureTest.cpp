@@ -38,7 +38,7 @@ protected:
             callBytes_ += 5 + line.size() + 1;  // "%4u " and the line feed
         }
         WriteFile(dir_.File("api.txt"), api);
-        WriteFile(dir_.File("chl.txt"), sumtest::Profile("64-bit", "no"));
+        WriteFile(dir_.File("chl.txt"), sumtest::ChannelProfile("64-bit", "no"));
         WriteFile(dir_.File("chl.txt.reformatted"),
                   Lines({"-", "|--- Seq # : 1 ---------------------------------------", "[2026/01/02 03:04:05.000100]",
                          "<XMIT", "(CHANNEL_SEND_EXIT", "DataLength        : 10 (=xA)"}));

@@ -41,9 +41,9 @@ TEST(SummaryProgramTest, JwsumapiSummarizesATraceOfTheExit) {
 
 TEST(SummaryProgramTest, JwsumchlStartsTheReformatUtilityBesideItself) {
     jwtest::TempDir dir;
-    const std::string program = sumtest::LinkProgram(dir.Path(), "jwsumchl");
+    const std::string program = sumtest::CopyProgram(dir.Path(), "jwsumchl");
     sumtest::InstallReformatStandIn(dir.Path());
-    jwtest::WriteFile(dir.File("chl.txt"), sumtest::Profile("64-bit", "no"));
+    jwtest::WriteFile(dir.File("chl.txt"), sumtest::ChannelProfile("64-bit", "no"));
     jwtest::WriteFile(dir.File("chl.txt.reformatted"),
                       sumtest::Lines({"-", "|--- Seq # : 1 ---------------------------------------",
                                       "[2026/01/02 03:04:05.000100]", "<XMIT", "(CHANNEL_SEND_EXIT",
@@ -55,10 +55,11 @@ TEST(SummaryProgramTest, JwsumchlStartsTheReformatUtilityBesideItself) {
 
     // Without a reformat utility beside it the run fails.
     jwtest::TempDir bare;
-    const std::string alone = sumtest::LinkProgram(bare.Path(), "jwsumchl");
+    const std::string alone = sumtest::CopyProgram(bare.Path(), "jwsumchl");
     sumtest::RunResult missing = RunProgram({alone, dir.File("chl.txt"), "-o", bare.File("out.txt")});
     EXPECT_EQ(missing.Status, 255);
     EXPECT_NE(missing.Output.find("Function : pclose"), std::string::npos) << missing.Output;
+    EXPECT_NE(missing.Output.find("Result : exit status (127)."), std::string::npos) << missing.Output;
 }
 
 }  // namespace

@@ -35,15 +35,11 @@ std::string BuiltProgram(const std::string& name) {
     return jwtest::BinaryDir() + "/bin/" + name;
 }
 
-std::string LinkProgram(const std::string& directory, const std::string& name) {
-    std::string link = directory + "/" + name;
-    std::string target = BuiltProgram(name);
-    char cwd[4096];
-    if (target[0] != '/' && getcwd(cwd, sizeof cwd) != nullptr) {
-        target = std::string(cwd) + "/" + target;
-    }
-    EXPECT_EQ(symlink(target.c_str(), link.c_str()), 0) << link;
-    return link;
+std::string CopyProgram(const std::string& directory, const std::string& name) {
+    const std::string copy = directory + "/" + name;
+    jwtest::WriteFile(copy, jwtest::ReadFile(BuiltProgram(name)));
+    EXPECT_EQ(chmod(copy.c_str(), 0755), 0) << copy;
+    return copy;
 }
 
 void WriteScript(const std::string& path, const std::string& body) {
@@ -102,12 +98,25 @@ RunResult RunMainWithFileSizeLimit(int (*main)(int, char**), const std::vector<s
     return result;
 }
 
-std::string Profile(const std::string& addressingMode, const std::string& summaryOnly, const std::string& system) {
+namespace {
+
+std::string ProfileOf(const std::string& product, const std::string& addressingMode, const std::string& summaryOnly,
+                      const std::string& system) {
     return Lines({"|----------------------------------------------------------", "|Program information",
-                  "|  Program name       : Corvane ZK API Exit (Fieldkit TZ4K)", "|Program attributes",
+                  "|  Program name       : " + product, "|Program attributes",
                   "|  Addressing mode    : " + addressingMode, "|Operating environment",
                   "|  Operating system   : " + system, "|Process parameters", "|  Show summary only  : " + summaryOnly,
                   "|  Show perf only     : no", "|----------------------------------------------------------"});
+}
+
+}  // namespace
+
+std::string Profile(const std::string& addressingMode, const std::string& summaryOnly, const std::string& system) {
+    return ProfileOf("Corvane ZK API Exit (Fieldkit TZ4K)", addressingMode, summaryOnly, system);
+}
+
+std::string ChannelProfile(const std::string& addressingMode, const std::string& summaryOnly) {
+    return ProfileOf("Corvane ZK Channel Exit (Fieldkit TZ4K)", addressingMode, summaryOnly, "Linux");
 }
 
 std::string Parsed(const std::string& name, const std::string& value) {

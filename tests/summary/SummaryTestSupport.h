@@ -24,8 +24,9 @@ using jwtest::RunResult;
 
 // The path of a built program of bin/.
 std::string BuiltProgram(const std::string& name);
-// A link named like the program in directory, to the built program.
-std::string LinkProgram(const std::string& directory, const std::string& name);
+// A copy of the built program in directory, which finds the reformat
+// utility beside itself there.
+std::string CopyProgram(const std::string& directory, const std::string& name);
 
 // Writes an executable shell script.
 void WriteScript(const std::string& path, const std::string& body);
@@ -44,11 +45,14 @@ void InstallReformatStandIn(const std::string& directory, const std::string& wid
 RunResult RunMainWithFileSizeLimit(int (*main)(int, char**), const std::vector<std::string>& arguments,
                                    long limit);
 
-// The profile lines that the summary utilities look at, as the exits write
-// them: the addressing mode ("64-bit"), the operating system and "yes" or
-// "no" for summary only, between a few other profile lines.
+// The profile lines that the summary utilities look at, as the API exit
+// writes them: its program name, the addressing mode ("64-bit"), the
+// operating system and "yes" or "no" for summary only, between a few other
+// profile lines.
 std::string Profile(const std::string& addressingMode, const std::string& summaryOnly,
                     const std::string& system = "Linux");
+// The same profile as the channel exit writes it: its own program name.
+std::string ChannelProfile(const std::string& addressingMode, const std::string& summaryOnly);
 
 // A parsed display line: "|> ", the name padded to 25, ": " and the value.
 std::string Parsed(const std::string& name, const std::string& value);
