@@ -56,14 +56,13 @@ int SetOutputName(char* out, std::size_t size, int argc, char** argv) {
             given = argv[i + 1];
         }
     }
-    if (given == nullptr) {
-        return MakeDefaultOutputName(out, size, argv[1]);
+    if (given == nullptr && MakeDefaultOutputName(out, size, argv[1]) == 0) {
+        return 0;
     }
-    if (std::strlen(given) >= size) {
-        return -1;
-    }
-    CopyText(out, size, given);
-    return 0;
+    // A name too long still leaves its start in out, for the message.
+    const char* name = given != nullptr ? given : argv[1];
+    CopyText(out, size, name);
+    return std::strlen(name) >= size ? -1 : 0;
 }
 
 void WriteReportHead(std::FILE* report, const char* title, const char* inputName) {

@@ -31,7 +31,7 @@ void ShowHelp(const char* programName);
 // The output name: the argument after the last "-o" among the arguments
 // after the first, else the input name cut at its last '.' (unless that is
 // its first character) followed by "_sumutil.txt". -1 when it does not
-// fit in size bytes.
+// fit in size bytes; out then holds the start of the name, cut to fit.
 int SetOutputName(char* out, std::size_t size, int argc, char** argv);
 int MakeDefaultOutputName(char* out, std::size_t size, const char* inputName);
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -191,6 +192,26 @@ TEST(SummaryOutputNameTest, CutsTheInputAtItsLastDotOrTakesTheOption) {
         char output[SummaryPathSize];
         ASSERT_EQ(SetOutputName(output, sizeof output, static_cast<int>(argv.size()), argv.data()), 0);
         EXPECT_STREQ(output, c.output) << c.arguments[1];
+    }
+}
+
+// A name that does not fit is refused, and its start is left for the
+// message that names it, never an unset buffer.
+TEST(SummaryOutputNameTest, ANameTooLongLeavesItsStartForTheMessage) {
+    std::string program = "p";
+    std::string input = "trace.txt";
+    std::string option = "-o";
+    std::string longName(SummaryPathSize + 100, 'n');
+    // The name after "-o", and an input name whose default output is too long.
+    const std::vector<std::vector<char*>> cases = {
+        {program.data(), input.data(), option.data(), longName.data()},
+        {program.data(), longName.data()},
+    };
+    for (std::vector<char*> argv : cases) {
+        char output[SummaryPathSize];
+        std::memset(output, 'x', sizeof output);
+        EXPECT_EQ(SetOutputName(output, sizeof output, static_cast<int>(argv.size()), argv.data()), -1);
+        EXPECT_EQ(std::string(output), longName.substr(0, SummaryPathSize - 1));
     }
 }
 
