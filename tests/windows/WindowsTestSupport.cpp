@@ -5,6 +5,7 @@
 #include <process.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -190,7 +191,17 @@ int RunProgram(const std::string& program, const std::vector<std::string>& argum
     }
     argv.push_back(nullptr);
     std::fflush(stdout);
+    // -1 is a start that failed, never a status of the programs started
+    // here: under a loaded emulator a start now and then fails for want of
+    // a resource, so it is tried once more, and a second failure is told.
     intptr_t status = _spawnv(_P_WAIT, program.c_str(), argv.data());
+    if (status == -1) {
+        std::fprintf(stderr, "start of %s failed: %s; tried again\n", program.c_str(), std::strerror(errno));
+        status = _spawnv(_P_WAIT, program.c_str(), argv.data());
+    }
+    if (status == -1) {
+        std::fprintf(stderr, "start of %s failed: %s\n", program.c_str(), std::strerror(errno));
+    }
     return static_cast<int>(status);
 }
 
