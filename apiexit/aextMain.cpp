@@ -496,7 +496,7 @@ int InitializeMemoryArea(CommonArea* area, std::size_t allocationSize, const Par
     WriteChainAreaHeader(area, allocationSize, pExitParms);
 
     area->DebugFlag = debugFlag;
-    CopyText(area->ProductName, sizeof area->ProductName, "Corvane ZK API Exit (Fieldkit TZ4K)");
+    CopyText(area->ProductName, sizeof area->ProductName, ApiExitProductName);
     CopyText(area->ProductVersion, sizeof area->ProductVersion, "7.52");
     CopyText(area->ThreadModelText, sizeof area->ThreadModelText, GetThreadModelText());
     CopyText(area->ContactAddress, sizeof area->ContactAddress, JW_CONTACT_ADDRESS);

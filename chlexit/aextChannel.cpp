@@ -301,7 +301,7 @@ int InitializeMemoryArea(CommonArea* area, const ParmValueBlock* parms, ZKCXP* p
 
     area->DebugFlag = debugFlag;
     area->TraceActiveFlag = parms->ExecFlag;
-    CopyText(area->ProductName, sizeof area->ProductName, "Corvane ZK Channel Exit (Fieldkit TZ4K)");
+    CopyText(area->ProductName, sizeof area->ProductName, ChannelExitProductName);
     CopyText(area->ContactAddress, sizeof area->ContactAddress, JW_CONTACT_ADDRESS);
     CopyText(area->ThreadModelText, sizeof area->ThreadModelText, GetThreadModelText());
     CopyText(area->ExitName, sizeof area->ExitName, "channeltrace");

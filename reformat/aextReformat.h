@@ -17,7 +17,7 @@
 
 constexpr const char* ReformatTitle = "Reformat Trace Utility";
 constexpr const char* ReformatVersion = "3.52";
-constexpr const char* ReformatProductName = "Corvane ZK API Exit (Fieldkit TZ4K)";
+constexpr const char* ReformatProductName = ApiExitProductName;
 
 // The write buffer of the utility's CommonArea.
 constexpr std::int32_t ReformatWriteBufferSize = 10000;

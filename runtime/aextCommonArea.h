@@ -15,6 +15,12 @@
 
 // ---- shared types ------------------------------------------------------
 
+// The program names that the exits show in their profiles (and the
+// utilities in their heads): the summary utilities tell by them which exit
+// wrote a trace.
+constexpr const char* ApiExitProductName = "Corvane ZK API Exit (Fieldkit TZ4K)";
+constexpr const char* ChannelExitProductName = "Corvane ZK Channel Exit (Fieldkit TZ4K)";
+
 // Character shapes of the display CCSID: mark 1 at [s][p][v] allows byte v
 // at position p of shape s; mark 2 in the entry of byte 0 ends a shape
 // ([s][p][0]) or the list of shapes ([n][0][0]).

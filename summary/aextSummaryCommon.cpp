@@ -96,15 +96,11 @@ constexpr std::string_view OperatingSystemLabel = "|  Operating system   : ";
 constexpr std::size_t ProfileValueColumn = 24;
 constexpr int ProfileLineLimit = 101;
 
-// The product names that the two exits show as their program.
-constexpr std::string_view ApiExitProduct = "Corvane ZK API Exit";
-constexpr std::string_view ChannelExitProduct = "Corvane ZK Channel Exit";
-
 TraceWriter WriterOfProgram(const char* value) {
-    if (StartsWith(value, ApiExitProduct)) {
+    if (StartsWith(value, ApiExitProductName)) {
         return TraceWriter::ApiExit;
     }
-    return StartsWith(value, ChannelExitProduct) ? TraceWriter::ChannelExit : TraceWriter::Unknown;
+    return StartsWith(value, ChannelExitProductName) ? TraceWriter::ChannelExit : TraceWriter::Unknown;
 }
 
 }  // namespace

@@ -9,9 +9,10 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "aextCommonArea.h"
 #include "aextLineReader.h"
 
-constexpr const char* SummaryProductName = "Corvane ZK API Exit (Fieldkit TZ4K)";
+constexpr const char* SummaryProductName = ApiExitProductName;
 constexpr const char* SummaryUtilityVersion = "2.52";
 
 // Room for a path: longer than any the system opens.
