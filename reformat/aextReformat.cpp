@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "aextCommon.h"
-#include "aextLineReader.h"
 #include "aextLineWriter.h"
 #include "aextMiscString.h"
 #include "aextSystem.h"
@@ -511,9 +510,9 @@ void FinishLine(CommonArea* area, ReformatContext* context, bool write) {
 
 // The next line of the input into out (ReformatLineSize bytes) and its
 // length, after the rest of the line before it; continues is set when the
-// line goes on beyond what was read of it. 1 a line, 0 the end of the
-// input, -1 a failed read (after message 1001).
-int ReadNextLine(ReformatContext* context, char* out, std::size_t* length, std::uint8_t* continues) {
+// line goes on beyond what was read of it. A failed read is reported by
+// message 1001.
+LineRead ReadNextLine(ReformatContext* context, char* out, std::size_t* length, std::uint8_t* continues) {
     FinishLine(nullptr, context, false);
     LinePiece read{};
     const LineRead result = ReadTextLine(context->InputStream, out, ReformatLineSize, LineRest::Keep, &read);
@@ -522,7 +521,7 @@ int ReadNextLine(ReformatContext* context, char* out, std::size_t* length, std::
     }
     *length = read.Length;
     *continues = result == LineRead::Line && !read.Complete ? 1 : 0;
-    return result == LineRead::Line ? 1 : result == LineRead::End ? 0 : -1;
+    return result;
 }
 
 }  // namespace
@@ -538,18 +537,18 @@ bool ReadReformatLine(ReformatContext* context) {
         std::memcpy(context->Line, context->NextLine, sizeof context->Line);
         context->LineLength = context->NextLineLength;
         context->LineContinuesFlag = context->NextLineContinuesFlag;
-        return context->NextLineState == 1;
+        return context->NextLineState == LineRead::Line;
     }
-    return ReadNextLine(context, context->Line, &context->LineLength, &context->LineContinuesFlag) == 1;
+    return ReadNextLine(context, context->Line, &context->LineLength, &context->LineContinuesFlag) == LineRead::Line;
 }
 
 const char* PeekReformatLine(ReformatContext* context) {
     if (!context->NextLineHeldFlag) {
-        context->NextLineState = static_cast<std::int8_t>(
-            ReadNextLine(context, context->NextLine, &context->NextLineLength, &context->NextLineContinuesFlag));
+        context->NextLineState =
+            ReadNextLine(context, context->NextLine, &context->NextLineLength, &context->NextLineContinuesFlag);
         context->NextLineHeldFlag = 1;
     }
-    return context->NextLineState == 1 ? context->NextLine : nullptr;
+    return context->NextLineState == LineRead::Line ? context->NextLine : nullptr;
 }
 
 void WriteReformatLine(CommonArea* area, ReformatContext* context) {

@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "aextCommonArea.h"
+#include "aextLineReader.h"
 
 constexpr const char* ReformatTitle = "Reformat Trace Utility";
 constexpr const char* ReformatVersion = "3.52";
@@ -67,11 +68,11 @@ struct ReformatContext {
     std::uint8_t HandleListDoneFlag;
     // The rest of Line, beyond what was read of it, is still in the input.
     std::uint8_t LineContinuesFlag;
-    // NextLine holds the line after Line, read ahead (NextLineState: 1 a
-    // line, 0 the end of the input, -1 a failed read; its rest, when it is
-    // longer, is still in the input).
+    // NextLine holds the line after Line, read ahead (NextLineState: what
+    // the read came to; the line's rest, when it is longer, is still in the
+    // input).
     std::uint8_t NextLineHeldFlag;
-    std::int8_t NextLineState;
+    LineRead NextLineState;
     std::uint8_t NextLineContinuesFlag;
     // The exit's parsed display that follows is written as it stands: the
     // utility does not write its own for a dump that a length limit cut.
