@@ -140,7 +140,8 @@ int RunSummaryToLog(std::vector<std::string>& arguments, const std::string& logP
     }
     argv.push_back(nullptr);
     std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
+    // The copy of the real output is no descriptor of the commands started.
+    const int saved = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
     const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (saved < 0 || log < 0 || dup2(log, STDOUT_FILENO) < 0) {
         std::perror(logPath.c_str());

@@ -53,11 +53,7 @@ constexpr ZkField NoCharv{};
 
 // As long as the case's version makes it, whatever Version it is given.
 StructureImage MakeImage(const Case& c, std::int32_t version, bool bigEndian, bool wide) {
-    std::size_t length = 0;
-    for (std::size_t i = 0; i < c.Lengths.Count && c.VersionValue >= c.Lengths.Rows[i].Version; ++i) {
-        length = wide ? c.Lengths.Rows[i].Length64 : c.Lengths.Rows[i].Length32;
-    }
-    StructureImage image(length, bigEndian, wide);
+    StructureImage image(ZkLengthOfVersion(c.Lengths.Rows, c.Lengths.Count, c.VersionValue, wide), bigEndian, wide);
     image.Int(c.Version, version);
     for (const auto& [field, value] : c.Ints) {
         image.Int(field, value);
@@ -184,6 +180,8 @@ TEST(RebuiltByteOrder, VersionZeroKeepsTheOrderToldSoFar) {
         const std::size_t first = output.find(DumpOf(c, own) + ownShown);
         const std::size_t second = output.find(DumpOf(c, other) + otherShown);
         const std::size_t third = output.find(DumpOf(c, own) + ownShown, second);
+        // The first record's display is its own, not the third's found.
+        EXPECT_LT(first, second) << output;
         EXPECT_NE(first, std::string::npos) << output;
         EXPECT_NE(second, std::string::npos) << output;
         EXPECT_NE(third, std::string::npos) << output;

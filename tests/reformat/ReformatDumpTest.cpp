@@ -129,42 +129,19 @@ TEST(ReformatRows, EachLabelStatesAtMostWhatTheExitsWriteForIt) {
         std::string Title;  // up to the length
         std::int64_t Bound;
     };
-    const Case cases[] = {
-        {"MD", 364},
-        {"OD", 424},
-        {"PMO", 184},
-        {"GMO", 112},
-        {"BO", 12},
-        {"CNO", 200},
-        {"CNO->CD", 1920},
-        {"CNO->SCO", 568},
-        {"CNO->SCO->AIR", 584},
-        {"CNO->SCO->AIR->LDAPUserName", 1024},
-        {"CNO->CSP", 56},
-        {"OD->OR", 65535 * 96},
-        {"OD->RR", 65535 * 8},
-        {"PMO->RR", 65535 * 8},
-        {"PMO->PMR", 65535 * 108},
-        {"Selectors", 256 * 4},
-        {"IntAttrs", 256 * 4},
-        {"CharAttrs", 1048576},
-        {"SD", 344},
-        {"CTLO", 24},
-        {"CBD", 168},
-        {"STS", 280},
-        {"SRO", 16},
-        {"CBC", 64},
-        {"xid", 152},
-        {"Variable-ObjectString", 1048576},
-        {"Variable-SubUserData", 1048576},
-        {"Buffer", 104857600},
+    std::vector<Case> cases;
+    for (const rftest::LabelBound& row : rftest::LabelBounds()) {
+        cases.push_back({row.Label, row.Bound});
+    }
+    // The channel exit's labels, after "AgentBuffer-".
+    cases.insert(cases.end(), {
         {"AgentBuffer-MD   offset 0-363(=x0-x16B)", 364},
         {"AgentBuffer-MDE  offset 0-71(=x0-x47)", 72},
         {"AgentBuffer-XQH  offset 0-103(=x0-x67)", 428},
         {"XQ", 428},
         {"AgentBuffer-RFH  offset 0-35(=x0-x23)", 104857600},
         {"AgentBuffer- offset 0-7(=x0-x7)", 104857600},
-    };
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Title);
         const std::string atBound = c.Title + ":(" + std::to_string(c.Bound) + "=x0 bytes, Address 0x0)";

@@ -12,6 +12,51 @@
 
 namespace rftest {
 
+const std::vector<LabelBound>& LabelBounds() {
+    static const std::vector<LabelBound> bounds = {
+        {"MD", 364},
+        {"OD", 424},
+        {"PMO", 184},
+        {"GMO", 112},
+        {"BO", 12},
+        {"CNO", 200},
+        {"CNO->CD", 1920},
+        {"CNO->SCO", 568},
+        {"CNO->SCO->AIR", 584},
+        {"CNO->SCO->AIR->LDAPUserName", 1024},
+        {"CNO->CSP", 56},
+        {"OD->OR", 65535 * 96},
+        {"OD->RR", 65535 * 8},
+        {"PMO->RR", 65535 * 8},
+        {"PMO->PMR", 65535 * 108},
+        {"Selectors", 256 * 4},
+        {"IntAttrs", 256 * 4},
+        {"CharAttrs", 1048576},
+        {"SD", 344},
+        {"CTLO", 24},
+        {"CBD", 168},
+        {"STS", 280},
+        {"SRO", 16},
+        {"CBC", 64},
+        {"xid", 152},
+        {"Variable-ObjectString", 1048576},
+        {"Variable-SubName", 1048576},
+        {"Variable-SubUserData", 1048576},
+        {"Buffer", 104857600},
+    };
+    return bounds;
+}
+
+std::int64_t BoundOf(const std::string& label) {
+    for (const LabelBound& row : LabelBounds()) {
+        if (label == row.Label) {
+            return row.Bound;
+        }
+    }
+    ADD_FAILURE() << "no bound for " << label;
+    return 0;
+}
+
 RunResult RunReformat(const std::vector<std::string>& arguments) {
     std::vector<std::string> withName{"jwtrcfmt"};
     withName.insert(withName.end(), arguments.begin(), arguments.end());

@@ -67,6 +67,17 @@ private:
     std::string printed_;
 };
 
+// The most bytes that the API exit writes in one dump of each of its
+// labels: a structure its longest layout, an array what the exit's counts
+// allow, a variable string its limit, message data the largest message.
+struct LabelBound {
+    const char* Label;
+    std::int64_t Bound;
+};
+const std::vector<LabelBound>& LabelBounds();
+// The bound of a label of that table.
+std::int64_t BoundOf(const std::string& label);
+
 // The bytes that the utility rebuilds from a dump text (title first);
 // status is RegenerateHexData's result.
 std::vector<std::uint8_t> Rebuild(const std::string& dumpText, std::int64_t* status, std::string* printed = nullptr);

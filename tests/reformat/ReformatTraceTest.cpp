@@ -87,32 +87,32 @@ std::string FoldedDumps(std::initializer_list<LabelLength> dumps) {
 // that fold to its end: a trace of a few kilobytes that stands for tens of
 // megabytes of structures, arrays and strings.
 std::string TraceAtTheBounds() {
-    constexpr std::int64_t Records = 65535;
-    constexpr std::int64_t String = 1048576;
-    std::string trace = Record("ZKOPEN", "BEFORE") + FoldedDump("OD", 424);
+    auto atBound = [](std::initializer_list<const char*> labels) {
+        std::string text;
+        for (const char* label : labels) {
+            text += FoldedDump(label, rftest::BoundOf(label));
+        }
+        return text;
+    };
+    std::string trace = Record("ZKOPEN", "BEFORE") + atBound({"OD"});
     for (int i = 0; i < VariableSlotCount; ++i) {
-        trace += FoldedDump("Variable-ObjectString", String);
+        trace += atBound({"Variable-ObjectString"});
     }
-    trace += FoldedDumps({{"OD->OR", Records * 96}, {"OD->RR", Records * 8}});
+    trace += atBound({"OD->OR", "OD->RR"});
     const std::vector<std::string> counts = {"SelectorCount:256", "IntAttrCount:256", "CharAttrLength:1048576"};
-    const std::string attributes = FoldedDumps({{"Selectors", 1024}, {"IntAttrs", 1024}, {"CharAttrs", String}});
+    const std::string attributes = atBound({"Selectors", "IntAttrs", "CharAttrs"});
     trace += Record("ZKINQ", "BEFORE", counts) + attributes + Record("ZKSET", "BEFORE", counts) + attributes;
-    trace += Record("ZKPUT", "BEFORE") +
-             FoldedDumps({{"MD", 364}, {"PMO", 184}, {"PMO->PMR", Records * 108}, {"PMO->RR", Records * 8}});
-    trace += Record("ZKGET", "AFTER") + FoldedDumps({{"GMO", 112}});
-    trace += Record("ZKCONNX", "BEFORE") + FoldedDumps({{"CNO", 200},
-                                                        {"CNO->CD", 1920},
-                                                        {"CNO->SCO", 568},
-                                                        {"CNO->SCO->AIR", 584},
-                                                        {"CNO->SCO->AIR->LDAPUserName", 1024},
-                                                        {"CNO->CSP", 56}});
-    trace += Record("ZKSUB", "BEFORE") + FoldedDump("SD", 344);
+    trace += Record("ZKPUT", "BEFORE") + atBound({"MD", "PMO", "PMO->PMR", "PMO->RR"});
+    trace += Record("ZKGET", "AFTER") + atBound({"GMO"});
+    trace += Record("ZKCONNX", "BEFORE") +
+             atBound({"CNO", "CNO->CD", "CNO->SCO", "CNO->SCO->AIR", "CNO->SCO->AIR->LDAPUserName", "CNO->CSP"});
+    trace += Record("ZKSUB", "BEFORE") + atBound({"SD"});
     for (int i = 0; i < 5; ++i) {
-        trace += FoldedDump("Variable-SubName", String);
+        trace += atBound({"Variable-SubName"});
     }
-    trace += Record("ZKSTAT", "AFTER") + FoldedDumps({{"STS", 280}, {"Variable-ObjectString", String}});
-    trace += Record("ZKCTL", "BEFORE") + FoldedDumps({{"CTLO", 24}, {"CBD", 168}, {"CBC", 64}, {"SRO", 16}});
-    trace += Record("ZKBEGIN", "BEFORE") + FoldedDumps({{"BO", 12}, {"xid", 152}});
+    trace += Record("ZKSTAT", "AFTER") + atBound({"STS", "Variable-ObjectString"});
+    trace += Record("ZKCTL", "BEFORE") + atBound({"CTLO", "CBD", "CBC", "SRO"});
+    trace += Record("ZKBEGIN", "BEFORE") + atBound({"BO", "xid"});
     return trace + "-\n";
 }
 
@@ -158,7 +158,7 @@ TEST(ReformatProgram, MemoryFollowsTheRowsNotTheTitles) {
         int Status;
         long Represented;  // megabytes of message data the rows stand for, at most
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"a descriptor and strings stating the largest message", hostile, 1, 0},
         {"every structure and array stating the largest message", hostileAll, 1, 0},
         {"a string beyond its limit with rows", longString, 1, 0},
@@ -167,6 +167,12 @@ TEST(ReformatProgram, MemoryFollowsTheRowsNotTheTitles) {
         {"strings beyond the bound, titles alone", alone, 0, 0},
         {"a folded run of 8 MiB", folded, 0, 8},
     };
+    // Each label alone stating one byte more than the exits write for it,
+    // folded to its end (the largest message beyond its own bound).
+    for (const rftest::LabelBound& row : rftest::LabelBounds()) {
+        cases.push_back({std::string(row.Label) + " beyond its bound",
+                         Record("ZKPUT", "BEFORE") + FoldedDump(row.Label, row.Bound + 1), 1, 0});
+    }
     jwtest::TempDir dir;
     auto peakOf = [&](const std::string& trace, long* peak) {
         jwtest::WriteFile(dir.File("trace.txt"), rftest::Profile() + trace);

@@ -514,14 +514,10 @@ TEST_F(TraceFileIoTest, ACompressCommandThatSleepsDoesNotHoldUpTheClose) {
     EXPECT_TRUE(FileExists(Path(std::string(Base) + "001.txt.txt")));
 }
 
-// The error file of the directory; "" when there is none.
+// The error file of the test area's process and thread; "" when there is
+// none.
 std::string ErrorFileText(const TempDir& dir) {
-    for (const std::string& name : ListDir(dir.Path())) {
-        if (name.rfind("jw_apiexit_error_", 0) == 0) {
-            return ReadFile(dir.File(name));
-        }
-    }
-    return "";
+    return ReadFile(dir.File("jw_apiexit_error_1234_5.txt"));
 }
 
 // The command starts with nothing of what the application holds: a
