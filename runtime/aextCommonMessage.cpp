@@ -302,19 +302,14 @@ void BuildMessageLine(char* out, std::size_t size, CommonArea* area, std::int32_
 
 void PutMessageArgs(CommonArea* area, std::int32_t number, std::int32_t errorNumber, const MessageArg* args,
                     int count) {
-    // The caller's error is taken before anything here can change it, and
-    // given back at the end.
-    int lastError = SysLastError();
-    std::int32_t error = errorNumber == -1 ? lastError : errorNumber;
-    char line[MessageLineSize];
-    bool utility = ProgramIsUtility();
-    BuildMessageLine(line, sizeof line, area, number, error, args, count, utility);
-    WriteMessageLine(area, line, utility);
-    SysSetLastError(lastError);
+    // The caller's error is taken before anything here can change it.
+    const std::int32_t error = errorNumber == -1 ? SysLastError() : errorNumber;
+    PutResultMessageArgs(area, number, ErrorNameText(error), error, args, count);
 }
 
 void PutResultMessageArgs(CommonArea* area, std::int32_t number, const char* resultText, std::int32_t resultNumber,
                           const MessageArg* args, int count) {
+    // The caller's error is given back at the end.
     int lastError = SysLastError();
     char line[MessageLineSize];
     bool utility = ProgramIsUtility();

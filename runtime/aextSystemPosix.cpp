@@ -340,12 +340,20 @@ int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = fa
     return 0;
 }
 
-int WaitForChild(pid_t pid) {
-    int status = 0;
+// Waits for the child, a wait that a signal broke off taken up again:
+// waitpid's result, with the child's raw status in status.
+pid_t WaitForChildStatus(pid_t pid, int* status) {
+    *status = 0;
     pid_t done;
     do {
-        done = waitpid(pid, &status, 0);
+        done = waitpid(pid, status, 0);
     } while (done < 0 && errno == EINTR);
+    return done;
+}
+
+int WaitForChild(pid_t pid) {
+    int status = 0;
+    const pid_t done = WaitForChildStatus(pid, &status);
     if (done < 0 || !WIFEXITED(status)) {
         return -1;
     }
@@ -573,10 +581,7 @@ int StartDetachedShell(const char* command, const char* argument) {
     const int error = ReadStartReport(readFd);
     close(readFd);
     int status = 0;
-    pid_t done;
-    do {
-        done = waitpid(pid, &status, 0);
-    } while (done < 0 && errno == EINTR);
+    const pid_t done = WaitForChildStatus(pid, &status);
     if (error != 0) {
         errno = error;
         return -1;
@@ -649,11 +654,7 @@ int SysCloseCommandPipe(SysCommandPipe* pipe, SysCommandEnd* end) {
     pid_t pid = static_cast<pid_t>(pipe->ProcessId);
     pipe->ProcessId = -1;
     int status = 0;
-    pid_t done;
-    do {
-        done = waitpid(pid, &status, 0);
-    } while (done < 0 && errno == EINTR);
-    if (done < 0) {
+    if (WaitForChildStatus(pid, &status) < 0) {
         return -1;
     }
     if (WIFSIGNALED(status)) {
