@@ -99,6 +99,19 @@ std::int32_t SearchConstantIntByString(const char* name, const ConstantIntEntry*
     return row->Value;
 }
 
+std::int32_t SearchConstantIntByStringNocase(const char* name, const ConstantIntEntry* table) {
+    auto equal = [](const char* a, const char* b) {
+        for (; *a != '\0' && UpperAscii(*a) == UpperAscii(*b); ++a, ++b) {
+        }
+        return UpperAscii(*a) == UpperAscii(*b);
+    };
+    const ConstantIntEntry* row = table;
+    while (row->Value != TableEndValue && !equal(row->Name, name)) {
+        ++row;
+    }
+    return row->Value;
+}
+
 const char* SearchConstantString(const char* programName, const ConstantStringEntry* table) {
     const ConstantStringEntry* row = table;
     while (row->Key != nullptr && row->Key[0] != '\0' && CompareModuleNameNocase(programName, row->Key) != 1) {

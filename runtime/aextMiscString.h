@@ -11,6 +11,8 @@ const char* SearchConstantInt(std::int32_t value, const ConstantIntEntry* table)
 const char* SearchConstantByte(std::uint8_t value, const ConstantByteEntry* table);
 const char* SearchConstantCcsidString(std::int32_t ccsid, std::uint8_t flag);
 std::int32_t SearchConstantIntByString(const char* name, const ConstantIntEntry* table);
+// The same, the letters a to z of either name taken in either case.
+std::int32_t SearchConstantIntByStringNocase(const char* name, const ConstantIntEntry* table);
 const char* SearchConstantString(const char* programName, const ConstantStringEntry* table);
 int CompareModuleNameNocase(const char* a, const char* b);
 

@@ -152,31 +152,15 @@ bool ReadCodePart(const char* part, std::int32_t* value) {
     return true;
 }
 
-// True when a table's name, its letters upper-cased, is the upper-case text.
-bool NameMatchesUpperCased(const char* name, const char* upper) {
-    for (; *name != '\0' && *upper != '\0'; ++name, ++upper) {
-        const char c = *name >= 'a' && *name <= 'z' ? static_cast<char>(*name - 'a' + 'A') : *name;
-        if (c != *upper) {
-            return false;
-        }
-    }
-    return *name == *upper;
-}
-
 // A function part: "*" is any (-1); else a function's name in either case.
 // The table names the queue-manager verbs in upper case and the XA
 // functions in lower case, and an operator may write either as he likes.
-bool ReadFunctionPart(char* part, std::int32_t* value) {
+bool ReadFunctionPart(const char* part, std::int32_t* value) {
     if (part[0] == '*') {
         *value = -1;
         return true;
     }
-    StringUppershift(part, 0);
-    const ConstantIntEntry* row = Constant_Function;
-    while (row->Value != TableEndValue && !NameMatchesUpperCased(row->Name, part)) {
-        ++row;
-    }
-    *value = row->Value;
+    *value = SearchConstantIntByStringNocase(part, Constant_Function);
     return *value != TableEndValue;
 }
 
