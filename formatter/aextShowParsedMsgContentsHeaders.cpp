@@ -154,9 +154,9 @@ void ReportVersionAbove(CommonArea* area, const ZkImage& image, std::int32_t hig
     }
 }
 
-// The format and encoding of what follows the header. A header whose
-// image does not hold its Format names none, and nothing after it is
-// taken for a header.
+// The format and encoding of what follows the header. The header's image
+// holds its fixed part, Format within it; the test says so to the
+// compiler, which otherwise sees a copy that might run past the image.
 void HandOn(const ZkImage& image, const ZkField& format, const ZkField& encodingField, char* nextFormat,
             std::int32_t* encoding) {
     if (!image.HasBytes(image.Offset(format), ZkMd::FormatLength)) {
