@@ -41,9 +41,7 @@ Bytes Ints(const std::vector<ZkInt>& values) {
     return bytes;
 }
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using jwtest::Contains;
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;

@@ -46,9 +46,7 @@ std::size_t Length(const ZkVersionLength (&rows)[N], ZkInt version = 1) {
     return Length(rows, N, version);
 }
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using jwtest::Contains;
 
 // The dump of a subscription descriptor and its five strings, of which
 // only ObjectString (zero-terminated) is set.

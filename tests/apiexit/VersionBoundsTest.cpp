@@ -27,9 +27,7 @@ std::size_t ByWidth(std::size_t length32, std::size_t length64) {
     return kZk64Bit ? length64 : length32;
 }
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using jwtest::Contains;
 
 class VersionBelowOne : public queuetest::QueueTraceTest {
 protected:

@@ -25,9 +25,7 @@ constexpr ZkInt Rmid = 7;
 const std::string HconnLine = "Hconn:0x01000001";
 const int ProcessLongBits = static_cast<int>(sizeof(long) * 8);
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using jwtest::Contains;
 
 std::string Format(const char* format, long value) {
     char text[128];

@@ -92,9 +92,7 @@ std::string Record(const std::string& dumps) {
     return rftest::Lines({"-", "<ZKCONNX", "(BEFORE"}) + dumps;
 }
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using jwtest::Contains;
 
 void ShowSubscription(CommonArea* area, const void* data, std::int64_t length) {
     ShowParsedZksd(area, data, length, CharvValueNone, CharvValueNone, CharvValueNone, CharvValueNone,

@@ -15,9 +15,7 @@ namespace {
 using rftest::Lines;
 using rftest::RunReformat;
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using jwtest::Contains;
 
 // A small trace: the profile and one record without dumps.
 std::string SmallTrace() {

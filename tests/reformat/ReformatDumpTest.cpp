@@ -23,9 +23,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using rftest::Lines;
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using jwtest::Contains;
 
 // The parsed display that the formatter writes for an image, with the
 // utility's settings, in a trace written by a machine of the native

@@ -76,6 +76,10 @@ bool FileExists(const std::string& path);
 // Names of the entries of a directory (without "." and ".."), sorted.
 std::vector<std::string> ListDir(const std::string& directory);
 std::vector<std::string> SplitLines(const std::string& text);
+// Whether the text holds the part anywhere.
+inline bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 // Every byte below 0x20 but the line feed, and 0x7F, that a text holds:
 // what a line written from outside text must never carry.
 std::string StrayBytes(const std::string& text);
