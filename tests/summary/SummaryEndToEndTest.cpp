@@ -156,14 +156,7 @@ TEST(SummaryEndToEndTest, JwsumapiReadsAFullTraceThroughTheReformatUtility) {
 
 TEST(SummaryEndToEndTest, JwsumapiStartedThroughALinkFindsTheReformatUtilityBesideItsOwnFile) {
     sumtest::ExitTracer tracer("ShowZkVersion = no\n");
-    {
-        auto connection = tracer.Connect(5);
-        zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
-        connection->Open(od, 0x2011, 0x0101);
-        connection->Close(0x0101, 0);
-        connection->Disc();
-        connection->End();
-    }
+    tracer.OpenAndCloseQueue(5);
     jwtest::TempDir bin;
     const std::string program = InstallWithReformat(bin, "jwsumapi");
     // The link lives elsewhere, beside a reformat utility that is not the

@@ -21,14 +21,7 @@ TEST(SummaryProgramTest, WithoutArgumentsEndWithStatus255) {
 
 TEST(SummaryProgramTest, JwsumapiSummarizesATraceOfTheExit) {
     sumtest::ExitTracer tracer("ShowSummaryOnly = yes\nShowZkVersion = no\n");
-    {
-        auto connection = tracer.Connect(3);
-        zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
-        connection->Open(od, 0x2011, 0x0101);
-        connection->Close(0x0101, 0);
-        connection->Disc();
-        connection->End();
-    }
+    tracer.OpenAndCloseQueue(3);
     ASSERT_EQ(tracer.TraceFiles().size(), 1u);
     const std::string output = tracer.Dir().File("report.out");
     sumtest::RunResult result = RunProgram({sumtest::BuiltProgram("jwsumapi"), tracer.TraceFiles()[0], "-o", output});

@@ -148,6 +148,15 @@ std::unique_ptr<zksim::Connection> ExitTracer::Connect(std::uint32_t threadId) {
     return connection;
 }
 
+void ExitTracer::OpenAndCloseQueue(std::uint32_t threadId) {
+    auto connection = Connect(threadId);
+    zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+    connection->Open(od, 0x2011, 0x0101);
+    connection->Close(0x0101, 0);
+    connection->Disc();
+    connection->End();
+}
+
 std::vector<std::string> ExitTracer::TraceFiles() const {
     std::vector<std::string> files;
     for (const std::string& name : jwtest::ListDir(dir_.Path())) {

@@ -64,6 +64,9 @@ public:
     explicit ExitTracer(const std::string& parameters);
     // A started connection of its own thread id, connected.
     std::unique_ptr<zksim::Connection> Connect(std::uint32_t threadId);
+    // A connection of its own thread id that opens and closes APP.QUEUE,
+    // disconnects and ends.
+    void OpenAndCloseQueue(std::uint32_t threadId);
     // The paths of the trace files written so far, sorted.
     std::vector<std::string> TraceFiles() const;
     const jwtest::TempDir& Dir() const { return dir_; }
