@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "aextCommon.h"
@@ -295,6 +296,12 @@ void SetRecordState(CommonArea* area, ReformatContext* context) {
                 context->SavedPmo.Length = 0;
                 context->SelectorCount = 0;
                 context->IntAttrCount = 0;
+                // The selectors and attributes belong to their call: a call
+                // whose arrays the exit did not dump (a count beyond its
+                // limit) is never shown with those of the call before.
+                context->SavedSelectors.Present = 0;
+                context->SavedIntAttrs.Present = 0;
+                context->SavedCharAttrs.Present = 0;
             }
         } else if (std::strcmp(context->ExitReasonText, "AFTER\n") == 0) {
             area->CurrentExitReason = 2;
@@ -348,18 +355,30 @@ void InitializeCommonDataArea(CommonArea* area, ReformatContext* context) {
     CopyAtMost(area->ContactAddress, sizeof area->ContactAddress, "Fieldkit TZ4K support");
 }
 
-int MakeReformatOutputName(char* out, std::size_t size, const char* inputName) {
-    constexpr std::string_view Suffix = "_reformat.txt";
-    std::size_t length = std::strlen(inputName);
-    if (length > 4 && std::strcmp(inputName + length - 4, ".txt") == 0) {
-        length -= 4;
+namespace {
+
+constexpr std::string_view OutputSuffix = "_reformat.txt";
+
+// The input name without a trailing ".txt" (kept by a name of four
+// characters or fewer): the output name before its suffix.
+std::string_view OutputStem(const char* inputName) {
+    std::string_view name(inputName);
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".txt") {
+        name.remove_suffix(4);
     }
-    if (length + Suffix.size() >= size) {
+    return name;
+}
+
+}  // namespace
+
+int MakeReformatOutputName(char* out, std::size_t size, const char* inputName) {
+    const std::string_view stem = OutputStem(inputName);
+    if (stem.size() + OutputSuffix.size() >= size) {
         return -1;
     }
-    std::memcpy(out, inputName, length);
-    std::memcpy(out + length, Suffix.data(), Suffix.size());
-    out[length + Suffix.size()] = '\0';
+    std::memcpy(out, stem.data(), stem.size());
+    std::memcpy(out + stem.size(), OutputSuffix.data(), OutputSuffix.size());
+    out[stem.size() + OutputSuffix.size()] = '\0';
     return 0;
 }
 
@@ -426,7 +445,10 @@ int ReadInputParameter(CommonArea* area, ReformatContext* context, int argc, cha
         }
         CopyAtMost(area->TraceFilePath, sizeof area->TraceFilePath, outputName);
     } else if (MakeReformatOutputName(area->TraceFilePath, sizeof area->TraceFilePath, context->InputFileName) != 0) {
-        PutMessage(area, 2011, 0, context->InputFileName);
+        // The message names the output name refused, not the input.
+        std::string refused(OutputStem(context->InputFileName));
+        refused += OutputSuffix;
+        PutMessage(area, 2011, 0, refused.c_str());
         return -1;
     }
     return 0;

@@ -156,8 +156,10 @@ void ManageRelationOfObjHandleAndObjName(CommonArea* area, ReformatContext* cont
 std::int64_t DumpLengthBound(const char* label);
 // Rebuilds the dump whose title is in PreviousLine and whose first row is
 // in Line into buffer; the label goes to label (labelSize bytes). Returns
-// the length, 0 when the title states 0 or less (no row read), -1
-// after a message.
+// the length, 0 when the title states no bytes and no row follows it (no
+// row read), -1 after a message: a title that states no bytes, or no
+// number, before a row is a bad dump (2006); a trace that ends inside the
+// rows, also in a last row without its line feed, is cut there (1001).
 std::int64_t RegenerateHexData(CommonArea* area, ReformatContext* context, char* label, std::size_t labelSize,
                                ReformatBuffer* buffer, int echo);
 std::uint32_t ConvertEightByteHexToInteger(const char* text);

@@ -45,6 +45,22 @@ void ReportBadRecord(CommonArea* area, ReformatContext* context, std::int32_t li
     context->Stop = ReformatStop::BadInput;
 }
 
+// Message 1001: the trace ends inside a dump's rows, as a trace still open
+// or cut by a killed process does. Not a bad dump: the run ends as after
+// its last line.
+int ReportTraceCutInDump(CommonArea* area, ReformatContext* context) {
+    if (context->Stop != ReformatStop::ReadError) {
+        PutMessage(area, 1001, 0, context->InputFileName, "read (2)");
+    }
+    return -1;
+}
+
+// The current line is the last of the trace and lacks its line feed: the
+// trace was cut in it.
+bool LineIsCutEnd(const ReformatContext& context) {
+    return !context.LineContinuesFlag && (context.LineLength == 0 || context.Line[context.LineLength - 1] != '\n');
+}
+
 // The length stated in a dump title: the decimal number after the first
 // ":(" from the label's end, ending at the next '='. -1 when there is no
 // such number; a number beyond the largest dump reads as that bound + 1.
@@ -310,6 +326,12 @@ std::int64_t RegenerateHexData(CommonArea* area, ReformatContext* context, char*
     if (length <= 0) {
         buffer->Length = 0;
         buffer->Filled = 0;
+        // The exits write a title of no bytes alone (a null or empty
+        // structure): one followed by a row states no length of its rows.
+        if (IsDumpRowLine(context->Line)) {
+            ReportBadRecord(area, context, context->LineNumber - 1, title);
+            return -1;
+        }
         return 0;
     }
     if (PrepareReformatBuffer(buffer, length) != 0) {
@@ -329,6 +351,9 @@ std::int64_t RegenerateHexData(CommonArea* area, ReformatContext* context, char*
         } else if (line[0] == ' ') {
             // A note after rows shown only in part: the rest is zeros.
             return length;
+        } else if (LineIsCutEnd(*context)) {
+            // A row cut before its offset's colon, however short.
+            return ReportTraceCutInDump(area, context);
         } else {
             ReportBadRecord(area, context, context->LineNumber, line);
             return -1;
@@ -337,10 +362,7 @@ std::int64_t RegenerateHexData(CommonArea* area, ReformatContext* context, char*
             return length;
         }
         if (!ReadReformatLine(context)) {
-            if (context->Stop != ReformatStop::ReadError) {
-                PutMessage(area, 1001, 0, context->InputFileName, "read (2)");
-            }
-            return -1;
+            return ReportTraceCutInDump(area, context);
         }
         ++context->LineNumber;
         if (echo) {

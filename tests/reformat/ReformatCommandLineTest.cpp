@@ -178,7 +178,14 @@ TEST_F(ReformatRun, RunsThatCannotStartEndWithMinusOne) {
     jwtest::WriteFile(longInput, SmallTrace());
     rftest::RunResult derived = RunReformat({longInput});
     EXPECT_EQ(derived.Status, -1);
-    EXPECT_TRUE(Contains(derived.Output, "Invalid parameter")) << derived.Output;
+    // The output name refused is named, not the input.
+    EXPECT_TRUE(Contains(derived.Output, "Invalid parameter \"" + longInput + "_reformat.txt\"\n")) << derived.Output;
+    // The longest output name is taken.
+    const std::string longest = longDirectory + "/" + std::string(299 - longDirectory.size() - 1 - 13, 'c');
+    jwtest::WriteFile(longest + ".txt", SmallTrace());
+    rftest::RunResult taken = RunReformat({longest + ".txt"});
+    EXPECT_EQ(taken.Status, 0) << taken.Output;
+    EXPECT_TRUE(jwtest::FileExists(longest + "_reformat.txt"));
 }
 
 TEST_F(ReformatRun, FailedWriteOfTheOutputIsAFailure) {
@@ -193,14 +200,25 @@ TEST_F(ReformatRun, FailedWriteOfTheOutputIsAFailure) {
 }
 
 // A run that stops early keeps what it wrote; its status says whether the
-// whole trace was read: 1 after a dump it could not read or at a trace of
-// the other word width, 0 for a trace that ends inside a dump (a trace
-// still open or cut by a killed process), 255 when the input cannot be
-// read.
+// whole trace was read: 1 after a dump it could not read (a title that
+// states no bytes before a row among them) or at a trace of the other word
+// width, 0 for a trace that ends inside a dump (a trace still open or cut
+// by a killed process, also in a row), 255 when the input cannot be read.
 TEST_F(ReformatRun, RunsThatStopEarlyEndWithTheirStatus) {
     const std::string badDump = SmallTrace() + Lines({"MD:(40=x28 bytes, Address 0x0)", "00000000:4D442020 02000000",
                                                       "garbage", "Hconn:0x01000001"});
     const std::string cutDump = SmallTrace() + Lines({"MD:(40=x28 bytes, Address 0x0)", "00000000:4D442020 02000000"});
+    // A trace cut in a row, without the row's line feed, however far in.
+    const std::string cutInRow = SmallTrace() + Lines({"MD:(40=x28 bytes, Address 0x0)",
+                                                       "00000000:4D442020 02000000 00000000 00000000  [MD  ....]"});
+    // A title that states no bytes, or no number, is alone as the exit
+    // writes it for a null or empty structure; before a row it is a bad
+    // dump.
+    const std::string noBytes = Lines({"MD:(0=x0 bytes, Address 0x0)", "Hconn:0x01000001"});
+    auto beforeRow = [](const std::string& title) {
+        return SmallTrace() + Lines({title, "00000000:4D442020 02000000", "Hconn:0x01000001"});
+    };
+    const std::string titleLine = std::to_string(jwtest::SplitLines(SmallTrace()).size() + 1);
     const std::string otherWidth = std::to_string(ReformatWordWidth == 64 ? 32 : 64);
     const std::string otherProfile = rftest::Profile(ReformatWordWidth == 64 ? 32 : 64);
     const std::string beforeMode = otherProfile.substr(0, otherProfile.find("|  Addressing mode    : "));
@@ -220,6 +238,18 @@ TEST_F(ReformatRun, RunsThatStopEarlyEndWithTheirStatus) {
          SmallTrace() + "MD:(40=x28 bytes, Address 0x0)\n"},
         {"trace ends inside a dump", Input("cut.txt", cutDump), 0, "Operation : read (2)",
          SmallTrace() + "MD:(40=x28 bytes, Address 0x0)\n"},
+        {"trace cut 4 characters into a row", Input("cut4.txt", cutInRow + "0000"), 0, "Operation : read (2)",
+         SmallTrace() + "MD:(40=x28 bytes, Address 0x0)\n"},
+        {"trace cut 20 characters into a row", Input("cut20.txt", cutInRow + "00000010:00000000 00"), 0,
+         "Operation : read (2)", SmallTrace() + "MD:(40=x28 bytes, Address 0x0)\n"},
+        {"title of no bytes alone", Input("alone.txt", SmallTrace() + noBytes), 0, "Process end.",
+         SmallTrace() + noBytes},
+        {"title of 0 bytes before a row", Input("zero.txt", beforeRow("MD:(0=x16C bytes)")), 1,
+         "Line " + titleLine + ", Data \"MD:(0=x16C bytes)\")", SmallTrace() + "MD:(0=x16C bytes)\n"},
+        {"title of -1 bytes before a row", Input("minus.txt", beforeRow("MD:(-1=x16C bytes)")), 1,
+         "Line " + titleLine + ", Data \"MD:(-1=x16C bytes)\")", SmallTrace() + "MD:(-1=x16C bytes)\n"},
+        {"title without a number before a row", Input("none.txt", beforeRow("MD:(abc=x16C bytes)")), 1,
+         "Line " + titleLine + ", Data \"MD:(abc=x16C bytes)\")", SmallTrace() + "MD:(abc=x16C bytes)\n"},
         {"input not readable", directory, -1, "Operation : fgets", ""},
         {"trace of the other word width", Input("width.txt", otherProfile + Lines({"-", "<ZKDISC"})), 1,
          "Input trace data is in " + otherWidth + "-bit mode.  Process terminated.",

@@ -161,10 +161,26 @@ TEST(ReformatRows, InputEndingInsideADumpStopsTheLoop) {
     Bytes od(ZkOd::RecsPresent.Offset32 + 4, 0x20);
     rftest::LoopRun variables(prefix + rftest::DumpOf("OD", od));
     EXPECT_TRUE(Contains(variables.Printed(), "Operation : read (1)")) << variables.Printed();
-    // A title that states nothing before a first row stops without a word.
+}
+
+// The exits write a title that states no bytes alone (a null or empty
+// structure): before a row it is a bad dump, named by its line, which ends
+// the loop; what came before it stays written.
+TEST(ReformatRows, TitlesStatingNoBytesBeforeARowAreBadDumps) {
+    std::string prefix = rftest::Profile() + Lines({"-", "<ZKOPEN", "(BEFORE"});
+    Bytes od(ZkOd::RecsPresent.Offset32 + 4, 0x20);
     rftest::LoopRun empty(prefix + Lines({"X:(0=x0 bytes)", "00000000:41", "Hconn:0x1"}));
-    EXPECT_EQ(empty.Printed(), "");
+    EXPECT_EQ(empty.Printed(), "Invalid record in input file.  (File trace.txt, Line 13, Data \"X:(0=x0 bytes)\")\n");
     EXPECT_EQ(empty.Output(), prefix + "X:(0=x0 bytes)\n");
+    // So is a variable string's title; alone it is a string without data.
+    const std::string zeroString = "Variable-ObjectString:(0=x0 bytes)";
+    rftest::LoopRun string(prefix + rftest::DumpOf("OD", od) + Lines({zeroString, "00000000:41", "Hobj:0x1"}));
+    const std::string stringLine = std::to_string(jwtest::SplitLines(prefix + rftest::DumpOf("OD", od)).size() + 1);
+    EXPECT_EQ(string.Printed(),
+              "Invalid record in input file.  (File trace.txt, Line " + stringLine + ", Data \"" + zeroString + "\")\n");
+    rftest::LoopRun alone(prefix + rftest::DumpOf("OD", od) + Lines({zeroString, "Hobj:0x1"}));
+    EXPECT_FALSE(Contains(alone.Printed(), "Invalid record")) << alone.Printed();
+    EXPECT_TRUE(Contains(alone.Output(), zeroString + "\n|> ")) << alone.Output();
 }
 
 // The trace writer's dump of any bytes, rebuilt, gives those bytes back,

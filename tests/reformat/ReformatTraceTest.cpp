@@ -435,6 +435,67 @@ TEST(ReformatTrace, TracesOfEitherByteOrderComeBackLineForLine) {
     }
 }
 
+// A kept trace with the length of one descriptor's title made 0, -1 or no
+// number, its rows kept: a bad dump, named by its line; what was written
+// up to it is the reformatted trace up to there, line for line. The titles
+// of null structures, which state 0 alone, still read.
+TEST(ReformatTrace, ATitleStatingNoBytesBeforeItsRowsStopsATraceThere) {
+    const TraceTarget target = TargetsOfThisWordWidth()[0];
+    jwtest::TempDir dir;
+    const std::string trace = jwtest::ReadFile(KeptTrace("api", target));
+    ASSERT_NE(trace.find("Variable-ObjectString:(0=x0 bytes"), std::string::npos);
+    rftest::RunResult whole = rftest::RunReformat({KeptTrace("api", target), "-c", "0", "-q", "-o", dir.File("whole.txt")});
+    ASSERT_EQ(whole.Status, 0) << whole.Output;
+    const std::string wholeBody = rftest::Body(jwtest::ReadFile(dir.File("whole.txt")));
+    for (const char* length : {"0", "-1", "abc"}) {
+        SCOPED_TRACE(length);
+        std::string title;
+        std::size_t line = 0;
+        const std::string input = dir.File(std::string("trace") + length + ".txt");
+        jwtest::WriteFile(input, jwtest::WithStatedLength(trace, "MD:(", 3, length, &title, &line));
+        rftest::RunResult run = rftest::RunReformat({input, "-c", "0", "-q", "-o", dir.File("out.txt")});
+        EXPECT_EQ(run.Status, 1) << run.Output;
+        EXPECT_TRUE(jwtest::Contains(run.Output, "Invalid record in input file.  (File " + input + ", Line " +
+                                                     std::to_string(line) + ", Data \"" + title + "\")\n"))
+            << run.Output;
+        // The whole run's lines up to the fourth descriptor's title, which
+        // stands as changed.
+        std::string expected;
+        int titles = 0;
+        for (const std::string& text : jwtest::SplitLines(wholeBody)) {
+            if (text.rfind("MD:(", 0) == 0 && titles++ == 3) {
+                expected += title + "\n";
+                break;
+            }
+            expected += text + "\n";
+        }
+        ExpectSameLines(rftest::Body(jwtest::ReadFile(dir.File("out.txt"))), expected);
+    }
+}
+
+// The exit dumps no selectors beyond its limit, only their title: the
+// attributes of that inquire are shown with no selector names, as the exit
+// shows them, never under the names of the inquire before it.
+TEST(ReformatTrace, SelectorsBelongToTheirInquire) {
+    ExitTracer tracer("ShowZkVersion=no\n");
+    zksim::Identity identity;
+    zksim::Connection connection(tracer.Exit(), identity);
+    ASSERT_EQ(connection.Start(), ZKXCC_OK);
+    connection.Conn(identity.QMgrName, nullptr, false);
+    zksim::Bytes od = zksim::MakeObjectDesc("ATTR.QUEUE");
+    connection.Open(od, 0x2020, 0x101);
+    connection.Inq(0x101, {20, 3}, {1, 0}, "");
+    connection.Inq(0x101, std::vector<ZkInt>(300, 20), {1, 0}, "");
+    connection.Close(0x101, 0);
+    connection.Disc();
+    connection.End();
+    std::vector<std::string> traces = tracer.TraceFiles();
+    ASSERT_EQ(traces.size(), 1u);
+    const std::string trace = jwtest::ReadFile(traces[0]);
+    ASSERT_NE(trace.find("SelectorCount:300\nSelectors:(0=x0 bytes"), std::string::npos) << trace;
+    ExpectReformattedAsWritten(traces[0], tracer.File("out.txt"));
+}
+
 // A trace written without the exit's parsed display gets the utility's:
 // take its display lines away and the trace is left as it was written.
 TEST(ReformatTrace, TraceWithoutTheExitsDisplayGetsTheUtilitys) {

@@ -197,6 +197,32 @@ std::string MaskTimes(const std::string& text) {
     return std::regex_replace(text, stamp, "[TIME]");
 }
 
+std::string WithStatedLength(const std::string& text, const std::string& titleStart, int occurrence,
+                             const std::string& length, std::string* title, std::size_t* lineNumber) {
+    std::size_t start = 0;
+    std::size_t number = 1;
+    for (; start < text.size(); ++number) {
+        const std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (text.compare(start, titleStart.size(), titleStart) == 0 && occurrence-- == 0) {
+            std::string line = text.substr(start, next - start - (end == std::string::npos ? 0 : 1));
+            const std::size_t open = line.find(":(");
+            const std::size_t equals = open == std::string::npos ? open : line.find('=', open);
+            if (equals == std::string::npos) {
+                ADD_FAILURE() << "no stated length in " << line;
+                return text;
+            }
+            line.replace(open + 2, equals - open - 2, length);
+            *title = line;
+            *lineNumber = number;
+            return text.substr(0, start) + line + text.substr(end == std::string::npos ? text.size() : end);
+        }
+        start = next;
+    }
+    ADD_FAILURE() << "no title beginning " << titleStart;
+    return text;
+}
+
 namespace {
 
 constexpr std::size_t DumpRowBytes = 16;

@@ -87,6 +87,13 @@ std::string StrayBytes(const std::string& text);
 // Replaces time stamps "[YYYY/MM/DD hh:mm:ss.uuuuuu]" by "[TIME]".
 std::string MaskTimes(const std::string& text);
 
+// A dump title's stated length changed: in the line of the text that is
+// the occurrence-th (from 0) to begin with titleStart, the text between its
+// first ":(" and the '=' after it becomes length. The changed line (without
+// its line feed) goes to *title and its number (from 1) to *lineNumber.
+std::string WithStatedLength(const std::string& text, const std::string& titleStart, int occurrence,
+                             const std::string& length, std::string* title, std::size_t* lineNumber);
+
 // A hexadecimal dump as the trace writes it with the default settings: the
 // title (address masked as "ADDR"), 16-byte rows of offset, four groups of
 // eight digits and the character column of the bytes 0x20 to 0x7E, and a
