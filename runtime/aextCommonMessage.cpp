@@ -23,13 +23,22 @@ constexpr std::string_view TimePlaceholder = "[$t]";
 constexpr std::string_view ErrorPlaceholderStart = "[$0";
 constexpr char ArgumentKinds[] = {'s', 'd', 'u', 'x'};
 
-// One placeholder of the catalogue text and what replaces it.
+// One placeholder of the catalogue text and what replaces it: Shown
+// characters of it, the whole replacement unless the line is too short for
+// it (then its start and its end around the mark of what was left out).
 struct Placeholder {
     std::size_t Position;
     std::size_t Length;
     std::string_view Replacement;
+    std::size_t Shown;
     char Storage[24];  // the text of a number
 };
+
+// Stands for the middle of a replacement left out.
+constexpr std::string_view OmittedMark = "...";
+// The fewest characters that a shortened replacement shows: the mark and
+// a character on each side.
+constexpr std::size_t ShortestShown = OmittedMark.size() + 2;
 
 struct PlaceholderList {
     Placeholder Items[MaxPlaceholders];
@@ -97,6 +106,7 @@ Placeholder* AddPlaceholder(PlaceholderList* list, std::string_view text, std::s
     entry->Position = position;
     entry->Length = token.size();
     entry->Replacement = std::string_view();
+    entry->Shown = 0;
     entry->Storage[0] = '\0';
     return entry;
 }
@@ -167,6 +177,57 @@ void CollectPlaceholders(PlaceholderList* list, std::string_view text, bool fill
     CollectArgumentPlaceholders(list, text, args, count);
 }
 
+// The length of the text with its placeholders filled, every replacement
+// whole (Shown set to its length).
+std::size_t FilledLength(PlaceholderList* list, std::string_view text) {
+    std::size_t length = text.size();
+    for (int i = 0; i < list->Count; ++i) {
+        Placeholder& entry = list->Items[i];
+        entry.Shown = entry.Replacement.size();
+        length = length - entry.Length + entry.Shown;
+    }
+    return length;
+}
+
+// Shortens the longest replacements in their middle until the filled text
+// fits into room characters, so that a long name or path leaves the rest
+// of the message, its later lines included, in place. A text that still
+// does not fit is cut at its end.
+void ShortenToFit(PlaceholderList* list, std::string_view text, std::size_t room) {
+    std::size_t length = FilledLength(list, text);
+    while (length > room) {
+        Placeholder* longest = nullptr;
+        for (int i = 0; i < list->Count; ++i) {
+            if (longest == nullptr || list->Items[i].Shown > longest->Shown) {
+                longest = &list->Items[i];
+            }
+        }
+        if (longest == nullptr || longest->Shown <= ShortestShown) {
+            return;
+        }
+        const std::size_t excess = length - room;
+        const std::size_t shown = longest->Shown > excess + ShortestShown ? longest->Shown - excess : ShortestShown;
+        length -= longest->Shown - shown;
+        longest->Shown = shown;
+    }
+}
+
+// A replacement as the line shows it: whole, or its start, the mark and its
+// end.
+void AppendReplacement(LineWriter* line, const Placeholder& entry) {
+    const std::string_view replacement = entry.Replacement;
+    if (entry.Shown >= replacement.size()) {
+        line->AppendShown(replacement);
+        return;
+    }
+    const std::size_t ends = entry.Shown - OmittedMark.size();
+    const std::size_t head = (ends + 1) / 2;
+    const std::size_t tail = ends - head;
+    line->AppendShown(replacement.substr(0, head));
+    line->Append(OmittedMark);
+    line->AppendShown(replacement.substr(replacement.size() - tail));
+}
+
 // The placeholder that starts first at or after position, or null.
 const Placeholder* NextPlaceholder(const PlaceholderList& list, std::size_t position) {
     const Placeholder* next = nullptr;
@@ -188,7 +249,7 @@ void AppendFilled(LineWriter* line, std::string_view text, const PlaceholderList
             return;
         }
         line->Append(text.substr(position, next->Position - position));
-        line->AppendShown(next->Replacement);
+        AppendReplacement(line, *next);
         position = next->Position + next->Length;
     }
 }
@@ -270,6 +331,10 @@ void BuildResultLine(char* out, std::size_t size, CommonArea* area, std::int32_t
     // In an exit's line the prefix holds the time; a "[$t]" of the
     // catalogue text is then left as it stands.
     CollectPlaceholders(&placeholders, text, forUtility, timeText, resultText, resultNumber, args, count);
+    // The writer holds size - 2 characters: the line feed and the zero
+    // follow them.
+    const std::size_t capacity = size > 2 ? size - 2 : 0;
+    ShortenToFit(&placeholders, text, capacity > line.Length() ? capacity - line.Length() : 0);
     AppendFilled(&line, text, placeholders);
     if (size > 1) {
         std::size_t length = line.Length();

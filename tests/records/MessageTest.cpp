@@ -147,17 +147,28 @@ TEST_F(Messages, MissingAndExtraArguments) {
     EXPECT_EQ(UtilityLine(2, 0, {static_cast<const char*>(nullptr), "b"}), "b\n");
 }
 
-TEST_F(Messages, LineIsCutAt1998Characters) {
-    std::string longText(3000, 'x');
+// A line holds 1998 characters: a text too long for it keeps its start and
+// its end around "...", and the lines of the message after it stay.
+TEST_F(Messages, LongTextsAreShortenedInTheMiddleToKeepTheLine) {
+    std::string longText = std::string(1500, 'a') + std::string(1500, 'b');
     std::string line = UtilityLine(1, 0, {longText.c_str()});
     ASSERT_EQ(line.size(), 1999u);
-    EXPECT_EQ(line, std::string(1998, 'x') + "\n");
+    EXPECT_EQ(line, std::string(998, 'a') + "..." + std::string(997, 'b') + "\n");
+
+    const std::string path = "/" + std::string(2100, 'd') + "/" + std::string(2000, 'r') + "/report.txt";
+    const std::string head = "File I/O error. \n  File      : ";
+    const std::string tail = "\n  Operation : open\n  Result    : ENAMETOOLONG - File name too long (" +
+                             std::to_string(SysErrorNameTooLong()) + ").\n";
+    const std::size_t shown = 1998 - head.size() - (tail.size() - 1);
+    const std::size_t start = (shown - 3 + 1) / 2;
+    EXPECT_EQ(UtilityLine(1001, SysErrorNameTooLong(), {path.c_str(), "open"}),
+              head + path.substr(0, start) + "..." + path.substr(path.size() - (shown - 3 - start)) + tail);
 
     // A small buffer still ends with the line feed.
     char small[8];
     MessageArg args[] = {MessageArg("abcdefghij")};
     BuildMessageLine(small, sizeof small, nullptr, 1, 0, args, 1, true);
-    EXPECT_STREQ(small, "abcdef\n");
+    EXPECT_STREQ(small, "ab...j\n");
 }
 
 class ErrorFile : public jwtest::FixedClockTest {};
