@@ -170,13 +170,19 @@ std::int32_t SelectCcsidByLocaleOrCodePage(char* name, std::uint32_t consoleCode
 // 1002 (whose result is the command's exit status or the signal that ended
 // it, once it started) and -1.
 int PerformCommand(const char* command);
+// The size of the reformat utility's output name with its zero: it
+// refuses a longer one.
+constexpr std::size_t ReformatOutputNameSize = sizeof(CommonArea::TraceFilePath);
 // The status with which the reformat utility ends when it stopped early,
 // at a dump it could not read or for lack of memory: what it wrote stands.
 constexpr int ReformatStoppedEarly = 1;
 // Runs the reformat utility of the trace's word width ("6": jwtrcfmt64,
 // "3": jwtrcfmt32) from the directory of the program file that programPath
 // names (its links resolved; as given when it has no '/') on inputFile, with
-// outputFile as its output and -q. 0 when it ended with status 0,
+// outputFile as its output and -q. An outputFile name too long for the
+// utility (ReformatOutputNameSize characters or more) is given as its own
+// name to the utility started in its directory, the trace and the program
+// then named by their full paths. 0 when it ended with status 0,
 // ReformatStoppedEarly when it ended with that status (after message 1002:
 // its output is partial), -1 (after a message) when it could not be started
 // or ended with any other status.

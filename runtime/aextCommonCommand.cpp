@@ -21,8 +21,9 @@ namespace {
 // terminating zero.
 constexpr int OutputPieceSize = 998;
 constexpr std::size_t PathSize = 4200;
-// Three quoted paths (each byte at most four) and the options.
-constexpr std::size_t CommandSize = 3 * (4 * PathSize + 3) + 16;
+// Four quoted paths (each byte at most four), the options and the change
+// of directory.
+constexpr std::size_t CommandSize = 4 * (4 * PathSize + 3) + 16;
 // The message text is cut at the message line's length anyway.
 constexpr std::size_t FunctionTextSize = 2000;
 
@@ -88,6 +89,61 @@ int ReformatProgramPath(char* out, std::size_t size, const char* programPath, co
     return written > 0 && static_cast<std::size_t>(written) < size - directory ? 0 : -1;
 }
 
+// Copies the whole text into out (size bytes); false when it does not fit.
+bool CopyWhole(char* out, std::size_t size, const char* text) {
+    const std::size_t length = std::strlen(text);
+    if (length >= size) {
+        return false;
+    }
+    std::memcpy(out, text, length + 1);
+    return true;
+}
+
+// A path as it is seen from another directory, in place: as it stands when
+// it begins with '/', else after the current directory. false when the
+// current directory cannot be read or the path does not fit.
+bool MakeFullPath(char* path, std::size_t size) {
+    if (path[0] == '/') {
+        return true;
+    }
+    char full[PathSize];
+    if (SysGetCurrentDirectory(full, sizeof full) != 0) {
+        return false;
+    }
+    LineWriter text(full + std::strlen(full), sizeof full - std::strlen(full));
+    text.AppendChar('/');
+    text.AppendText(path);
+    return text.Length() == std::strlen(path) + 1 && CopyWhole(path, size, full);
+}
+
+// The command's start when the output name is too long for the utility:
+// "cd" to the output's directory (a relative one written "./dir", which no
+// CDPATH redirects) and "&&"; the program, when it names a directory, and
+// the trace then by their full paths, and the output by its own name in
+// its directory (*outputName moved there). A name without a directory
+// stays as it is. false when a part does not fit.
+bool StartInOutputDirectory(char* command, std::size_t size, char* program, char* input,
+                            const char** outputName) {
+    char directory[PathSize + 2] = "./";
+    char* path = (*outputName)[0] == '/' ? directory : directory + 2;
+    if (!CopyWhole(path, sizeof directory - static_cast<std::size_t>(path - directory), *outputName)) {
+        return false;
+    }
+    StringTrimFileNameAndExtractDir(path);
+    const std::size_t length = std::strlen(path);
+    if (length == 0) {
+        return true;
+    }
+    if ((std::strchr(program, '/') != nullptr && !MakeFullPath(program, PathSize)) ||
+        !MakeFullPath(input, PathSize)) {
+        return false;
+    }
+    *outputName += length;
+    return AppendCommandWord(command, size, "cd", false) == 0 &&
+           AppendCommandWord(command, size, directory, true) == 0 &&
+           AppendCommandWord(command, size, "&&", false) == 0;
+}
+
 // Runs the command, passing its output through; message 1002 when it
 // cannot be started or does not end with status 0. Its exit status, or -1
 // when it could not be started or did not end by itself.
@@ -150,10 +206,17 @@ int CallReformatUtility(const char* programPath, char addressingMode, const char
         return -1;
     }
     char program[PathSize];
+    char input[PathSize];
     char command[CommandSize] = "";
+    // The utility takes an output name of fewer characters than its
+    // output's path holds; a longer one it is given from the output's
+    // directory.
+    const bool fromDirectory = std::strlen(outputFile) >= ReformatOutputNameSize;
     if (ReformatProgramPath(program, sizeof program, programPath, width) != 0 ||
+        !CopyWhole(input, sizeof input, inputFile) ||
+        (fromDirectory && !StartInOutputDirectory(command, sizeof command, program, input, &outputFile)) ||
         AppendCommandWord(command, sizeof command, program, true) != 0 ||
-        AppendCommandWord(command, sizeof command, inputFile, true) != 0 ||
+        AppendCommandWord(command, sizeof command, input, true) != 0 ||
         AppendCommandWord(command, sizeof command, "-o", false) != 0 ||
         AppendCommandWord(command, sizeof command, outputFile, true) != 0 ||
         AppendCommandWord(command, sizeof command, "-q", false) != 0) {

@@ -109,6 +109,12 @@ int SysStatFile(const char* path, FileStatus* status);
 // 1 when both paths exist and name the same file (also through links or
 // different spellings), else 0.
 int SysSameFile(const char* first, const char* second);
+// 1 when the path names a regular file itself (not a symbolic link, a
+// directory or a device), else 0.
+int SysIsRegularFile(const char* path);
+// The process's current directory into out (size bytes). 0, or -1 when it
+// cannot be read or does not fit.
+int SysGetCurrentDirectory(char* out, std::size_t size);
 
 // Creates a new directory, readable and writable by its owner only, from a
 // pattern whose last six characters are "XXXXXX"; they are replaced in

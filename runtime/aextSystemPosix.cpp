@@ -226,6 +226,15 @@ int SysSameFile(const char* first, const char* second) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino ? 1 : 0;
 }
 
+int SysIsRegularFile(const char* path) {
+    struct stat info {};
+    return lstat(path, &info) == 0 && S_ISREG(info.st_mode) ? 1 : 0;
+}
+
+int SysGetCurrentDirectory(char* out, std::size_t size) {
+    return getcwd(out, size) != nullptr ? 0 : -1;
+}
+
 int SysMakeUniqueDirectory(char* pattern) {
     return mkdtemp(pattern) != nullptr ? 0 : -1;
 }

@@ -140,6 +140,8 @@ struct ChlRunCleanup {
     WorkDirectory Work{};
     std::FILE* WorkStream = nullptr;
     std::FILE* Report = nullptr;
+    // Removed after the streams are closed, unless completed.
+    PendingReport Pending;
     ~ChlRunCleanup() {
         if (WorkStream != nullptr) {
             std::fclose(WorkStream);
@@ -156,7 +158,7 @@ int RunChlSummary(int argc, char** argv) {
     const char* inputName = argv[1];
     char outputName[SummaryPathSize];
     if (SetOutputName(outputName, sizeof outputName, argc, argv) != 0) {
-        PutMessage(nullptr, 1001, SysErrorNameTooLong(), outputName, "open");
+        ReportOutputNameTooLong(argc, argv);
         return -1;
     }
     if (RefuseOutputThatIs(outputName, inputName) != 0) {
@@ -186,6 +188,7 @@ int RunChlSummary(int argc, char** argv) {
         PutMessage(nullptr, 1001, -1, outputName, "open");
         return -1;
     }
+    cleanup.Pending.Name = outputName;
     WriteReportHead(cleanup.Report, SummaryChlTitle, inputName);
     ChlSummaryRun run{};
     run.Report = cleanup.Report;
@@ -198,6 +201,7 @@ int RunChlSummary(int argc, char** argv) {
     }
     std::fclose(cleanup.WorkStream);
     cleanup.WorkStream = nullptr;
+    cleanup.Pending.Completed = true;
     RunRemoveCommand(workPath);
     RemoveWorkDirectory(&cleanup.Work, {WorkFileName});
     ShowRunEnd(outputName);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "aextCommon.h"
 #include "aextLineWriter.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr std::string_view OutputSuffix = "_sumutil.txt";
 constexpr const char* WorkDirectoryPattern = "jwsumwork.XXXXXX";
+// After the work directory's name: '/' and the longest work file name.
+constexpr std::size_t WorkFileNameRoom = 32;
 constexpr const char* DashLine =
     "|------------------------------------------------------------------------------------------------\n";
 
@@ -34,12 +37,20 @@ void ShowHelp(const char* programName) {
     std::fflush(stdout);
 }
 
-int MakeDefaultOutputName(char* out, std::size_t size, const char* inputName) {
+namespace {
+
+// The input name cut at its last '.', unless that is its first character:
+// the default output name before its suffix.
+std::string_view DefaultOutputStem(const char* inputName) {
     std::string_view name(inputName);
     std::size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos && dot != 0) {
-        name = name.substr(0, dot);
-    }
+    return dot != std::string_view::npos && dot != 0 ? name.substr(0, dot) : name;
+}
+
+}  // namespace
+
+int MakeDefaultOutputName(char* out, std::size_t size, const char* inputName) {
+    const std::string_view name = DefaultOutputStem(inputName);
     if (name.size() + OutputSuffix.size() >= size) {
         return -1;
     }
@@ -49,20 +60,40 @@ int MakeDefaultOutputName(char* out, std::size_t size, const char* inputName) {
     return 0;
 }
 
-int SetOutputName(char* out, std::size_t size, int argc, char** argv) {
+namespace {
+
+// The argument after the last "-o" among the arguments after the first;
+// null when there is none.
+const char* GivenOutputName(int argc, char** argv) {
     const char* given = nullptr;
     for (int i = 2; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "-o") == 0) {
             given = argv[i + 1];
         }
     }
+    return given;
+}
+
+}  // namespace
+
+int SetOutputName(char* out, std::size_t size, int argc, char** argv) {
+    const char* given = GivenOutputName(argc, argv);
     if (given == nullptr && MakeDefaultOutputName(out, size, argv[1]) == 0) {
         return 0;
     }
-    // A name too long still leaves its start in out, for the message.
+    // A name too long still leaves its start in out.
     const char* name = given != nullptr ? given : argv[1];
     CopyText(out, size, name);
     return std::strlen(name) >= size ? -1 : 0;
+}
+
+void ReportOutputNameTooLong(int argc, char** argv) {
+    const char* given = GivenOutputName(argc, argv);
+    std::string name(given != nullptr ? std::string_view(given) : DefaultOutputStem(argv[1]));
+    if (given == nullptr) {
+        name += OutputSuffix;
+    }
+    PutMessage(nullptr, 1001, SysErrorNameTooLong(), name.c_str(), "open");
 }
 
 void WriteReportHead(std::FILE* report, const char* title, const char* inputName) {
@@ -190,12 +221,13 @@ int MakeWorkDirectory(WorkDirectory* work, const char* outputName) {
     LineWriter name(pattern + directory, sizeof pattern - directory);
     name.Append(WorkDirectoryPattern);
     work->Path[0] = '\0';
-    bool fits = std::strlen(outputName) < sizeof pattern - 20;
+    const bool fits = directory + std::strlen(WorkDirectoryPattern) + WorkFileNameRoom < sizeof pattern;
     if (!fits || SysMakeUniqueDirectory(pattern) != 0) {
-        int error = fits ? SysLastError() : -1;
-        // No directory to make it in: the output cannot be opened either.
-        bool noDirectory = error == ENOENT || error == ENOTDIR;
-        PutMessage(nullptr, 1001, error, noDirectory ? outputName : pattern, noDirectory ? "open" : "mkdir");
+        const int error = fits ? SysLastError() : SysErrorNameTooLong();
+        // No directory to make it in, or a report name too long to make it
+        // beside: the report is named, as the user gave it.
+        const bool report = error == ENOENT || error == ENOTDIR || error == SysErrorNameTooLong();
+        PutMessage(nullptr, 1001, error, report ? outputName : pattern, report ? "open" : "mkdir");
         return -1;
     }
     LineWriter path(work->Path, sizeof work->Path);
@@ -229,6 +261,12 @@ void RemoveWorkDirectory(WorkDirectory* work, std::initializer_list<const char*>
     }
     SysRemoveDirectory(work->Path);
     work->Path[0] = '\0';
+}
+
+PendingReport::~PendingReport() {
+    if (Name != nullptr && !Completed && SysIsRegularFile(Name) == 1) {
+        SysRemove(Name);
+    }
 }
 
 void ShowRunEnd(const char* outputName) {

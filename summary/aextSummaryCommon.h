@@ -35,6 +35,9 @@ void ShowHelp(const char* programName);
 // fit in size bytes; out then holds the start of the name, cut to fit.
 int SetOutputName(char* out, std::size_t size, int argc, char** argv);
 int MakeDefaultOutputName(char* out, std::size_t size, const char* inputName);
+// Message 1001 for an output name that SetOutputName refused: the whole
+// name, "open" and ENAMETOOLONG.
+void ReportOutputNameTooLong(int argc, char** argv);
 
 // The head of a report: the product, title, word width and version, and
 // the input name.
@@ -109,7 +112,8 @@ struct WorkDirectory {
 
 // Makes the directory beside the output; message 1001 and -1 on failure:
 // with the output's name and "open" when the output's directory does not
-// exist, else with the work directory's name and "mkdir".
+// exist or the output's name is too long to make it beside (ENAMETOOLONG),
+// else with the work directory's name and "mkdir".
 int MakeWorkDirectory(WorkDirectory* work, const char* outputName);
 // The path of a work file in the directory.
 void WorkFilePath(char* out, std::size_t size, const WorkDirectory& work, const char* fileName);
@@ -118,6 +122,19 @@ void WorkFilePath(char* out, std::size_t size, const WorkDirectory& work, const 
 void RunRemoveCommand(const char* path);
 // Removes what is left of the named work files and the directory.
 void RemoveWorkDirectory(WorkDirectory* work, std::initializer_list<const char*> fileNames);
+
+// A report being written: removed when the run ends before completing it,
+// so that a run that fails (a full disk) leaves no part of a report that a
+// reader would take for a report of fewer calls. Only a regular file is
+// removed, never a device named as the report (/dev/null).
+struct PendingReport {
+    const char* Name = nullptr;  // set once the report was created or emptied
+    bool Completed = false;
+    PendingReport() = default;
+    PendingReport(const PendingReport&) = delete;
+    PendingReport& operator=(const PendingReport&) = delete;
+    ~PendingReport();
+};
 
 // The end of a run on standard output: an empty line, message 4016 with
 // the output name and message 4005.

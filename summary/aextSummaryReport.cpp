@@ -281,9 +281,10 @@ struct InputTrace {
 };
 
 // Reads the input file: a trace when its first line begins with "|" or
-// when it is empty (and then refused as a trace without its profile), else
-// a list file whose entries without '/' lie in the list's directory. -1
-// after message 1001 when a read failed.
+// when it names no trace (empty, or a list of only comments and empty
+// lines: then refused as a trace without its profile), else a list file
+// whose entries without '/' lie in the list's directory. -1 after message
+// 1001 when a read failed.
 int ReadInputFile(std::FILE* input, const char* inputName, std::vector<InputTrace>* traces) {
     char line[TraceLineSize];
     char directory[SummaryPathSize];
@@ -307,7 +308,7 @@ int ReadInputFile(std::FILE* input, const char* inputName, std::vector<InputTrac
     if (read == LineRead::Error) {
         return -1;
     }
-    if (first) {
+    if (traces->empty()) {
         traces->push_back({inputName, inputName});
     }
     return 0;
@@ -334,8 +335,11 @@ int SortCallLines(const SummaryApiRun& run, const char* outputName) {
 // Closes what a run leaves open and removes its work directory, however
 // the run ends.
 struct RunCleanup {
+    explicit RunCleanup(SummaryApiRun* run) : Run(run) {}
     SummaryApiRun* Run;
     std::FILE* Output = nullptr;
+    // Removed after the streams are closed, unless completed.
+    PendingReport Report;
     ~RunCleanup() {
         if (Output != nullptr) {
             std::fclose(Output);
@@ -381,6 +385,7 @@ int OpenWorkAndOutput(SummaryApiRun* run, RunCleanup* cleanup, const char* outpu
         PutMessage(nullptr, 1001, -1, outputName, "open");
         return -1;
     }
+    cleanup->Report.Name = outputName;
     return 0;
 }
 
@@ -422,7 +427,7 @@ int RunSummaryApi(SummaryApiRun* run, int argc, char** argv) {
     const char* inputName = argv[1];
     char outputName[SummaryPathSize];
     if (SetOutputName(outputName, sizeof outputName, argc, argv) != 0) {
-        PutMessage(nullptr, 1001, SysErrorNameTooLong(), outputName, "open");
+        ReportOutputNameTooLong(argc, argv);
         return -1;
     }
     std::FILE* input = SysOpenStreamRead(inputName);
@@ -437,7 +442,7 @@ int RunSummaryApi(SummaryApiRun* run, int argc, char** argv) {
         return -1;
     }
 
-    RunCleanup cleanup{run};
+    RunCleanup cleanup(run);
     if (OpenWorkAndOutput(run, &cleanup, outputName) != 0) {
         return -1;
     }
@@ -464,6 +469,7 @@ int RunSummaryApi(SummaryApiRun* run, int argc, char** argv) {
     if (CloseOutput(output, outputName) != 0) {
         return -1;
     }
+    cleanup.Report.Completed = true;
     RemoveWorkDirectory(&run->Work, {BeforeSortFileName, ReformatFileName});
     ShowRunEnd(outputName);
     return run->Incomplete ? 1 : 0;

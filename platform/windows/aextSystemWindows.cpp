@@ -362,6 +362,17 @@ int SysSameFile(const char* first, const char* second) {
                : 0;
 }
 
+int SysIsRegularFile(const char* path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    constexpr DWORD NotRegular = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & NotRegular) == 0 ? 1 : 0;
+}
+
+int SysGetCurrentDirectory(char* out, std::size_t size) {
+    const DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(size), out);
+    return length > 0 && length < size ? 0 : -1;
+}
+
 int SysMakeUniqueDirectory(char* pattern) {
     std::size_t length = std::strlen(pattern);
     if (length < 6) {

@@ -734,6 +734,9 @@ TEST_F(SummaryApiTest, RefusesWhatIsNoApiExitTraceAndWhatCannotBeRead) {
     const Case cases[] = {
         {"nomode", noMode + "|  Addressing mode    : 64-bit\n", "Invalid trace data : " + dir_.File("nomode.txt"), 1},
         {"empty", "", "Invalid trace data : " + dir_.File("empty.txt"), 1},
+        // A list of nothing but comments and empty lines names no trace.
+        {"comments", "# traces of the night\n\n  * none yet\n", "Invalid trace data : " + dir_.File("comments.txt"),
+         1},
         {"channel", sumtest::ChannelProfile("64-bit", "yes"), "Invalid trace data : " + dir_.File("channel.txt"), 1},
         {"dir", "", "  File      : " + dir_.File("dir.txt") + readError, -1},
     };

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "SummaryTestSupport.h"
@@ -314,8 +315,9 @@ TEST(SummaryEndToEndTest, JwsumapiReadsCallsMadeInsideACallOnceEach) {
     }
 }
 
-TEST(SummaryEndToEndTest, JwsumchlListsAChannelTraceThroughTheReformatUtility) {
-    jwtest::TempDir dir;
+// The channel exit loaded into zkchl, writing the trace of a client
+// channel's flows into dir: its path in *trace.
+void WriteChannelTrace(const jwtest::TempDir& dir, std::string* trace) {
     const std::string data = dir.File("chl");
     ASSERT_EQ(mkdir(data.c_str(), 0700), 0);
     jwtest::WriteFile(data + "/jw.def", "ShowZkVersion = no\n");
@@ -334,17 +336,44 @@ TEST(SummaryEndToEndTest, JwsumchlListsAChannelTraceThroughTheReformatUtility) {
         }
     }
     ASSERT_EQ(traces.size(), 1u);
-    jwtest::TempDir bin;
-    const std::string program = InstallWithReformat(bin, "jwsumchl");
-    const std::string output = dir.File("flows.out");
-    sumtest::RunResult run = sumtest::RunProgram({program, traces[0], "-o", output});
-    ASSERT_EQ(run.Status, 0) << run.Output;
-    const std::string report = jwtest::ReadFile(output);
+    *trace = traces[0];
+}
+
+// The call lines of a report of one trace.
+std::vector<std::string> CallLinesOfTraceOne(const std::string& report) {
+    std::vector<std::string> calls;
+    for (const std::string& line : jwtest::SplitLines(report)) {
+        if (line.size() > 52 && line.compare(0, 5, "   1 ") == 0 && line.compare(13, 2, " [") == 0) {
+            calls.push_back(line);
+        }
+    }
+    return calls;
+}
+
+// The flow lines of a channel report.
+std::vector<std::string> FlowLines(const std::string& report) {
     std::vector<std::string> flows;
     for (const std::string& line : jwtest::SplitLines(report)) {
         if (line.size() > 40 && line[0] == ' ' && line.find(" [") == 8) {
-            flows.push_back(line.substr(39));
+            flows.push_back(line);
         }
+    }
+    return flows;
+}
+
+TEST(SummaryEndToEndTest, JwsumchlListsAChannelTraceThroughTheReformatUtility) {
+    jwtest::TempDir dir;
+    std::string trace;
+    ASSERT_NO_FATAL_FAILURE(WriteChannelTrace(dir, &trace));
+    jwtest::TempDir bin;
+    const std::string program = InstallWithReformat(bin, "jwsumchl");
+    const std::string output = dir.File("flows.out");
+    sumtest::RunResult run = sumtest::RunProgram({program, trace, "-o", output});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    const std::string report = jwtest::ReadFile(output);
+    std::vector<std::string> flows;
+    for (const std::string& line : FlowLines(report)) {
+        flows.push_back(line.substr(39));
     }
     // INIT and TERM give no flow line; replies carry the ids that the
     // queue manager set, requests none; the segments of a long put.
@@ -369,6 +398,162 @@ TEST(SummaryEndToEndTest, JwsumchlListsAChannelTraceThroughTheReformatUtility) {
         }
     }
     EXPECT_NE(report.find("(2033 = ZKRC_NO_MSG_AVAILABLE)"), std::string::npos) << report;
+}
+
+// Runs the summary utility on a trace into report.out beside it (the
+// reformat utility's message on a bad dump expected in its output).
+sumtest::RunResult SummariseFile(const std::string& program, const std::string& trace, std::string* report) {
+    const std::string output = trace.substr(0, trace.rfind('/') + 1) + "report.out";
+    std::remove(output.c_str());
+    sumtest::RunResult run = sumtest::RunProgram({program, trace, "-o", output});
+    *report = jwtest::ReadFile(output);
+    return run;
+}
+
+// A dump title that states no bytes, a negative length or no number before
+// a row is a bad dump to the reformat utility, which stops there with
+// status 1 and message 2006: the summaries end as after any early stop of
+// the reformat utility, with status 1 and the calls or flows read up to
+// there, line for line those of the whole trace.
+TEST(SummaryEndToEndTest, ATitleStatingNoBytesBeforeARowEndsTheSummaryThere) {
+    jwtest::TempDir bin;
+    const std::string api = InstallWithReformat(bin, "jwsumapi");
+    const std::string chl = InstallWithReformat(bin, "jwsumchl");
+    const char* const lengths[] = {"0", "-1", "abc"};
+
+    // Small traces: a profile and one record of one dump.
+    jwtest::TempDir dir;
+    const std::string record = sumtest::Lines({"-", "|--- Seq # : 1 ---", "[2026/01/02 03:04:05.000001]"});
+    const std::string apiTrace = sumtest::Profile(Width + "-bit", "no") + record +
+                                 sumtest::Lines({"<ZKPUT", "(BEFORE", "MD:(364=x16C bytes)", "00000000:4D442020"});
+    const std::string chlTrace = sumtest::ChannelProfile(Width + "-bit", "no") + record +
+                                 sumtest::Lines({"<XMIT", "(CHANNEL_SEND_EXIT",
+                                                 "AgentBuffer-MD   offset 0-363(=x0-x16B):(364=x16C bytes)",
+                                                 "00000000:4D442020"});
+    for (const char* length : lengths) {
+        for (const auto& [program, text, title] :
+             {std::make_tuple(api, apiTrace, "MD:("), std::make_tuple(chl, chlTrace, "AgentBuffer-MD")}) {
+            SCOPED_TRACE(program + " " + length);
+            std::string changed;
+            std::size_t line = 0;
+            const std::string trace = dir.File("small.txt");
+            jwtest::WriteFile(trace, jwtest::WithStatedLength(text, title, 0, length, &changed, &line));
+            std::string report;
+            sumtest::RunResult run = SummariseFile(program, trace, &report);
+            EXPECT_EQ(run.Status, 1) << run.Output;
+            EXPECT_NE(run.Output.find("Line " + std::to_string(line) + ", Data \"" + changed + "\")\n"),
+                      std::string::npos)
+                << run.Output;
+            EXPECT_NE(report.find("|     Input file : " + trace + "\n"), std::string::npos) << report;
+        }
+    }
+
+    // Real traces: the API exit's, its fourth message descriptor changed,
+    // and the channel exit's, its second.
+    sumtest::ExitTracer tracer("ShowZkVersion = no\n");
+    {
+        auto connection = tracer.Connect(5);
+        zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+        connection->Open(od, 0x2011, 0x0101);
+        for (int i = 0; i < 6; ++i) {
+            zksim::Bytes md = zksim::MakeMsgDesc();
+            zksim::Bytes pmo = zksim::MakePutOptions();
+            zksim::Bytes text = zksim::MakeText("message " + std::to_string(i));
+            connection->Put(0x0101, md, pmo, text);
+        }
+        connection->Close(0x0101, 0);
+        connection->Disc();
+        connection->End();
+    }
+    ASSERT_EQ(tracer.TraceFiles().size(), 1u);
+    std::string chlWritten;
+    ASSERT_NO_FATAL_FAILURE(WriteChannelTrace(dir, &chlWritten));
+    struct Real {
+        std::string Program;
+        std::string Trace;
+        std::string Title;
+        int Occurrence;
+        std::vector<std::string> (*Lines)(const std::string& report);
+        std::size_t Kept;  // the calls or flows complete before the changed dump
+    };
+    // ZKCONNX, ZKOPEN and the first ZKPUT come before the second ZKPUT's
+    // after record; the connection's flows before the second message.
+    const Real reals[] = {
+        {api, jwtest::ReadFile(tracer.TraceFiles()[0]), "MD:(", 3, CallLinesOfTraceOne, 3},
+        {chl, jwtest::ReadFile(chlWritten), "AgentBuffer-MD", 1, FlowLines, 1},
+    };
+    for (const Real& real : reals) {
+        const std::string whole = dir.File("whole.txt");
+        jwtest::WriteFile(whole, real.Trace);
+        std::string wholeReport;
+        sumtest::RunResult wholeRun = SummariseFile(real.Program, whole, &wholeReport);
+        ASSERT_EQ(wholeRun.Status, 0) << wholeRun.Output;
+        const std::vector<std::string> wholeLines = real.Lines(wholeReport);
+        for (const char* length : lengths) {
+            SCOPED_TRACE(real.Program + " " + length);
+            std::string changed;
+            std::size_t line = 0;
+            const std::string trace = dir.File("changed.txt");
+            jwtest::WriteFile(trace, jwtest::WithStatedLength(real.Trace, real.Title, real.Occurrence, length,
+                                                              &changed, &line));
+            std::string report;
+            sumtest::RunResult run = SummariseFile(real.Program, trace, &report);
+            EXPECT_EQ(run.Status, 1) << run.Output;
+            EXPECT_NE(run.Output.find("Line " + std::to_string(line) + ", Data \"" + changed + "\")\n"),
+                      std::string::npos)
+                << run.Output;
+            // The calls or flows before the changed dump, as the whole
+            // trace gives them (the last, read in part, aside), and none
+            // after it.
+            std::vector<std::string> lines = real.Lines(report);
+            EXPECT_LT(lines.size(), wholeLines.size());
+            ASSERT_GT(lines.size(), real.Kept);
+            lines.pop_back();
+            EXPECT_EQ(lines, std::vector<std::string>(wholeLines.begin(), wholeLines.begin() + lines.size()));
+        }
+    }
+}
+
+// A trace and its report in a directory nested to about 290 characters, as
+// build and container workspaces have: the summaries start the reformat
+// utility with names it takes, and report as in a short directory.
+TEST(SummaryEndToEndTest, SummariesInADeepDirectoryReportAsInAShortOne) {
+    jwtest::TempDir bin;
+    const std::string api = InstallWithReformat(bin, "jwsumapi");
+    const std::string chl = InstallWithReformat(bin, "jwsumchl");
+    sumtest::ExitTracer tracer("ShowZkVersion = no\n");
+    tracer.OpenAndCloseQueue(5);
+    ASSERT_EQ(tracer.TraceFiles().size(), 1u);
+    jwtest::TempDir dir;
+    std::string chlTrace;
+    ASSERT_NO_FATAL_FAILURE(WriteChannelTrace(dir, &chlTrace));
+
+    const std::string shallow = dir.File("s");
+    ASSERT_EQ(mkdir(shallow.c_str(), 0700), 0);
+    std::string deep = dir.Path();
+    while (deep.size() < 290) {
+        deep += "/" + std::string(std::min<std::size_t>(60, 290 - deep.size()), 'd');
+        ASSERT_EQ(mkdir(deep.c_str(), 0700), 0) << deep;
+    }
+    for (const auto& [program, trace, lines] :
+         {std::make_tuple(api, tracer.TraceFiles()[0], CallLinesOfTraceOne), std::make_tuple(chl, chlTrace, FlowLines)}) {
+        SCOPED_TRACE(program);
+        std::string reports[2];
+        const std::string directories[2] = {shallow, deep};
+        for (int i = 0; i < 2; ++i) {
+            const std::string copy = directories[i] + "/trace.txt";
+            jwtest::WriteFile(copy, jwtest::ReadFile(trace));
+            sumtest::RunResult run = SummariseFile(program, copy, &reports[i]);
+            ASSERT_EQ(run.Status, 0) << run.Output;
+            EXPECT_EQ(jwtest::ListDir(directories[i]), (std::vector<std::string>{"report.out", "trace.txt"}));
+        }
+        // The report names the trace: by its path in the deep directory.
+        for (std::size_t at = reports[1].find(deep); at != std::string::npos; at = reports[1].find(deep, at)) {
+            reports[1].replace(at, deep.size(), shallow);
+        }
+        EXPECT_EQ(reports[1], reports[0]);
+        EXPECT_GE(lines(reports[0]).size(), 4u) << reports[0];
+    }
 }
 
 }  // namespace

@@ -149,10 +149,72 @@ TEST_F(SummaryFailureTest, AFileSystemThatFillsUpFailsTheSummary) {
         EXPECT_NE(result.Output.find("\n  Operation : " + std::string(c.Operation) + "\n  Result    : " + c.Error),
                   std::string::npos)
             << result.Output;
-        // The work directory is gone all the same.
+        // The work directory is gone all the same, and so is the report
+        // that could not be finished.
         EXPECT_EQ(jwtest::ListDir(dir_.Path()),
-                  (std::vector<std::string>{"api.txt", "chl.txt", "chl.txt.reformatted", "jwtrcfmt64", "report.txt"}));
+                  (std::vector<std::string>{"api.txt", "chl.txt", "chl.txt.reformatted", "jwtrcfmt64"}));
     }
+}
+
+// A report on a file system that fills up: at every size either the report
+// is complete, or the run ends with status 255 and leaves nothing, neither
+// work files nor a part of the report. jwsumapi's report of the API trace
+// fills 16 KiB: it stops at its head, its work file or its statistics.
+TEST_F(SummaryFailureTest, AReportOnAFullFileSystemIsCompleteOrNone) {
+    const std::string small = dir_.File("small");
+    ASSERT_EQ(mkdir(small.c_str(), 0700), 0);
+    for (const Utility& utility : Utilities) {
+        bool failed = false;
+        bool completed = false;
+        for (long kilobytes : {4L, 8L, 12L, 16L}) {
+            SCOPED_TRACE(std::string(utility.Name) + " " + std::to_string(kilobytes) + " KiB");
+            sumtest::SmallFileSystemRun run = sumtest::RunMainOnSmallFileSystem(
+                utility.Main, {dir_.File(utility.Name), dir_.File(utility.Trace), "-o", small + "/report.txt"}, small,
+                kilobytes);
+            if (!run.Mounted) {
+                GTEST_SKIP() << "no file system can be mounted here: " << run.Result.Output;
+            }
+            if (run.Result.Status == 255) {
+                failed = true;
+                EXPECT_NE(run.Result.Output.find("ENOSPC - No space left on device"), std::string::npos)
+                    << run.Result.Output;
+                EXPECT_EQ(run.Left, std::vector<std::string>{}) << run.Result.Output;
+            } else {
+                completed = true;
+                EXPECT_EQ(run.Result.Status, 0) << run.Result.Output;
+                EXPECT_EQ(run.Left, std::vector<std::string>{"report.txt"}) << run.Result.Output;
+            }
+        }
+        EXPECT_TRUE(failed && completed) << utility.Name;
+    }
+}
+
+// A report name too long for the system, or for the work directory beside
+// it, ends the run with message 1001 naming the name the user gave, its
+// middle left out to keep every line of the message.
+TEST_F(SummaryFailureTest, AReportNameTooLongIsNamedAsGiven) {
+    for (std::size_t length : {4300u, 4200u, 4199u, 4090u}) {
+        const std::string report = dir_.Path() + "/" + std::string(length - dir_.Path().size() - 1, 'r');
+        for (const Utility& utility : Utilities) {
+            SCOPED_TRACE(std::string(utility.Name) + " " + std::to_string(length));
+            sumtest::RunResult result = Run(utility, report);
+            EXPECT_EQ(result.Status, -1);
+            EXPECT_NE(result.Output.find("  File      : " + report.substr(0, 400)), std::string::npos)
+                << result.Output;
+            EXPECT_NE(result.Output.find(report.substr(report.size() - 400) +
+                                         "\n  Operation : open\n  Result    : ENAMETOOLONG - File name too long"),
+                      std::string::npos)
+                << result.Output;
+        }
+    }
+    // A name made from the input's is named whole too.
+    const std::string input = dir_.Path() + "/" + std::string(4300, 'i') + ".txt";
+    sumtest::RunResult result = sumtest::RunMain(SummaryApiMain, {dir_.File("jwsumapi"), input});
+    EXPECT_EQ(result.Status, -1);
+    EXPECT_NE(result.Output.find(std::string(400, 'i') + "_sumutil.txt\n  Operation : open\n"), std::string::npos)
+        << result.Output;
+    EXPECT_EQ(jwtest::ListDir(dir_.Path()),
+              (std::vector<std::string>{"api.txt", "chl.txt", "chl.txt.reformatted", "jwtrcfmt64"}));
 }
 
 }  // namespace

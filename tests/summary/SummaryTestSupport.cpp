@@ -4,7 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -96,6 +99,76 @@ RunResult RunMainWithFileSizeLimit(int (*main)(int, char**), const std::vector<s
         result.Status = WEXITSTATUS(status);
     }
     return result;
+}
+
+namespace {
+
+// Ends the output of a child run; what follows names what it left.
+constexpr const char* LeftMark = "\n--- left in the directory:\n";
+constexpr const char* NoMountMark = "\n--- no file system mounted\n";
+
+// In the child: a mount namespace of its own, its mounts kept from the
+// parent's, and the file system on the directory. false when not allowed.
+bool MountSmallFileSystem(const std::string& directory, long kilobytes) {
+    const std::string options = "size=" + std::to_string(kilobytes) + "k";
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("tmpfs", directory.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+}  // namespace
+
+SmallFileSystemRun RunMainOnSmallFileSystem(int (*main)(int, char**), const std::vector<std::string>& arguments,
+                                            const std::string& directory, long kilobytes) {
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv;
+    for (std::string& argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0) {
+        ADD_FAILURE() << "pipe";
+        return {false, {-1, ""}, {}};
+    }
+    std::fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        dup2(fds[1], STDERR_FILENO);
+        if (!MountSmallFileSystem(directory, kilobytes)) {
+            std::fputs(NoMountMark, stdout);
+            std::fflush(stdout);
+            _exit(0);
+        }
+        int status = main(static_cast<int>(copies.size()), argv.data());
+        std::fputs(LeftMark, stdout);
+        for (const std::string& name : jwtest::ListDir(directory)) {
+            std::printf("%s\n", name.c_str());
+        }
+        std::fflush(stdout);
+        _exit(status & 0xFF);
+    }
+    close(fds[1]);
+    std::string output;
+    char buffer[4096];
+    ssize_t count;
+    while ((count = read(fds[0], buffer, sizeof buffer)) > 0) {
+        output.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(fds[0]);
+    int status = 0;
+    SmallFileSystemRun run{false, {-1, ""}, {}};
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+        run.Result.Status = WEXITSTATUS(status);
+    }
+    const std::size_t left = output.rfind(LeftMark);
+    run.Mounted = left != std::string::npos;
+    run.Result.Output = output.substr(0, left);
+    if (run.Mounted) {
+        run.Left = jwtest::SplitLines(output.substr(left + std::strlen(LeftMark)));
+    }
+    return run;
 }
 
 namespace {

@@ -45,6 +45,19 @@ void InstallReformatStandIn(const std::string& directory, const std::string& wid
 RunResult RunMainWithFileSizeLimit(int (*main)(int, char**), const std::vector<std::string>& arguments,
                                    long limit);
 
+// A run of a main whose files in a directory lie on a file system of
+// their own of a few kilobytes, which a write fills (ENOSPC).
+struct SmallFileSystemRun {
+    bool Mounted;                   // false: no file system could be mounted here (no privilege)
+    RunResult Result;               // the main's status and what it printed
+    std::vector<std::string> Left;  // the directory's entries after the run
+};
+// Runs the main in a child process in a mount namespace of its own, in
+// which a file system of the given size is mounted on directory (which must
+// exist) for the run; it goes with the child.
+SmallFileSystemRun RunMainOnSmallFileSystem(int (*main)(int, char**), const std::vector<std::string>& arguments,
+                                            const std::string& directory, long kilobytes);
+
 // The profile lines that the summary utilities look at, as the API exit
 // writes them: its program name, the addressing mode ("64-bit"), the
 // operating system and "yes" or "no" for summary only, between a few other
