@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "SummaryTestSupport.h"
+#include "aextChlSummaryReport.h"
+#include "aextSummaryReport.h"
 #include "zkStructures.h"
 #include "zksim_v7.h"
 
@@ -400,12 +402,14 @@ TEST(SummaryEndToEndTest, JwsumchlListsAChannelTraceThroughTheReformatUtility) {
     EXPECT_NE(report.find("(2033 = ZKRC_NO_MSG_AVAILABLE)"), std::string::npos) << report;
 }
 
-// Runs the summary utility on a trace into report.out beside it (the
-// reformat utility's message on a bad dump expected in its output).
+// Runs the main of the summary utility that program names, as that
+// program (so that it starts the reformat utility beside it), on a trace
+// into report.out beside the trace.
 sumtest::RunResult SummariseFile(const std::string& program, const std::string& trace, std::string* report) {
     const std::string output = trace.substr(0, trace.rfind('/') + 1) + "report.out";
     std::remove(output.c_str());
-    sumtest::RunResult run = sumtest::RunProgram({program, trace, "-o", output});
+    const bool api = program.compare(program.size() - 8, 8, "jwsumapi") == 0;
+    sumtest::RunResult run = sumtest::RunMain(api ? SummaryApiMain : ChlSummaryMain, {program, trace, "-o", output});
     *report = jwtest::ReadFile(output);
     return run;
 }
@@ -515,8 +519,9 @@ TEST(SummaryEndToEndTest, ATitleStatingNoBytesBeforeARowEndsTheSummaryThere) {
 }
 
 // A trace and its report in a directory nested to about 290 characters, as
-// build and container workspaces have: the summaries start the reformat
-// utility with names it takes, and report as in a short directory.
+// build and container workspaces have, named by full paths or from the
+// directory above: the summaries start the reformat utility with names it
+// takes, and report as in a short directory.
 TEST(SummaryEndToEndTest, SummariesInADeepDirectoryReportAsInAShortOne) {
     jwtest::TempDir bin;
     const std::string api = InstallWithReformat(bin, "jwsumapi");
@@ -538,20 +543,27 @@ TEST(SummaryEndToEndTest, SummariesInADeepDirectoryReportAsInAShortOne) {
     for (const auto& [program, trace, lines] :
          {std::make_tuple(api, tracer.TraceFiles()[0], CallLinesOfTraceOne), std::make_tuple(chl, chlTrace, FlowLines)}) {
         SCOPED_TRACE(program);
-        std::string reports[2];
-        const std::string directories[2] = {shallow, deep};
-        for (int i = 0; i < 2; ++i) {
+        // The deep directory by its full path and by its path from the
+        // directory above, the current one then.
+        const std::string relative = deep.substr(dir.Path().size() + 1);
+        const std::string directories[3] = {shallow, deep, relative};
+        std::string reports[3];
+        for (int i = 0; i < 3; ++i) {
+            jwtest::WorkingDirectory inDir(dir.Path());
             const std::string copy = directories[i] + "/trace.txt";
             jwtest::WriteFile(copy, jwtest::ReadFile(trace));
             sumtest::RunResult run = SummariseFile(program, copy, &reports[i]);
             ASSERT_EQ(run.Status, 0) << run.Output;
             EXPECT_EQ(jwtest::ListDir(directories[i]), (std::vector<std::string>{"report.out", "trace.txt"}));
-        }
-        // The report names the trace: by its path in the deep directory.
-        for (std::size_t at = reports[1].find(deep); at != std::string::npos; at = reports[1].find(deep, at)) {
-            reports[1].replace(at, deep.size(), shallow);
+            // The report names the trace: by its path in the deep directory.
+            for (const std::string& name : {deep, relative}) {
+                for (std::size_t at = reports[i].find(name); at != std::string::npos; at = reports[i].find(name, at)) {
+                    reports[i].replace(at, name.size(), shallow);
+                }
+            }
         }
         EXPECT_EQ(reports[1], reports[0]);
+        EXPECT_EQ(reports[2], reports[0]);
         EXPECT_GE(lines(reports[0]).size(), 4u) << reports[0];
     }
 }
