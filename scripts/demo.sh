@@ -7,8 +7,9 @@
 # manager, disconnect); loads the channel exit into the channel host zkchl
 # and runs a client channel through its send and receive exits; then runs
 # the reformat utility on both traces, jwsumapi on the API trace and
-# jwsumchl on the channel trace. It shows the head of every file written
-# and ends with the list of them. The work folder is kept.
+# jwsumchl on the channel trace. It shows the head of each trace, alert
+# file, reformatted trace and report, and ends with the list of every file
+# written. The work folder is kept.
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
