@@ -597,6 +597,9 @@ int RunLineLoop(CommonArea* area, ReformatContext* context) {
             if (ProcessHexData(area, context) != 0) {
                 break;
             }
+        } else if (IsFirstRowCut(*context)) {
+            ReportTraceCutInDump(area, context);
+            break;
         } else {
             WriteReformatLine(area, context);
         }

@@ -172,6 +172,13 @@ std::int64_t ReformatBufferSpan(ReformatBuffer* buffer, std::int64_t span);
 // Makes room for needed bytes, growing by doubling up to the stated length.
 // -1 after message 1010.
 int GrowReformatBuffer(ReformatBuffer* buffer, std::int64_t needed);
+// Message 1001 "read (2)": the trace ends inside a dump's rows, as a trace
+// still open or cut by a killed process does. Not a bad dump: the run ends
+// as after its last line. Returns -1.
+int ReportTraceCutInDump(CommonArea* area, ReformatContext* context);
+// Whether the line is the trace's last, cut inside the first row of the
+// dump whose title is the line before (the row's offset, not yet its colon).
+bool IsFirstRowCut(const ReformatContext& context);
 // After message 1010: the run stops for want of memory. Returns -1.
 int StopReformatForMemory(ReformatContext* context);
 // Whether the line is a row of a dump: a data row or a same-as-above row.

@@ -45,16 +45,6 @@ void ReportBadRecord(CommonArea* area, ReformatContext* context, std::int32_t li
     context->Stop = ReformatStop::BadInput;
 }
 
-// Message 1001: the trace ends inside a dump's rows, as a trace still open
-// or cut by a killed process does. Not a bad dump: the run ends as after
-// its last line.
-int ReportTraceCutInDump(CommonArea* area, ReformatContext* context) {
-    if (context->Stop != ReformatStop::ReadError) {
-        PutMessage(area, 1001, 0, context->InputFileName, "read (2)");
-    }
-    return -1;
-}
-
 // The current line is the last of the trace and lacks its line feed: the
 // trace was cut in it.
 bool LineIsCutEnd(const ReformatContext& context) {
@@ -226,6 +216,21 @@ std::int64_t DumpLengthBound(const char* label) {
         return ZkXqh::WithMsgDescLength;
     }
     return ReformatMaximumDump;
+}
+
+int ReportTraceCutInDump(CommonArea* area, ReformatContext* context) {
+    if (context->Stop != ReformatStop::ReadError) {
+        PutMessage(area, 1001, 0, context->InputFileName, "read (2)");
+    }
+    return -1;
+}
+
+bool IsFirstRowCut(const ReformatContext& context) {
+    const std::size_t zeros = std::strspn(context.Line, "0");
+    char label[ReformatLineSize];
+    std::int64_t length = 0;
+    return zeros > 0 && zeros < 9 && zeros == static_cast<std::size_t>(context.LineLength) &&
+           LineIsCutEnd(context) && ReadDumpTitle(context.PreviousLine, label, sizeof label, &length);
 }
 
 // After message 1010: the run stops for want of memory.
