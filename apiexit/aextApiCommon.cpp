@@ -5,6 +5,7 @@
 #include "aextDebug.h"
 #include "aextLineWriter.h"
 #include "aextTraceFileIo.h"
+#include "zkStructures.h"
 
 namespace {
 
@@ -55,6 +56,17 @@ void WriteTextLine(CommonArea* area, const char* label, const char* value) {
     LabelledLine line(label);
     line.Value().AppendShownText(value);
     line.WriteTo(area);
+}
+
+void WriteWaitInterval(CommonArea* area, const void* getOptions) {
+    if (getOptions == nullptr) {
+        return;
+    }
+    const ZkVersionOrder order = ZkVersionOrderOf(getOptions);
+    if ((ZkGetInt32InOrder(getOptions, ZkGmo::Options, order) & ZkGmo::Wait) != 0) {
+        const ZkInt waitInterval = ZkGetInt32InOrder(getOptions, ZkGmo::WaitInterval, order);
+        WriteNumberLine(area, "WaitInterval:", &waitInterval);
+    }
 }
 
 void DebugReturn(CommonArea* area, const char* functionName, int how, const char* sourceFile, int sourceLine) {

@@ -206,6 +206,9 @@ void WriteHexLine(CommonArea* area, const char* label, const ZkInt* value);
 void WriteNumberLine(CommonArea* area, const char* label, const ZkInt* value);
 // label + the text.
 void WriteTextLine(CommonArea* area, const char* label, const char* value);
+// "WaitInterval:" when the get-message options ask to wait, both read in
+// the byte order the options' Version decides.
+void WriteWaitInterval(CommonArea* area, const void* getOptions);
 // The debug record that ends every exit function: its name and how it
 // returned ("OpenAfter return 4"), under the caller's source file and line.
 void DebugReturn(CommonArea* area, const char* functionName, int how, const char* sourceFile, int line);

@@ -178,16 +178,17 @@ void EndAfterRecord(CommonArea* area) {
 // ---- verb parts --------------------------------------------------------------------
 
 // The name under which an open is selected and shown: the queue manager
-// object and a distribution list have no name of their own.
+// object and a distribution list have no name of their own. The
+// descriptor's fields are read in the byte order its Version decides.
 void OpenedObjectName(const void* objectDesc, char* out) {
     out[0] = '\0';
     if (objectDesc == nullptr) {
         return;
     }
-    if (ZkGetInt32(objectDesc, ZkOd::ObjectType) == ZkOd::TypeQueueManager) {
+    const ZkVersionOrder order = ZkVersionOrderOf(objectDesc);
+    if (ZkGetInt32InOrder(objectDesc, ZkOd::ObjectType, order) == ZkOd::TypeQueueManager) {
         CopyText(out, ObjectNameSize, "(queue_manager)");
-    } else if (ZkGetInt32(objectDesc, ZkVersionField) >= OdRecordsVersion &&
-               ZkGetInt32(objectDesc, ZkOd::RecsPresent) >= 1) {
+    } else if (order.Version >= OdRecordsVersion && ZkGetInt32InOrder(objectDesc, ZkOd::RecsPresent, order) >= 1) {
         CopyText(out, ObjectNameSize, "(distribution_list)");
     } else {
         CopyFixedField(out, ZkChars(objectDesc, ZkOd::ObjectName), ObjectNameLength);
@@ -195,12 +196,16 @@ void OpenedObjectName(const void* objectDesc, char* out) {
 }
 
 // The name the queue manager resolved the opened object to: a topic's
-// display text, else the descriptor's ObjectName as it came back.
+// display text, else the descriptor's ObjectName as it came back. The
+// topic's string is followed only in a descriptor of this machine's byte
+// order, as its dump follows it.
 void ResolvedObjectName(CommonArea* area, const void* objectDesc, char* out) {
     const char* name = ZkChars(objectDesc, ZkOd::ObjectName);
-    if (ZkGetInt32(objectDesc, ZkOd::ObjectType) == ZkOd::TypeTopic &&
-        ZkGetInt32(objectDesc, ZkVersionField) >= OdObjectStringVersion) {
-        SetTopicString(area, name, ZkChars(objectDesc, ZkOd::ObjectString), objectDesc, out, ObjectNameSize);
+    const ZkVersionOrder order = ZkVersionOrderOf(objectDesc);
+    if (ZkGetInt32InOrder(objectDesc, ZkOd::ObjectType, order) == ZkOd::TypeTopic &&
+        order.Version >= OdObjectStringVersion) {
+        const char* objectString = order.OtherOrder ? nullptr : ZkChars(objectDesc, ZkOd::ObjectString);
+        SetTopicString(area, name, objectString, objectDesc, out, ObjectNameSize);
     } else {
         CopyFixedField(out, name, ObjectNameLength);
     }
@@ -232,14 +237,6 @@ void KeepHandleList(CommonArea* area, const ZkInt* compCode, const void* objectD
 
 void WriteObjectDesc(CommonArea* area, const void* objectDesc) {
     ShowZKOD(area, objectDesc);
-}
-
-// "WaitInterval:" when the get-message options ask to wait.
-void WriteWaitInterval(CommonArea* area, const void* getOptions) {
-    if (getOptions != nullptr && (ZkGetInt32(getOptions, ZkGmo::Options) & ZkGmo::Wait) != 0) {
-        const ZkInt waitInterval = ZkGetInt32(getOptions, ZkGmo::WaitInterval);
-        WriteNumberLine(area, "WaitInterval:", &waitInterval);
-    }
 }
 
 // "DataLength:" and the message data a get returned.

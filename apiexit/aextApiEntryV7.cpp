@@ -325,14 +325,6 @@ void WriteOperationLines(CommonArea* area, const ZkInt* operation) {
     }
 }
 
-// "WaitInterval:" when the get-message options ask to wait.
-void WriteWaitInterval(CommonArea* area, const void* getOptions) {
-    if (getOptions != nullptr && (ZkGetInt32(getOptions, ZkGmo::Options) & ZkGmo::Wait) != 0) {
-        const ZkInt waitInterval = ZkGetInt32(getOptions, ZkGmo::WaitInterval);
-        WriteNumberLine(area, "WaitInterval:", &waitInterval);
-    }
-}
-
 void ShowSubDesc(CommonArea* area, const void* subDesc) {
     ShowZKSD(area, subDesc, CharvValueFromDescriptor, CharvValueFromDescriptor, CharvValueFromDescriptor,
              CharvValueFromDescriptor, CharvValueFromDescriptor);

@@ -27,10 +27,10 @@ namespace {
 
 // ---- dump lengths by version --------------------------------------------------
 
-constexpr StructureShape MdShape = ShapeOfLengths("ZKMD", "MD", ZkMd::Lengths);
-constexpr StructureShape GmoShape = ShapeOfLengths("ZKGMO", "GMO", ZkGmo::Lengths);
-constexpr StructureShape PmoShape = ShapeOfLengths("ZKPMO", "PMO", ZkPmo::Lengths);
-constexpr StructureShape OdShape = ShapeOfLengths("ZKOD", "OD", ZkOd::Lengths);
+constexpr StructureShape MdShape = ShapeOrderedByVersion("ZKMD", "MD", ZkMd::Lengths);
+constexpr StructureShape GmoShape = ShapeOrderedByVersion("ZKGMO", "GMO", ZkGmo::Lengths);
+constexpr StructureShape PmoShape = ShapeOrderedByVersion("ZKPMO", "PMO", ZkPmo::Lengths);
+constexpr StructureShape OdShape = ShapeOrderedByVersion("ZKOD", "OD", ZkOd::Lengths);
 constexpr StructureShape BoShape = ShapeOfLengths("ZKBO", "BO", ZkBo::Lengths);
 constexpr StructureShape CnoShape = ShapeOfLengths("ZKCNO", "CNO", ZkCno::Lengths);
 constexpr StructureShape CdShape = ShapeOfLengths("ZKCD", "CNO->CD", ZkCd::Lengths);
@@ -82,6 +82,39 @@ std::int32_t CheckedDumpLength(CommonArea* area, const StructureShape& shape, st
         ShowUnknownStructureVersion(area, shape.Name, version);
     }
     return DumpLength(shape, version);
+}
+
+// The byte order and Version of a structure that a verb passes, as its
+// shape reads them: every use of its Version in the record takes them.
+ZkVersionOrder PassedVersionOrder(const StructureShape& shape, const void* image) {
+    return shape.OrderedByVersion ? ZkVersionOrderOf(image) : ZkVersionOrder{false, ZkGetInt32(image, ZkVersionField)};
+}
+
+// A structure dumped as its Version decides: the length dumped (-1 when
+// the application passed none) and the decision it was sized by.
+struct DumpedStructure {
+    std::int32_t Length;
+    ZkVersionOrder Order;
+};
+
+DumpedStructure DumpPassedStructure(CommonArea* area, const StructureShape& shape, const void* image) {
+    if (image == nullptr) {
+        PutHexData(area, shape.Label, nullptr, 0, 0);
+        return DumpedStructure{-1, ZkVersionOrder{false, 0}};
+    }
+    const ZkVersionOrder order = PassedVersionOrder(shape, image);
+    const std::int32_t length = CheckedDumpLength(area, shape, order.Version);
+    PutHexData(area, shape.Label, image, length, 0);
+    return DumpedStructure{length, order};
+}
+
+// What a structure locates elsewhere in memory (records, variable-length
+// strings) is followed only from a structure in this machine's order: the
+// addresses and offsets of one in the other order are another machine's,
+// as the structure formatter takes them too, and no queue manager here
+// reads them.
+bool PartsFollowed(const ZkVersionOrder& order) {
+    return !order.OtherOrder;
 }
 
 // A sub-structure: through its pointer field or, when that is null,
@@ -234,12 +267,14 @@ void ShowSecurityParms(CommonArea* area, const void* cno) {
 
 // ---- message data ---------------------------------------------------------------------
 
+// The descriptor's Encoding is read in the byte order its Version decides,
+// as its display reads it.
 void ShowParsedMessage(CommonArea* area, const void* msgDesc, const void* buffer, std::int32_t length) {
     char format[ZkMd::FormatLength + 1] = "        ";
     std::int32_t encoding = 0;
     if (msgDesc != nullptr) {
         std::memcpy(format, ZkChars(msgDesc, ZkMd::Format), ZkMd::FormatLength);
-        encoding = ZkGetInt32(msgDesc, ZkMd::Encoding);
+        encoding = ZkGetInt32InOrder(msgDesc, ZkMd::Encoding, ZkVersionOrderOf(msgDesc));
     }
     ShowParsedMsgData(area, format, encoding, buffer, length);
 }
@@ -256,13 +291,7 @@ void PutMaskedDump(CommonArea* area, const char* label, const unsigned char* ima
 }
 
 std::int32_t DumpStructure(CommonArea* area, const StructureShape& shape, const void* image) {
-    if (image == nullptr) {
-        PutHexData(area, shape.Label, nullptr, 0, 0);
-        return -1;
-    }
-    const std::int32_t length = CheckedDumpLength(area, shape, ZkGetInt32(image, ZkVersionField));
-    PutHexData(area, shape.Label, image, length, 0);
-    return length;
+    return DumpPassedStructure(area, shape, image).Length;
 }
 
 void ShowZKMD(CommonArea* area, const void* msgDesc) {
@@ -292,14 +321,17 @@ void ShowZKGMO(CommonArea* area, const void* getOptions, ZkInt exitReason, ZkInt
 }
 
 void ShowZKPMO(CommonArea* area, const void* putOptions) {
-    const std::int32_t length = area != nullptr ? DumpStructure(area, PmoShape, putOptions) : -1;
-    if (length < 0) {
+    if (area == nullptr) {
+        return;
+    }
+    const DumpedStructure pmo = DumpPassedStructure(area, PmoShape, putOptions);
+    if (pmo.Length < 0) {
         return;
     }
     if (ParsedWanted(area)) {
-        ShowParsedZkpmo(area, putOptions, length);
+        ShowParsedZkpmo(area, putOptions, pmo.Length);
     }
-    if (ZkGetInt32(putOptions, ZkVersionField) >= 2 && ZkGetInt32(putOptions, ZkPmo::RecsPresent) >= 1) {
+    if (PartsFollowed(pmo.Order) && pmo.Order.Version >= 2 && ZkGetInt32(putOptions, ZkPmo::RecsPresent) >= 1) {
         ShowPutMsgRecords(area, putOptions);
         ShowResponseRecords(area, "PMO->RR", putOptions, ZkPmo::RecsPresent, ZkPmo::ResponseRecPtr,
                             ZkPmo::ResponseRecOffset);
@@ -307,19 +339,22 @@ void ShowZKPMO(CommonArea* area, const void* putOptions) {
 }
 
 void ShowZKOD(CommonArea* area, const void* objectDesc) {
-    const std::int32_t length = area != nullptr ? DumpStructure(area, OdShape, objectDesc) : -1;
-    if (length < 0) {
+    if (area == nullptr) {
         return;
     }
-    const std::int32_t version = ZkGetInt32(objectDesc, ZkVersionField);
-    if (version >= 4) {
+    const DumpedStructure od = DumpPassedStructure(area, OdShape, objectDesc);
+    if (od.Length < 0) {
+        return;
+    }
+    const bool followed = PartsFollowed(od.Order);
+    if (followed && od.Order.Version >= 4) {
         ShowVariableStrings(area, static_cast<Bytes>(objectDesc));
     }
     if (ParsedWanted(area)) {
-        ShowParsedZkod(area, objectDesc, length, CharvValueFromDescriptor, CharvValueFromDescriptor,
+        ShowParsedZkod(area, objectDesc, od.Length, CharvValueFromDescriptor, CharvValueFromDescriptor,
                        CharvValueFromDescriptor);
     }
-    if (version >= 2 && ZkGetInt32(objectDesc, ZkOd::RecsPresent) > 0) {
+    if (followed && od.Order.Version >= 2 && ZkGetInt32(objectDesc, ZkOd::RecsPresent) > 0) {
         ShowObjectRecords(area, objectDesc);
         ShowResponseRecords(area, "OD->RR", objectDesc, ZkOd::RecsPresent, ZkOd::ResponseRecPtr, ZkOd::ResponseRecOffset);
     }

@@ -15,19 +15,29 @@
 // The dump of one kind of structure: its notice name, its dump label and
 // its length by version (zkStructures.h rows: a version below 1 has the
 // first version's length, one above the newest the newest's). A version
-// above the newest row's is reported before the dump.
+// above the newest row's is reported before the dump. OrderedByVersion:
+// the structure carries no Encoding of its own (ZKMD, ZKOD, ZKGMO, ZKPMO),
+// and its byte order and Version are those its Version decides
+// (ZkDecideVersionOrder); every other structure is read in this machine's
+// order.
 struct StructureShape {
     const char* Name;
     const char* Label;
     const ZkVersionLength* Rows;
     std::size_t RowCount;
+    bool OrderedByVersion;
 
     constexpr std::int32_t NewestVersion() const { return Rows[RowCount - 1].Version; }
 };
 
 template <std::size_t N>
 constexpr StructureShape ShapeOfLengths(const char* name, const char* label, const ZkVersionLength (&rows)[N]) {
-    return StructureShape{name, label, rows, N};
+    return StructureShape{name, label, rows, N, false};
+}
+
+template <std::size_t N>
+constexpr StructureShape ShapeOrderedByVersion(const char* name, const char* label, const ZkVersionLength (&rows)[N]) {
+    return StructureShape{name, label, rows, N, true};
 }
 
 // The dump of a structure that a verb passes, sized by its version after

@@ -121,17 +121,16 @@ std::int32_t DecodeObjectDesc(const unsigned char* flow, std::int32_t length, Se
         return NoLength;
     }
     const unsigned char* od = flow + at;
-    const std::uint8_t order = ZkStructureByteOrder(od);
-    const ZkInt version = ZkGetInt32Ordered(od, ZkVersionField, order);
-    const std::int32_t odLength = LengthOfVersion(OdShape, version);
+    const ZkFlowStructureOrder order = ZkStructureOrder(od);
+    const std::int32_t odLength = LengthOfVersion(OdShape, order.Version);
     if (!Holds(length, at, odLength)) {
         return odLength;
     }
     CopyFixedField(segment->ObjectName, reinterpret_cast<const char*>(od + ZkOd::ObjectName),
                    static_cast<int>(ZkOd::ObjectNameLength));
-    if (ZkGetInt32Ordered(od, ZkOd::ObjectType, order) == ZkOd::TypeQueueManager) {
+    if (ZkGetInt32Ordered(od, ZkOd::ObjectType, order.Order) == ZkOd::TypeQueueManager) {
         CopyText(segment->ObjectName, sizeof segment->ObjectName, "(queue_manager)");
-    } else if (version >= ObjectDescRecsVersion && ZkGetInt32Ordered(od, ZkOd::RecsPresent, order) >= 1) {
+    } else if (order.Version >= ObjectDescRecsVersion && ZkGetInt32Ordered(od, ZkOd::RecsPresent, order.Order) >= 1) {
         CopyText(segment->ObjectName, sizeof segment->ObjectName, "(distribution_list)");
     }
     return odLength;
@@ -322,8 +321,9 @@ std::int32_t IdentifyDataTypeLength(CommonArea* area, const void* piece, char* n
     if (bytes == nullptr || bytesLeft < 8) {
         return NoLength;
     }
-    *order = ZkStructureByteOrder(bytes);
-    const ZkInt version = ZkGetInt32Ordered(bytes, ZkVersionField, *order);
+    const ZkFlowStructureOrder decision = ZkStructureOrder(bytes);
+    *order = decision.Order;
+    const ZkInt version = decision.Version;
     for (const PieceShape* shape : Shapes) {
         if (!HasEyeCatcher(bytes, shape->EyeCatcher)) {
             continue;

@@ -131,13 +131,14 @@ inline ZkImage ZkEncodedImage(const CommonArea* area, const void* data, std::int
 
 // ZKMD, ZKOD, ZKGMO, ZKPMO and ZKXQH carry no Encoding for their own
 // fields: they are read in the area's host order unless their Version,
-// read so, shows the other (ZkVersionShowsOtherOrder). The reformat
-// utility also reads the Version of every other structure it rebuilds
-// this way, to learn the byte order of the machine that wrote the trace.
+// read so, shows the other (ZkDecideVersionOrder); the image's Version
+// then reads as that decision's. The reformat utility also reads the
+// Version of every other structure it rebuilds this way, to learn the
+// byte order of the machine that wrote the trace.
 inline ZkImage ZkVersionOrderImage(const CommonArea* area, const void* data, std::int64_t length,
                                    const ZkField& version = ZkVersionField) {
     ZkImage image = ZkHostOrderImage(area, data, length);
-    if (ZkVersionShowsOtherOrder(image.Int(version))) {
+    if (ZkDecideVersionOrder(image.Int(version)).OtherOrder) {
         image.Reversed = !image.Reversed;
     }
     return image;

@@ -318,9 +318,12 @@ void AppendMessageColumns(LineWriter* line, const CommonArea* area, const void* 
             AppendHexId(line, md + ZkMd::CorrelId);
         }
     }
-    if (ZkGetInt32(md, ZkVersionField) >= MdGroupVersion) {
-        std::int32_t flags = ZkGetInt32(md, ZkMd::MsgFlags);
-        std::int32_t sequence = ZkGetInt32(md, ZkMd::MsgSeqNumber);
+    // The group fields of version 2, as the record reads the descriptor:
+    // in the byte order its Version decides.
+    const ZkVersionOrder order = ZkVersionOrderOf(md);
+    if (order.Version >= MdGroupVersion) {
+        const std::int32_t flags = ZkGetInt32InOrder(md, ZkMd::MsgFlags, order);
+        const std::int32_t sequence = ZkGetInt32InOrder(md, ZkMd::MsgSeqNumber, order);
         if ((flags & ZkMd::LastMsgInGroup) != 0) {
             line->AppendSigned(sequence, 8);
             line->Append(" (End of group)");

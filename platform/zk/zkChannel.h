@@ -118,12 +118,19 @@ inline void ZkSetInt32Ordered(void* image, std::size_t offset, ZkInt value, std:
     }
 }
 
-// The byte order of a structure inside a flow: this machine's, unless its
-// Version (offset 4), read so, shows the other (ZkVersionShowsOtherOrder).
-inline std::uint8_t ZkStructureByteOrder(const void* image) {
+// The byte order of a structure inside a flow and its Version read in it:
+// this machine's order, unless its Version (offset 4), read so, shows the
+// other (ZkDecideVersionOrder).
+struct ZkFlowStructureOrder {
+    std::uint8_t Order;  // ZkBigEndian or ZkLittleEndian
+    ZkInt Version;
+};
+
+inline ZkFlowStructureOrder ZkStructureOrder(const void* image) {
     constexpr std::uint8_t own = kZkBigEndianHost ? ZkBigEndian : ZkLittleEndian;
     constexpr std::uint8_t other = kZkBigEndianHost ? ZkLittleEndian : ZkBigEndian;
-    return ZkVersionShowsOtherOrder(ZkGetInt32(image, ZkVersionField)) ? other : own;
+    const ZkVersionOrder decision = ZkVersionOrderOf(image);
+    return ZkFlowStructureOrder{decision.OtherOrder ? other : own, decision.Version};
 }
 
 // Transmission segment header, at the start of the agent buffer.

@@ -114,17 +114,37 @@ constexpr std::uint32_t ZkReverse32(std::uint32_t value) {
 // of its Version.
 constexpr std::int32_t ZkHighestOneByteVersion = 255;
 
-// Whether a Version, read in one byte order, shows that its structure was
-// written in the other: read so it is above 255, while its bytes reversed
-// make a version from 1 to 255. A Version of 0, a negative one and one
-// that is no version either way show no order: the structure is read in
-// the order in which its Version was read. The structures that carry no
-// Encoding of their own fields (ZKMD, ZKOD, ZKGMO, ZKPMO, ZKXQH and the
-// pieces of a channel flow) are read by this alone, in the exits and in
-// the reformat utility.
-constexpr bool ZkVersionShowsOtherOrder(std::int32_t versionAsRead) {
+// The one decision about a structure that carries no Encoding of its own
+// fields (ZKMD, ZKOD, ZKGMO, ZKPMO, ZKXQH and the pieces of a channel
+// flow), made from its Version as read in one byte order: the structure is
+// in the other order when its Version reads above 255 so, while its bytes
+// reversed make a version from 1 to 255. A Version of 0, a negative one
+// and one that is no version either way show no order: the structure is in
+// the order in which its Version was read. Every use of such a structure's
+// Version in a record (the length dumped, the notice of an unknown
+// version, the parts its version brings) and the byte order of its fields
+// come from this one decision, in the exits and in the reformat utility.
+struct ZkVersionOrder {
+    bool OtherOrder;       // its integers are the reverse of the order its Version was read in
+    std::int32_t Version;  // read in the structure's own order
+};
+
+constexpr ZkVersionOrder ZkDecideVersionOrder(std::int32_t versionAsRead) {
     const auto reversed = static_cast<std::int32_t>(ZkReverse32(static_cast<std::uint32_t>(versionAsRead)));
-    return versionAsRead > ZkHighestOneByteVersion && reversed >= 1 && reversed <= ZkHighestOneByteVersion;
+    const bool other = versionAsRead > ZkHighestOneByteVersion && reversed >= 1 && reversed <= ZkHighestOneByteVersion;
+    return ZkVersionOrder{other, other ? reversed : versionAsRead};
+}
+
+// The decision for such a structure in this process's memory, its Version
+// read in this machine's order.
+inline ZkVersionOrder ZkVersionOrderOf(const void* image) {
+    return ZkDecideVersionOrder(ZkGetInt32(image, ZkVersionField));
+}
+
+// A 32-bit field of such a structure, in the byte order decided for it.
+inline ZkInt ZkGetInt32InOrder(const void* image, std::size_t offset, const ZkVersionOrder& order) {
+    const ZkInt value = ZkGetInt32(image, offset);
+    return order.OtherOrder ? static_cast<ZkInt>(ZkReverse32(static_cast<std::uint32_t>(value))) : value;
 }
 
 // Message descriptor ZKMD: the same in both widths.

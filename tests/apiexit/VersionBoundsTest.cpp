@@ -11,9 +11,13 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "QueueTraceSupport.h"
 #include "zkStructures.h"
+#include "zksim_messages.h"
 #include "zksim_v7.h"
 
 using queuetest::Dump;
@@ -249,6 +253,194 @@ TEST_P(VersionInHostOrder, DescriptorsAndOptionsOfAnyVersionAreReadInHostOrder) 
     }
     EXPECT_TRUE(connection_->Violations().empty());
 }
+
+// Records of two calls in a row: the same but for their sequence numbers,
+// masked here.
+std::string WithoutSequenceNumbers(const std::string& records) {
+    static const std::regex headerLine("\\|--- Seq # : [0-9]+ -+\n");
+    static const std::regex summaryLine("(^|\n) *[0-9]+ \\[TIME\\]");
+    const std::string masked = std::regex_replace(records, headerLine, "|--- Seq # : N\n");
+    return std::regex_replace(masked, summaryLine, "$1N [TIME]");
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// The descriptors and the options carry no Encoding: a structure whose
+// Version reads 0x01000000 in this machine's order is version 1 written by
+// a machine of the other order, for everything the record holds of it.
+// Each is passed, with its version-1 bytes ending where an unreadable page
+// begins, after the same structure in this machine's order: the records
+// are those of that structure but for the dump's bytes (its version-1
+// length and no notice of an unknown version; the same fields shown, the
+// wait interval, the opened object's name and the Encoding of the message
+// data taken from them), and nothing past the structure is read.
+using VersionOfTheOtherOrder = VersionBelowOne;
+
+TEST_P(VersionOfTheOtherOrder, IsVersionOneForTheWholeRecord) {
+    struct Structure {
+        const char* Label;
+        Bytes Image;  // of version 1, in this machine's order
+        std::vector<std::size_t> Integers;
+        std::function<void(void*)> Call;
+    };
+    // A dead letter: its header is read in the descriptor's Encoding.
+    const zksim::SampleMessage deadLetter = zksim::MakeSampleMessage(3);
+    data_ = deadLetter.Data;
+    Bytes md = zksim::MakeMsgDesc(1, deadLetter.Format);
+    ZkSetInt32(md.data(), ZkMd::Priority, 4);
+    ZkSetInt32(md.data(), ZkMd::Persistence, 1);
+    Bytes pmo = zksim::MakePutOptions(1);
+    ZkSetInt32(pmo.data(), ZkPmo::Options, 0x2044);
+    ZkSetInt32(pmo.data(), ZkPmo::Timeout, 1000);
+    const Structure structures[] = {
+        {"MD", md,
+         {ZkMd::Version, ZkMd::Report, ZkMd::MsgType, ZkMd::Expiry, ZkMd::Feedback, ZkMd::Encoding,
+          ZkMd::CodedCharSetId, ZkMd::Priority, ZkMd::Persistence, ZkMd::BackoutCount, ZkMd::PutApplType},
+         [&](void* msgDesc) { Put(msgDesc, pmo_.data()); }},
+        {"PMO", pmo,
+         {ZkPmo::Version, ZkPmo::Options, ZkPmo::Timeout, ZkPmo::KnownDestCount, ZkPmo::UnknownDestCount,
+          ZkPmo::InvalidDestCount},
+         [&](void* options) { Put(md_.data(), options); }},
+        {"GMO", zksim::MakeGetOptions(1, ZkGmo::Wait, 1000),
+         {ZkGmo::Version, ZkGmo::Options, ZkGmo::WaitInterval, ZkGmo::Signal1, ZkGmo::Signal2},
+         [&](void* gmo) { Get(gmo); }},
+        {"OD", zksim::MakeObjectDesc("AUDIT.QMGR", ZkOd::TypeQueueManager, 1), {ZkOd::Version, ZkOd::ObjectType},
+         [&](void* od) { Open(od); }},
+    };
+    StartTracing("ShowParsedData = yes\nShowParsedMsgContent = yes\n");
+    for (const Structure& structure : structures) {
+        SCOPED_TRACE(structure.Label);
+        const Bytes other = jwtest::WithIntegersReversed(structure.Image, structure.Integers);
+        ASSERT_EQ(ZkGetInt32(other.data(), ZkVersionField), 0x01000000);
+        jwtest::GuardedBytes own(structure.Image.data(), structure.Image.size());
+        structure.Call(own.Data());
+        const std::string ownRecords = WithoutSequenceNumbers(NewRecords());
+        jwtest::GuardedBytes reversed(other.data(), other.size());
+        structure.Call(reversed.Data());
+        const std::string otherRecords = WithoutSequenceNumbers(NewRecords());
+        const std::string ownDump = Dump(structure.Label, structure.Image);
+        ASSERT_TRUE(Contains(ownRecords, ownDump + "|> Version                  : 1\n")) << ownRecords;
+        EXPECT_EQ(otherRecords, Replaced(ownRecords, ownDump, Dump(structure.Label, other)));
+    }
+    EXPECT_TRUE(connection_->Violations().empty());
+}
+
+// The group columns of a summary-only line come from the descriptor's
+// version 2, read as the record reads the descriptor: a version-1
+// descriptor of the other byte order has none (and nothing past its
+// version-1 bytes is read), a version-2 one has them as its own order
+// would.
+TEST_P(VersionOfTheOtherOrder, GivesTheSummaryLinesGroupColumns) {
+    const std::vector<std::size_t> integers = {
+        ZkMd::Version,  ZkMd::MsgType,     ZkMd::Expiry,       ZkMd::Encoding, ZkMd::CodedCharSetId,
+        ZkMd::Priority, ZkMd::Persistence, ZkMd::MsgSeqNumber, ZkMd::MsgFlags, ZkMd::OriginalLength};
+    Bytes last = zksim::MakeMsgDesc(2);
+    ZkSetInt32(last.data(), ZkMd::MsgSeqNumber, 3);
+    ZkSetInt32(last.data(), ZkMd::MsgFlags, ZkMd::LastMsgInGroup);
+    struct Case {
+        const char* What;
+        Bytes Own;
+        bool Grouped;
+    };
+    const Case cases[] = {
+        {"version 1", zksim::MakeMsgDesc(1), false},
+        {"version 2, the last message of its group", last, true},
+    };
+    StartTracing("ShowSummaryOnly = yes\n");
+    // The first line comes after the file's column header.
+    Put(md_.data(), pmo_.data());
+    SkipRecords();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        jwtest::GuardedBytes own(c.Own.data(), c.Own.size());
+        Put(own.Data(), pmo_.data());
+        const std::string ownLine = WithoutSequenceNumbers(NewRecords());
+        EXPECT_EQ(Contains(ownLine, "       3 (End of group)\n"), c.Grouped) << ownLine;
+        const Bytes other = jwtest::WithIntegersReversed(c.Own, integers);
+        jwtest::GuardedBytes reversed(other.data(), other.size());
+        Put(reversed.Data(), pmo_.data());
+        EXPECT_EQ(WithoutSequenceNumbers(NewRecords()), ownLine);
+    }
+}
+
+// A structure of the other byte order is shown from its own bytes: the
+// parts it locates elsewhere (the strings and records of an object
+// descriptor, the records of put-message options) are not followed, as no
+// address or offset of such a structure is. Here they lie right behind it,
+// where its offsets, read in its order, point; in this machine's order
+// they are dumped.
+TEST_P(VersionOfTheOtherOrder, LocatesNothingOutsideItsOwnBytes) {
+    const auto odLength = static_cast<ZkInt>(ByWidth(400, 424));
+    const std::size_t objectString = ZkOd::ObjectString;
+    const ZkField stringOffset = ZkAt(objectString + ZkCharvLayout::VSOffset.Offset(kZk64Bit), 4);
+    const ZkField stringLength = ZkAt(objectString + ZkCharvLayout::VSLength.Offset(kZk64Bit), 4);
+    Bytes od = zksim::MakeObjectDesc("AUDIT.Q", 1, 4);
+    ZkSetInt32(od.data(), ZkOd::RecsPresent, 1);
+    ZkSetInt32(od.data(), ZkOd::ObjectRecOffset, odLength);
+    ZkSetInt32(od.data(), ZkOd::ResponseRecOffset, odLength + ZkOr::Length);
+    ZkSetInt32(od.data(), stringOffset, odLength + ZkOr::Length + ZkRr::Length);
+    ZkSetInt32(od.data(), stringLength, 5);
+    // An object record of blanks, a response record of zeros, the string.
+    Bytes odParts(ZkOr::Length + ZkRr::Length + 5, ' ');
+    std::memset(odParts.data() + ZkOr::Length, 0, ZkRr::Length);
+    std::memcpy(odParts.data() + ZkOr::Length + ZkRr::Length, "TOPIC", 5);
+    const auto pmoLength = static_cast<ZkInt>(ByWidth(152, 160));
+    Bytes pmo = zksim::MakePutOptions(2);
+    ZkSetInt32(pmo.data(), ZkPmo::RecsPresent, 1);
+    ZkSetInt32(pmo.data(), ZkPmo::PutMsgRecFields, 0x01);  // MsgId
+    ZkSetInt32(pmo.data(), ZkPmo::PutMsgRecOffset, pmoLength);
+    ZkSetInt32(pmo.data(), ZkPmo::ResponseRecOffset, pmoLength + ZkMd::IdLength);
+    const Bytes pmoParts(ZkMd::IdLength + ZkRr::Length, 0x41);
+    struct Structure {
+        const char* Label;
+        Bytes Image;
+        Bytes Parts;
+        std::vector<std::size_t> Integers;
+        std::vector<const char*> PartTitles;  // as this machine's order dumps them
+        std::function<void(void*)> Call;
+    };
+    const Structure structures[] = {
+        {"OD", od, odParts,
+         {ZkOd::Version, ZkOd::ObjectType, ZkOd::RecsPresent, ZkOd::ObjectRecOffset, ZkOd::ResponseRecOffset,
+          stringOffset, stringLength},
+         {"Variable-ObjectString:(5=", "OD->OR:(96=", "OD->RR:(8="},
+         [&](void* objectDesc) { Open(objectDesc); }},
+        {"PMO", pmo, pmoParts,
+         {ZkPmo::Version, ZkPmo::RecsPresent, ZkPmo::PutMsgRecFields, ZkPmo::PutMsgRecOffset,
+          ZkPmo::ResponseRecOffset},
+         {"PMO->PMR:(24=", "PMO->RR:(8="},
+         [&](void* options) { Put(md_.data(), options); }},
+    };
+    StartTracing("ShowParsedData = yes\n");
+    for (const Structure& structure : structures) {
+        SCOPED_TRACE(structure.Label);
+        for (bool otherOrder : {false, true}) {
+            Bytes image =
+                otherOrder ? jwtest::WithIntegersReversed(structure.Image, structure.Integers) : structure.Image;
+            // Of the other order, its display follows its dump at once.
+            const std::string dump =
+                Dump(structure.Label, image) + (otherOrder ? "|> Version                  : " : "");
+            image.insert(image.end(), structure.Parts.begin(), structure.Parts.end());
+            jwtest::GuardedBytes guarded(image.data(), image.size());
+            structure.Call(guarded.Data());
+            const std::string written = NewRecords();
+            EXPECT_TRUE(Contains(written, dump)) << written;
+            for (const char* title : structure.PartTitles) {
+                EXPECT_EQ(Contains(written, std::string("\n") + title), !otherOrder) << title << "\n" << written;
+            }
+            EXPECT_FALSE(Contains(written, "|*")) << written;
+        }
+    }
+    EXPECT_TRUE(connection_->Violations().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, VersionOfTheOtherOrder, ::testing::ValuesIn(apitest::BuiltVariants()),
+                         apitest::VariantName);
 
 INSTANTIATE_TEST_SUITE_P(Variants, VersionInHostOrder, ::testing::ValuesIn(apitest::BuiltVariants()),
                          apitest::VariantName);

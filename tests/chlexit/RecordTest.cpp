@@ -141,6 +141,49 @@ TEST_F(DetailRecordTest, DescriptorAfterAnObjectDescriptorOfNoVersion) {
     EndChannel();
 }
 
+// A peer of the other byte order: its structures of version 1, whose
+// Version reads 0x01000000 here, are version 1 for the whole record: each
+// piece at its version-1 length with no notice, the object named by the
+// descriptor's type read in the peer's order.
+TEST_F(DetailRecordTest, StructuresOfVersionOneFromAPeerOfTheOtherOrder) {
+    StartChannel(WithoutDisplays);
+    const FlowBuilder other(peer_.Order() == ZkBigEndian ? ZkLittleEndian : ZkBigEndian);
+    const Bytes put1 =
+        ClientFlow(other, ZKSEG_PUT1, 0, 0, 0,
+                   Join({other.ObjectDesc("QM1", ZkOd::TypeQueueManager, 1), other.MsgDesc(1, "ZKSTR   "),
+                         other.PutOptions(1), other.Word(4), Text("data")}));
+    ASSERT_EQ(ZkGetInt32(put1.data() + 44, ZkVersionField), 0x01000000);
+    send_->Flow(ZKXR_XMIT, put1);
+    const Bytes get =
+        ClientFlow(other, ZKSEG_GET + ZKSEG_REPLY, 0, 0, 0,
+                   Join({other.MsgDesc(1, "ZKSTR   "), other.GetOptions(1), other.Word(4), Text("data")}));
+    receive_->Flow(ZKXR_XMIT, get);
+    EXPECT_EQ(
+        NewRecords(),
+        Header(1, "CHANNEL_SEND_EXIT") +
+            "DataLength        : 672 (=x2A0)\n"
+            "AgentBufferLength : 736 (=x2E0)\n"
+            "API call type     : ZKPUT1 request (=x87)\n"
+            "Segmentation      : none (=x30)\n"
+            "ObjectName        : (queue_manager)\n" +
+            Piece("TSH  offset 0-43(=x0-x2B)", put1, 0, 44) + Piece("OD   offset 44-211(=x2C-xD3)", put1, 44, 168) +
+            Piece("MD   offset 212-535(=xD4-x217)", put1, 212, 324) +
+            Piece("PMO  offset 536-663(=x218-x297)", put1, 536, 128) +
+            Piece(" offset 664-667(=x298-x29B)", put1, 664, 4) + Piece(" offset 668-671(=x29C-x29F)", put1, 668, 4) +
+            Header(2, "CHANNEL_RCV_EXIT") +
+            "DataLength        : 448 (=x1C0)\n"
+            "AgentBufferLength : 512 (=x200)\n"
+            "API call type     : ZKGET reply (=x95)\n"
+            "Segmentation      : none (=x30)\n"
+            "ObjectName        : (null)\n"
+            "CompCode          : 0\n"
+            "Reason            : 0\n" +
+            Piece("TSH  offset 0-43(=x0-x2B)", get, 0, 44) + Piece("MD   offset 44-367(=x2C-x16F)", get, 44, 324) +
+            Piece("GMO  offset 368-439(=x170-x1B7)", get, 368, 72) + Piece(" offset 440-443(=x1B8-x1BB)", get, 440, 4) +
+            Piece(" offset 444-447(=x1BC-x1BF)", get, 444, 4));
+    EndChannel();
+}
+
 TEST_F(DetailRecordTest, LengthsAsPassedBytesAsReadable) {
     StartChannel(WithoutDisplays);
     // A data length beyond the agent buffer: only the buffer's bytes are

@@ -105,8 +105,10 @@ TEST(DescriptorLayout, FieldsFillEachVersionInBothWidths) {
 
 // A Version as a machine of either byte order wrote it: the other order
 // is taken only from a Version that reads above 255 as it stands and from
-// 1 to 255 reversed; every other Version is read as it stands, by the
-// formatter's images and by the channel exit's pieces alike.
+// 1 to 255 reversed; every other Version is read as it stands. The
+// decision gives the Version in the order it takes, to the exits' readers
+// of their own memory, to the formatter's images and to the channel exit's
+// pieces alike.
 TEST(VersionByteOrder, OnlyARealVersionReversedShowsTheOtherOrder) {
     struct Case {
         const char* What;
@@ -136,8 +138,13 @@ TEST(VersionByteOrder, OnlyARealVersionReversedShowsTheOtherOrder) {
         SCOPED_TRACE(c.What);
         unsigned char image[8] = {'M', 'D', ' ', ' '};
         ZkSetInt32Ordered(image, ZkVersionField, c.Written, c.OtherWriter ? other : own);
-        EXPECT_EQ(ZkVersionShowsOtherOrder(ZkGetInt32(image, ZkVersionField)), c.OtherOrder);
-        EXPECT_EQ(ZkStructureByteOrder(image), c.OtherOrder ? other : own);
+        const ZkVersionOrder decision = ZkVersionOrderOf(image);
+        EXPECT_EQ(decision.OtherOrder, c.OtherOrder);
+        EXPECT_EQ(decision.Version, c.Read);
+        EXPECT_EQ(ZkGetInt32InOrder(image, ZkVersionField, decision), c.Read);
+        const ZkFlowStructureOrder piece = ZkStructureOrder(image);
+        EXPECT_EQ(piece.Order, c.OtherOrder ? other : own);
+        EXPECT_EQ(piece.Version, c.Read);
         const ZkImage read = ZkVersionOrderImage(nullptr, image, sizeof image);
         EXPECT_EQ(read.Reversed, c.OtherOrder);
         EXPECT_EQ(read.Int(ZkVersionField), c.Read);

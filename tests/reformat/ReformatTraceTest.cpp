@@ -348,6 +348,52 @@ TEST(ReformatTrace, QueueAttributesAndUnitsOfWorkComeBackLineForLine) {
     EXPECT_NE(output.find("<ZKSET\n"), std::string::npos);
 }
 
+// Descriptors and options written by a machine of the other byte order,
+// of version 1 (their Version reads 0x01000000 here): the exit dumps each
+// at its version-1 length without a notice and names the queue manager
+// object it opens; the utility shows each from its dump as the exit did.
+// The descriptor's Encoding is 0: the utility names as native the
+// Encoding of the machine whose byte order the record's structures show,
+// here not the machine that wrote the trace.
+TEST(ReformatTrace, StructuresOfTheOtherByteOrderComeBackLineForLine) {
+    ExitTracer tracer("ShowZkVersion=no\n");
+    zksim::Identity identity;
+    zksim::Connection connection(tracer.Exit(), identity);
+    ASSERT_EQ(connection.Start(), ZKXCC_OK);
+    connection.Conn(identity.QMgrName, nullptr, false);
+    zksim::Bytes od = jwtest::WithIntegersReversed(zksim::MakeObjectDesc("QM1", ZkOd::TypeQueueManager, 1),
+                                                   {ZkOd::Version, ZkOd::ObjectType});
+    connection.Open(od, 0x2020, 0x101);
+    zksim::Bytes md = zksim::MakeMsgDesc(1);
+    ZkSetInt32(md.data(), ZkMd::Encoding, 0);
+    md = jwtest::WithIntegersReversed(
+        md, {ZkMd::Version, ZkMd::MsgType, ZkMd::Expiry, ZkMd::CodedCharSetId, ZkMd::Priority, ZkMd::Persistence});
+    zksim::Bytes pmo = jwtest::WithIntegersReversed(zksim::MakePutOptions(1), {ZkPmo::Version});
+    zksim::Bytes text = zksim::MakeText("of the other order");
+    connection.Put(0x101, md, pmo, text);
+    zksim::Bytes gmo = jwtest::WithIntegersReversed(zksim::MakeGetOptions(1, ZkGmo::Wait, 1000),
+                                                    {ZkGmo::Version, ZkGmo::Options, ZkGmo::WaitInterval});
+    connection.Get(0x101, md, gmo, 100, text);
+    connection.Close(0x101, 0);
+    connection.Disc();
+    connection.End();
+    std::vector<std::string> traces = tracer.TraceFiles();
+    ASSERT_EQ(traces.size(), 1u);
+    const std::vector<std::string> lines = jwtest::SplitLines(jwtest::ReadFile(traces[0]));
+    for (const char* title : {"OD:(168=", "MD:(324=", "PMO:(128=", "GMO:(72="}) {
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [&](const std::string& line) { return line.rfind(title, 0) == 0; }),
+                  lines.end())
+            << title;
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "| ObjectName:(queue_manager)"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "WaitInterval:1000"), lines.end());
+    for (const std::string& line : lines) {
+        EXPECT_NE(line.rfind("|*", 0), 0u) << line;
+    }
+    ExpectReformattedAsWritten(traces[0], tracer.File("out.txt"));
+}
+
 // A transaction manager registers inside an application's call: the XA
 // records between the call's before and after records leave what the
 // utility kept of the before record (object descriptor, put options,

@@ -181,6 +181,17 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+std::vector<unsigned char> WithIntegersReversed(std::vector<unsigned char> image,
+                                                const std::vector<std::size_t>& offsets) {
+    for (std::size_t offset : offsets) {
+        if (offset <= image.size() && image.size() - offset >= 4) {
+            std::reverse(image.begin() + static_cast<std::ptrdiff_t>(offset),
+                         image.begin() + static_cast<std::ptrdiff_t>(offset + 4));
+        }
+    }
+    return image;
+}
+
 std::string StrayBytes(const std::string& text) {
     std::string stray;
     for (char c : text) {

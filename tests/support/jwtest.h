@@ -102,6 +102,12 @@ std::string Dump(const std::string& label, const void* data, std::size_t length,
 // The title alone: a dump of nothing, or of a null address.
 std::string DumpTitle(const std::string& label, std::uint32_t length);
 
+// A structure image as a machine of the other byte order holds it: the
+// 32-bit integer at each offset given reversed, as far as the image holds
+// them.
+std::vector<unsigned char> WithIntegersReversed(std::vector<unsigned char> image,
+                                                const std::vector<std::size_t>& offsets);
+
 // Bytes that end where an unreadable page begins, as a structure that an
 // application placed at the end of its memory: reading one byte past them
 // faults, with or without a sanitizer. They start as a copy of the data
