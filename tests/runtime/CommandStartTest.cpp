@@ -157,17 +157,22 @@ TEST_F(CommandStartTest, AChildThatTheApplicationForksMeanwhileDoesNotHoldUpTheC
 }
 
 // Each start reaps the commands' processes that have ended since; the one
-// the last start left is reaped by the next reaping (a disconnect's).
+// the last start left is reaped by the next reaping (a disconnect's). Each
+// command runs on until the test lets it end, so that none has ended by
+// the time its start looks at it.
 TEST_F(CommandStartTest, UnderASubreaperOnlyTheLastCommandIsLeftUntilTheNextReaping) {
     Subreaper subreaper;
     if (!subreaper.IsSet()) {
         GTEST_SKIP() << NoSubreaper;
     }
+    CopyText(area_->ParmValue.CompressCommand, sizeof area_->ParmValue.CompressCommand,
+             "until [ -e $.go ]; do sleep 0.01; done; echo ran > $.ran");
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE("start " + std::to_string(i + 1));
         const std::string path = OpenAndClose();
+        jwtest::WriteFile(path + ".go", "");
         EXPECT_TRUE(Ran(path)) << path;
-        EXPECT_LE(jwtest::EndedChildProcesses().size(), 1u);
+        EXPECT_EQ(jwtest::EndedChildProcesses().size(), 1u);
     }
     SysReapCommandProcesses();
     EXPECT_TRUE(jwtest::EndedChildProcesses().empty());

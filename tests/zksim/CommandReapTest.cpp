@@ -6,6 +6,7 @@
 // its own, as it makes its process a subreaper.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
@@ -29,10 +30,11 @@ std::vector<std::string> Split(const std::string& list) {
     return items;
 }
 
-// A trace of the size at which it is compressed, and a command that leaves
-// a mark beside the file.
-constexpr const char* Parameters =
-    "ShowZkVersion = no\nCompressFileSizeThreshold = 100000\nCompressCommand = echo ran > $.ran\n";
+// A trace of the size at which it is compressed, and a command that runs
+// on until the test lets it end, so that it has not ended by the time its
+// start looks at it, and then leaves a mark beside the file.
+constexpr const char* Parameters = "ShowZkVersion = no\nCompressFileSizeThreshold = 100000\n"
+                                   "CompressCommand = until [ -e $.go ]; do sleep 0.01; done; echo ran > $.ran\n";
 
 class CommandReapTest : public ::testing::Test {
 protected:
@@ -48,13 +50,22 @@ protected:
             prctl(PR_SET_CHILD_SUBREAPER, 0, 0, 0, 0);
         }
     }
+    // Lets the commands started on the files of the directory end.
+    static void LetCommandsEnd(const jwtest::TempDir& dir) {
+        for (const std::string& name : jwtest::ListDir(dir.Path())) {
+            if (EndsWith(name, ".txt.txt")) {
+                jwtest::WriteFile(dir.File(name + ".go"), "");
+            }
+        }
+    }
     // How many marks the commands left in the directory.
     static std::size_t Marks(const jwtest::TempDir& dir) {
-        std::size_t marks = 0;
-        for (const std::string& name : jwtest::ListDir(dir.Path())) {
-            marks += name.size() > 4 && name.compare(name.size() - 4, 4, ".ran") == 0 ? 1 : 0;
-        }
-        return marks;
+        const std::vector<std::string> names = jwtest::ListDir(dir.Path());
+        return static_cast<std::size_t>(
+            std::count_if(names.begin(), names.end(), [](const std::string& name) { return EndsWith(name, ".ran"); }));
+    }
+    static bool EndsWith(const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
     }
     static zksim::ExitStanza Stanza(const std::string& module, const jwtest::TempDir& dir) {
         return {"Trace", "jwEntry", jwtest::BinaryDir() + module, dir.Path()};
@@ -77,6 +88,7 @@ TEST_F(CommandReapTest, ALaterDisconnectReapsTheCommandOfAnEarlierConnection) {
         ASSERT_TRUE(exit.Load(Stanza("/exits/" + variant + "/libjwapitrc.so", dir), &error)) << error;
         std::string report;
         EXPECT_EQ(zksim::RunSampleApplication(exit, {}, 10, &report), 0) << report;
+        LetCommandsEnd(dir);
         EXPECT_EQ(jwtest::EndedChildProcesses().size(), 1u);
         EXPECT_EQ(Marks(dir), 1u);
         {
@@ -124,6 +136,7 @@ TEST_F(CommandReapTest, ALaterChannelEndReapsTheCommandOfAnEarlierChannel) {
                 channel.Flow(ZKXR_XMIT, message);
             }
             channel.Term();
+            LetCommandsEnd(dir);
             EXPECT_EQ(jwtest::EndedChildProcesses().size(), c.ChildrenAfter);
         }
         EXPECT_EQ(Marks(dir), 1u);
