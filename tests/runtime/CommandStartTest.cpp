@@ -181,14 +181,12 @@ TEST_F(CommandStartTest, UnderASubreaperOnlyTheLastCommandIsLeftUntilTheNextReap
 
 // The application forks children of its own, which end with statuses of
 // their own, and reaps them while the commands start: by their ids, or
-// each child as it ends (which reaps the start's first children and the
-// commands' processes too). The exit takes no child's status from it, and
-// no start is reported as failed.
+// each child as it ends (which reaps the start's first children and, as a
+// subreaper, the commands' processes too). The exit takes no child's
+// status from it, and no start is reported as failed. Where the process
+// cannot be a subreaper, the application is a plain one.
 TEST_F(CommandStartTest, AnApplicationThatReapsItsOwnChildrenGetsEveryStatusAndNoFalseFailure) {
     Subreaper subreaper;
-    if (!subreaper.IsSet()) {
-        GTEST_SKIP() << NoSubreaper;
-    }
     for (const bool anyChild : {false, true}) {
         SCOPED_TRACE(anyChild ? "waiting for any child" : "waiting by id");
         std::mutex lock;
