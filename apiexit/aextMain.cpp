@@ -363,6 +363,9 @@ void ZKStart(void) {}
 void Initialize(ZKAXP*, ZKAXC*, ZkInt*, ZkInt*) {}
 
 void Terminate(ZKAXP* pExitParms, ZKAXC*, ZkInt* pCompCode, ZkInt* pReason) {
+    // The compression commands of any connection of the process that have
+    // ended since are reaped at every disconnect.
+    SysReapCommandProcesses();
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;

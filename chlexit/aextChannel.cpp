@@ -321,6 +321,9 @@ int InitializeMemoryArea(CommonArea* area, const ParmValueBlock* parms, ZKCXP* p
 }
 
 void TraceTerm(CommonArea** ppArea, ZKCXP* pChannelExitParms) {
+    // The compression commands of any channel of the process that have
+    // ended since are reaped at every termination.
+    SysReapCommandProcesses();
     CommonArea* area = *ppArea;
     // The instance ends: its user area no longer names the area, whether or
     // not other instances go on using it.

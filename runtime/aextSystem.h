@@ -183,7 +183,13 @@ constexpr int SysCompressFailureMessage = 1002;
 // starts in a session of its own with standard input, output and error on
 // /dev/null and no other descriptor, every signal at its default action
 // and none blocked, whatever the application holds; a failed start (the
-// shell that cannot be run) is reported, not only a failed fork.
+// shell that cannot be run) is reported, not only a failed fork. The
+// caller's process holds no descriptor of the start at any moment, so a
+// child that another of its threads forks meanwhile never holds up the
+// call. Where the application is the reaper of its orphans (process 1 of a
+// PID namespace, or a child subreaper), the command's process becomes its
+// child: it is then kept, and reaped by SysReapCommandProcesses, which
+// each start calls first.
 //
 // The Windows build starts the command line without a command interpreter
 // and without inherited handles: its program is the first word of the
@@ -193,6 +199,13 @@ constexpr int SysCompressFailureMessage = 1002;
 // which would read the path again.
 SysCompressStart SysStartCompressCommand(const char* pattern, const char* closedPath, const char* path, char* command,
                                          std::size_t size);
+
+// Reaps the processes of the compression commands started earlier that
+// have ended, each by its id and without waiting: one still running stays
+// for a later call, and no other process is ever waited for. The exits
+// call it at every disconnect and termination. The Windows build has
+// nothing to reap.
+void SysReapCommandProcesses();
 
 // Runs the command through the shell and reads its standard output into
 // output: at most size - 1 bytes, then a zero byte. Reading stops at the

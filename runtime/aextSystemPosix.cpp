@@ -10,9 +10,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <new>
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -480,7 +482,7 @@ void CloseDescriptorsFrom(int first, int limit) {
     }
 }
 
-// Sends the failed step's error to the starting process and ends.
+// Sends the failed step's error to the first child and ends.
 [[noreturn]] void ReportFailureAndExit(int reportFd) {
     const int error = errno;
     const ssize_t written = write(reportFd, &error, sizeof error);
@@ -490,7 +492,7 @@ void CloseDescriptorsFrom(int first, int limit) {
 
 // The command's own process, from the fork to the shell. The report pipe
 // moves to descriptor 3, closed by the exec, so that a failure before the
-// exec, or of the exec itself, reaches the starting process, and a started
+// exec, or of the exec itself, reaches the first child, and a started
 // shell holds nothing of it.
 [[noreturn]] void BecomeDetachedShell(char* const arguments[], int reportFd, int limit) {
     setsid();
@@ -521,7 +523,7 @@ void CloseDescriptorsFrom(int first, int limit) {
     ReportFailureAndExit(ReportDescriptor);
 }
 
-// The error that the started process reported, 0 when it reported none
+// The error that the command's process reported, 0 when it reported none
 // (its shell is running).
 int ReadStartReport(int readFd) {
     int error = 0;
@@ -539,27 +541,122 @@ int ReadStartReport(int readFd) {
     return got == sizeof error ? error : 0;
 }
 
-// Runs "sh -c command sh argument" detached from the caller, as
-// SysStartCompressCommand tells. A first child starts the command's
-// process and ends at once, so that the command is left without a parent
-// and the caller has no child left; both are forked with every signal
-// blocked, so that none of the application's handlers runs in them.
-int StartDetachedShell(const char* command, const char* argument) {
-    char shell[] = "sh";
-    char option[] = "-c";
-    char* arguments[] = {shell, option, const_cast<char*>(command), shell, const_cast<char*>(argument), nullptr};
+// What the first child hands back to the application: the command's
+// process id and how its start ended. It lies in a mapping shared with the
+// first child, made before the fork, so that the application's process
+// holds no descriptor of the start at any moment: a child that another
+// thread of the application forks meanwhile, and that lives on without an
+// exec, takes nothing with it that the start would wait for. The mapping
+// also tells the outcome when the application reaps the first child
+// itself.
+struct StartOutcome {
+    std::atomic<pid_t> CommandProcessId;  // 0 until the command's process is forked
+    std::atomic<int> Error;               // 0: started; NoOutcome until the first child knows
+};
+constexpr int NoOutcome = -1;
+
+// The first child, which has one thread: it makes the report pipe, forks
+// the command's process and reads the report until the shell runs (its end
+// of the pipe closed by the exec) or the start failed (the error written
+// first), stores the outcome and ends, which leaves the command without a
+// parent and the application without a child of the start.
+[[noreturn]] void StartCommandProcess(char* const arguments[], int limit, StartOutcome* outcome) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
-        return -1;
+        outcome->Error.store(errno);
+        _exit(0);
     }
     const int readFd = fds[0];
     const int reportFd = OutputPipeEnd(fds[1]);
     if (reportFd < 0) {
-        const int saved = errno;
+        outcome->Error.store(errno);
+        _exit(0);
+    }
+    const pid_t commandPid = fork();
+    if (commandPid == 0) {
         close(readFd);
-        errno = saved;
+        BecomeDetachedShell(arguments, reportFd, limit);
+    }
+    const int forkError = errno;
+    close(reportFd);
+    if (commandPid < 0) {
+        outcome->Error.store(forkError);
+        _exit(0);
+    }
+    outcome->CommandProcessId.store(commandPid);
+    outcome->Error.store(ReadStartReport(readFd));
+    _exit(0);
+}
+
+// The processes of the compression commands that this process may have to
+// reap. Where the application is the reaper of its orphans (process 1 of a
+// PID namespace, or a child subreaper), a command's process becomes its
+// child when the first child ends, and nothing else reaps it; elsewhere no
+// command is kept. The ids are kept for the whole process, as a command
+// started for one connection may be reaped at another's disconnect, in a
+// fixed table of atomic slots (0: free) that connections on different
+// threads fill and empty without a lock. A slot is emptied before its
+// process is waited for, so no two threads wait for one id. When every
+// slot is taken, a further process is not kept: it is left to the
+// application, never a reason to block or fail a call.
+//
+// What remains is the risk of a reused id: an application that waits for
+// any child may reap a command's process before the exit does; should the
+// id then be given to a new child of the application that has ended by
+// the exit's next look, the exit would reap that child in its place. It
+// takes an application that waits for any child and the whole range of
+// process ids used up between two starts or disconnects.
+constexpr std::size_t KeptCommandSlots = 64;
+std::atomic<pid_t> keptCommands[KeptCommandSlots];
+
+// Reaps the process if it has ended, without waiting: true when it is gone
+// (reaped now, or not a child of this process), false while it runs.
+bool ReapIfEnded(pid_t pid) {
+    pid_t done;
+    do {
+        done = waitpid(pid, nullptr, WNOHANG);
+    } while (done < 0 && errno == EINTR);
+    return done != 0;
+}
+
+// Keeps a command's process that is this process's child and still runs.
+void KeepCommandProcess(pid_t pid) {
+    if (pid <= 0 || ReapIfEnded(pid)) {
+        return;
+    }
+    for (std::atomic<pid_t>& slot : keptCommands) {
+        pid_t free = 0;
+        if (slot.compare_exchange_strong(free, pid)) {
+            return;
+        }
+    }
+}
+
+void ReapEndedCommands() {
+    for (std::atomic<pid_t>& slot : keptCommands) {
+        if (slot.load(std::memory_order_relaxed) != 0) {
+            KeepCommandProcess(slot.exchange(0));
+        }
+    }
+}
+
+// Runs "sh -c command sh argument" detached from the caller, as
+// SysStartCompressCommand tells. A first child starts the command's
+// process and ends at once, so that the command is left without a parent
+// and the caller has no child left; both are forked with every signal
+// blocked, so that none of the application's handlers runs in them. The
+// first child is waited for by its id alone; where the application is the
+// command's reaper, the command's process is kept for a later reaping.
+int StartDetachedShell(const char* command, const char* argument) {
+    char shell[] = "sh";
+    char option[] = "-c";
+    char* arguments[] = {shell, option, const_cast<char*>(command), shell, const_cast<char*>(argument), nullptr};
+    void* shared = mmap(nullptr, sizeof(StartOutcome), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
         return -1;
     }
+    StartOutcome* outcome = new (shared) StartOutcome{};
+    outcome->Error.store(NoOutcome);
     const int limit = DescriptorLimit();
     sigset_t all;
     sigset_t previous;
@@ -567,39 +664,26 @@ int StartDetachedShell(const char* command, const char* argument) {
     pthread_sigmask(SIG_SETMASK, &all, &previous);
     const pid_t pid = fork();
     if (pid == 0) {
-        close(readFd);
-        const pid_t commandPid = fork();
-        if (commandPid == 0) {
-            BecomeDetachedShell(arguments, reportFd, limit);
-        }
-        if (commandPid < 0) {
-            ReportFailureAndExit(reportFd);
-        }
-        _exit(0);
+        StartCommandProcess(arguments, limit, outcome);
     }
-    const int forkError = errno;
+    int error = errno;
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    close(reportFd);
-    if (pid < 0) {
-        close(readFd);
-        errno = forkError;
-        return -1;
+    if (pid > 0) {
+        // Ended once this returns, also when the application reaped it
+        // first (the wait then finds no such child).
+        int status = 0;
+        WaitForChildStatus(pid, &status);
+        error = outcome->Error.load();
+        // A first child that ended before it knew the outcome started
+        // nothing for sure.
+        if (error == NoOutcome) {
+            error = ECHILD;
+        }
+        KeepCommandProcess(outcome->CommandProcessId.load());
     }
-    // The pipe ends once the shell runs (its end closed by the exec) or the
-    // start failed (with the error written first).
-    const int error = ReadStartReport(readFd);
-    close(readFd);
-    int status = 0;
-    const pid_t done = WaitForChildStatus(pid, &status);
-    if (error != 0) {
+    munmap(shared, sizeof(StartOutcome));
+    if (pid < 0 || error != 0) {
         errno = error;
-        return -1;
-    }
-    // A first child that did not end by itself started nothing for sure; a
-    // failed wait (the application reaps its own children) leaves the
-    // report to tell.
-    if (done == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
-        errno = ECHILD;
         return -1;
     }
     return 0;
@@ -616,7 +700,14 @@ SysCompressStart SysStartCompressCommand(const char* pattern, const char* closed
     if (SysRename(closedPath, path) != 0) {
         return SysCompressStart::NotRenamed;
     }
+    ReapEndedCommands();
     return StartDetachedShell(command, path) == 0 ? SysCompressStart::Started : SysCompressStart::NotStarted;
+}
+
+void SysReapCommandProcesses() {
+    const int saved = errno;
+    ReapEndedCommands();
+    errno = saved;
 }
 
 int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {

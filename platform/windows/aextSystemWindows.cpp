@@ -728,6 +728,10 @@ SysCompressStart SysStartCompressCommand(const char* pattern, const char* closed
     return StartDetached(command) == 0 ? SysCompressStart::Started : SysCompressStart::NotStarted;
 }
 
+// A started command's handles are closed at its start, and no process of
+// it waits to be reaped.
+void SysReapCommandProcesses() {}
+
 // ---- system identification -----------------------------------------------------------
 
 int GetSystemMetricsValue(int index) {

@@ -26,6 +26,7 @@ using jwtest::FileExists;
 using jwtest::ListDir;
 using jwtest::ReadFile;
 using jwtest::TempDir;
+using jwtest::WaitForFile;
 using jwtest::WriteFile;
 
 namespace {
@@ -442,15 +443,6 @@ TEST_F(TraceFileIoTest, FailedSwitchWritesTheFatalErrorDebugRecord) {
         }
     }
     EXPECT_NE(debug.find("fatal error occurred."), std::string::npos) << debug;
-}
-
-// Waits for a file that a background command writes.
-std::string WaitForFile(const std::string& path) {
-    for (int i = 0; i < 200 && !FileExists(path); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return ReadFile(path);
 }
 
 // True when the calling process has no child at all, running or ended.

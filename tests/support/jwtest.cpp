@@ -1,6 +1,7 @@
 #include "jwtest.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -169,6 +171,50 @@ std::vector<std::string> ListDir(const std::string& directory) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string WaitForFile(const std::string& path) {
+    for (int i = 0; i < 200 && !FileExists(path); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return ReadFile(path);
+}
+
+// Every process's status line "id (name) state parent ...", the name
+// possibly holding blanks and parentheses of its own.
+std::vector<ChildProcess> ChildProcesses() {
+    std::vector<ChildProcess> children;
+    const std::string self = std::to_string(getpid());
+    for (const std::string& entry : ListDir("/proc")) {
+        if (entry.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const std::string status = ReadFile("/proc/" + entry + "/stat");
+        const std::size_t nameEnd = status.rfind(')');
+        if (nameEnd == std::string::npos) {
+            continue;
+        }
+        std::istringstream fields(status.substr(nameEnd + 1));
+        char state = 0;
+        std::string parent;
+        if (fields >> state >> parent && parent == self) {
+            children.push_back({std::atoi(entry.c_str()), state});
+        }
+    }
+    return children;
+}
+
+std::vector<ChildProcess> EndedChildProcesses() {
+    std::vector<ChildProcess> children = ChildProcesses();
+    for (int i = 0; i < 200; ++i) {
+        if (std::all_of(children.begin(), children.end(), [](const ChildProcess& c) { return c.State == 'Z'; })) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        children = ChildProcesses();
+    }
+    return children;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {

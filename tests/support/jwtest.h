@@ -76,6 +76,21 @@ bool FileExists(const std::string& path);
 // Names of the entries of a directory (without "." and ".."), sorted.
 std::vector<std::string> ListDir(const std::string& directory);
 std::vector<std::string> SplitLines(const std::string& text);
+// Waits (up to 10 seconds) for a file that a background command writes,
+// and a moment more for its writing to end; its content ("" when it never
+// came).
+std::string WaitForFile(const std::string& path);
+
+// A child of this process, running or ended and not yet reaped, as /proc
+// shows it: its id and its state letter ('Z' once it has ended).
+struct ChildProcess {
+    int Id;
+    char State;
+};
+std::vector<ChildProcess> ChildProcesses();
+// Waits (up to 10 seconds) until no child of this process runs any more;
+// the children left, ended and unreaped.
+std::vector<ChildProcess> EndedChildProcesses();
 // Whether the text holds the part anywhere.
 inline bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

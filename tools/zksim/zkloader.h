@@ -42,7 +42,9 @@ public:
     ExitLibrary& operator=(const ExitLibrary&) = delete;
 
     // Opens the stanza's Module (dlopen; LoadLibrary on Windows) and looks
-    // up its Function.
+    // up its Function. On Linux the stand-ins of the queue manager's
+    // libraries are loaded first, once, as the queue manager has its own
+    // loaded: an exit carries no path to them.
     bool Load(const ExitStanza& stanza, std::string* error);
     // An exit linked into the calling program (the benchmark's "no exit").
     void Adopt(const ExitStanza& stanza, ZkInitExitFn entry);

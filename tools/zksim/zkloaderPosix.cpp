@@ -2,6 +2,7 @@
 // point; the host's own process and thread ids.
 #include <cstdlib>
 #include <dlfcn.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -9,6 +10,29 @@
 #include "zkloader.h"
 
 namespace zksim {
+
+namespace {
+
+// The stand-ins of the queue manager's libraries (JW_ZKLIB_DIR of the
+// build), which an exit lists as needed by their names alone and carries
+// no path to: the host loads them once, before its first exit, as the
+// queue manager has its own loaded when it loads an exit, so that the
+// exit's needs are met by the libraries already there. Each stays local
+// to its handle, so that an exit binds to those of its own thread model.
+// They stay loaded for the life of the process; one that is not built here
+// is left out.
+constexpr const char* StandInLibraries[] = {"libzkmzf_r.so", "libzkm_r.so", "libzkmzf.so", "libzkm.so"};
+
+void LoadStandInLibraries() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const char* name : StandInLibraries) {
+            dlopen((std::string(JW_ZKLIB_DIR) + "/" + name).c_str(), RTLD_NOW | RTLD_LOCAL);
+        }
+    });
+}
+
+}  // namespace
 
 // ---- the loaded exit -------------------------------------------------------------------
 
@@ -20,6 +44,7 @@ ExitLibrary::~ExitLibrary() {
 
 bool ExitLibrary::Load(const ExitStanza& stanza, std::string* error) {
     stanza_ = stanza;
+    LoadStandInLibraries();
     handle_ = dlopen(stanza.Module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {
         *error = dlerror();

@@ -1,0 +1,255 @@
+// Starting the compression command in an application that forks or reaps
+// children of its own: a child that another thread forks never holds up
+// the call, and where the application is the reaper of its orphans the
+// commands' processes are reaped by their ids, and nothing else.
+//
+// This program has pipe and pipe2 of its own: once armed, each pipe that
+// the test's process makes is followed at once by the fork of a child that
+// lives on for seconds without an exec, as a pool of another thread's
+// workers would be forked; made in any other process (the start's own
+// children), a pipe is only a pipe.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "aextCommon.h"
+#include "aextMiscString.h"
+#include "aextSystem.h"
+#include "aextTraceFileIo.h"
+#include "jwtest.h"
+
+namespace {
+
+constexpr unsigned ForkedChildSeconds = 6;
+constexpr int MaxForkedChildren = 16;
+
+std::atomic<pid_t> forkingProcess{0};
+std::atomic<int> forkedCount{0};
+std::atomic<pid_t> forkedChildren[MaxForkedChildren];
+
+void ForkLongLivedChild() {
+    const int index = forkedCount.fetch_add(1);
+    const pid_t child = fork();
+    if (child == 0) {
+        sleep(ForkedChildSeconds);
+        _exit(0);
+    }
+    if (index < MaxForkedChildren) {
+        forkedChildren[index].store(child);
+    }
+}
+
+}  // namespace
+
+extern "C" int pipe2(int fds[2], int flags) noexcept {
+    const int result = static_cast<int>(syscall(SYS_pipe2, fds, flags));
+    if (result == 0 && forkingProcess.load() == getpid()) {
+        ForkLongLivedChild();
+    }
+    return result;
+}
+
+extern "C" int pipe(int fds[2]) noexcept {
+    return pipe2(fds, 0);
+}
+
+namespace {
+
+
+// Arms the forking pipes for the life of the object; at its end the
+// children forked meanwhile are ended and reaped by their ids.
+class ForkingPipes {
+public:
+    ForkingPipes() { forkingProcess.store(getpid()); }
+    ~ForkingPipes() {
+        forkingProcess.store(0);
+        const int count = std::min(forkedCount.exchange(0), MaxForkedChildren);
+        for (int i = 0; i < count; ++i) {
+            const pid_t child = forkedChildren[i].exchange(0);
+            if (child > 0) {
+                kill(child, SIGKILL);
+                waitpid(child, nullptr, 0);
+            }
+        }
+    }
+    ForkingPipes(const ForkingPipes&) = delete;
+    ForkingPipes& operator=(const ForkingPipes&) = delete;
+    static int Forked() { return forkedCount.load(); }
+};
+
+// This process as a child subreaper for the life of the object (where the
+// system lets it be one).
+class Subreaper {
+public:
+    Subreaper() : set_(prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) == 0) {}
+    ~Subreaper() {
+        if (set_) {
+            prctl(PR_SET_CHILD_SUBREAPER, 0, 0, 0, 0);
+        }
+    }
+    Subreaper(const Subreaper&) = delete;
+    Subreaper& operator=(const Subreaper&) = delete;
+    bool IsSet() const { return set_; }
+
+private:
+    bool set_;
+};
+
+constexpr const char* NoSubreaper =
+    "this system does not make the process a child subreaper (qemu-user refuses PR_SET_CHILD_SUBREAPER)";
+
+class CommandStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        area_ = jwtest::NewTestArea(dir_.Path());
+        area_->ParmValue.CompressFileSizeThreshold = 1;
+        CopyText(area_->ParmValue.CompressCommand, sizeof area_->ParmValue.CompressCommand, "echo ran > $.ran");
+    }
+    void TearDown() override { jwtest::FreeTestArea(area_); }
+    // Opens the next file and closes it, which starts the command on it;
+    // returns the path the command was given.
+    std::string OpenAndClose() {
+        area_->TraceFileBytes = area_->ParmValue.MaxFileSize + 1;
+        EXPECT_EQ(SetDataToWriteBuffer(area_, ""), 0);
+        const std::string open = area_->TraceFilePath;
+        EXPECT_TRUE(jwtest::FileExists(open)) << open;
+        CloseAndCompressFile(area_, nullptr);
+        return open.substr(0, open.size() - 2) + ".txt.txt";
+    }
+    // Whether the command ran on the file.
+    static bool Ran(const std::string& path) { return jwtest::WaitForFile(path + ".ran") == "ran\n"; }
+    std::string ErrorFileText() const { return jwtest::ReadFile(dir_.File("jw_apiexit_error_1234_5.txt")); }
+
+    jwtest::TempDir dir_;
+    CommonArea* area_ = nullptr;
+};
+
+TEST_F(CommandStartTest, AChildThatTheApplicationForksMeanwhileDoesNotHoldUpTheClose) {
+    ForkingPipes pipes;
+    // The harness itself: a pipe of this process forks a child.
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    close(fds[0]);
+    close(fds[1]);
+    ASSERT_EQ(ForkingPipes::Forked(), 1);
+    for (int i = 0; i < 2; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string path = OpenAndClose();
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, std::chrono::seconds(ForkedChildSeconds / 2))
+            << "the close waited for a child that the application forked";
+        EXPECT_TRUE(Ran(path)) << path;
+    }
+    EXPECT_EQ(ErrorFileText(), "");
+}
+
+// Each start reaps the commands' processes that have ended since; the one
+// the last start left is reaped by the next reaping (a disconnect's). Each
+// command runs on until the test lets it end, so that none has ended by
+// the time its start looks at it.
+TEST_F(CommandStartTest, UnderASubreaperOnlyTheLastCommandIsLeftUntilTheNextReaping) {
+    Subreaper subreaper;
+    if (!subreaper.IsSet()) {
+        GTEST_SKIP() << NoSubreaper;
+    }
+    CopyText(area_->ParmValue.CompressCommand, sizeof area_->ParmValue.CompressCommand,
+             "until [ -e $.go ]; do sleep 0.01; done; echo ran > $.ran");
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("start " + std::to_string(i + 1));
+        const std::string path = OpenAndClose();
+        jwtest::WriteFile(path + ".go", "");
+        EXPECT_TRUE(Ran(path)) << path;
+        EXPECT_EQ(jwtest::EndedChildProcesses().size(), 1u);
+    }
+    SysReapCommandProcesses();
+    EXPECT_TRUE(jwtest::EndedChildProcesses().empty());
+    EXPECT_EQ(ErrorFileText(), "");
+}
+
+// The application forks children of its own, which end with statuses of
+// their own, and reaps them while the commands start: by their ids, or
+// each child as it ends (which reaps the start's first children and, as a
+// subreaper, the commands' processes too). The exit takes no child's
+// status from it, and no start is reported as failed. Where the process
+// cannot be a subreaper, the application is a plain one.
+TEST_F(CommandStartTest, AnApplicationThatReapsItsOwnChildrenGetsEveryStatusAndNoFalseFailure) {
+    Subreaper subreaper;
+    for (const bool anyChild : {false, true}) {
+        SCOPED_TRACE(anyChild ? "waiting for any child" : "waiting by id");
+        std::mutex lock;
+        std::map<pid_t, int> forked;  // id: the status it ends with
+        std::map<pid_t, int> reaped;  // id: the status the application got
+        std::atomic<bool> done{false};
+        std::thread application([&] {
+            for (int i = 0; i < 40; ++i) {
+                const int code = 1 + i;
+                const pid_t child = fork();
+                if (child == 0) {
+                    usleep(static_cast<useconds_t>(1000 * (i % 5)));
+                    _exit(code);
+                }
+                ASSERT_GT(child, 0);
+                {
+                    std::lock_guard<std::mutex> hold(lock);
+                    forked[child] = code;
+                }
+                int status = 0;
+                if (!anyChild && waitpid(child, &status, 0) == child) {
+                    std::lock_guard<std::mutex> hold(lock);
+                    reaped[child] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                }
+            }
+        });
+        std::thread reaper([&] {
+            while (anyChild && !done.load()) {
+                int status = 0;
+                const pid_t child = waitpid(-1, &status, WNOHANG);
+                if (child > 0) {
+                    std::lock_guard<std::mutex> hold(lock);
+                    reaped[child] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                } else {
+                    usleep(500);
+                }
+            }
+        });
+        std::vector<std::string> paths;
+        for (int i = 0; i < 8; ++i) {
+            paths.push_back(OpenAndClose());
+        }
+        application.join();
+        for (const std::string& path : paths) {
+            EXPECT_TRUE(Ran(path)) << path;
+        }
+        for (int i = 0; i < 200; ++i) {
+            std::lock_guard<std::mutex> hold(lock);
+            if (std::all_of(forked.begin(), forked.end(), [&](const auto& f) { return reaped.count(f.first); })) {
+                break;
+            }
+            usleep(50000);
+        }
+        done.store(true);
+        reaper.join();
+        for (const auto& [child, code] : forked) {
+            ASSERT_EQ(reaped.count(child), 1u) << "the status of child " << child << " was lost";
+            EXPECT_EQ(reaped[child], code) << child;
+        }
+        EXPECT_EQ(ErrorFileText(), "");
+        jwtest::EndedChildProcesses();
+        SysReapCommandProcesses();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// Both exits loaded into their hosts, the host process a child subreaper
+// (as a service manager or a container's first process is): the process
+// of a compression command that one connection or channel started becomes
+// the host's child, and once it has ended a later disconnect or channel
+// end reaps it, also one of another connection or channel. A program of
+// its own, as it makes its process a subreaper.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <sys/prctl.h>
+#include <vector>
+
+#include "chlhost.h"
+#include "jwtest.h"
+#include "zksim.h"
+
+namespace {
+
+std::vector<std::string> Split(const std::string& list) {
+    std::vector<std::string> items;
+    std::istringstream in(list);
+    std::string item;
+    while (std::getline(in, item, ';')) {
+        if (!item.empty()) {
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
+// A trace of the size at which it is compressed, and a command that runs
+// on until the test lets it end, so that it has not ended by the time its
+// start looks at it, and then leaves a mark beside the file.
+constexpr const char* Parameters = "ShowZkVersion = no\nCompressFileSizeThreshold = 100000\n"
+                                   "CompressCommand = until [ -e $.go ]; do sleep 0.01; done; echo ran > $.ran\n";
+
+class CommandReapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0) {
+            GTEST_SKIP() << "this system does not make the process a child subreaper "
+                            "(qemu-user refuses PR_SET_CHILD_SUBREAPER)";
+        }
+        subreaper_ = true;
+    }
+    void TearDown() override {
+        if (subreaper_) {
+            prctl(PR_SET_CHILD_SUBREAPER, 0, 0, 0, 0);
+        }
+    }
+    // Lets the commands started on the files of the directory end.
+    static void LetCommandsEnd(const jwtest::TempDir& dir) {
+        for (const std::string& name : jwtest::ListDir(dir.Path())) {
+            if (EndsWith(name, ".txt.txt")) {
+                jwtest::WriteFile(dir.File(name + ".go"), "");
+            }
+        }
+    }
+    // How many marks the commands left in the directory.
+    static std::size_t Marks(const jwtest::TempDir& dir) {
+        const std::vector<std::string> names = jwtest::ListDir(dir.Path());
+        return static_cast<std::size_t>(
+            std::count_if(names.begin(), names.end(), [](const std::string& name) { return EndsWith(name, ".ran"); }));
+    }
+    static bool EndsWith(const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    }
+    static zksim::ExitStanza Stanza(const std::string& module, const jwtest::TempDir& dir) {
+        return {"Trace", "jwEntry", jwtest::BinaryDir() + module, dir.Path()};
+    }
+
+private:
+    bool subreaper_ = false;
+};
+
+// One connection of the sample application fills its file and starts the
+// command at its disconnect; a second connection, too short for a command,
+// reaps it at its own.
+TEST_F(CommandReapTest, ALaterDisconnectReapsTheCommandOfAnEarlierConnection) {
+    for (const std::string& variant : Split(JW_TEST_API_VARIANTS)) {
+        SCOPED_TRACE(variant);
+        jwtest::TempDir dir;
+        jwtest::WriteFile(dir.File("jw.def"), Parameters);
+        zksim::ExitLibrary exit;
+        std::string error;
+        ASSERT_TRUE(exit.Load(Stanza("/exits/" + variant + "/libjwapitrc.so", dir), &error)) << error;
+        std::string report;
+        EXPECT_EQ(zksim::RunSampleApplication(exit, {}, 10, &report), 0) << report;
+        LetCommandsEnd(dir);
+        EXPECT_EQ(jwtest::EndedChildProcesses().size(), 1u);
+        EXPECT_EQ(Marks(dir), 1u);
+        {
+            zksim::Connection second(exit, {});
+            EXPECT_EQ(second.Start(), ZKXCC_OK);
+            second.End();
+        }
+        EXPECT_TRUE(jwtest::EndedChildProcesses().empty());
+        EXPECT_EQ(Marks(dir), 1u);
+    }
+}
+
+// The same for two channels, one after the other on this thread: the first
+// fills its file with its flows.
+TEST_F(CommandReapTest, ALaterChannelEndReapsTheCommandOfAnEarlierChannel) {
+    for (const std::string& variant : Split(JW_TEST_CHL_VARIANTS)) {
+        SCOPED_TRACE(variant);
+        jwtest::TempDir dir;
+        jwtest::WriteFile(dir.File("jw.def"), Parameters);
+        zksim::ExitLibrary exit;
+        std::string error;
+        ASSERT_TRUE(exit.Load(Stanza("/exits/chl_" + variant + "/libjwchltrc.so", dir), &error)) << error;
+        const auto entry = exit.EntryAs<ZkChannelExitFn>();
+        const zkchl::FlowBuilder peer;
+        zkchl::Bytes message = zkchl::MessageFlow(
+            peer, zkchl::Join({peer.XmitQueueHeader("Q1", "QM2"), peer.MsgDesc(1, "ZKSTR   ")}));
+        // Data of no repeated rows, so that its dump takes its whole room.
+        for (std::size_t i = message.size(); i < 8000; ++i) {
+            message.push_back(static_cast<unsigned char>(i % 251));
+        }
+        struct Channel {
+            const char* Name;
+            int Flows;
+            std::size_t ChildrenAfter;  // ended and unreaped after its end
+        };
+        for (const Channel& c : {Channel{"QM1.TO.QM2", 4, 1}, Channel{"QM1.TO.QM3", 0, 0}}) {
+            SCOPED_TRACE(c.Name);
+            zkchl::ChannelSetup setup;
+            setup.Type = ZKCHT_SENDER;
+            setup.Name = c.Name;
+            zkchl::Bytes definition = zkchl::MakeChannelDefinition(setup);
+            zkchl::ExitInstance channel(entry, ZKXT_CHANNEL_SEND_EXIT, &definition, dir.Path());
+            EXPECT_EQ(channel.Init(), ZKXCC_OK);
+            for (int i = 0; i < c.Flows; ++i) {
+                channel.Flow(ZKXR_XMIT, message);
+            }
+            channel.Term();
+            LetCommandsEnd(dir);
+            EXPECT_EQ(jwtest::EndedChildProcesses().size(), c.ChildrenAfter);
+        }
+        EXPECT_EQ(Marks(dir), 1u);
+    }
+}
+
+}  // namespace
