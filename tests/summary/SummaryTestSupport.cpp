@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <sched.h>
 #include <sys/mount.h>
@@ -58,8 +59,13 @@ void InstallReformatStandIn(const std::string& directory, const std::string& wid
                 "[ ! -f \"$1.status\" ] || exit \"$(cat \"$1.status\")\"\n");
 }
 
-RunResult RunMainWithFileSizeLimit(int (*main)(int, char**), const std::vector<std::string>& arguments,
-                                   long limit) {
+namespace {
+
+// Runs the main in a child process with its standard output and error read
+// back: prepare runs first in the child (false: the main is not run, the
+// child ends with status 0), finish after the main; both may print.
+RunResult RunMainInChild(int (*main)(int, char**), const std::vector<std::string>& arguments,
+                         const std::function<bool()>& prepare, const std::function<void()>& finish) {
     std::vector<std::string> copies = arguments;
     std::vector<char*> argv;
     for (std::string& argument : copies) {
@@ -77,12 +83,11 @@ RunResult RunMainWithFileSizeLimit(int (*main)(int, char**), const std::vector<s
         close(fds[0]);
         dup2(fds[1], STDOUT_FILENO);
         dup2(fds[1], STDERR_FILENO);
-        // A write past the limit then fails with EFBIG instead of ending
-        // the process.
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit bound{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
-        setrlimit(RLIMIT_FSIZE, &bound);
-        int status = main(static_cast<int>(copies.size()), argv.data());
+        int status = 0;
+        if (prepare()) {
+            status = main(static_cast<int>(copies.size()), argv.data());
+            finish();
+        }
         std::fflush(stdout);
         _exit(status & 0xFF);
     }
@@ -101,11 +106,8 @@ RunResult RunMainWithFileSizeLimit(int (*main)(int, char**), const std::vector<s
     return result;
 }
 
-namespace {
-
 // Ends the output of a child run; what follows names what it left.
 constexpr const char* LeftMark = "\n--- left in the directory:\n";
-constexpr const char* NoMountMark = "\n--- no file system mounted\n";
 
 // In the child: a mount namespace of its own, its mounts kept from the
 // parent's, and the file system on the directory. false when not allowed.
@@ -117,56 +119,38 @@ bool MountSmallFileSystem(const std::string& directory, long kilobytes) {
 
 }  // namespace
 
+RunResult RunMainWithFileSizeLimit(int (*main)(int, char**), const std::vector<std::string>& arguments,
+                                   long limit) {
+    return RunMainInChild(
+        main, arguments,
+        [limit] {
+            // A write past the limit then fails with EFBIG instead of
+            // ending the process.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit bound{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+            setrlimit(RLIMIT_FSIZE, &bound);
+            return true;
+        },
+        [] {});
+}
+
 SmallFileSystemRun RunMainOnSmallFileSystem(int (*main)(int, char**), const std::vector<std::string>& arguments,
                                             const std::string& directory, long kilobytes) {
-    std::vector<std::string> copies = arguments;
-    std::vector<char*> argv;
-    for (std::string& argument : copies) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    int fds[2];
-    if (pipe(fds) != 0) {
-        ADD_FAILURE() << "pipe";
-        return {false, {-1, ""}, {}};
-    }
-    std::fflush(stdout);
-    pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        dup2(fds[1], STDOUT_FILENO);
-        dup2(fds[1], STDERR_FILENO);
-        if (!MountSmallFileSystem(directory, kilobytes)) {
-            std::fputs(NoMountMark, stdout);
-            std::fflush(stdout);
-            _exit(0);
-        }
-        int status = main(static_cast<int>(copies.size()), argv.data());
-        std::fputs(LeftMark, stdout);
-        for (const std::string& name : jwtest::ListDir(directory)) {
-            std::printf("%s\n", name.c_str());
-        }
-        std::fflush(stdout);
-        _exit(status & 0xFF);
-    }
-    close(fds[1]);
-    std::string output;
-    char buffer[4096];
-    ssize_t count;
-    while ((count = read(fds[0], buffer, sizeof buffer)) > 0) {
-        output.append(buffer, static_cast<std::size_t>(count));
-    }
-    close(fds[0]);
-    int status = 0;
+    RunResult result = RunMainInChild(
+        main, arguments, [&] { return MountSmallFileSystem(directory, kilobytes); },
+        [&] {
+            std::fputs(LeftMark, stdout);
+            for (const std::string& name : jwtest::ListDir(directory)) {
+                std::printf("%s\n", name.c_str());
+            }
+        });
     SmallFileSystemRun run{false, {-1, ""}, {}};
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        run.Result.Status = WEXITSTATUS(status);
-    }
-    const std::size_t left = output.rfind(LeftMark);
+    const std::size_t left = result.Output.rfind(LeftMark);
     run.Mounted = left != std::string::npos;
-    run.Result.Output = output.substr(0, left);
+    run.Result.Status = result.Status;
+    run.Result.Output = result.Output.substr(0, left);
     if (run.Mounted) {
-        run.Left = jwtest::SplitLines(output.substr(left + std::strlen(LeftMark)));
+        run.Left = jwtest::SplitLines(result.Output.substr(left + std::strlen(LeftMark)));
     }
     return run;
 }
