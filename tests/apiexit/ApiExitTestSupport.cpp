@@ -1,19 +1,10 @@
 #include "ApiExitTestSupport.h"
 
-#include <sstream>
 
 namespace apitest {
 
 std::vector<std::string> BuiltVariants() {
-    std::vector<std::string> variants;
-    std::istringstream in(JW_TEST_API_VARIANTS);
-    std::string variant;
-    while (std::getline(in, variant, ';')) {
-        if (!variant.empty()) {
-            variants.push_back(variant);
-        }
-    }
-    return variants;
+    return jwtest::SplitVariantList(JW_TEST_API_VARIANTS);
 }
 
 bool IsLinked(const std::string& variant) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <future>
-#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -16,15 +15,7 @@ using chltest::Bytes;
 namespace {
 
 std::vector<std::string> BuiltVariants() {
-    std::vector<std::string> variants;
-    std::istringstream in(JW_TEST_CHL_VARIANTS);
-    std::string variant;
-    while (std::getline(in, variant, ';')) {
-        if (!variant.empty()) {
-            variants.push_back(variant);
-        }
-    }
-    return variants;
+    return jwtest::SplitVariantList(JW_TEST_CHL_VARIANTS);
 }
 
 bool IsSingleThread(const std::string& variant) {

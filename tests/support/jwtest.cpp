@@ -227,6 +227,18 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+std::vector<std::string> SplitVariantList(const std::string& list) {
+    std::vector<std::string> items;
+    std::istringstream in(list);
+    std::string item;
+    while (std::getline(in, item, ';')) {
+        if (!item.empty()) {
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
 std::vector<unsigned char> WithIntegersReversed(std::vector<unsigned char> image,
                                                 const std::vector<std::size_t>& offsets) {
     for (std::size_t offset : offsets) {

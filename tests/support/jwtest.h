@@ -76,6 +76,8 @@ bool FileExists(const std::string& path);
 // Names of the entries of a directory (without "." and ".."), sorted.
 std::vector<std::string> ListDir(const std::string& directory);
 std::vector<std::string> SplitLines(const std::string& text);
+// The entries of a build's list of variants ("linked_mt;table_st").
+std::vector<std::string> SplitVariantList(const std::string& list);
 // Waits (up to 10 seconds) for a file that a background command writes,
 // and a moment more for its writing to end; its content ("" when it never
 // came).

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <sys/prctl.h>
 #include <vector>
@@ -17,18 +16,6 @@
 #include "zksim.h"
 
 namespace {
-
-std::vector<std::string> Split(const std::string& list) {
-    std::vector<std::string> items;
-    std::istringstream in(list);
-    std::string item;
-    while (std::getline(in, item, ';')) {
-        if (!item.empty()) {
-            items.push_back(item);
-        }
-    }
-    return items;
-}
 
 // A trace of the size at which it is compressed, and a command that runs
 // on until the test lets it end, so that it has not ended by the time its
@@ -79,7 +66,7 @@ private:
 // command at its disconnect; a second connection, too short for a command,
 // reaps it at its own.
 TEST_F(CommandReapTest, ALaterDisconnectReapsTheCommandOfAnEarlierConnection) {
-    for (const std::string& variant : Split(JW_TEST_API_VARIANTS)) {
+    for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_API_VARIANTS)) {
         SCOPED_TRACE(variant);
         jwtest::TempDir dir;
         jwtest::WriteFile(dir.File("jw.def"), Parameters);
@@ -104,7 +91,7 @@ TEST_F(CommandReapTest, ALaterDisconnectReapsTheCommandOfAnEarlierConnection) {
 // The same for two channels, one after the other on this thread: the first
 // fills its file with its flows.
 TEST_F(CommandReapTest, ALaterChannelEndReapsTheCommandOfAnEarlierChannel) {
-    for (const std::string& variant : Split(JW_TEST_CHL_VARIANTS)) {
+    for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_CHL_VARIANTS)) {
         SCOPED_TRACE(variant);
         jwtest::TempDir dir;
         jwtest::WriteFile(dir.File("jw.def"), Parameters);
