@@ -179,73 +179,154 @@ TEST_F(CommandStartTest, UnderASubreaperOnlyTheLastCommandIsLeftUntilTheNextReap
     EXPECT_EQ(ErrorFileText(), "");
 }
 
-// The application forks children of its own, which end with statuses of
-// their own, and reaps them while the commands start: by their ids, or
-// each child as it ends (which reaps the start's first children and, as a
-// subreaper, the commands' processes too). The exit takes no child's
-// status from it, and no start is reported as failed. Where the process
-// cannot be a subreaper, the application is a plain one.
+// The application's own children, each ending with a status of its own
+// a few milliseconds after its fork, and what the application got of them
+// when it reaped them: by their ids, or each child as it ends (which also
+// reaps the start's first children and, as a subreaper, the commands'
+// processes).
+class OwnChildren {
+public:
+    explicit OwnChildren(bool anyChild) : anyChild_(anyChild) {}
+    // Forks the next child; reaped by its id at once when waitForIt.
+    void Fork(bool waitForIt) {
+        const int code = 1 + static_cast<int>(Count());
+        const pid_t child = fork();
+        if (child == 0) {
+            usleep(static_cast<useconds_t>(1000 * (code % 5)));
+            _exit(code);
+        }
+        ASSERT_GT(child, 0);
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            forked_[child] = code;
+        }
+        if (waitForIt) {
+            Reap(child, 0);
+        }
+    }
+    // Reaps every child forked so far, by its ids or as each ends (giving
+    // up after 10 seconds, when the exit has taken one).
+    void ReapAll() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!AllReaped() && std::chrono::steady_clock::now() < deadline) {
+            bool reaped = false;
+            if (!anyChild_) {
+                for (const pid_t child : Unreaped()) {
+                    reaped = Reap(child, 0) || reaped;
+                }
+            } else {
+                reaped = Reap(-1, WNOHANG);
+            }
+            if (!reaped) {
+                usleep(2000);
+            }
+        }
+    }
+    // Reaps children as they end until Stop.
+    void ReapAsTheyEnd() {
+        while (!stop_.load()) {
+            if (!Reap(-1, WNOHANG)) {
+                usleep(500);
+            }
+        }
+    }
+    void Stop() { stop_.store(true); }
+    void ExpectEveryStatus() {
+        std::lock_guard<std::mutex> hold(lock_);
+        for (const auto& [child, code] : forked_) {
+            ASSERT_EQ(reaped_.count(child), 1u) << "the status of child " << child << " was lost";
+            EXPECT_EQ(reaped_[child], code) << child;
+        }
+    }
+
+private:
+    std::size_t Count() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return forked_.size();
+    }
+    std::vector<pid_t> Unreaped() {
+        std::lock_guard<std::mutex> hold(lock_);
+        std::vector<pid_t> left;
+        for (const auto& forked : forked_) {
+            if (reaped_.count(forked.first) == 0) {
+                left.push_back(forked.first);
+            }
+        }
+        return left;
+    }
+    bool AllReaped() { return Unreaped().empty(); }
+    // Whether a child was reaped.
+    bool Reap(pid_t which, int options) {
+        int status = 0;
+        const pid_t child = waitpid(which, &status, options);
+        if (child <= 0) {
+            return false;
+        }
+        std::lock_guard<std::mutex> hold(lock_);
+        reaped_[child] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+    }
+
+    const bool anyChild_;
+    std::mutex lock_;
+    std::map<pid_t, int> forked_;  // id: the status it ends with
+    std::map<pid_t, int> reaped_;  // id: the status the application got
+    std::atomic<bool> stop_{false};
+};
+
+// The application forks children of its own and reaps them while the
+// commands start. The exit takes no child's status from it, and no start
+// is reported as failed. Where the process cannot be a subreaper, the
+// application is a plain one.
+//
+// Natively the application forks and reaps on threads of its own, during
+// the starts. A user-mode emulator may hang a child forked while another
+// thread of the process is having its code translated (the child waits
+// for a lock of the emulator's own allocator), so there the application
+// forks its children on the test's thread just before each start, and
+// reaps them after it: they end during the start all the same.
 TEST_F(CommandStartTest, AnApplicationThatReapsItsOwnChildrenGetsEveryStatusAndNoFalseFailure) {
+    constexpr int Starts = 8;
+    constexpr int ChildrenPerStart = 5;
     Subreaper subreaper;
+    const bool threads = !jwtest::UnderEmulator();
     for (const bool anyChild : {false, true}) {
         SCOPED_TRACE(anyChild ? "waiting for any child" : "waiting by id");
-        std::mutex lock;
-        std::map<pid_t, int> forked;  // id: the status it ends with
-        std::map<pid_t, int> reaped;  // id: the status the application got
-        std::atomic<bool> done{false};
-        std::thread application([&] {
-            for (int i = 0; i < 40; ++i) {
-                const int code = 1 + i;
-                const pid_t child = fork();
-                if (child == 0) {
-                    usleep(static_cast<useconds_t>(1000 * (i % 5)));
-                    _exit(code);
+        OwnChildren children(anyChild);
+        std::thread application;
+        std::thread reaper;
+        if (threads) {
+            application = std::thread([&] {
+                for (int i = 0; i < Starts * ChildrenPerStart; ++i) {
+                    children.Fork(!anyChild);
                 }
-                ASSERT_GT(child, 0);
-                {
-                    std::lock_guard<std::mutex> hold(lock);
-                    forked[child] = code;
-                }
-                int status = 0;
-                if (!anyChild && waitpid(child, &status, 0) == child) {
-                    std::lock_guard<std::mutex> hold(lock);
-                    reaped[child] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                }
+            });
+            if (anyChild) {
+                reaper = std::thread([&] { children.ReapAsTheyEnd(); });
             }
-        });
-        std::thread reaper([&] {
-            while (anyChild && !done.load()) {
-                int status = 0;
-                const pid_t child = waitpid(-1, &status, WNOHANG);
-                if (child > 0) {
-                    std::lock_guard<std::mutex> hold(lock);
-                    reaped[child] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                } else {
-                    usleep(500);
-                }
-            }
-        });
-        std::vector<std::string> paths;
-        for (int i = 0; i < 8; ++i) {
-            paths.push_back(OpenAndClose());
         }
-        application.join();
+        std::vector<std::string> paths;
+        for (int i = 0; i < Starts; ++i) {
+            for (int child = 0; !threads && child < ChildrenPerStart; ++child) {
+                children.Fork(false);
+            }
+            paths.push_back(OpenAndClose());
+            if (!threads) {
+                children.ReapAll();
+            }
+        }
+        if (application.joinable()) {
+            application.join();
+        }
         for (const std::string& path : paths) {
             EXPECT_TRUE(Ran(path)) << path;
         }
-        for (int i = 0; i < 200; ++i) {
-            std::lock_guard<std::mutex> hold(lock);
-            if (std::all_of(forked.begin(), forked.end(), [&](const auto& f) { return reaped.count(f.first); })) {
-                break;
-            }
-            usleep(50000);
+        children.ReapAll();
+        children.Stop();
+        if (reaper.joinable()) {
+            reaper.join();
         }
-        done.store(true);
-        reaper.join();
-        for (const auto& [child, code] : forked) {
-            ASSERT_EQ(reaped.count(child), 1u) << "the status of child " << child << " was lost";
-            EXPECT_EQ(reaped[child], code) << child;
-        }
+        children.ExpectEveryStatus();
         EXPECT_EQ(ErrorFileText(), "");
         jwtest::EndedChildProcesses();
         SysReapCommandProcesses();

@@ -366,6 +366,11 @@ std::string BinaryDir() {
     return dir != nullptr ? dir : ".";
 }
 
+bool UnderEmulator() {
+    const char* emulator = std::getenv("JW_TEST_EMULATOR");
+    return emulator != nullptr && *emulator != '\0';
+}
+
 EnvGuard::EnvGuard(std::initializer_list<const char*> names) {
     for (const char* name : names) {
         const char* value = std::getenv(name);

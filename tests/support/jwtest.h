@@ -147,6 +147,8 @@ private:
 
 // The build directory (for the exit libraries and tools).
 std::string BinaryDir();
+// Whether the tests run under a user-mode emulator (a cross build's).
+bool UnderEmulator();
 
 // Saves the named environment variables and restores them (set or unset)
 // when it goes.
