@@ -92,10 +92,6 @@ void SummariseTheTrace(const std::string& program, const sumtest::ExitTracer& tr
     ASSERT_EQ(run.Status, 0) << run.Output;
 }
 
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 zksim::Bytes GroupMessage(ZkInt sequence, bool last) {
     zksim::Bytes md = zksim::MakeMsgDesc(2);
     const ZkInt flags = last ? 0x18 : 0x08;  // MSG_IN_GROUP, LAST_MSG_IN_GROUP
@@ -140,13 +136,14 @@ TEST(SummaryEndToEndTest, JwsumapiReadsAFullTraceThroughTheReformatUtility) {
     std::vector<std::string> puts = CallLines(report, "ZKPUT");
     ASSERT_EQ(puts.size(), 2u) << report;
     EXPECT_EQ(puts[0].substr(78, 10), "REAL.QUEUE") << puts[0];
-    EXPECT_TRUE(EndsWith(puts[0], "       1")) << puts[0];
-    EXPECT_TRUE(EndsWith(puts[1], "       2 (End of group)")) << puts[1];
+    EXPECT_TRUE(jwtest::EndsWith(puts[0], "       1")) << puts[0];
+    EXPECT_TRUE(jwtest::EndsWith(puts[1], "       2 (End of group)")) << puts[1];
 
     std::vector<std::string> gets = CallLines(report, "ZKGET");
     ASSERT_EQ(gets.size(), 1u) << report;
     EXPECT_EQ(gets[0].substr(56, 7), " 2 2033") << gets[0];
-    EXPECT_TRUE(EndsWith(gets[0], "REAL.QUEUE                                       (2033 = ZKRC_NO_MSG_AVAILABLE)"))
+    EXPECT_TRUE(
+        jwtest::EndsWith(gets[0], "REAL.QUEUE                                       (2033 = ZKRC_NO_MSG_AVAILABLE)"))
         << gets[0];
 
     std::vector<std::string> opens = CallLines(report, "xa_open");

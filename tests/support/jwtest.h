@@ -97,6 +97,10 @@ std::vector<ChildProcess> EndedChildProcesses();
 inline bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
+// Whether the text ends with the part.
+inline bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 // Every byte below 0x20 but the line feed, and 0x7F, that a text holds:
 // what a line written from outside text must never carry.
 std::string StrayBytes(const std::string& text);

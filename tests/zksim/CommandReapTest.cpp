@@ -40,7 +40,7 @@ protected:
     // Lets the commands started on the files of the directory end.
     static void LetCommandsEnd(const jwtest::TempDir& dir) {
         for (const std::string& name : jwtest::ListDir(dir.Path())) {
-            if (EndsWith(name, ".txt.txt")) {
+            if (jwtest::EndsWith(name, ".txt.txt")) {
                 jwtest::WriteFile(dir.File(name + ".go"), "");
             }
         }
@@ -48,14 +48,19 @@ protected:
     // How many marks the commands left in the directory.
     static std::size_t Marks(const jwtest::TempDir& dir) {
         const std::vector<std::string> names = jwtest::ListDir(dir.Path());
-        return static_cast<std::size_t>(
-            std::count_if(names.begin(), names.end(), [](const std::string& name) { return EndsWith(name, ".ran"); }));
+        return static_cast<std::size_t>(std::count_if(
+            names.begin(), names.end(), [](const std::string& name) { return jwtest::EndsWith(name, ".ran"); }));
     }
-    static bool EndsWith(const std::string& text, const std::string& end) {
-        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-    }
-    static zksim::ExitStanza Stanza(const std::string& module, const jwtest::TempDir& dir) {
-        return {"Trace", "jwEntry", jwtest::BinaryDir() + module, dir.Path()};
+    // Loads the exit of the build (module under it) with the parameters
+    // above, its traces going to the directory.
+    static ::testing::AssertionResult LoadExit(zksim::ExitLibrary* exit, const std::string& module,
+                                               const jwtest::TempDir& dir) {
+        jwtest::WriteFile(dir.File("jw.def"), Parameters);
+        std::string error;
+        if (!exit->Load({"Trace", "jwEntry", jwtest::BinaryDir() + module, dir.Path()}, &error)) {
+            return ::testing::AssertionFailure() << error;
+        }
+        return ::testing::AssertionSuccess();
     }
 
 private:
@@ -69,10 +74,8 @@ TEST_F(CommandReapTest, ALaterDisconnectReapsTheCommandOfAnEarlierConnection) {
     for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_API_VARIANTS)) {
         SCOPED_TRACE(variant);
         jwtest::TempDir dir;
-        jwtest::WriteFile(dir.File("jw.def"), Parameters);
         zksim::ExitLibrary exit;
-        std::string error;
-        ASSERT_TRUE(exit.Load(Stanza("/exits/" + variant + "/libjwapitrc.so", dir), &error)) << error;
+        ASSERT_TRUE(LoadExit(&exit, "/exits/" + variant + "/libjwapitrc.so", dir));
         std::string report;
         EXPECT_EQ(zksim::RunSampleApplication(exit, {}, 10, &report), 0) << report;
         LetCommandsEnd(dir);
@@ -94,10 +97,8 @@ TEST_F(CommandReapTest, ALaterChannelEndReapsTheCommandOfAnEarlierChannel) {
     for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_CHL_VARIANTS)) {
         SCOPED_TRACE(variant);
         jwtest::TempDir dir;
-        jwtest::WriteFile(dir.File("jw.def"), Parameters);
         zksim::ExitLibrary exit;
-        std::string error;
-        ASSERT_TRUE(exit.Load(Stanza("/exits/chl_" + variant + "/libjwchltrc.so", dir), &error)) << error;
+        ASSERT_TRUE(LoadExit(&exit, "/exits/chl_" + variant + "/libjwchltrc.so", dir));
         const auto entry = exit.EntryAs<ZkChannelExitFn>();
         const zkchl::FlowBuilder peer;
         zkchl::Bytes message = zkchl::MessageFlow(
