@@ -593,12 +593,15 @@ constexpr int NoOutcome = -1;
 // PID namespace, or a child subreaper), a command's process becomes its
 // child when the first child ends, and nothing else reaps it; elsewhere no
 // command is kept. The ids are kept for the whole process, as a command
-// started for one connection may be reaped at another's disconnect, in a
-// fixed table of atomic slots (0: free) that connections on different
-// threads fill and empty without a lock. A slot is emptied before its
-// process is waited for, so no two threads wait for one id. When every
-// slot is taken, a further process is not kept: it is left to the
-// application, never a reason to block or fail a call.
+// started for one connection may be reaped at another's disconnect, and
+// however many run at once: one small node per command, in a list that
+// connections on different threads share without a lock. A node is only
+// ever pushed on the list's head, and a reaping takes the whole list at
+// once, so each kept id belongs to one thread while it is waited for, and
+// no two threads wait for one id; what still runs is pushed back, what has
+// ended is freed. The memory therefore follows the commands not yet seen
+// to end. A node that cannot be allocated leaves its command unkept: it is
+// left to the application, never a reason to block or fail a call.
 //
 // What remains is the risk of a reused id: an application that waits for
 // any child may reap a command's process before the exit does; should the
@@ -606,8 +609,11 @@ constexpr int NoOutcome = -1;
 // the exit's next look, the exit would reap that child in its place. It
 // takes an application that waits for any child and the whole range of
 // process ids used up between two starts or disconnects.
-constexpr std::size_t KeptCommandSlots = 64;
-std::atomic<pid_t> keptCommands[KeptCommandSlots];
+struct KeptCommand {
+    pid_t ProcessId;
+    KeptCommand* Next;
+};
+std::atomic<KeptCommand*> keptCommands{nullptr};
 
 // Reaps the process if it has ended, without waiting: true when it is gone
 // (reaped now, or not a child of this process), false while it runs.
@@ -619,24 +625,44 @@ bool ReapIfEnded(pid_t pid) {
     return done != 0;
 }
 
+// Puts the chain from first to last on the head of the kept list. Only
+// pushes and whole takes change the head, so a head seen unchanged is the
+// list the chain is put on.
+void PushKeptCommands(KeptCommand* first, KeptCommand* last) {
+    KeptCommand* head = keptCommands.load();
+    do {
+        last->Next = head;
+    } while (!keptCommands.compare_exchange_weak(head, first));
+}
+
 // Keeps a command's process that is this process's child and still runs.
 void KeepCommandProcess(pid_t pid) {
     if (pid <= 0 || ReapIfEnded(pid)) {
         return;
     }
-    for (std::atomic<pid_t>& slot : keptCommands) {
-        pid_t free = 0;
-        if (slot.compare_exchange_strong(free, pid)) {
-            return;
-        }
+    auto* kept = new (std::nothrow) KeptCommand{pid, nullptr};
+    if (kept != nullptr) {
+        PushKeptCommands(kept, kept);
     }
 }
 
 void ReapEndedCommands() {
-    for (std::atomic<pid_t>& slot : keptCommands) {
-        if (slot.load(std::memory_order_relaxed) != 0) {
-            KeepCommandProcess(slot.exchange(0));
+    KeptCommand* taken = keptCommands.exchange(nullptr);
+    KeptCommand* first = nullptr;
+    KeptCommand* last = nullptr;
+    while (taken != nullptr) {
+        KeptCommand* next = taken->Next;
+        if (ReapIfEnded(taken->ProcessId)) {
+            delete taken;
+        } else {
+            taken->Next = first;
+            first = taken;
+            last = last == nullptr ? taken : last;
         }
+        taken = next;
+    }
+    if (first != nullptr) {
+        PushKeptCommands(first, last);
     }
 }
 

@@ -16,8 +16,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -111,26 +113,46 @@ private:
 constexpr const char* NoSubreaper =
     "this system does not make the process a child subreaper (qemu-user refuses PR_SET_CHILD_SUBREAPER)";
 
+// A test area that hands every file it closes to the command.
+CommonArea* NewCompressingArea(const std::string& directory, const std::string& command) {
+    CommonArea* area = jwtest::NewTestArea(directory);
+    area->ParmValue.CompressFileSizeThreshold = 1;
+    CopyText(area->ParmValue.CompressCommand, sizeof area->ParmValue.CompressCommand, command.c_str());
+    return area;
+}
+
+// Opens the area's next file and closes it, which starts the command on
+// it; returns the path the command was given.
+std::string OpenAndCloseIn(CommonArea* area) {
+    area->TraceFileBytes = area->ParmValue.MaxFileSize + 1;
+    EXPECT_EQ(SetDataToWriteBuffer(area, ""), 0);
+    const std::string open = area->TraceFilePath;
+    EXPECT_TRUE(jwtest::FileExists(open)) << open;
+    CloseAndCompressFile(area, nullptr);
+    return open.substr(0, open.size() - 2) + ".txt.txt";
+}
+
 class CommandStartTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        area_ = jwtest::NewTestArea(dir_.Path());
-        area_->ParmValue.CompressFileSizeThreshold = 1;
-        CopyText(area_->ParmValue.CompressCommand, sizeof area_->ParmValue.CompressCommand, "echo ran > $.ran");
-    }
+    void SetUp() override { area_ = NewCompressingArea(dir_.Path(), "echo ran > $.ran"); }
     void TearDown() override { jwtest::FreeTestArea(area_); }
-    // Opens the next file and closes it, which starts the command on it;
-    // returns the path the command was given.
-    std::string OpenAndClose() {
-        area_->TraceFileBytes = area_->ParmValue.MaxFileSize + 1;
-        EXPECT_EQ(SetDataToWriteBuffer(area_, ""), 0);
-        const std::string open = area_->TraceFilePath;
-        EXPECT_TRUE(jwtest::FileExists(open)) << open;
-        CloseAndCompressFile(area_, nullptr);
-        return open.substr(0, open.size() - 2) + ".txt.txt";
-    }
+    std::string OpenAndClose() { return OpenAndCloseIn(area_); }
     // Whether the command ran on the file.
     static bool Ran(const std::string& path) { return jwtest::WaitForFile(path + ".ran") == "ran\n"; }
+    // Whether the command ran on every file, waiting for them together
+    // (up to a minute, for a loaded machine).
+    static bool AllRan(const std::vector<std::string>& paths) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        for (;;) {
+            const bool all = std::all_of(paths.begin(), paths.end(), [](const std::string& path) {
+                return jwtest::ReadFile(path + ".ran") == "ran\n";
+            });
+            if (all || std::chrono::steady_clock::now() > deadline) {
+                return all;
+            }
+            usleep(20000);
+        }
+    }
     std::string ErrorFileText() const { return jwtest::ReadFile(dir_.File("jw_apiexit_error_1234_5.txt")); }
 
     jwtest::TempDir dir_;
@@ -174,6 +196,70 @@ TEST_F(CommandStartTest, UnderASubreaperOnlyTheLastCommandIsLeftUntilTheNextReap
         EXPECT_TRUE(Ran(path)) << path;
         EXPECT_EQ(jwtest::EndedChildProcesses().size(), 1u);
     }
+    SysReapCommandProcesses();
+    EXPECT_TRUE(jwtest::EndedChildProcesses().empty());
+    EXPECT_EQ(ErrorFileText(), "");
+}
+
+// More commands than run at once in any ordinary use, started from several
+// connections on threads of their own: each waits at a gate that the test
+// holds shut until every one has started, so that none has ended by the
+// time its start looks at it. Once all have run, one more start reaps
+// them all and leaves at most its own command. A child of the application
+// that ended meanwhile stays the application's to reap.
+TEST_F(CommandStartTest, UnderASubreaperEveryCommandIsReapedHoweverManyRanAtOnce) {
+    constexpr int Connections = 4;
+    constexpr int StartsPerConnection = 30;
+    Subreaper subreaper;
+    if (!subreaper.IsSet()) {
+        GTEST_SKIP() << NoSubreaper;
+    }
+    const std::string gate = dir_.File("gate");
+    const int gateFd = open(gate.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    ASSERT_GE(gateFd, 0);
+    ASSERT_EQ(flock(gateFd, LOCK_EX), 0);
+    const std::string command = "flock -s '" + gate + "' true; echo ran > $.ran";
+    const pid_t own = fork();
+    if (own == 0) {
+        _exit(7);
+    }
+    ASSERT_GT(own, 0);
+
+    std::vector<std::unique_ptr<jwtest::TempDir>> dirs;
+    std::vector<std::vector<std::string>> paths(Connections);
+    std::vector<std::thread> connections;
+    for (int c = 0; c < Connections; ++c) {
+        dirs.push_back(std::make_unique<jwtest::TempDir>());
+        connections.emplace_back([&, c] {
+            CommonArea* area = NewCompressingArea(dirs[c]->Path(), command);
+            for (int i = 0; i < StartsPerConnection; ++i) {
+                paths[c].push_back(OpenAndCloseIn(area));
+            }
+            jwtest::FreeTestArea(area);
+        });
+    }
+    for (std::thread& connection : connections) {
+        connection.join();
+    }
+    const auto waiting = jwtest::ChildProcesses();
+    const auto running = std::count_if(waiting.begin(), waiting.end(),
+                                       [](const jwtest::ChildProcess& child) { return child.State != 'Z'; });
+    EXPECT_EQ(running, Connections * StartsPerConnection) << "the commands did not all run at once";
+    close(gateFd);
+    for (int c = 0; c < Connections; ++c) {
+        EXPECT_TRUE(AllRan(paths[c]));
+        EXPECT_EQ(jwtest::ReadFile(dirs[c]->File("jw_apiexit_error_1234_5.txt")), "");
+    }
+
+    OpenAndClose();
+    const auto ended = jwtest::EndedChildProcesses();
+    EXPECT_LE(ended.size(), 2u) << "commands left unreaped";
+    EXPECT_TRUE(std::any_of(ended.begin(), ended.end(), [&](const jwtest::ChildProcess& child) {
+        return child.Id == own;
+    })) << "the application's own child was taken";
+    int status = 0;
+    EXPECT_EQ(waitpid(own, &status, 0), own);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
     SysReapCommandProcesses();
     EXPECT_TRUE(jwtest::EndedChildProcesses().empty());
     EXPECT_EQ(ErrorFileText(), "");

@@ -286,14 +286,21 @@ TEST_F(SampleRun, DebugRecordsCarryMillisecondsAndTheCounter) {
     EXPECT_GT(heads, 10u);
 }
 
-bool WaitForFile(const std::string& path) {
-    for (int i = 0; i < 100; ++i) {
-        if (!FileBytes(path).empty()) {
-            return true;
+// Waits for the file that a program the exit started writes as it runs.
+// The exit does not wait for the program, and on a loaded machine wine may
+// take many seconds to start one, so the bound is generous: a program that
+// was started does write its file well within it.
+::testing::AssertionResult WaitForFile(const std::string& path) {
+    constexpr auto Bound = std::chrono::minutes(3);
+    const auto deadline = std::chrono::steady_clock::now() + Bound;
+    while (FileBytes(path).empty()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return ::testing::AssertionFailure()
+                   << "no " << path << " within 3 minutes: the started program never wrote it";
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return false;
+    return ::testing::AssertionSuccess();
 }
 
 // What the exit's error files in the directory hold.
