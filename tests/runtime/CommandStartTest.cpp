@@ -16,7 +16,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/file.h>
@@ -225,13 +224,12 @@ TEST_F(CommandStartTest, UnderASubreaperEveryCommandIsReapedHoweverManyRanAtOnce
     }
     ASSERT_GT(own, 0);
 
-    std::vector<std::unique_ptr<jwtest::TempDir>> dirs;
+    std::vector<jwtest::TempDir> dirs(Connections);
     std::vector<std::vector<std::string>> paths(Connections);
     std::vector<std::thread> connections;
     for (int c = 0; c < Connections; ++c) {
-        dirs.push_back(std::make_unique<jwtest::TempDir>());
         connections.emplace_back([&, c] {
-            CommonArea* area = NewCompressingArea(dirs[c]->Path(), command);
+            CommonArea* area = NewCompressingArea(dirs[c].Path(), command);
             for (int i = 0; i < StartsPerConnection; ++i) {
                 paths[c].push_back(OpenAndCloseIn(area));
             }
@@ -248,7 +246,7 @@ TEST_F(CommandStartTest, UnderASubreaperEveryCommandIsReapedHoweverManyRanAtOnce
     close(gateFd);
     for (int c = 0; c < Connections; ++c) {
         EXPECT_TRUE(AllRan(paths[c]));
-        EXPECT_EQ(jwtest::ReadFile(dirs[c]->File("jw_apiexit_error_1234_5.txt")), "");
+        EXPECT_EQ(jwtest::ReadFile(dirs[c].File("jw_apiexit_error_1234_5.txt")), "");
     }
 
     OpenAndClose();
