@@ -249,6 +249,9 @@ TEST_F(CommandStartTest, UnderASubreaperEveryCommandIsReapedHoweverManyRanAtOnce
         EXPECT_EQ(jwtest::ReadFile(dirs[c].File("jw_apiexit_error_1234_5.txt")), "");
     }
 
+    // Every command's process has ended (and the application's child).
+    EXPECT_EQ(jwtest::EndedChildProcesses().size(), Connections * StartsPerConnection + 1u);
+
     OpenAndClose();
     const auto ended = jwtest::EndedChildProcesses();
     EXPECT_LE(ended.size(), 2u) << "commands left unreaped";
