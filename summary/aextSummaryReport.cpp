@@ -602,11 +602,11 @@ int ProcessForAnInputTraceFile(SummaryApiRun* run, unsigned traceNumber, const c
     }
     TraceProfile profile;
     if (ReadTraceProfile(trace, traceName, true, &profile) != 0 ||
-        !AcceptTraceProfile(profile, TraceWriter::ApiExit, traceName)) {
+        !AcceptTraceProfile(profile, TraceWriter::ApiExit, true, traceName)) {
         std::fclose(trace);
         return -1;
     }
-    if (profile.SummaryOnly != 'n') {
+    if (profile.SummaryOnly == SummaryOnlySetting::Yes) {
         const int read =
             ReadSummaryOnlyLines(run, trace, traceName, traceNumber, StartsWith(profile.SystemName, "Windows"));
         std::fclose(trace);
