@@ -285,7 +285,7 @@ void WorkFilePath(char* out, std::size_t size, const WorkDirectory& work, const 
 void RunRemoveCommand(const char* path) {
     char command[4 * SummaryPathSize + 8] = "";
     if (AppendCommandWord(command, sizeof command, "rm", false) == 0 &&
-        AppendCommandWord(command, sizeof command, path, true) == 0) {
+        AppendCommandPath(command, sizeof command, path) == 0) {
         PerformCommand(command);
     }
 }

@@ -323,9 +323,9 @@ int SortCallLines(const SummaryApiRun& run, const char* outputName) {
     if (AppendCommandWord(command, sizeof command, "sort", false) == 0 &&
         AppendCommandWord(command, sizeof command, "-k 3", false) == 0 &&
         AppendCommandWord(command, sizeof command, "<", false) == 0 &&
-        AppendCommandWord(command, sizeof command, run.BeforeSortPath, true) == 0 &&
+        AppendCommandPath(command, sizeof command, run.BeforeSortPath) == 0 &&
         AppendCommandWord(command, sizeof command, ">>", false) == 0 &&
-        AppendCommandWord(command, sizeof command, outputName, true) == 0 && PerformCommand(command) == 0) {
+        AppendCommandPath(command, sizeof command, outputName) == 0 && PerformCommand(command) == 0) {
         return 0;
     }
     PutMessage(nullptr, 1001, 0, outputName, "sort");
