@@ -193,5 +193,9 @@ int CallReformatUtility(const char* programPath, char addressingMode, const char
 // the shell when quote is set, as it stands otherwise. -1, with the command
 // line unchanged, when it would not fit.
 int AppendCommandWord(char* command, std::size_t size, const char* word, bool quote);
+// Appends a path as a quoted word, written so that no command takes it for
+// an option: a path that begins with '-' gets "./" in front (the same file).
+// -1, with the command line unchanged, when it would not fit.
+int AppendCommandPath(char* command, std::size_t size, const char* path);
 
 #endif

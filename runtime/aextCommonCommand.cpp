@@ -2,12 +2,14 @@
 // shell with its output passed through to standard output, and the start of
 // the reformat utility of a trace's word width.
 //
-// Every path placed into a command line is quoted for the shell, so that a
-// file name can never change what the command does; a command line that
-// would not fit is never run cut short.
+// Every path placed into a command line is quoted for the shell, and one
+// that begins with '-' is written from "./", so that a file name can never
+// change what the command does; a command line that would not fit is never
+// run cut short.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "aextCommon.h"
 #include "aextLineWriter.h"
@@ -26,6 +28,13 @@ constexpr std::size_t PathSize = 4200;
 constexpr std::size_t CommandSize = 4 * (4 * PathSize + 3) + 16;
 // The message text is cut at the message line's length anyway.
 constexpr std::size_t FunctionTextSize = 2000;
+
+// What goes before a path in a command line so that no command takes it
+// for an option: "./" before a relative path that begins with '-' (the
+// same file), nothing before any other.
+std::string_view OptionSafePrefix(const char* path) {
+    return path[0] == '-' ? "./" : "";
+}
 
 // The text of message 1002: the function and the command in double quotes.
 void CommandFailureText(char* text, std::size_t size, const char* function, const char* command) {
@@ -139,8 +148,7 @@ bool StartInOutputDirectory(char* command, std::size_t size, char* program, char
         return false;
     }
     *outputName += length;
-    return AppendCommandWord(command, size, "cd", false) == 0 &&
-           AppendCommandWord(command, size, directory, true) == 0 &&
+    return AppendCommandWord(command, size, "cd", false) == 0 && AppendCommandPath(command, size, directory) == 0 &&
            AppendCommandWord(command, size, "&&", false) == 0;
 }
 
@@ -194,6 +202,18 @@ int AppendCommandWord(char* command, std::size_t size, const char* word, bool qu
     return 0;
 }
 
+int AppendCommandPath(char* command, std::size_t size, const char* path) {
+    const std::string_view prefix = OptionSafePrefix(path);
+    char word[PathSize + 2];
+    LineWriter text(word, sizeof word);
+    text.Append(prefix);
+    text.AppendText(path);
+    if (text.Length() != prefix.size() + std::strlen(path)) {
+        return -1;
+    }
+    return AppendCommandWord(command, size, word, true);
+}
+
 int PerformCommand(const char* command) {
     return RunCommand(command) == 0 ? 0 : -1;
 }
@@ -209,16 +229,16 @@ int CallReformatUtility(const char* programPath, char addressingMode, const char
     char input[PathSize];
     char command[CommandSize] = "";
     // The utility takes an output name of fewer characters than its
-    // output's path holds; a longer one it is given from the output's
-    // directory.
-    const bool fromDirectory = std::strlen(outputFile) >= ReformatOutputNameSize;
+    // output's path holds, as it is handed over; a longer one it is given
+    // from the output's directory.
+    const bool fromDirectory = OptionSafePrefix(outputFile).size() + std::strlen(outputFile) >= ReformatOutputNameSize;
     if (ReformatProgramPath(program, sizeof program, programPath, width) != 0 ||
         !CopyWhole(input, sizeof input, inputFile) ||
         (fromDirectory && !StartInOutputDirectory(command, sizeof command, program, input, &outputFile)) ||
-        AppendCommandWord(command, sizeof command, program, true) != 0 ||
-        AppendCommandWord(command, sizeof command, input, true) != 0 ||
+        AppendCommandPath(command, sizeof command, program) != 0 ||
+        AppendCommandPath(command, sizeof command, input) != 0 ||
         AppendCommandWord(command, sizeof command, "-o", false) != 0 ||
-        AppendCommandWord(command, sizeof command, outputFile, true) != 0 ||
+        AppendCommandPath(command, sizeof command, outputFile) != 0 ||
         AppendCommandWord(command, sizeof command, "-q", false) != 0) {
         // Never run a command that was cut short: name the program that
         // would have run.

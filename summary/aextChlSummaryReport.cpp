@@ -317,11 +317,8 @@ int ReformatInputTraceFile(const char* programPath, const char* traceName, const
     TraceProfile profile;
     const int read = ReadTraceProfile(trace, traceName, false, &profile);
     std::fclose(trace);
-    if (read != 0 || !AcceptTraceProfile(profile, TraceWriter::ChannelExit, traceName)) {
-        return -1;
-    }
-    if (profile.SummaryOnly != 'n') {
-        PutMessage(nullptr, 2, 0, "Invalid trace data : ", traceName);
+    // A summary-only trace holds no flows to list: refused.
+    if (read != 0 || !AcceptTraceProfile(profile, TraceWriter::ChannelExit, false, traceName)) {
         return -1;
     }
     return CallReformatUtility(programPath, profile.AddressingMode, traceName, workFileName);

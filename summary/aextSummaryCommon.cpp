@@ -3,6 +3,7 @@
 // reading of trace lines and trace profiles.
 #include "aextSummaryCommon.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -134,6 +135,35 @@ TraceWriter WriterOfProgram(const char* value) {
     return StartsWith(value, ChannelExitProductName) ? TraceWriter::ChannelExit : TraceWriter::Unknown;
 }
 
+struct SummaryOnlyValueRow {
+    std::string_view Value;
+    SummaryOnlySetting Setting;
+};
+
+// The values that the exits write.
+constexpr SummaryOnlyValueRow SummaryOnlyValues[] = {
+    {"yes", SummaryOnlySetting::Yes},
+    {"no", SummaryOnlySetting::No},
+};
+
+// Takes the value of a summary-only line (after the label, up to its line
+// feed) and its setting.
+void TakeSummaryOnlyValue(const char* value, TraceProfile* profile) {
+    std::string_view text(value);
+    if (!text.empty() && text.back() == '\n') {
+        text.remove_suffix(1);
+    }
+    const std::size_t length = std::min(text.size(), sizeof profile->SummaryOnlyValue - 1);
+    std::memcpy(profile->SummaryOnlyValue, text.data(), length);
+    profile->SummaryOnlyValue[length] = '\0';
+    profile->SummaryOnly = SummaryOnlySetting::Invalid;
+    for (const SummaryOnlyValueRow& row : SummaryOnlyValues) {
+        if (row.Value == text) {
+            profile->SummaryOnly = row.Setting;
+        }
+    }
+}
+
 }  // namespace
 
 int ReadTraceProfile(std::FILE* trace, const char* traceName, bool withSystem, TraceProfile* profile) {
@@ -153,21 +183,31 @@ int ReadTraceProfile(std::FILE* trace, const char* traceName, bool withSystem, T
         } else if (StartsWith(line, AddressingModeLabel)) {
             profile->AddressingMode = line[ProfileValueColumn];
         } else if (StartsWith(line, SummaryOnlyLabel)) {
-            profile->SummaryOnly = line[ProfileValueColumn];
+            TakeSummaryOnlyValue(line + ProfileValueColumn, profile);
         } else if (StartsWith(line, OperatingSystemLabel)) {
             CopyFixedField(profile->SystemName, line + ProfileValueColumn, SystemNameLength);
             profile->SystemKnown = true;
         }
-        if (profile->AddressingMode != 0 && profile->SummaryOnly != 0 && (profile->SystemKnown || !withSystem)) {
+        if (profile->AddressingMode != 0 && profile->SummaryOnly != SummaryOnlySetting::Missing &&
+            (profile->SystemKnown || !withSystem)) {
             return 0;
         }
     }
     return 0;
 }
 
-bool AcceptTraceProfile(const TraceProfile& profile, TraceWriter exit, const char* traceName) {
+bool AcceptTraceProfile(const TraceProfile& profile, TraceWriter exit, bool summaryOnlyRead, const char* traceName) {
     const bool otherExit = profile.Writer != TraceWriter::Unknown && profile.Writer != exit;
-    if (profile.AddressingMode == 0 || profile.SummaryOnly == 0 || otherExit) {
+    if (profile.SummaryOnly == SummaryOnlySetting::Invalid && profile.AddressingMode != 0 && !otherExit) {
+        // Neither of the values that the exits write: named with the trace.
+        const std::string named =
+            std::string(traceName) + "  (Show summary only : \"" + profile.SummaryOnlyValue + "\")";
+        PutMessage(nullptr, 2, 0, "Invalid trace data : ", named.c_str());
+        return false;
+    }
+    const bool read = profile.SummaryOnly == SummaryOnlySetting::No ||
+                      (profile.SummaryOnly == SummaryOnlySetting::Yes && summaryOnlyRead);
+    if (profile.AddressingMode == 0 || otherExit || !read) {
         PutMessage(nullptr, 2, 0, "Invalid trace data : ", traceName);
         return false;
     }
@@ -245,7 +285,7 @@ void WorkFilePath(char* out, std::size_t size, const WorkDirectory& work, const 
 void RunRemoveCommand(const char* path) {
     char command[4 * SummaryPathSize + 8] = "";
     if (AppendCommandWord(command, sizeof command, "rm", false) == 0 &&
-        AppendCommandWord(command, sizeof command, path, true) == 0) {
+        AppendCommandPath(command, sizeof command, path) == 0) {
         PerformCommand(command);
     }
 }

@@ -57,30 +57,40 @@ LineRead ReadTraceLine(char* line, std::FILE* stream, const char* name);
 // of its profile.
 enum class TraceWriter { Unknown, ApiExit, ChannelExit };
 
+// The summary-only setting of a trace by the value of its
+// "|  Show summary only  : " line: "yes" or "no", as the exits write it (the
+// carriage return of a Windows trace goes with its line feed); any other
+// value is invalid trace data.
+enum class SummaryOnlySetting { Missing, Yes, No, Invalid };
+
 constexpr std::size_t SystemNameLength = 9;
 
-// The profile values that the summary utilities read: the characters in
-// column 24 of the addressing-mode and summary-only lines (0 until found),
-// the 9 characters of the operating system from column 24, and the exit
-// that wrote the trace.
+// The profile values that the summary utilities read: the character in
+// column 24 of the addressing-mode line (0 until found), the summary-only
+// setting and its value as written (without its line feed), the 9
+// characters of the operating system from column 24, and the exit that
+// wrote the trace.
 struct TraceProfile {
     char AddressingMode;
-    char SummaryOnly;
+    SummaryOnlySetting SummaryOnly;
+    char SummaryOnlyValue[TraceLineSize];
     bool SystemKnown;
     char SystemName[SystemNameLength + 1];
     TraceWriter Writer;
 };
 
 // Reads at most 101 lines of a trace, until the addressing mode and the
-// summary-only character are known and, when withSystem is set, the
-// operating system too. 0, or -1 after message 1001 when a read failed.
+// summary-only value are known and, when withSystem is set, the operating
+// system too. 0, or -1 after message 1001 when a read failed.
 int ReadTraceProfile(std::FILE* trace, const char* traceName, bool withSystem, TraceProfile* profile);
 
-// Whether a profile read is that of a trace of the given exit: the
-// addressing mode and the summary-only character found, and no program
-// line naming the other exit. Otherwise message 2 "Invalid trace data : "
-// with the trace name, and false.
-bool AcceptTraceProfile(const TraceProfile& profile, TraceWriter exit, const char* traceName);
+// Whether a profile read is that of a trace that the utility reads: of the
+// given exit (no program line naming the other), with the addressing mode
+// found and the summary-only value "no", or "yes" when summaryOnlyRead is
+// set. Otherwise message 2 "Invalid trace data : " with the trace name
+// (followed, for a summary-only value that is neither, by that value), and
+// false.
+bool AcceptTraceProfile(const TraceProfile& profile, TraceWriter exit, bool summaryOnlyRead, const char* traceName);
 
 // Writes a line read by ReadTraceLine, with a line feed where it has none.
 void PutTraceLine(std::FILE* stream, const char* line);

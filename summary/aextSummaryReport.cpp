@@ -323,9 +323,9 @@ int SortCallLines(const SummaryApiRun& run, const char* outputName) {
     if (AppendCommandWord(command, sizeof command, "sort", false) == 0 &&
         AppendCommandWord(command, sizeof command, "-k 3", false) == 0 &&
         AppendCommandWord(command, sizeof command, "<", false) == 0 &&
-        AppendCommandWord(command, sizeof command, run.BeforeSortPath, true) == 0 &&
+        AppendCommandPath(command, sizeof command, run.BeforeSortPath) == 0 &&
         AppendCommandWord(command, sizeof command, ">>", false) == 0 &&
-        AppendCommandWord(command, sizeof command, outputName, true) == 0 && PerformCommand(command) == 0) {
+        AppendCommandPath(command, sizeof command, outputName) == 0 && PerformCommand(command) == 0) {
         return 0;
     }
     PutMessage(nullptr, 1001, 0, outputName, "sort");
@@ -602,11 +602,11 @@ int ProcessForAnInputTraceFile(SummaryApiRun* run, unsigned traceNumber, const c
     }
     TraceProfile profile;
     if (ReadTraceProfile(trace, traceName, true, &profile) != 0 ||
-        !AcceptTraceProfile(profile, TraceWriter::ApiExit, traceName)) {
+        !AcceptTraceProfile(profile, TraceWriter::ApiExit, true, traceName)) {
         std::fclose(trace);
         return -1;
     }
-    if (profile.SummaryOnly != 'n') {
+    if (profile.SummaryOnly == SummaryOnlySetting::Yes) {
         const int read =
             ReadSummaryOnlyLines(run, trace, traceName, traceNumber, StartsWith(profile.SystemName, "Windows"));
         std::fclose(trace);

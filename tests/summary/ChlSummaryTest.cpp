@@ -208,6 +208,12 @@ TEST_F(ChlSummaryTest, RefusesWhatIsNoFullChannelTraceAndFailsWithoutTheReformat
         {"summary", sumtest::ChannelProfile("64-bit", "yes"),
          "Invalid trace data : " + dir_.File("summary.txt") + "\n"},
         {"api", sumtest::Profile("64-bit", "no"), "Invalid trace data : " + dir_.File("api.txt") + "\n"},
+        // A summary-only value that the exits never write, named with the
+        // trace.
+        {"upper", sumtest::ChannelProfile("64-bit", "No"),
+         "Invalid trace data : " + dir_.File("upper.txt") + "  (Show summary only : \"No\")\n"},
+        {"short", sumtest::ChannelProfile("64-bit", "n"),
+         "Invalid trace data : " + dir_.File("short.txt") + "  (Show summary only : \"n\")\n"},
         {"empty", "", "Invalid trace data : " + dir_.File("empty.txt") + "\n"},
         {"dir", "", "  File      : " + dir_.File("dir.txt") + "\n  Operation : fgets\n  Result    : EISDIR"},
     };
@@ -241,8 +247,8 @@ TEST_F(ChlSummaryTest, RefusesWhatIsNoFullChannelTraceAndFailsWithoutTheReformat
     EXPECT_NE(same.Output.find("Output file is an input or work file : " + trace + "\n"), std::string::npos);
     EXPECT_EQ(ReadFile(trace), sumtest::ChannelProfile("64-bit", "no"));
     EXPECT_EQ(jwtest::ListDir(dir_.Path()),
-              (std::vector<std::string>{"api.txt", "dir.txt", "empty.txt", "jwtrcfmt64", "narrow.txt", "summary.txt",
-                                        "t.txt", "t.txt.reformatted"}));
+              (std::vector<std::string>{"api.txt", "dir.txt", "empty.txt", "jwtrcfmt64", "narrow.txt", "short.txt",
+                                        "summary.txt", "t.txt", "t.txt.reformatted", "upper.txt"}));
 }
 
 TEST_F(ChlSummaryTest, ListsWhatTheReformatUtilityWroteBeforeItStoppedEarly) {

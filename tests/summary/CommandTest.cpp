@@ -3,6 +3,7 @@
 // program's directory with every path quoted for the shell.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -95,6 +96,34 @@ TEST(CallReformatUtilityTest, StartsTheUtilityOfTheWordWidthBesideTheProgram) {
     }
 }
 
+TEST(CallReformatUtilityTest, HandsOverPathsThatBeginWithADashAsNoOptions) {
+    // Relative paths that begin with '-' are handed over from "./"; an
+    // output name that this makes too long for the utility is handed over
+    // from its directory, as any other.
+    jwtest::TempDir dir;
+    InstallArgumentEcho(dir.Path(), "64");
+    jwtest::WorkingDirectory inDir(dir.Path());
+    ASSERT_EQ(mkdir("-d", 0700), 0);
+    const std::string longName(ReformatOutputNameSize - 1 - 3, 'w');
+    ASSERT_EQ(("-d/" + longName).size(), ReformatOutputNameSize - 1);
+    struct Case {
+        const char* input;
+        std::string output;
+        std::string arguments;  // as the utility gets them
+    };
+    const Case cases[] = {
+        {"-x/t.txt", "-r/w.txt", "[./-x/t.txt]\n[-o]\n[./-r/w.txt]\n[-q]\n"},
+        {"-", "--", "[./-]\n[-o]\n[./--]\n[-q]\n"},
+        {"x-/-t", "/tmp/-w", "[x-/-t]\n[-o]\n[/tmp/-w]\n[-q]\n"},
+        {"-x/t.txt", "-d/" + longName, "[" + dir.File("-x/t.txt") + "]\n[-o]\n[" + longName + "]\n[-q]\n"},
+    };
+    for (const Case& c : cases) {
+        sumtest::RunResult run = Reformat(dir.File("jwsumapi"), '6', c.input, c.output);
+        EXPECT_EQ(run.Status, 0) << run.Output;
+        EXPECT_EQ(run.Output, dir.File("jwtrcfmt64") + "\n" + c.arguments) << c.input;
+    }
+}
+
 TEST(CallReformatUtilityTest, ProgramStartedWithARelativeOrNoDirectory) {
     jwtest::TempDir dir;
     InstallArgumentEcho(dir.Path(), "64");
@@ -161,6 +190,30 @@ TEST(AppendCommandWordTest, QuotesPathsAndNeverCutsACommandShort) {
     EXPECT_STREQ(command, "rm 'it'\\''s'");
     EXPECT_EQ(AppendCommandWord(command, sizeof command, "0123456789A", false), -1);
     EXPECT_STREQ(command, "rm 'it'\\''s'");
+}
+
+TEST(AppendCommandPathTest, WritesAPathThatBeginsWithADashFromTheCurrentDirectory) {
+    struct Case {
+        const char* path;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"-x/t.txt", "rm './-x/t.txt'"}, {"-", "rm './-'"},       {"--", "rm './--'"},
+        {"-it's", "rm './-it'\\''s'"},   {"./-x", "rm './-x'"},   {"/tmp/-x", "rm '/tmp/-x'"},
+        {"x-/t.txt", "rm 'x-/t.txt'"},   {"t.txt", "rm 't.txt'"},
+    };
+    for (const Case& c : cases) {
+        char command[64] = "rm";
+        EXPECT_EQ(AppendCommandPath(command, sizeof command, c.path), 0) << c.path;
+        EXPECT_STREQ(command, c.command);
+    }
+    // The "./" counts: a path that fits only without it is refused, the
+    // command line left as it was.
+    char command[12] = "rm";
+    EXPECT_EQ(AppendCommandPath(command, sizeof command, "-abcd"), -1);
+    EXPECT_STREQ(command, "rm");
+    EXPECT_EQ(AppendCommandPath(command, sizeof command, "-abc"), 0);
+    EXPECT_STREQ(command, "rm './-abc'");
 }
 
 }  // namespace

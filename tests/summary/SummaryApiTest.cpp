@@ -761,6 +761,63 @@ TEST_F(SummaryApiTest, RefusesWhatIsNoApiExitTraceAndWhatCannotBeRead) {
     }
 }
 
+TEST_F(SummaryApiTest, ReadsATraceOnlyByTheSummaryOnlyValuesThatTheExitsWrite) {
+    // The trace holds a summary-only line of a ZKDISC and its reformatted
+    // text a ZKCONNX: "yes" reads the one, "no" the other (also with the
+    // carriage returns of a Windows trace). Any other value is invalid trace
+    // data, named with the trace: nothing of it is read, a list stops there
+    // and the run ends with status 1.
+    const std::string summaryLine =
+        Format("%8u [2026/01/02 03:04:05.000100]  %-11s%3u%5u %12s  %-48s", 1u, "ZKDISC", 0u, 0u, "0.000010", "");
+    const std::string fullCall = CallLine(1, "1", "06.000100", "ZKCONNX", "0", "0", "0.000020", "");
+    struct Case {
+        const char* value;
+        bool crlf;
+        const char* read;  // the verb of the one call read, or null for a trace refused
+    };
+    const Case cases[] = {
+        {"yes", false, "ZKDISC"}, {"no", false, "ZKCONNX"}, {"no", true, "ZKCONNX"},
+        {"No", false, nullptr},   {"YES", false, nullptr},  {"n", false, nullptr},
+        {"nein", false, nullptr}, {"yes ", false, nullptr}, {"", false, nullptr},
+    };
+    WriteFile(dir_.File("good.txt"), sumtest::Profile("64-bit", "yes"));
+    WriteFile(dir_.File("list.txt"), "t.txt\ngood.txt\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.value + "\"" + (c.crlf ? " with CRLF" : ""));
+        std::string text = sumtest::Profile("64-bit", c.value) + summaryLine + "\n";
+        if (c.crlf) {
+            for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
+                text.insert(at, "\r");
+            }
+        }
+        const std::string trace = FullTrace("t.txt", InitRecord() + Before(1, "06.000100", "ZKCONNX") +
+                                                         After("06.000100", "ZKCONNX", 0, 0, "", "0.000020"));
+        WriteFile(trace, text);
+        sumtest::RunResult result = Run({trace});
+        const std::string report = ReadFile(dir_.File("t_sumutil.txt"));
+        if (c.read != nullptr) {
+            EXPECT_EQ(result.Status, 0) << result.Output;
+            const std::string expected = std::string(c.read) == "ZKDISC" ? "   1 " + summaryLine : fullCall;
+            EXPECT_EQ(CallLines(report), std::vector<std::string>{expected}) << report;
+            continue;
+        }
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_NE(
+            result.Output.find("\nInvalid trace data : " + trace + "  (Show summary only : \"" + c.value + "\")\n"),
+            std::string::npos)
+            << result.Output;
+        EXPECT_EQ(result.Output.find("reformatting"), std::string::npos) << result.Output;
+        EXPECT_TRUE(CallLines(report).empty()) << report;
+        EXPECT_NE(report.find(VerbRow("Total", 0, 0, 0, 0)), std::string::npos) << report;
+
+        sumtest::RunResult list = Run({dir_.File("list.txt")});
+        EXPECT_EQ(list.Status, 1);
+        EXPECT_NE(list.Output.find("Invalid trace data : " + trace + "  (Show summary only : "), std::string::npos)
+            << list.Output;
+        EXPECT_EQ(ReadFile(dir_.File("list_sumutil.txt")).find("good.txt"), std::string::npos);
+    }
+}
+
 TEST_F(SummaryApiTest, RefusesAnOutputThatIsAnInputOrAWorkFile) {
     const std::string trace = dir_.File("t1.txt");
     WriteFile(trace, sumtest::Profile("64-bit", "yes"));

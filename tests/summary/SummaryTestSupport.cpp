@@ -59,6 +59,31 @@ void InstallReformatStandIn(const std::string& directory, const std::string& wid
                 "[ ! -f \"$1.status\" ] || exit \"$(cat \"$1.status\")\"\n");
 }
 
+void InstallReformatUtility(const std::string& directory) {
+    const std::string width = std::to_string(sizeof(void*) * 8);
+    const char* emulator = std::getenv("JW_TEST_EMULATOR");
+    WriteScript(directory + "/jwtrcfmt" + width, "exec " + std::string(emulator != nullptr ? emulator : "") + " '" +
+                                                     BuiltProgram("jwtrcfmt" + width) + "' \"$@\"\n");
+}
+
+SeparateRunResult RunMainApart(int (*main)(int, char**), const std::vector<std::string>& arguments) {
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv;
+    for (std::string& argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int status = main(static_cast<int>(copies.size()), argv.data());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::string output = ::testing::internal::GetCapturedStdout();
+    return {status, output, ::testing::internal::GetCapturedStderr()};
+}
+
 namespace {
 
 // Runs the main in a child process with its standard output and error read

@@ -38,6 +38,21 @@ void WriteScript(const std::string& path, const std::string& body);
 // when there is none; called otherwise, it fails.
 void InstallReformatStandIn(const std::string& directory, const std::string& width = "64");
 
+// Puts into directory the reformat utility of this build's word width, as
+// jwtrcfmt64 or jwtrcfmt32: a script that starts the built one (through the
+// emulator of a cross build, which the shell cannot start by itself).
+void InstallReformatUtility(const std::string& directory);
+
+// Runs a main in this process with the arguments (the program path first)
+// and captures what it and the commands it starts print on standard output
+// and, apart, on standard error.
+struct SeparateRunResult {
+    int Status;
+    std::string Output;
+    std::string Errors;
+};
+SeparateRunResult RunMainApart(int (*main)(int, char**), const std::vector<std::string>& arguments);
+
 // Runs a main in a child process in which no file may grow past limit
 // bytes (a write past it fails, as on a full file system; so it does in the
 // commands the main runs), and returns its status and what it printed on
