@@ -593,7 +593,7 @@ int RunLineLoop(CommonArea* area, ReformatContext* context) {
         SetRecordState(area, context);
         if (PassExitLines(area, context, &hold)) {
             // The exit's own lines: written as they stand, dropped or held.
-        } else if (StartsWith(context->Line, "00000000:")) {
+        } else if (BeginsDump(*context)) {
             if (ProcessHexData(area, context) != 0) {
                 break;
             }

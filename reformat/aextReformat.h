@@ -158,8 +158,10 @@ std::int64_t DumpLengthBound(const char* label);
 // in Line into buffer; the label goes to label (labelSize bytes). Returns
 // the length, 0 when the title states no bytes and no row follows it (no
 // row read), -1 after a message: a title that states no bytes, or no
-// number, before a row is a bad dump (2006); a trace that ends inside the
-// rows, also in a last row without its line feed, is cut there (1001).
+// number, before a row is a bad dump (2006), and so is a row that does not
+// begin where the rows before it end (2006 naming the row); a trace that
+// ends inside the rows, also in a last row without its line feed, is cut
+// there (1001).
 std::int64_t RegenerateHexData(CommonArea* area, ReformatContext* context, char* label, std::size_t labelSize,
                                ReformatBuffer* buffer, int echo);
 std::uint32_t ConvertEightByteHexToInteger(const char* text);
@@ -183,6 +185,10 @@ bool IsFirstRowCut(const ReformatContext& context);
 int StopReformatForMemory(ReformatContext* context);
 // Whether the line is a row of a dump: a data row or a same-as-above row.
 bool IsDumpRowLine(const char* line);
+// Whether the line begins a dump: a row at offset 0, or any row right
+// after a dump title (a first row out of place, or a row after a title
+// stating no bytes, which the dump's reading refuses).
+bool BeginsDump(const ReformatContext& context);
 // The label of a dump title into label (labelSize bytes) and the length it
 // states; false when the title has neither.
 bool ReadDumpTitle(const char* title, char* label, std::size_t labelSize, std::int64_t* length);

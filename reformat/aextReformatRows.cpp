@@ -4,8 +4,9 @@
 //
 // Everything here reads a trace file: a stated length is bounded by what
 // the exits write for its label, memory follows the bytes that the rows
-// hold (a title's length is only a bound), rows never write past it and
-// folded rows never read before the buffer.
+// hold (a title's length is only a bound), each row is placed only where
+// the rows before it end, rows never write past the length and folded rows
+// never read before the buffer.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@ namespace {
 
 constexpr std::string_view AgentBufferPrefix = "AgentBuffer-";
 constexpr std::size_t RowBytes = 16;
+constexpr std::size_t OffsetDigits = 8;
 
 bool StartsWith(const char* text, std::string_view prefix) {
     return std::strncmp(text, prefix.data(), prefix.size()) == 0;
@@ -115,29 +117,57 @@ int ReadDataRow(const char* line, ReformatBuffer* buffer) {
     }
 }
 
-// A same-as-above row: the 16 bytes before the position repeated for the
-// rows from its first offset to its last, never past the length. -1 after
-// message 1010.
-int ReadFoldRow(const char* line, ReformatBuffer* buffer) {
-    std::int64_t first = ReadOffset(line);
-    const std::int64_t last = std::strlen(line) >= 17 ? ReadOffset(line + 9) : 0;
-    if (first >= last || buffer->Filled < static_cast<std::int64_t>(RowBytes)) {
-        return 0;
-    }
-    const std::int64_t repeated = (last - first + RowBytes - 1) / RowBytes * RowBytes;
-    const std::int64_t room = buffer->Length - buffer->Filled;
-    if (GrowReformatBuffer(buffer, buffer->Filled + (repeated < room ? repeated : room)) != 0) {
-        return -1;
-    }
-    while (first < last && buffer->Filled < buffer->Length) {
-        std::int64_t count = buffer->Length - buffer->Filled;
-        if (count > static_cast<std::int64_t>(RowBytes)) {
-            count = RowBytes;
+// Whether the text begins with an offset: eight hexadecimal digits.
+bool HasOffset(const char* text) {
+    for (std::size_t i = 0; i < OffsetDigits; ++i) {
+        const char c = text[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) {
+            return false;
         }
-        std::memmove(buffer->Data + buffer->Filled, buffer->Data + buffer->Filled - RowBytes,
-                     static_cast<std::size_t>(count));
-        buffer->Filled += count;
-        first += RowBytes;
+    }
+    return true;
+}
+
+// Message 2006 for the current line, a row out of place. Returns -1.
+int ReportRowOutOfPlace(CommonArea* area, ReformatContext* context) {
+    ReportBadRecord(area, context, context->LineNumber, context->Line);
+    return -1;
+}
+
+// A same-as-above row, at the place where the rows before it end: the 16
+// bytes before that place repeated up to its last offset, never past the
+// length. The dump writer names there the last byte of the rows it folds,
+// so the next row begins right after it; a range that does not end on the
+// whole rows it repeats, or has no row before it to repeat, leaves no such
+// place and is out of place itself, as is a last offset that is not eight
+// hexadecimal digits. -1 after a message: 2006, 1010, or 1001 for the
+// trace's last line cut inside the last offset.
+int ReadFoldRow(CommonArea* area, ReformatContext* context, ReformatBuffer* buffer) {
+    const char* line = context->Line;
+    if (!HasOffset(line + OffsetDigits + 1)) {
+        return LineIsCutEnd(*context) ? ReportTraceCutInDump(area, context) : ReportRowOutOfPlace(area, context);
+    }
+    const std::int64_t last = ReadOffset(line + OffsetDigits + 1);
+    std::int64_t first = buffer->Filled;
+    if (first >= static_cast<std::int64_t>(RowBytes) && first < last) {
+        const std::int64_t repeated = (last - first + RowBytes - 1) / RowBytes * RowBytes;
+        const std::int64_t room = buffer->Length - buffer->Filled;
+        if (GrowReformatBuffer(buffer, buffer->Filled + (repeated < room ? repeated : room)) != 0) {
+            return StopReformatForMemory(context);
+        }
+        while (first < last && buffer->Filled < buffer->Length) {
+            std::int64_t count = buffer->Length - buffer->Filled;
+            if (count > static_cast<std::int64_t>(RowBytes)) {
+                count = RowBytes;
+            }
+            std::memmove(buffer->Data + buffer->Filled, buffer->Data + buffer->Filled - RowBytes,
+                         static_cast<std::size_t>(count));
+            buffer->Filled += count;
+            first += RowBytes;
+        }
+    }
+    if (buffer->Filled < buffer->Length && buffer->Filled != last + 1) {
+        return ReportRowOutOfPlace(area, context);
     }
     return 0;
 }
@@ -241,9 +271,19 @@ int StopReformatForMemory(ReformatContext* context) {
 
 // A row of a dump: eight hexadecimal digits of its offset, then ':' (a
 // data row) or '-' (a same-as-above row). A title such as
-// "Variable-ObjectString" has its '-' in the same column.
+// "Variable-ObjectString" has its '-' in the same column, a record line
+// such as "CompCode:0" its ':'.
 bool IsDumpRowLine(const char* line) {
-    return std::strspn(line, "0123456789ABCDEFabcdef") >= 8 && (line[8] == ':' || line[8] == '-');
+    return HasOffset(line) && (line[OffsetDigits] == ':' || line[OffsetDigits] == '-');
+}
+
+bool BeginsDump(const ReformatContext& context) {
+    if (StartsWith(context.Line, "00000000:")) {
+        return true;
+    }
+    char label[ReformatLineSize];
+    std::int64_t length = 0;
+    return IsDumpRowLine(context.Line) && ReadDumpTitle(context.PreviousLine, label, sizeof label, &length);
 }
 
 // Makes room for needed bytes, growing by doubling up to the stated length
@@ -345,13 +385,19 @@ std::int64_t RegenerateHexData(CommonArea* area, ReformatContext* context, char*
 
     while (true) {
         const char* line = context->Line;
-        if (line[0] != '\0' && std::strlen(line) > 8 && line[8] == ':') {
-            if (ReadDataRow(line, buffer) != 0) {
-                return StopReformatForMemory(context);
+        if (IsDumpRowLine(line)) {
+            // The rows stand one after the other from offset 0: a row that
+            // begins elsewhere than where those before it end (repeated,
+            // swapped, one before it left out) is out of place.
+            if (ReadOffset(line) != buffer->Filled) {
+                return ReportRowOutOfPlace(area, context);
             }
-        } else if (line[0] != '\0' && std::strlen(line) > 8 && line[8] == '-') {
-            if (ReadFoldRow(line, buffer) != 0) {
-                return StopReformatForMemory(context);
+            if (line[OffsetDigits] == ':') {
+                if (ReadDataRow(line, buffer) != 0) {
+                    return StopReformatForMemory(context);
+                }
+            } else if (ReadFoldRow(area, context, buffer) != 0) {
+                return -1;
             }
         } else if (line[0] == ' ') {
             // A note after rows shown only in part: the rest is zeros.

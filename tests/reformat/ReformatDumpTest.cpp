@@ -68,7 +68,7 @@ TEST(ReformatRows, FoldedRowsNeverReadBeforeTheBufferNorWritePastTheLength) {
     Bytes first = rftest::Rebuild(Lines({"X:(32=x20 bytes, Address 0x0)", "00000000-000000FF same as above",
                                          "00000100:01"}),
                                   &status);
-    EXPECT_EQ(status, -1);  // the offset row of a 32-byte dump never ends it; input ends
+    EXPECT_EQ(status, -1);  // a same-as-above row with no row before it is out of place
     Bytes wide = rftest::Rebuild(Lines({"X:(20=x14 bytes, Address 0x0)", "00000000:11111111 11111111 11111111 11111111",
                                         "00000010-FFFFFFF0 same as above"}),
                                  &status);
@@ -115,6 +115,52 @@ TEST(ReformatRows, BadTitlesAndRowsAreRefusedWithTheirLineNumbers) {
     std::int64_t status = 0;
     rftest::Rebuild(Lines({"Buffer:(104857600=x6400000 bytes)", "00000000:41", " note"}), &status);
     EXPECT_EQ(status, 104857600);
+}
+
+// Each row begins where the rows before it end (the first at 0, after a
+// same-as-above row right after its last offset, which ends the whole rows
+// it repeats); one that does not is refused with message 2006 naming its
+// line. A trace cut in a same-as-above row's last offset is still a cut
+// trace.
+TEST(ReformatRows, RowsOutOfPlaceAreRefusedWithTheirLineNumbers) {
+    const std::string title = "X:(48=x30 bytes)";
+    const std::string row0 = "00000000:41424344 41424344 41424344 41424344";
+    const std::string row10 = "00000010:45464748 45464748 45464748 45464748";
+    const std::string row20 = "00000020:494A4B4C 494A4B4C 494A4B4C 494A4B4C";
+    struct Case {
+        std::string What;
+        std::vector<std::string> Lines;
+        std::size_t Bad;  // from 1
+    };
+    const std::vector<Case> cases = {
+        {"a same-as-above row with no row before it", {title, "00000000-0000001F same as above", row20}, 2},
+        {"a row after a short row", {title, "00000000:41424344", row10, row20}, 3},
+        {"a same-as-above row whose range ends inside a row",
+         {title, row0, "00000010-00000017 same as above", row20},
+         3},
+        {"a same-as-above row whose last offset is not hexadecimal",
+         {title, row0, "00000010-0000001G same as above", row20},
+         3},
+        {"a row whose offset is not hexadecimal", {title, row0, "0000 010:45464748", row20}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::int64_t status = 0;
+        std::string printed;
+        std::string text;
+        for (const std::string& line : c.Lines) {
+            text += line + "\n";
+        }
+        rftest::Rebuild(text, &status, &printed);
+        EXPECT_EQ(status, -1);
+        EXPECT_EQ(printed, "Invalid record in input file.  (File dump.txt, Line " + std::to_string(c.Bad) +
+                               ", Data \"" + c.Lines[c.Bad - 1] + "\")\n");
+    }
+    std::int64_t status = 0;
+    std::string printed;
+    rftest::Rebuild(Lines({title, row0}) + "00000010-0000", &status, &printed);
+    EXPECT_EQ(status, -1);
+    EXPECT_TRUE(Contains(printed, "Operation : read (2)")) << printed;
 }
 
 // A title may state at most what the exits write for its label: a

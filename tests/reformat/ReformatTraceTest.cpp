@@ -519,6 +519,38 @@ TEST(ReformatTrace, ATitleStatingNoBytesBeforeItsRowsStopsATraceThere) {
     }
 }
 
+// Kept traces of either byte order with the rows of the first put's
+// message descriptor out of place: a bad dump, named by the line out of
+// place; what was written up to it is the reformatted trace up to the
+// descriptor's title (as it stands in the trace), line for line.
+TEST(ReformatTrace, RowsOutOfPlaceStopATraceAtTheirDump) {
+    for (const TraceTarget& target : TargetsOfThisWordWidth()) {
+        jwtest::TempDir dir;
+        const std::string trace = jwtest::ReadFile(KeptTrace("api", target));
+        ASSERT_LT(trace.find("\n<ZKPUT\n"), trace.find("\nMD:(")) << target.Name;
+        rftest::RunResult whole =
+            rftest::RunReformat({KeptTrace("api", target), "-c", "0", "-q", "-o", dir.File("whole.txt")});
+        ASSERT_EQ(whole.Status, 0) << whole.Output;
+        const std::string wholeBody = rftest::Body(jwtest::ReadFile(dir.File("whole.txt")));
+        const std::vector<jwtest::RowsOutOfPlace> damaged = jwtest::WithRowsOutOfPlace(trace, "MD:(", 0);
+        ASSERT_EQ(damaged.size(), 7u);
+        for (const jwtest::RowsOutOfPlace& dump : damaged) {
+            SCOPED_TRACE(std::string(target.Name) + ": " + dump.What);
+            const std::string input = dir.File("damaged.txt");
+            jwtest::WriteFile(input, dump.Text);
+            rftest::RunResult run = rftest::RunReformat({input, "-c", "0", "-q", "-o", dir.File("out.txt")});
+            EXPECT_EQ(run.Status, 1) << run.Output;
+            EXPECT_TRUE(jwtest::Contains(run.Output, "Invalid record in input file.  (File " + input + ", Line " +
+                                                         std::to_string(dump.LineNumber) + ", Data \"" + dump.Line +
+                                                         "\")\n"))
+                << run.Output;
+            // The whole run's lines up to the descriptor's title.
+            const std::string expected = wholeBody.substr(0, wholeBody.find("\nMD:(") + 1) + dump.Title + "\n";
+            ExpectSameLines(rftest::Body(jwtest::ReadFile(dir.File("out.txt"))), expected);
+        }
+    }
+}
+
 // The exit dumps no selectors beyond its limit, only their title: the
 // attributes of that inquire are shown with no selector names, as the exit
 // shows them, never under the names of the inquire before it.

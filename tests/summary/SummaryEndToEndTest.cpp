@@ -515,6 +515,62 @@ TEST(SummaryEndToEndTest, ATitleStatingNoBytesBeforeARowEndsTheSummaryThere) {
     }
 }
 
+// The rows of a dump out of place (repeated, swapped, the first left out,
+// after a title stating no bytes, a record line among them, a range over
+// the next row) are a bad dump to the reformat utility, which stops there
+// with status 1 and message 2006 naming the line: jwsumapi ends as after
+// any early stop of the reformat utility, with status 1 and the calls read
+// up to there, line for line those of the whole trace.
+TEST(SummaryEndToEndTest, DumpRowsOutOfPlaceEndTheSummaryThere) {
+    jwtest::TempDir bin;
+    const std::string api = InstallWithReformat(bin, "jwsumapi");
+    sumtest::ExitTracer tracer("ShowZkVersion = no\n");
+    {
+        auto connection = tracer.Connect(5);
+        zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+        connection->Open(od, 0x2011, 0x0101);
+        for (int i = 0; i < 4; ++i) {
+            zksim::Bytes md = zksim::MakeMsgDesc();
+            zksim::Bytes pmo = zksim::MakePutOptions();
+            zksim::Bytes text = zksim::MakeText("message " + std::to_string(i));
+            connection->Put(0x0101, md, pmo, text);
+        }
+        connection->Close(0x0101, 0);
+        connection->Disc();
+        connection->End();
+    }
+    ASSERT_EQ(tracer.TraceFiles().size(), 1u);
+    jwtest::TempDir dir;
+    const std::string whole = dir.File("whole.txt");
+    jwtest::WriteFile(whole, jwtest::ReadFile(tracer.TraceFiles()[0]));
+    std::string wholeReport;
+    sumtest::RunResult wholeRun = SummariseFile(api, whole, &wholeReport);
+    ASSERT_EQ(wholeRun.Status, 0) << wholeRun.Output;
+    const std::vector<std::string> wholeLines = CallLinesOfTraceOne(wholeReport);
+    // The second put's after record: ZKCONNX, ZKOPEN and the first ZKPUT
+    // come before it.
+    const std::vector<jwtest::RowsOutOfPlace> damaged = jwtest::WithRowsOutOfPlace(jwtest::ReadFile(whole), "MD:(", 3);
+    ASSERT_EQ(damaged.size(), 7u);
+    for (const jwtest::RowsOutOfPlace& dump : damaged) {
+        SCOPED_TRACE(dump.What);
+        const std::string trace = dir.File("damaged.txt");
+        jwtest::WriteFile(trace, dump.Text);
+        std::string report;
+        sumtest::RunResult run = SummariseFile(api, trace, &report);
+        EXPECT_EQ(run.Status, 1) << run.Output;
+        EXPECT_NE(run.Output.find("Line " + std::to_string(dump.LineNumber) + ", Data \"" + dump.Line + "\")\n"),
+                  std::string::npos)
+            << run.Output;
+        // The calls before the damaged dump, as the whole trace gives them
+        // (the last, read in part, aside), and none after it.
+        std::vector<std::string> lines = CallLinesOfTraceOne(report);
+        EXPECT_LT(lines.size(), wholeLines.size());
+        ASSERT_GT(lines.size(), 3u);
+        lines.pop_back();
+        EXPECT_EQ(lines, std::vector<std::string>(wholeLines.begin(), wholeLines.begin() + lines.size()));
+    }
+}
+
 // A trace and its report in a directory nested to about 290 characters, as
 // build and container workspaces have, named by full paths or from the
 // directory above: the summaries start the reformat utility with names it

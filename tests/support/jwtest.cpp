@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -290,6 +291,104 @@ std::string WithStatedLength(const std::string& text, const std::string& titleSt
     }
     ADD_FAILURE() << "no title beginning " << titleStart;
     return text;
+}
+
+namespace {
+
+using LineList = std::vector<std::string>;
+
+// The title made to state no bytes.
+void StateNoBytes(std::string* title) {
+    const std::size_t open = title->find(":(");
+    title->replace(open + 2, title->find('=', open) - open - 2, "0");
+}
+
+void Insert(LineList& lines, std::size_t at, const std::string& line) {
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+}
+
+void Erase(LineList& lines, std::size_t at) {
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// A damage done to the rows after the title at lines[title]: the index of
+// the line that is then out of place.
+struct RowDamage {
+    const char* What;
+    std::size_t (*Apply)(LineList& lines, std::size_t title);
+};
+
+constexpr RowDamage RowDamages[] = {
+    {"a row repeated",
+     [](LineList& lines, std::size_t title) {
+         Insert(lines, title + 3, lines[title + 2]);
+         return title + 3;
+     }},
+    {"two rows swapped",
+     [](LineList& lines, std::size_t title) {
+         std::swap(lines[title + 2], lines[title + 3]);
+         return title + 2;
+     }},
+    {"the first row left out",
+     [](LineList& lines, std::size_t title) {
+         Erase(lines, title + 1);
+         return title + 1;
+     }},
+    {"a title stating no bytes before a same-as-above row",
+     [](LineList& lines, std::size_t title) {
+         StateNoBytes(&lines[title]);
+         lines[title + 1] = "00000000-0000001F same as above";
+         Erase(lines, title + 2);
+         return title;
+     }},
+    {"a title stating no bytes before a later row",
+     [](LineList& lines, std::size_t title) {
+         StateNoBytes(&lines[title]);
+         Erase(lines, title + 1);
+         return title;
+     }},
+    {"a line of the record with ':' in column 8 among the rows",
+     [](LineList& lines, std::size_t title) {
+         Insert(lines, title + 3, "CompCode:0");
+         return title + 3;
+     }},
+    {"a same-as-above range over the next row",
+     [](LineList& lines, std::size_t title) {
+         // The first same-as-above row, its range made one row longer.
+         std::size_t fold = title + 1;
+         while (fold + 1 < lines.size() && !(lines[fold].size() > 8 && lines[fold][8] == '-')) {
+             ++fold;
+         }
+         char last[16];
+         std::snprintf(last, sizeof last, "%08lX", std::stoul(lines[fold].substr(9, 8), nullptr, 16) + 16);
+         lines[fold].replace(9, 8, last);
+         return fold + 1;
+     }},
+};
+
+}  // namespace
+
+std::vector<RowsOutOfPlace> WithRowsOutOfPlace(const std::string& text, const std::string& titleStart, int occurrence) {
+    const LineList lines = SplitLines(text);
+    std::size_t title = 0;
+    while (title < lines.size() && (lines[title].rfind(titleStart, 0) != 0 || occurrence-- != 0)) {
+        ++title;
+    }
+    if (title + 4 >= lines.size()) {
+        ADD_FAILURE() << "no dump titled " << titleStart;
+        return {};
+    }
+    std::vector<RowsOutOfPlace> damaged;
+    for (const RowDamage& damage : RowDamages) {
+        LineList changed = lines;
+        const std::size_t bad = damage.Apply(changed, title);
+        std::string joined;
+        for (const std::string& line : changed) {
+            joined += line + "\n";
+        }
+        damaged.push_back({damage.What, joined, changed[title], changed[bad], bad + 1});
+    }
+    return damaged;
 }
 
 namespace {

@@ -115,6 +115,25 @@ std::string MaskTimes(const std::string& text);
 std::string WithStatedLength(const std::string& text, const std::string& titleStart, int occurrence,
                              const std::string& length, std::string* title, std::size_t* lineNumber);
 
+// A trace with the rows of one dump out of place: what was done, the
+// trace, its dump title as it then stands, and the line then out of place
+// (without its line feed) with its number (from 1).
+struct RowsOutOfPlace {
+    std::string What;
+    std::string Text;
+    std::string Title;
+    std::string Line;
+    std::size_t LineNumber;
+};
+// Each damage done alone to the rows of the dump whose title is the line
+// of the text that is the occurrence-th (from 0) to begin with titleStart,
+// a dump of at least three data rows and a same-as-above row, as the exits
+// dump a message descriptor: a row repeated, two rows swapped, the first
+// row left out, the title stating no bytes before a same-as-above row and
+// before a later row, a line of a record with ':' in column 8 among the
+// rows, a same-as-above range over the next row.
+std::vector<RowsOutOfPlace> WithRowsOutOfPlace(const std::string& text, const std::string& titleStart, int occurrence);
+
 // A hexadecimal dump as the trace writes it with the default settings: the
 // title (address masked as "ADDR"), 16-byte rows of offset, four groups of
 // eight digits and the character column of the bytes 0x20 to 0x7E, and a
