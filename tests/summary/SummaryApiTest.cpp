@@ -184,13 +184,9 @@ TEST(SummaryOutputNameTest, CutsTheInputAtItsLastDotOrTakesTheOption) {
         {{"p", "trace.txt", "-o"}, "trace_sumutil.txt"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> copies = c.arguments;
-        std::vector<char*> argv;
-        for (std::string& argument : copies) {
-            argv.push_back(argument.data());
-        }
+        jwtest::MainArguments argv(c.arguments);
         char output[SummaryPathSize];
-        ASSERT_EQ(SetOutputName(output, sizeof output, static_cast<int>(argv.size()), argv.data()), 0);
+        ASSERT_EQ(SetOutputName(output, sizeof output, argv.Count(), argv.Values()), 0);
         EXPECT_STREQ(output, c.output) << c.arguments[1];
     }
 }

@@ -29,13 +29,29 @@ const std::string Width = std::to_string(sizeof(void*) * 8);
 // which the shell cannot start by itself).
 std::string InstallWithReformat(const jwtest::TempDir& dir, const std::string& name) {
     const std::string program = sumtest::CopyProgram(dir.Path(), name);
-    std::string emulator;
-    if (const char* value = std::getenv("JW_TEST_EMULATOR")) {
-        emulator = value;
-    }
-    sumtest::WriteScript(dir.File("jwtrcfmt" + Width),
-                         "exec " + emulator + " '" + sumtest::BuiltProgram("jwtrcfmt" + Width) + "' \"$@\"\n");
+    sumtest::InstallReformatUtility(dir.Path());
     return program;
+}
+
+// The trace of a connection that opens a queue, puts the given number of
+// messages to it, closes it and disconnects.
+std::string TraceOfPuts(sumtest::ExitTracer& tracer, int puts) {
+    {
+        auto connection = tracer.Connect(5);
+        zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+        connection->Open(od, 0x2011, 0x0101);
+        for (int i = 0; i < puts; ++i) {
+            zksim::Bytes md = zksim::MakeMsgDesc();
+            zksim::Bytes pmo = zksim::MakePutOptions();
+            zksim::Bytes text = zksim::MakeText("message " + std::to_string(i));
+            connection->Put(0x0101, md, pmo, text);
+        }
+        connection->Close(0x0101, 0);
+        connection->Disc();
+        connection->End();
+    }
+    EXPECT_EQ(tracer.TraceFiles().size(), 1u);
+    return tracer.TraceFiles().empty() ? "" : jwtest::ReadFile(tracer.TraceFiles()[0]);
 }
 
 // Runs the summary utility on a trace into report.out beside it: the run's
@@ -452,21 +468,8 @@ TEST(SummaryEndToEndTest, ATitleStatingNoBytesBeforeARowEndsTheSummaryThere) {
     // Real traces: the API exit's, its fourth message descriptor changed,
     // and the channel exit's, its second.
     sumtest::ExitTracer tracer("ShowZkVersion = no\n");
-    {
-        auto connection = tracer.Connect(5);
-        zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
-        connection->Open(od, 0x2011, 0x0101);
-        for (int i = 0; i < 6; ++i) {
-            zksim::Bytes md = zksim::MakeMsgDesc();
-            zksim::Bytes pmo = zksim::MakePutOptions();
-            zksim::Bytes text = zksim::MakeText("message " + std::to_string(i));
-            connection->Put(0x0101, md, pmo, text);
-        }
-        connection->Close(0x0101, 0);
-        connection->Disc();
-        connection->End();
-    }
-    ASSERT_EQ(tracer.TraceFiles().size(), 1u);
+    const std::string apiWritten = TraceOfPuts(tracer, 6);
+    ASSERT_FALSE(apiWritten.empty());
     std::string chlWritten;
     ASSERT_NO_FATAL_FAILURE(WriteChannelTrace(dir, &chlWritten));
     struct Real {
@@ -480,7 +483,7 @@ TEST(SummaryEndToEndTest, ATitleStatingNoBytesBeforeARowEndsTheSummaryThere) {
     // ZKCONNX, ZKOPEN and the first ZKPUT come before the second ZKPUT's
     // after record; the connection's flows before the second message.
     const Real reals[] = {
-        {api, jwtest::ReadFile(tracer.TraceFiles()[0]), "MD:(", 3, CallLinesOfTraceOne, 3},
+        {api, apiWritten, "MD:(", 3, CallLinesOfTraceOne, 3},
         {chl, jwtest::ReadFile(chlWritten), "AgentBuffer-MD", 1, FlowLines, 1},
     };
     for (const Real& real : reals) {
@@ -525,31 +528,18 @@ TEST(SummaryEndToEndTest, DumpRowsOutOfPlaceEndTheSummaryThere) {
     jwtest::TempDir bin;
     const std::string api = InstallWithReformat(bin, "jwsumapi");
     sumtest::ExitTracer tracer("ShowZkVersion = no\n");
-    {
-        auto connection = tracer.Connect(5);
-        zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
-        connection->Open(od, 0x2011, 0x0101);
-        for (int i = 0; i < 4; ++i) {
-            zksim::Bytes md = zksim::MakeMsgDesc();
-            zksim::Bytes pmo = zksim::MakePutOptions();
-            zksim::Bytes text = zksim::MakeText("message " + std::to_string(i));
-            connection->Put(0x0101, md, pmo, text);
-        }
-        connection->Close(0x0101, 0);
-        connection->Disc();
-        connection->End();
-    }
-    ASSERT_EQ(tracer.TraceFiles().size(), 1u);
+    const std::string written = TraceOfPuts(tracer, 4);
+    ASSERT_FALSE(written.empty());
     jwtest::TempDir dir;
     const std::string whole = dir.File("whole.txt");
-    jwtest::WriteFile(whole, jwtest::ReadFile(tracer.TraceFiles()[0]));
+    jwtest::WriteFile(whole, written);
     std::string wholeReport;
     sumtest::RunResult wholeRun = SummariseFile(api, whole, &wholeReport);
     ASSERT_EQ(wholeRun.Status, 0) << wholeRun.Output;
     const std::vector<std::string> wholeLines = CallLinesOfTraceOne(wholeReport);
     // The second put's after record: ZKCONNX, ZKOPEN and the first ZKPUT
     // come before it.
-    const std::vector<jwtest::RowsOutOfPlace> damaged = jwtest::WithRowsOutOfPlace(jwtest::ReadFile(whole), "MD:(", 3);
+    const std::vector<jwtest::RowsOutOfPlace> damaged = jwtest::WithRowsOutOfPlace(written, "MD:(", 3);
     ASSERT_EQ(damaged.size(), 7u);
     for (const jwtest::RowsOutOfPlace& dump : damaged) {
         SCOPED_TRACE(dump.What);

@@ -67,17 +67,12 @@ void InstallReformatUtility(const std::string& directory) {
 }
 
 SeparateRunResult RunMainApart(int (*main)(int, char**), const std::vector<std::string>& arguments) {
-    std::vector<std::string> copies = arguments;
-    std::vector<char*> argv;
-    for (std::string& argument : copies) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
+    jwtest::MainArguments argv(arguments);
     std::fflush(stdout);
     std::fflush(stderr);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const int status = main(static_cast<int>(copies.size()), argv.data());
+    const int status = main(argv.Count(), argv.Values());
     std::fflush(stdout);
     std::fflush(stderr);
     std::string output = ::testing::internal::GetCapturedStdout();
@@ -91,12 +86,7 @@ namespace {
 // child ends with status 0), finish after the main; both may print.
 RunResult RunMainInChild(int (*main)(int, char**), const std::vector<std::string>& arguments,
                          const std::function<bool()>& prepare, const std::function<void()>& finish) {
-    std::vector<std::string> copies = arguments;
-    std::vector<char*> argv;
-    for (std::string& argument : copies) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
+    jwtest::MainArguments argv(arguments);
     int fds[2];
     if (pipe(fds) != 0) {
         ADD_FAILURE() << "pipe";
@@ -110,7 +100,7 @@ RunResult RunMainInChild(int (*main)(int, char**), const std::vector<std::string
         dup2(fds[1], STDERR_FILENO);
         int status = 0;
         if (prepare()) {
-            status = main(static_cast<int>(copies.size()), argv.data());
+            status = main(argv.Count(), argv.Values());
             finish();
         }
         std::fflush(stdout);

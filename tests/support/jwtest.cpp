@@ -565,16 +565,18 @@ std::string Lines(std::initializer_list<std::string> lines) {
     return text;
 }
 
-RunResult RunMain(int (*main)(int, char**), const std::vector<std::string>& arguments) {
-    std::vector<std::string> copies = arguments;
-    std::vector<char*> argv;
-    for (std::string& argument : copies) {
-        argv.push_back(argument.data());
+MainArguments::MainArguments(const std::vector<std::string>& arguments) : copies_(arguments) {
+    for (std::string& argument : copies_) {
+        pointers_.push_back(argument.data());
     }
-    argv.push_back(nullptr);
+    pointers_.push_back(nullptr);
+}
+
+RunResult RunMain(int (*main)(int, char**), const std::vector<std::string>& arguments) {
+    MainArguments argv(arguments);
     std::fflush(stdout);
     ::testing::internal::CaptureStdout();
-    int status = main(static_cast<int>(copies.size()), argv.data());
+    int status = main(argv.Count(), argv.Values());
     std::fflush(stdout);
     return {status, ::testing::internal::GetCapturedStdout()};
 }

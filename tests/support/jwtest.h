@@ -22,6 +22,21 @@ struct RunResult {
     std::string Output;  // what it printed on standard output
 };
 
+// The arguments of a main as it takes them: copies of the texts, and the
+// vector of their pointers ended by a null one.
+class MainArguments {
+public:
+    explicit MainArguments(const std::vector<std::string>& arguments);
+    MainArguments(const MainArguments&) = delete;
+    MainArguments& operator=(const MainArguments&) = delete;
+    int Count() const { return static_cast<int>(copies_.size()); }
+    char** Values() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> copies_;
+    std::vector<char*> pointers_;
+};
+
 // Runs a main in this process with the arguments (the program path first)
 // and captures what it prints on standard output.
 RunResult RunMain(int (*main)(int, char**), const std::vector<std::string>& arguments);
