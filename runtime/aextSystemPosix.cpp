@@ -91,16 +91,30 @@ void SysSetClockForTest(SysClockFunction clock) {
 
 // The ids are asked for at the start of every record, so they are kept
 // after the first system call: the process id for the process, the thread
-// id for each thread. A forked child forgets both.
+// id for each thread. A forked child asks again. The fork handler runs in
+// every child the application forks, also of a thread that never called
+// the exit, where only async-signal-safe work is safe: it touches no
+// thread-local value (the first touch of one allocates it) and only
+// forgets the process id and counts the fork in process-wide atomics. Each
+// thread keeps the count beside its id and asks for the id again on its
+// next call once the count has changed.
 namespace {
 
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free, "the fork handler needs lock-free atomics");
+
 std::atomic<std::uint32_t> knownProcessId{0};
-thread_local std::uint32_t knownThreadId = 0;
+std::atomic<std::uint32_t> forkCount{0};
 std::once_flag forkHandlerOnce;
+
+struct KnownThreadId {
+    std::uint32_t Id;
+    std::uint32_t ForkCount;  // forkCount when the id was asked for
+};
+thread_local KnownThreadId knownThreadId{0, 0};
 
 void ForgetIdsInChild() {
     knownProcessId.store(0, std::memory_order_relaxed);
-    knownThreadId = 0;
+    forkCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 void WatchForForks() {
@@ -120,11 +134,23 @@ std::uint32_t SysGetProcessId() {
 }
 
 std::uint32_t SysGetKernelThreadId() {
-    if (knownThreadId == 0) {
+    const std::uint32_t forks = forkCount.load(std::memory_order_relaxed);
+    if (knownThreadId.Id == 0 || knownThreadId.ForkCount != forks) {
         WatchForForks();
-        knownThreadId = static_cast<std::uint32_t>(syscall(SYS_gettid));
+        knownThreadId = {static_cast<std::uint32_t>(syscall(SYS_gettid)), forks};
     }
-    return knownThreadId;
+    return knownThreadId.Id;
+}
+
+int SysHoldCancellation() {
+    int previous = PTHREAD_CANCEL_ENABLE;
+    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &previous);
+    return previous;
+}
+
+void SysRestoreCancellation(int previous) {
+    int held = PTHREAD_CANCEL_DISABLE;
+    pthread_setcancelstate(previous, &held);
 }
 
 const char* SysGetEnv(const char* name) {
