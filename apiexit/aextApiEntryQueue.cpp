@@ -394,6 +394,7 @@ extern "C" {
 
 void OpenBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void** ppObjDesc, ZkInt* pOptions, ZkInt**,
                 ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -420,6 +421,7 @@ void OpenBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void** ppObjDesc, ZkIn
 
 void OpenAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppObjDesc, ZkInt*, ZkInt** ppHobj, ZkInt* pCompCode,
                ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -444,6 +446,7 @@ void OpenAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppObjDesc, ZkInt*, ZkIn
 
 void CloseBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt** ppHobj, ZkInt* pOptions, ZkInt* pCompCode,
                  ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -465,6 +468,7 @@ void CloseBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt** ppHobj, ZkInt
 }
 
 void CloseAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt** ppHobj, ZkInt*, ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -481,6 +485,7 @@ void CloseAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt** ppHobj, ZkInt*, ZkInt
 
 void PutBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHobj, void** ppMsgDesc, void** ppPutMsgOpts,
                ZkInt* pBufferLength, void** ppBuffer, ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -498,6 +503,7 @@ void PutBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHobj, void** pp
 
 void PutAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void** ppMsgDesc, void** ppPutMsgOpts,
               ZkInt* pBufferLength, void**, ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -517,6 +523,7 @@ void PutAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void** ppMsgDesc, void*
 
 void Put1Before(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void** ppObjDesc, void** ppMsgDesc,
                 void** ppPutMsgOpts, ZkInt* pBufferLength, void** ppBuffer, ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -550,6 +557,7 @@ void Put1Before(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void** ppObjDesc, void
 
 void Put1After(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppObjDesc, void** ppMsgDesc, void** ppPutMsgOpts,
                ZkInt* pBufferLength, void**, ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -571,6 +579,7 @@ void Put1After(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppObjDesc, void** ppMsg
 
 void GetBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHobj, void** ppMsgDesc, void** ppGetMsgOpts,
                ZkInt* pBufferLength, void** ppBuffer, ZkInt** ppDataLength, ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -587,6 +596,7 @@ void GetBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHobj, void** pp
 
 void GetAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void** ppMsgDesc, void** ppGetMsgOpts,
               ZkInt* pBufferLength, void** ppBuffer, ZkInt** ppDataLength, ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -611,6 +621,7 @@ void GetAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void** ppMsgDesc, void*
 void InqBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHobj, ZkInt* pSelectorCount,
                ZkInt** ppSelectors, ZkInt* pIntAttrCount, ZkInt** ppIntAttrs, ZkInt* pCharAttrLength,
                char** ppCharAttrs, ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -634,6 +645,7 @@ void InqBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHobj, ZkInt* pS
 void InqAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, ZkInt* pSelectorCount, ZkInt** ppSelectors,
               ZkInt* pIntAttrCount, ZkInt** ppIntAttrs, ZkInt* pCharAttrLength, char** ppCharAttrs,
               ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -657,6 +669,7 @@ void InqAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, ZkInt* pSelectorCount, 
 void SetBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHobj, ZkInt* pSelectorCount,
                ZkInt** ppSelectors, ZkInt* pIntAttrCount, ZkInt** ppIntAttrs, ZkInt* pCharAttrLength,
                char** ppCharAttrs, ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -681,6 +694,7 @@ void SetBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHobj, ZkInt* pS
 
 void SetAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, ZkInt*, ZkInt**, ZkInt*, ZkInt**, ZkInt*, char**,
               ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;

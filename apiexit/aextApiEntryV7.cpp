@@ -20,6 +20,7 @@
 #include "aextLineWriter.h"
 #include "aextMiscString.h"
 #include "aextPutTraceData.h"
+#include "aextSystem.h"
 #include "aextReadLimits.h"
 #include "aextShowCommonValues.h"
 #include "aextShowParsed.h"
@@ -403,6 +404,7 @@ extern "C" {
 
 void StatBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pType, void** ppStatus, ZkInt* pCompCode,
                 ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -418,6 +420,7 @@ void StatBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pType, void** p
 }
 
 void StatAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void** ppStatus, ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -430,6 +433,7 @@ void StatAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void** ppStatus, ZkInt
 
 void SubBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void** ppSubDesc, ZkInt** ppHobj, ZkInt**,
                ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -446,6 +450,7 @@ void SubBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void** ppSubDesc, ZkInt
 
 void SubAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppSubDesc, ZkInt** ppHobj, ZkInt** ppHsub,
               ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -471,6 +476,7 @@ void SubAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppSubDesc, ZkInt** ppHob
 
 void SubrqBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHsub, ZkInt* pAction, void** ppSubRqOpts,
                  ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -490,6 +496,7 @@ void SubrqBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHsub, ZkInt* 
 
 void SubrqAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, ZkInt*, void** ppSubRqOpts, ZkInt* pCompCode,
                 ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -502,6 +509,7 @@ void SubrqAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, ZkInt*, void** ppSubR
 
 void CtlBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pOperation, void** ppCtlOpts, ZkInt* pCompCode,
                ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -514,6 +522,7 @@ void CtlBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pOperation, void
 }
 
 void CtlAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void**, ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -525,6 +534,7 @@ void CtlAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void**, ZkInt* pCompCod
 
 void CbBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pOperation, void** ppCallbackDesc, ZkInt* pHobj,
               void** ppMsgDesc, void** ppGetMsgOpts, ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -546,6 +556,7 @@ void CbBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pOperation, void*
 
 void CbAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void**, ZkInt* pHobj, void**, void**, ZkInt* pCompCode,
              ZkInt* pReason) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -557,6 +568,7 @@ void CbAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void**, ZkInt* pHobj, vo
 
 void CallbackBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void** ppMsgDesc, void** ppGetMsgOpts,
                     void** ppBuffer, void** ppContext) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;
@@ -579,6 +591,7 @@ void CallbackBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void** ppMsgDesc, 
 }
 
 void CallbackAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppMsgDesc, void**, void**, void** ppContext) {
+    const SysCancellationHold hold;
     CommonArea* area = GetCommonArea(pExitParms);
     if (area == nullptr) {
         return;

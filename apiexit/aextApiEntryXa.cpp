@@ -318,23 +318,27 @@ extern "C" {
 
 void XaOpenBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, char** ppXaInfo, ZkInt* pRmid, ZkInt* pFlags,
                   ZkInt*) {
+    const SysCancellationHold hold;
     TraceXaBefore(pExitParms, XaOpen, [&](CommonArea* area) {
         XaCommonOpenCloseBefore(area, pExitParms, pHconn, ppXaInfo, pRmid, pFlags);
     });
 }
 
 void XaOpenAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, char**, ZkInt*, ZkInt*, ZkInt* pXaRetCode) {
+    const SysCancellationHold hold;
     TraceCommonAfter(pExitParms, XaOpen, pXaRetCode);
 }
 
 void XaCloseBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, char** ppXaInfo, ZkInt* pRmid, ZkInt* pFlags,
                    ZkInt*) {
+    const SysCancellationHold hold;
     TraceXaBefore(pExitParms, XaClose, [&](CommonArea* area) {
         XaCommonOpenCloseBefore(area, pExitParms, pHconn, ppXaInfo, pRmid, pFlags);
     });
 }
 
 void XaCloseAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, char**, ZkInt*, ZkInt*, ZkInt* pXaRetCode) {
+    const SysCancellationHold hold;
     TraceCommonAfter(pExitParms, XaClose, pXaRetCode);
 }
 
@@ -343,9 +347,11 @@ void XaCloseAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, char**, ZkInt*, ZkInt*, ZkI
 #define JW_XA_UOW_FUNCTIONS(name, call)                                                                        \
     void name##Before(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void** ppXid, ZkInt* pRmid, ZkInt* pFlags,    \
                       ZkInt*) {                                                                                \
+        const SysCancellationHold hold;                                                                        \
         TraceUowBefore(pExitParms, call, pHconn, ppXid, pRmid, pFlags);                                        \
     }                                                                                                          \
     void name##After(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void**, ZkInt*, ZkInt*, ZkInt* pXaRetCode) {           \
+        const SysCancellationHold hold;                                                                        \
         TraceCommonAfter(pExitParms, call, pXaRetCode);                                                        \
     }
 JW_XA_UOW_FUNCTIONS(XaStart, XaStart)
@@ -360,6 +366,7 @@ JW_XA_UOW_FUNCTIONS(XaForget, XaForget)
 
 void XaRecoverBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void**, ZkInt* pCount, ZkInt* pRmid,
                      ZkInt* pFlags, ZkInt*) {
+    const SysCancellationHold hold;
     TraceXaBefore(pExitParms, XaRecover, [&](CommonArea* area) {
         PutXaBeforeHeader(area, pExitParms);
         WriteHexLine(area, "Hconn:", pHconn);
@@ -372,6 +379,7 @@ void XaRecoverBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void**, ZkInt* pC
 
 void XaRecoverAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppXids, ZkInt* pCount, ZkInt*, ZkInt*,
                     ZkInt* pXaRetCode) {
+    const SysCancellationHold hold;
     TraceAfterWithLines(pExitParms, XaRecover, pXaRetCode,
                         [&](CommonArea* area) { ShowRecoveredXids(area, Target(ppXids), pCount, pXaRetCode); });
 }
@@ -380,6 +388,7 @@ void XaRecoverAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppXids, ZkInt* pCo
 
 void XaCompleteBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt** ppHandle, ZkInt** ppRetval, ZkInt* pRmid,
                       ZkInt* pFlags, ZkInt*) {
+    const SysCancellationHold hold;
     TraceXaBefore(pExitParms, XaComplete, [&](CommonArea* area) {
         PutXaBeforeHeader(area, pExitParms);
         WriteHexLine(area, "Hconn:", pHconn);
@@ -393,6 +402,7 @@ void XaCompleteBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt** ppHandle
 
 void XaCompleteAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt** ppHandle, ZkInt** ppRetval, ZkInt*, ZkInt*,
                      ZkInt* pXaRetCode) {
+    const SysCancellationHold hold;
     TraceAfterWithLines(pExitParms, XaComplete, pXaRetCode, [&](CommonArea* area) {
         WriteUnsignedLine(area, "handle:", Target(ppHandle));
         WriteUnsignedLine(area, "retval:", Target(ppRetval));
@@ -402,6 +412,7 @@ void XaCompleteAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt** ppHandle, ZkInt*
 // ---- ax_reg and ax_unreg -------------------------------------------------------------------
 
 void AxRegBefore(ZKAXP* pExitParms, ZKAXC*, void**, ZkInt* pRmid, ZkInt* pFlags, ZkInt*) {
+    const SysCancellationHold hold;
     TraceXaBefore(pExitParms, AxReg, [&](CommonArea* area) {
         PutXaBeforeHeader(area, pExitParms);
         WriteUnsignedLine(area, "rmid:", pRmid);
@@ -411,10 +422,12 @@ void AxRegBefore(ZKAXP* pExitParms, ZKAXC*, void**, ZkInt* pRmid, ZkInt* pFlags,
 }
 
 void AxRegAfter(ZKAXP* pExitParms, ZKAXC*, void** ppXid, ZkInt*, ZkInt*, ZkInt* pXaRetCode) {
+    const SysCancellationHold hold;
     TraceAfterWithLines(pExitParms, AxReg, pXaRetCode, [&](CommonArea* area) { XaShowXid(area, Target(ppXid)); });
 }
 
 void AxUnregBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pRmid, ZkInt* pFlags, ZkInt*) {
+    const SysCancellationHold hold;
     TraceXaBefore(pExitParms, AxUnreg, [&](CommonArea* area) {
         PutXaBeforeHeader(area, pExitParms);
         WriteUnsignedLine(area, "rmid:", pRmid);
@@ -424,6 +437,7 @@ void AxUnregBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pRmid, ZkInt* pFlags, ZkInt
 }
 
 void AxUnregAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, ZkInt* pXaRetCode) {
+    const SysCancellationHold hold;
     TraceCommonAfter(pExitParms, AxUnreg, pXaRetCode);
 }
 

@@ -349,10 +349,12 @@ void StartTracing(CommonArea* area, ZKAXP* pExitParms, ZkInt* pCompCode, ZkInt* 
 extern "C" {
 
 void jwEntry(ZKAXP* pExitParms, ZKAXC* pExitContext, ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     ApiTraceExitEntry(pExitParms, pExitContext, pCompCode, pReason, SupportedApiLevel, "jwEntry", 0);
 }
 
 void jwEntryDebug(ZKAXP* pExitParms, ZKAXC* pExitContext, ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     ApiTraceExitEntry(pExitParms, pExitContext, pCompCode, pReason, SupportedApiLevel, "jwEntryDebug", 1);
 }
 
@@ -363,6 +365,7 @@ void ZKStart(void) {}
 void Initialize(ZKAXP*, ZKAXC*, ZkInt*, ZkInt*) {}
 
 void Terminate(ZKAXP* pExitParms, ZKAXC*, ZkInt* pCompCode, ZkInt* pReason) {
+    const SysCancellationHold hold;
     // The compression commands of any connection of the process that have
     // ended since are reaped at every disconnect.
     SysReapCommandProcesses();

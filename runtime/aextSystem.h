@@ -58,6 +58,29 @@ void SysSetClockForTest(SysClockFunction clock);
 std::uint32_t SysGetProcessId();
 std::uint32_t SysGetKernelThreadId();
 
+// ---- thread cancellation ----------------------------------------------
+// The exits hold off the cancellation of the calling thread while they
+// run: an application thread cancelled meanwhile is never ended inside
+// them, with a record half written or the commands it was reaping lost.
+// The cancellation acts at the thread's next cancellation point once the
+// exit has returned. SysHoldCancellation returns the thread's own state,
+// which SysRestoreCancellation puts back. The Windows build has no such
+// cancellation: both do nothing there.
+int SysHoldCancellation();
+void SysRestoreCancellation(int previous);
+
+// Holds the calling thread's cancellation off for the life of the object.
+class SysCancellationHold {
+public:
+    SysCancellationHold() : previous_(SysHoldCancellation()) {}
+    ~SysCancellationHold() { SysRestoreCancellation(previous_); }
+    SysCancellationHold(const SysCancellationHold&) = delete;
+    SysCancellationHold& operator=(const SysCancellationHold&) = delete;
+
+private:
+    int previous_;
+};
+
 // ---- environment ------------------------------------------------------
 const char* SysGetEnv(const char* name);  // null when not set
 // The process environment: "name=value" entries up to a null entry.

@@ -728,6 +728,13 @@ SysCompressStart SysStartCompressCommand(const char* pattern, const char* closed
     return StartDetached(command) == 0 ? SysCompressStart::Started : SysCompressStart::NotStarted;
 }
 
+// No thread of the application is ended by a cancellation of its own.
+int SysHoldCancellation() {
+    return 0;
+}
+
+void SysRestoreCancellation(int) {}
+
 // A started command's handles are closed at its start, and no process of
 // it waits to be reaped.
 void SysReapCommandProcesses() {}
