@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 #include <vector>
 
+#include "CancelledThread.h"
 #include "chlhost.h"
 #include "jwtest.h"
 #include "zksim.h"
@@ -54,8 +58,9 @@ protected:
     // Loads the exit of the build (module under it) with the parameters
     // above, its traces going to the directory.
     static ::testing::AssertionResult LoadExit(zksim::ExitLibrary* exit, const std::string& module,
-                                               const jwtest::TempDir& dir) {
-        jwtest::WriteFile(dir.File("jw.def"), Parameters);
+                                               const jwtest::TempDir& dir,
+                                               const std::string& parameters = Parameters) {
+        jwtest::WriteFile(dir.File("jw.def"), parameters);
         std::string error;
         if (!exit->Load({"Trace", "jwEntry", jwtest::BinaryDir() + module, dir.Path()}, &error)) {
             return ::testing::AssertionFailure() << error;
@@ -88,6 +93,68 @@ TEST_F(CommandReapTest, ALaterDisconnectReapsTheCommandOfAnEarlierConnection) {
         }
         EXPECT_TRUE(jwtest::EndedChildProcesses().empty());
         EXPECT_EQ(Marks(dir), 1u);
+    }
+}
+
+// A thread of the application cancelled as it disconnects, while the
+// commands of earlier connections run: the exit finishes the disconnect
+// (it takes the kept commands to reap them, and writes and closes the
+// trace), and the thread ends at its own next cancellation point. Every
+// command, its own included, is reaped by a later disconnect once it has
+// ended. The commands wait on a lock that the test holds.
+TEST_F(CommandReapTest, AThreadCancelledAsItDisconnectsLosesNoCommand) {
+    constexpr std::size_t Commands = 20;
+    for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_API_VARIANTS)) {
+        SCOPED_TRACE(variant);
+        jwtest::TempDir dir;
+        const std::string gate = dir.File("gate");
+        const int gateFd = open(gate.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        ASSERT_GE(gateFd, 0);
+        ASSERT_EQ(flock(gateFd, LOCK_EX), 0);
+        zksim::ExitLibrary exit;
+        ASSERT_TRUE(LoadExit(&exit, "/exits/" + variant + "/libjwapitrc.so", dir,
+                             "ShowZkVersion = no\nCompressFileSizeThreshold = 100000\n"
+                             "CompressCommand = flock -s " + gate + " true; echo ran > $.ran\n"));
+        std::string report;
+        for (std::size_t i = 0; i < Commands; ++i) {
+            ASSERT_EQ(zksim::RunSampleApplication(exit, {}, 10, &report), 0) << report;
+        }
+        ASSERT_EQ(jwtest::ChildProcesses().size(), Commands);
+        zksim::Identity identity;
+        identity.ThreadId = 4242;  // names its trace file
+        const jwtest::ConnectionStep fill = [](zksim::Connection& c) {
+            zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+            c.Open(od, 0x2010, 0x0101);
+            for (int i = 0; i < 20; ++i) {
+                zksim::Bytes md = zksim::MakeMsgDesc();
+                zksim::Bytes pmo = zksim::MakePutOptions();
+                zksim::Bytes data = zksim::MakeText(std::string(4000, static_cast<char>('a' + i)));
+                c.Put(0x0101, md, pmo, data);
+            }
+        };
+        const jwtest::ConnectionStep end = [](zksim::Connection& c) { c.End(); };
+        const jwtest::CancelledThreadRun run =
+            jwtest::RunCancelledThread(exit, identity, ZKXR_CONNECTION, ZKXF_TERM, {fill, end});
+        EXPECT_TRUE(run.Cancelled);
+        EXPECT_EQ(run.StepsReturned, 2);
+        close(gateFd);
+        EXPECT_EQ(jwtest::EndedChildProcesses().size(), Commands + 1);
+        {
+            zksim::Connection later(exit, {});
+            EXPECT_EQ(later.Start(), ZKXCC_OK);
+        }
+        EXPECT_TRUE(jwtest::EndedChildProcesses().empty());
+        EXPECT_EQ(Marks(dir), Commands + 1);
+        std::string trace;
+        for (const std::string& name : jwtest::ListDir(dir.Path())) {
+            if (jwtest::Contains(name, "_4242_") && jwtest::EndsWith(name, ".txt.txt")) {
+                trace = jwtest::ReadFile(dir.File(name));
+            }
+        }
+        EXPECT_TRUE(jwtest::Contains(trace, "\n<TERM\n(CONNECTION\n-\n|-----"));
+        EXPECT_TRUE(jwtest::EndsWith(trace, "|  Total            21        0        0        0       21 \n"
+                                            "|------------------------------------------------------------"
+                                            "------------------------------------\n|\n"));
     }
 }
 
