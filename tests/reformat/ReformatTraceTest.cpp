@@ -538,7 +538,7 @@ TEST(ReformatTrace, RowsOutOfPlaceStopATraceAtTheirDump) {
         ASSERT_EQ(whole.Status, 0) << whole.Output;
         const std::string wholeBody = rftest::Body(jwtest::ReadFile(dir.File("whole.txt")));
         const std::vector<jwtest::RowsOutOfPlace> damaged = jwtest::WithRowsOutOfPlace(trace, "MD:(", 0);
-        ASSERT_EQ(damaged.size(), 7u);
+        ASSERT_EQ(damaged.size(), 9u);
         for (const jwtest::RowsOutOfPlace& dump : damaged) {
             SCOPED_TRACE(std::string(target.Name) + ": " + dump.What);
             const std::string input = dir.File("damaged.txt");
