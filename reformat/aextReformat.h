@@ -159,9 +159,9 @@ std::int64_t DumpLengthBound(const char* label);
 // the length, 0 when the title states no bytes and no row follows it (no
 // row read), -1 after a message: a title that states no bytes, or no
 // number, before a row is a bad dump (2006), and so is a row that does not
-// begin where the rows before it end (2006 naming the row); a trace that
-// ends inside the rows, also in a last row without its line feed, is cut
-// there (1001).
+// begin where the rows before it end, or a same-as-above row that no row
+// follows (2006 naming the row); a trace that ends inside the rows, also
+// in a last row without its line feed, is cut there (1001).
 std::int64_t RegenerateHexData(CommonArea* area, ReformatContext* context, char* label, std::size_t labelSize,
                                ReformatBuffer* buffer, int echo);
 std::uint32_t ConvertEightByteHexToInteger(const char* text);

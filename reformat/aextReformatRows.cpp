@@ -5,8 +5,8 @@
 // Everything here reads a trace file: a stated length is bounded by what
 // the exits write for its label, memory follows the bytes that the rows
 // hold (a title's length is only a bound), each row is placed only where
-// the rows before it end, rows never write past the length and folded rows
-// never read before the buffer.
+// the rows before it end, a row follows each same-as-above row, rows never
+// write past the length and folded rows never read before the buffer.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -134,20 +134,33 @@ int ReportRowOutOfPlace(CommonArea* area, ReformatContext* context) {
     return -1;
 }
 
+// Whether the line after the current one is the exit's note after rows
+// shown only in part (it begins with a blank).
+bool NoteFollows(ReformatContext* context) {
+    const char* next = PeekReformatLine(context);
+    return next != nullptr && next[0] == ' ';
+}
+
 // A same-as-above row, at the place where the rows before it end: the 16
 // bytes before that place repeated up to its last offset, never past the
 // length. The dump writer names there the last byte of the rows it folds,
 // so the next row begins right after it; a range that does not end on the
 // whole rows it repeats, or has no row before it to repeat, leaves no such
 // place and is out of place itself, as is a last offset that is not eight
-// hexadecimal digits. -1 after a message: 2006, 1010, or 1001 for the
-// trace's last line cut inside the last offset.
+// hexadecimal digits. The writer never folds the last row, of the dump or
+// of the part shown before a note, so a row always follows: a range that
+// reaches the stated length, or one that a note follows, is out of place
+// too. -1 after a message: 2006, 1010, or 1001 for the trace's last line
+// cut inside the last offset.
 int ReadFoldRow(CommonArea* area, ReformatContext* context, ReformatBuffer* buffer) {
     const char* line = context->Line;
     if (!HasOffset(line + OffsetDigits + 1)) {
         return LineIsCutEnd(*context) ? ReportTraceCutInDump(area, context) : ReportRowOutOfPlace(area, context);
     }
     const std::int64_t last = ReadOffset(line + OffsetDigits + 1);
+    if (last + 1 >= buffer->Length) {
+        return ReportRowOutOfPlace(area, context);
+    }
     std::int64_t first = buffer->Filled;
     if (first >= static_cast<std::int64_t>(RowBytes) && first < last) {
         const std::int64_t repeated = (last - first + RowBytes - 1) / RowBytes * RowBytes;
@@ -166,7 +179,7 @@ int ReadFoldRow(CommonArea* area, ReformatContext* context, ReformatBuffer* buff
             first += RowBytes;
         }
     }
-    if (buffer->Filled < buffer->Length && buffer->Filled != last + 1) {
+    if (buffer->Filled != last + 1 || NoteFollows(context)) {
         return ReportRowOutOfPlace(area, context);
     }
     return 0;

@@ -105,8 +105,16 @@ for trace in "$api_trace" "$chl_trace"; do
     show_head "$output" 10
 done
 echo
-echo "== the first ZKPUT record of ${api_trace#"$work"/}, reformatted"
-sed -n '/^<ZKPUT$/,/^-$/p' "${api_trace%.txt}_reformat.txt" | sed -n '1,60p'
+echo "== the first ZKPUT record of ${api_trace#"$work"/}, reformatted: its first 60 lines"
+# The record from its "-" line: the lines since the last "-" are held until
+# the verb line shows whether they begin the record wanted.
+awk '
+    !found && /^-$/ { held = ""; count = 0 }
+    !found { held = held $0 "\n"; count++ }
+    !found && /^<ZKPUT$/ { found = 1; printf "%s", held; next }
+    found && (count >= 60 || /^-$/) { exit }
+    found { print; count++ }
+' "${api_trace%.txt}_reformat.txt"
 
 echo
 echo "== jwsumapi summarises ${api_trace#"$work"/} through the reformat utility"

@@ -69,11 +69,10 @@ TEST(ReformatRows, FoldedRowsNeverReadBeforeTheBufferNorWritePastTheLength) {
                                          "00000100:01"}),
                                   &status);
     EXPECT_EQ(status, -1);  // a same-as-above row with no row before it is out of place
-    Bytes wide = rftest::Rebuild(Lines({"X:(20=x14 bytes, Address 0x0)", "00000000:11111111 11111111 11111111 11111111",
-                                        "00000010-FFFFFFF0 same as above"}),
-                                 &status);
-    ASSERT_EQ(status, 20);
-    EXPECT_EQ(wide, Bytes(20, 0x11));
+    rftest::Rebuild(Lines({"X:(20=x14 bytes, Address 0x0)", "00000000:11111111 11111111 11111111 11111111",
+                           "00000010-FFFFFFF0 same as above"}),
+                    &status);
+    EXPECT_EQ(status, -1);  // a same-as-above row past the end is out of place
 }
 
 TEST(ReformatRows, ShortDumpIsZeroFilledAndItsNoteDropped) {
@@ -119,9 +118,10 @@ TEST(ReformatRows, BadTitlesAndRowsAreRefusedWithTheirLineNumbers) {
 
 // Each row begins where the rows before it end (the first at 0, after a
 // same-as-above row right after its last offset, which ends the whole rows
-// it repeats); one that does not is refused with message 2006 naming its
-// line. A trace cut in a same-as-above row's last offset is still a cut
-// trace.
+// it repeats), and a row follows every same-as-above row (the last row,
+// of the dump or of the part shown before a note, is never folded); one
+// that does not is refused with message 2006 naming its line. A trace cut
+// in a same-as-above row's last offset is still a cut trace.
 TEST(ReformatRows, RowsOutOfPlaceAreRefusedWithTheirLineNumbers) {
     const std::string title = "X:(48=x30 bytes)";
     const std::string row0 = "00000000:41424344 41424344 41424344 41424344";
@@ -142,6 +142,14 @@ TEST(ReformatRows, RowsOutOfPlaceAreRefusedWithTheirLineNumbers) {
          {title, row0, "00000010-0000001G same as above", row20},
          3},
         {"a row whose offset is not hexadecimal", {title, row0, "0000 010:45464748", row20}, 3},
+        {"a same-as-above row over the last row", {title, row0, "00000010-0000002F same as above", row20}, 3},
+        {"a same-as-above row over a last row of 8 bytes",
+         {"X:(40=x28 bytes)", row0, "00000010-0000002F same as above", "00000020:494A4B4C 494A4B4C"},
+         3},
+        {"a same-as-above row past the end", {title, row0, row10, "00000020-0000003F same as above"}, 4},
+        {"a same-as-above row that a note follows",
+         {"X:(64=x40 bytes)", row0, "00000010-0000001F same as above", "  (Shown only leading 32 byte(s) ...)"},
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);

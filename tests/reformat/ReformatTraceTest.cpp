@@ -48,16 +48,20 @@ std::string OneRowDump(const std::string& title) {
     return title + "\n00000000:4F442020 04000000 00000000 00000000  [OD  ............]\n x\n";
 }
 
-// A title stating length bytes, one row and a same-as-above row to the
-// end: a few lines that stand for all of them.
+// A title stating length bytes, one row, a same-as-above row up to the
+// last row and the last row: a few lines that stand for all of them.
 std::string FoldedDump(const std::string& label, std::int64_t length) {
-    std::string dump = label + ":(" + std::to_string(length) + "=x0 bytes, Address 0x0)\n" +
-                       "00000000:4F442020 04000000 00000000 00000000  [OD  ............]\n";
-    if (length > 16) {
-        char fold[48];
-        std::snprintf(fold, sizeof fold, "00000010-%08llX same as above\n",
-                      static_cast<unsigned long long>(length - 1));
-        dump += fold;
+    const std::string row = ":4F442020 04000000 00000000 00000000  [OD  ............]\n";
+    std::string dump = label + ":(" + std::to_string(length) + "=x0 bytes, Address 0x0)\n" + "00000000" + row;
+    const auto lastRow = static_cast<unsigned long long>((length - 1) / 16 * 16);
+    char text[48];
+    if (lastRow > 16) {
+        std::snprintf(text, sizeof text, "00000010-%08llX same as above\n", lastRow - 1);
+        dump += text;
+    }
+    if (lastRow > 0) {
+        std::snprintf(text, sizeof text, "%08llX", lastRow);
+        dump += text + row;
     }
     return dump;
 }
@@ -84,8 +88,8 @@ std::string FoldedDumps(std::initializer_list<LabelLength> dumps) {
 }
 
 // Every label at the most the exits write for it, each dump a few lines
-// that fold to its end: a trace of a few kilobytes that stands for tens of
-// megabytes of structures, arrays and strings.
+// that fold up to its last row: a trace of a few kilobytes that stands for
+// tens of megabytes of structures, arrays and strings.
 std::string TraceAtTheBounds() {
     auto atBound = [](std::initializer_list<const char*> labels) {
         std::string text;
@@ -125,7 +129,7 @@ TEST(ReformatProgram, MemoryFollowsTheRowsNotTheTitles) {
     constexpr std::int64_t Message = 104857600;
     const std::string atBound = "(104857600=x6400000 bytes, Address 0x0)";
     // An object descriptor and twenty strings, each stating the largest
-    // message and folding to its end.
+    // message and folding up to its last row.
     std::string hostile = Record("ZKOPEN", "BEFORE") + FoldedDump("OD", Message);
     for (int i = 0; i < VariableSlotCount; ++i) {
         hostile += FoldedDump("Variable-ObjectString", Message);
@@ -151,7 +155,8 @@ TEST(ReformatProgram, MemoryFollowsTheRowsNotTheTitles) {
     // Rows that stand for 8 MiB: a folded run.
     const std::string folded = rftest::Lines({"-", "<ZKPUT", "(BEFORE", "Buffer:(8388608=x800000 bytes)",
                                               "00000000:41424344 45464748 494A4B4C 4D4E4F50",
-                                              "00000010-007FFFFF same as above", "-"});
+                                              "00000010-007FFFEF same as above",
+                                              "007FFFF0:41424344 45464748 494A4B4C 4D4E4F50", "-"});
     struct Case {
         std::string Name;
         std::string Trace;
@@ -168,7 +173,7 @@ TEST(ReformatProgram, MemoryFollowsTheRowsNotTheTitles) {
         {"a folded run of 8 MiB", folded, 0, 8},
     };
     // Each label alone stating one byte more than the exits write for it,
-    // folded to its end (the largest message beyond its own bound).
+    // folded up to its last row (the largest message beyond its own bound).
     for (const rftest::LabelBound& row : rftest::LabelBounds()) {
         cases.push_back({std::string(row.Label) + " beyond its bound",
                          Record("ZKPUT", "BEFORE") + FoldedDump(row.Label, row.Bound + 1), 1, 0});
@@ -533,7 +538,7 @@ TEST(ReformatTrace, RowsOutOfPlaceStopATraceAtTheirDump) {
         ASSERT_EQ(whole.Status, 0) << whole.Output;
         const std::string wholeBody = rftest::Body(jwtest::ReadFile(dir.File("whole.txt")));
         const std::vector<jwtest::RowsOutOfPlace> damaged = jwtest::WithRowsOutOfPlace(trace, "MD:(", 0);
-        ASSERT_EQ(damaged.size(), 7u);
+        ASSERT_EQ(damaged.size(), 9u);
         for (const jwtest::RowsOutOfPlace& dump : damaged) {
             SCOPED_TRACE(std::string(target.Name) + ": " + dump.What);
             const std::string input = dir.File("damaged.txt");

@@ -520,10 +520,11 @@ TEST(SummaryEndToEndTest, ATitleStatingNoBytesBeforeARowEndsTheSummaryThere) {
 
 // The rows of a dump out of place (repeated, swapped, the first left out,
 // after a title stating no bytes, a record line among them, a range over
-// the next row) are a bad dump to the reformat utility, which stops there
-// with status 1 and message 2006 naming the line: jwsumapi ends as after
-// any early stop of the reformat utility, with status 1 and the calls read
-// up to there, line for line those of the whole trace.
+// the next row or over the last row, the last row folded) are a bad dump
+// to the reformat utility, which stops there with status 1 and message
+// 2006 naming the line: jwsumapi ends as after any early stop of the
+// reformat utility, with status 1 and the calls read up to there, line for
+// line those of the whole trace.
 TEST(SummaryEndToEndTest, DumpRowsOutOfPlaceEndTheSummaryThere) {
     jwtest::TempDir bin;
     const std::string api = InstallWithReformat(bin, "jwsumapi");
@@ -540,7 +541,7 @@ TEST(SummaryEndToEndTest, DumpRowsOutOfPlaceEndTheSummaryThere) {
     // The second put's after record: ZKCONNX, ZKOPEN and the first ZKPUT
     // come before it.
     const std::vector<jwtest::RowsOutOfPlace> damaged = jwtest::WithRowsOutOfPlace(written, "MD:(", 3);
-    ASSERT_EQ(damaged.size(), 7u);
+    ASSERT_EQ(damaged.size(), 9u);
     for (const jwtest::RowsOutOfPlace& dump : damaged) {
         SCOPED_TRACE(dump.What);
         const std::string trace = dir.File("damaged.txt");

@@ -311,6 +311,30 @@ void Erase(LineList& lines, std::size_t at) {
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
+// Whether the line is a row of a dump: eight hexadecimal digits, then ':'
+// or '-'.
+bool IsRowLine(const std::string& line) {
+    return line.size() > 8 && (line[8] == ':' || line[8] == '-') &&
+           line.find_first_not_of("0123456789ABCDEFabcdef") == 8;
+}
+
+// The index of the last row of the dump whose title is at lines[title].
+std::size_t LastRow(const LineList& lines, std::size_t title) {
+    std::size_t row = title + 1;
+    while (row + 1 < lines.size() && IsRowLine(lines[row + 1])) {
+        ++row;
+    }
+    return row;
+}
+
+// The line at lines[at] made a same-as-above row from its own offset to the
+// offset given.
+void MakeFold(LineList& lines, std::size_t at, unsigned long last) {
+    char fold[64];
+    std::snprintf(fold, sizeof fold, "%s-%08lX same as above", lines[at].substr(0, 8).c_str(), last);
+    lines[at] = fold;
+}
+
 // A damage done to the rows after the title at lines[title]: the index of
 // the line that is then out of place.
 struct RowDamage {
@@ -363,6 +387,18 @@ constexpr RowDamage RowDamages[] = {
          std::snprintf(last, sizeof last, "%08lX", std::stoul(lines[fold].substr(9, 8), nullptr, 16) + 16);
          lines[fold].replace(9, 8, last);
          return fold + 1;
+     }},
+    {"the row before the last made a same-as-above row over the last row",
+     [](LineList& lines, std::size_t title) {
+         const std::size_t last = LastRow(lines, title);
+         MakeFold(lines, last - 1, std::stoul(lines[last].substr(0, 8), nullptr, 16) + 15);
+         return last - 1;
+     }},
+    {"the last row made a same-as-above row",
+     [](LineList& lines, std::size_t title) {
+         const std::size_t last = LastRow(lines, title);
+         MakeFold(lines, last, std::stoul(lines[last].substr(0, 8), nullptr, 16) + 15);
+         return last;
      }},
 };
 

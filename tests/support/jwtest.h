@@ -146,7 +146,10 @@ struct RowsOutOfPlace {
 // dump a message descriptor: a row repeated, two rows swapped, the first
 // row left out, the title stating no bytes before a same-as-above row and
 // before a later row, a line of a record with ':' in column 8 among the
-// rows, a same-as-above range over the next row.
+// rows, a same-as-above range over the next row, the row before the last
+// made a same-as-above row over the last row (which is kept), the last row
+// made a same-as-above row of its 16 bytes (past the dump's end when it is
+// short).
 std::vector<RowsOutOfPlace> WithRowsOutOfPlace(const std::string& text, const std::string& titleStart, int occurrence);
 
 // A hexadecimal dump as the trace writes it with the default settings: the

@@ -33,7 +33,9 @@ struct Identity {
     std::string ApplName = "/opt/app/bin/sampleapp";
     ZkInt ApplType = 6;  // UNIX
 #endif
-    ZkInt Environment = 1;
+    // A local application's: neither a channel agent, the command server
+    // nor another of the queue manager's own environments (0 "OTHER").
+    ZkInt Environment = 0;
     ZkInt ApiCallerType = 1;
     std::string UserId = "appuser";
     std::string ConnectionName;
