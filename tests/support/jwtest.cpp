@@ -175,11 +175,19 @@ std::vector<std::string> ListDir(const std::string& directory) {
 }
 
 std::string WaitForFile(const std::string& path) {
-    for (int i = 0; i < 200 && !FileExists(path); ++i) {
+    // The shell creates the file before the command in it writes, which
+    // on a loaded machine can be long after: wait for content that holds
+    // still over one pause.
+    std::string seen;
+    for (int i = 0; i < 200; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::string now = ReadFile(path);
+        if (!now.empty() && now == seen) {
+            break;
+        }
+        seen = std::move(now);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return ReadFile(path);
+    return seen;
 }
 
 // Every process's status line "id (name) state parent ...", the name

@@ -94,8 +94,8 @@ std::vector<std::string> SplitLines(const std::string& text);
 // The entries of a build's list of variants ("linked_mt;table_st").
 std::vector<std::string> SplitVariantList(const std::string& list);
 // Waits (up to 10 seconds) for a file that a background command writes,
-// and a moment more for its writing to end; its content ("" when it never
-// came).
+// until it holds something that stays the same for a moment; its content
+// ("" when nothing came).
 std::string WaitForFile(const std::string& path);
 
 // A child of this process, running or ended and not yet reaped, as /proc
