@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CancelledThread.h"
+#include "ExitInDirectory.h"
 #include "jwtest.h"
 #include "zksim.h"
 
@@ -26,15 +27,10 @@ std::vector<std::string> Variants() {
     return jwtest::SplitVariantList(JW_TEST_API_VARIANTS);
 }
 
+// Loads the API exit of the variant.
 ::testing::AssertionResult LoadExit(zksim::ExitLibrary* exit, const std::string& variant, const jwtest::TempDir& dir,
                                     const std::string& parameters) {
-    jwtest::WriteFile(dir.File("jw.def"), parameters);
-    std::string error;
-    if (!exit->Load({"Trace", "jwEntry", jwtest::BinaryDir() + "/exits/" + variant + "/libjwapitrc.so", dir.Path()},
-                    &error)) {
-        return ::testing::AssertionFailure() << error;
-    }
-    return ::testing::AssertionSuccess();
+    return jwtest::LoadExitInDirectory(exit, "/exits/" + variant + "/libjwapitrc.so", dir, parameters);
 }
 
 // Waits up to the deadline for the child to end, by its id; a child still

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CancelledThread.h"
+#include "ExitInDirectory.h"
 #include "chlhost.h"
 #include "jwtest.h"
 #include "zksim.h"
@@ -60,12 +61,7 @@ protected:
     static ::testing::AssertionResult LoadExit(zksim::ExitLibrary* exit, const std::string& module,
                                                const jwtest::TempDir& dir,
                                                const std::string& parameters = Parameters) {
-        jwtest::WriteFile(dir.File("jw.def"), parameters);
-        std::string error;
-        if (!exit->Load({"Trace", "jwEntry", jwtest::BinaryDir() + module, dir.Path()}, &error)) {
-            return ::testing::AssertionFailure() << error;
-        }
-        return ::testing::AssertionSuccess();
+        return jwtest::LoadExitInDirectory(exit, module, dir, parameters);
     }
 
 private:

@@ -1,0 +1,30 @@
+// Loading a built exit the way the queue manager loads the stanza "Trace"
+// (entry point jwEntry), with a parameter file of the test's own in a
+// directory that also takes its traces.
+#ifndef EXIT_IN_DIRECTORY_H
+#define EXIT_IN_DIRECTORY_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "jwtest.h"
+#include "zksim.h"
+
+namespace jwtest {
+
+// Loads the exit library of the build (module: its path under the build)
+// with the parameters as the directory's jw.def.
+inline ::testing::AssertionResult LoadExitInDirectory(zksim::ExitLibrary* exit, const std::string& module,
+                                                      const TempDir& dir, const std::string& parameters) {
+    WriteFile(dir.File("jw.def"), parameters);
+    std::string error;
+    if (!exit->Load({"Trace", "jwEntry", BinaryDir() + module, dir.Path()}, &error)) {
+        return ::testing::AssertionFailure() << error;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace jwtest
+
+#endif
