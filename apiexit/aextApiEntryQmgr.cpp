@@ -120,82 +120,94 @@ void NoLines(CommonArea*) {}
 extern "C" {
 
 void ConnBefore(ZKAXP* pExitParms, ZKAXC*, char* pQMgrName, void**, ZkInt**, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    TraceBefore({pExitParms, pCompCode, pReason, "ConnBefore"},
-                [&](CommonArea* area) { WriteQMgrNameLine(area, pQMgrName); });
+    SysWithCancellationHeld([&] {
+        TraceBefore({pExitParms, pCompCode, pReason, "ConnBefore"},
+                    [&](CommonArea* area) { WriteQMgrNameLine(area, pQMgrName); });
+    });
 }
 
 void ConnAfter(ZKAXP* pExitParms, ZKAXC*, char*, void**, ZkInt** ppHconn, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    TraceAfter({pExitParms, pCompCode, pReason, "ConnAfter"}, RowConn,
-               [&](CommonArea* area) { WriteHconnLine(area, Target(ppHconn)); });
+    SysWithCancellationHeld([&] {
+        TraceAfter({pExitParms, pCompCode, pReason, "ConnAfter"}, RowConn,
+                   [&](CommonArea* area) { WriteHconnLine(area, Target(ppHconn)); });
+    });
 }
 
 void ConnxBefore(ZKAXP* pExitParms, ZKAXC*, char* pQMgrName, void** ppConnectOpts, ZkInt**, ZkInt* pCompCode,
                  ZkInt* pReason) {
-    const SysCancellationHold hold;
-    TraceBefore({pExitParms, pCompCode, pReason, "ConnxBefore"}, [&](CommonArea* area) {
-        WriteQMgrNameLine(area, pQMgrName);
-        ShowZKCNO(area, Target(ppConnectOpts));
+    SysWithCancellationHeld([&] {
+        TraceBefore({pExitParms, pCompCode, pReason, "ConnxBefore"}, [&](CommonArea* area) {
+            WriteQMgrNameLine(area, pQMgrName);
+            ShowZKCNO(area, Target(ppConnectOpts));
+        });
     });
 }
 
 void ConnxAfter(ZKAXP* pExitParms, ZKAXC*, char*, void** ppConnectOpts, ZkInt** ppHconn, ZkInt* pCompCode,
                 ZkInt* pReason) {
-    const SysCancellationHold hold;
-    TraceAfter({pExitParms, pCompCode, pReason, "ConnxAfter"}, RowConnx, [&](CommonArea* area) {
-        WriteHconnLine(area, Target(ppHconn));
-        ShowZKCNO(area, Target(ppConnectOpts));
+    SysWithCancellationHeld([&] {
+        TraceAfter({pExitParms, pCompCode, pReason, "ConnxAfter"}, RowConnx, [&](CommonArea* area) {
+            WriteHconnLine(area, Target(ppHconn));
+            ShowZKCNO(area, Target(ppConnectOpts));
+        });
     });
 }
 
 void DiscBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt** ppHconn, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    TraceBefore({pExitParms, pCompCode, pReason, "DiscBefore"},
-                [&](CommonArea* area) { WriteHconnLine(area, Target(ppHconn)); });
+    SysWithCancellationHeld([&] {
+        TraceBefore({pExitParms, pCompCode, pReason, "DiscBefore"},
+                    [&](CommonArea* area) { WriteHconnLine(area, Target(ppHconn)); });
+    });
 }
 
 void DiscAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt** ppHconn, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    TraceAfter({pExitParms, pCompCode, pReason, "DiscAfter"}, RowDisc,
-               [&](CommonArea* area) { WriteHconnLine(area, Target(ppHconn)); });
+    SysWithCancellationHeld([&] {
+        TraceAfter({pExitParms, pCompCode, pReason, "DiscAfter"}, RowDisc,
+                   [&](CommonArea* area) { WriteHconnLine(area, Target(ppHconn)); });
+    });
 }
 
 void BeginBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void** ppBeginOptions, ZkInt* pCompCode,
                  ZkInt* pReason) {
-    const SysCancellationHold hold;
-    TraceBefore({pExitParms, pCompCode, pReason, "BeginBefore"}, [&](CommonArea* area) {
-        WriteHconnLine(area, pHconn);
-        ShowZKBO(area, Target(ppBeginOptions));
+    SysWithCancellationHeld([&] {
+        TraceBefore({pExitParms, pCompCode, pReason, "BeginBefore"}, [&](CommonArea* area) {
+            WriteHconnLine(area, pHconn);
+            ShowZKBO(area, Target(ppBeginOptions));
+        });
     });
 }
 
 void BeginAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppBeginOptions, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    TraceAfter({pExitParms, pCompCode, pReason, "BeginAfter"}, RowBegin,
-               [&](CommonArea* area) { ShowZKBO(area, Target(ppBeginOptions)); });
+    SysWithCancellationHeld([&] {
+        TraceAfter({pExitParms, pCompCode, pReason, "BeginAfter"}, RowBegin,
+                   [&](CommonArea* area) { ShowZKBO(area, Target(ppBeginOptions)); });
+    });
 }
 
 void CmitBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    TraceBefore({pExitParms, pCompCode, pReason, "CmitBefore"},
-                [&](CommonArea* area) { WriteHconnLine(area, pHconn); });
+    SysWithCancellationHeld([&] {
+        TraceBefore({pExitParms, pCompCode, pReason, "CmitBefore"},
+                    [&](CommonArea* area) { WriteHconnLine(area, pHconn); });
+    });
 }
 
 void CmitAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    TraceAfter({pExitParms, pCompCode, pReason, "CmitAfter"}, RowCmit, NoLines);
+    SysWithCancellationHeld([&] {
+        TraceAfter({pExitParms, pCompCode, pReason, "CmitAfter"}, RowCmit, NoLines);
+    });
 }
 
 void BackBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    TraceBefore({pExitParms, pCompCode, pReason, "BackBefore"},
-                [&](CommonArea* area) { WriteHconnLine(area, pHconn); });
+    SysWithCancellationHeld([&] {
+        TraceBefore({pExitParms, pCompCode, pReason, "BackBefore"},
+                    [&](CommonArea* area) { WriteHconnLine(area, pHconn); });
+    });
 }
 
 void BackAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    TraceAfter({pExitParms, pCompCode, pReason, "BackAfter"}, RowBack, NoLines);
+    SysWithCancellationHeld([&] {
+        TraceAfter({pExitParms, pCompCode, pReason, "BackAfter"}, RowBack, NoLines);
+    });
 }
 
 }  // extern "C"

@@ -394,226 +394,237 @@ extern "C" {
 
 void OpenBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void** ppObjDesc, ZkInt* pOptions, ZkInt**,
                 ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    const void* objectDesc = Target(ppObjDesc);
-    char name[ObjectNameSize];
-    OpenedObjectName(objectDesc, name);
-    BeforeOutcome outcome = BeforeNothing;
-    if (PreProcessForAnExitCall(pExitParms, area, pCompCode, pReason, nullptr, name) == 0) {
-        outcome = BeginBeforeRecord(area, pCompCode, pReason);
-    }
-    if (outcome == BeforeRecord) {
-        WriteHexLine(area, "Hconn:", pHconn);
-        WriteObjectDesc(area, objectDesc);
-        WriteObjectNameLine(area);
-        WriteHexLine(area, "Options:", pOptions);
-        if (pOptions != nullptr && ParsedDataWanted(area)) {
-            ShowParsedZkoo(area, *pOptions);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
         }
-        FlushWhenAsked(area);
-    }
-    DebugReturn(area, "OpenBefore", outcome, AEXT_HERE);
+        const void* objectDesc = Target(ppObjDesc);
+        char name[ObjectNameSize];
+        OpenedObjectName(objectDesc, name);
+        BeforeOutcome outcome = BeforeNothing;
+        if (PreProcessForAnExitCall(pExitParms, area, pCompCode, pReason, nullptr, name) == 0) {
+            outcome = BeginBeforeRecord(area, pCompCode, pReason);
+        }
+        if (outcome == BeforeRecord) {
+            WriteHexLine(area, "Hconn:", pHconn);
+            WriteObjectDesc(area, objectDesc);
+            WriteObjectNameLine(area);
+            WriteHexLine(area, "Options:", pOptions);
+            if (pOptions != nullptr && ParsedDataWanted(area)) {
+                ShowParsedZkoo(area, *pOptions);
+            }
+            FlushWhenAsked(area);
+        }
+        DebugReturn(area, "OpenBefore", outcome, AEXT_HERE);
+    });
 }
 
 void OpenAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppObjDesc, ZkInt*, ZkInt** ppHobj, ZkInt* pCompCode,
                ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    const void* objectDesc = Target(ppObjDesc);
-    const ZkInt* hobj = Target(ppHobj);
-    KeepHandleList(area, pCompCode, objectDesc, hobj);
-    const AfterOutcome outcome = StartAfter(pExitParms, area, pCompCode, pReason, RowOpen, NoSummaryData);
-    if (outcome == AfterRecord) {
-        WriteObjectDesc(area, objectDesc);
-        WriteObjectNameLine(area);
-        if (!CallFailed(pCompCode)) {
-            WriteResolvedNameLine(area);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
         }
-        WriteHexLine(area, "Hobj:", hobj);
-        EndAfterRecord(area);
-    }
-    DebugReturn(area, "OpenAfter", outcome, AEXT_HERE);
+        const void* objectDesc = Target(ppObjDesc);
+        const ZkInt* hobj = Target(ppHobj);
+        KeepHandleList(area, pCompCode, objectDesc, hobj);
+        const AfterOutcome outcome = StartAfter(pExitParms, area, pCompCode, pReason, RowOpen, NoSummaryData);
+        if (outcome == AfterRecord) {
+            WriteObjectDesc(area, objectDesc);
+            WriteObjectNameLine(area);
+            if (!CallFailed(pCompCode)) {
+                WriteResolvedNameLine(area);
+            }
+            WriteHexLine(area, "Hobj:", hobj);
+            EndAfterRecord(area);
+        }
+        DebugReturn(area, "OpenAfter", outcome, AEXT_HERE);
+    });
 }
 
 // ---- ZKCLOSE -----------------------------------------------------------------------
 
 void CloseBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt** ppHobj, ZkInt* pOptions, ZkInt* pCompCode,
                  ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    const ZkInt* hobj = Target(ppHobj);
-    const BeforeOutcome outcome = StartBefore(pExitParms, area, pCompCode, pReason, hobj);
-    if (outcome == BeforeSummaryOnly) {
-        FlushWhenAsked(area);
-    } else if (outcome == BeforeRecord) {
-        WriteConnectionAndObject(area, pHconn, hobj);
-        WriteHexLine(area, "Options:", pOptions);
-        if (pOptions != nullptr && ParsedDataWanted(area)) {
-            ShowParsedZkco(area, *pOptions);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
         }
-        FlushWhenAsked(area);
-    }
-    // The summary-only case and the record both end as "return 3".
-    DebugReturn(area, "CloseBefore", outcome == BeforeRecord ? BeforeSummaryOnly : outcome, AEXT_HERE);
+        const ZkInt* hobj = Target(ppHobj);
+        const BeforeOutcome outcome = StartBefore(pExitParms, area, pCompCode, pReason, hobj);
+        if (outcome == BeforeSummaryOnly) {
+            FlushWhenAsked(area);
+        } else if (outcome == BeforeRecord) {
+            WriteConnectionAndObject(area, pHconn, hobj);
+            WriteHexLine(area, "Options:", pOptions);
+            if (pOptions != nullptr && ParsedDataWanted(area)) {
+                ShowParsedZkco(area, *pOptions);
+            }
+            FlushWhenAsked(area);
+        }
+        // The summary-only case and the record both end as "return 3".
+        DebugReturn(area, "CloseBefore", outcome == BeforeRecord ? BeforeSummaryOnly : outcome, AEXT_HERE);
+    });
 }
 
 void CloseAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt** ppHobj, ZkInt*, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    const AfterOutcome outcome = StartAfter(pExitParms, area, pCompCode, pReason, RowClose, NoSummaryData);
-    if (outcome == AfterRecord) {
-        WriteHexLine(area, "Hobj:", Target(ppHobj));
-        EndAfterRecord(area);
-    }
-    DebugReturn(area, "CloseAfter", outcome, AEXT_HERE);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        const AfterOutcome outcome = StartAfter(pExitParms, area, pCompCode, pReason, RowClose, NoSummaryData);
+        if (outcome == AfterRecord) {
+            WriteHexLine(area, "Hobj:", Target(ppHobj));
+            EndAfterRecord(area);
+        }
+        DebugReturn(area, "CloseAfter", outcome, AEXT_HERE);
+    });
 }
 
 // ---- ZKPUT -------------------------------------------------------------------------
 
 void PutBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHobj, void** ppMsgDesc, void** ppPutMsgOpts,
                ZkInt* pBufferLength, void** ppBuffer, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    const BeforeOutcome outcome = StartBefore(pExitParms, area, pCompCode, pReason, pHobj);
-    if (outcome == BeforeRecord) {
-        WriteConnectionAndObject(area, pHconn, pHobj);
-        ShowZKMD(area, Target(ppMsgDesc));
-        ShowZKPMO(area, Target(ppPutMsgOpts));
-        WritePutMessage(area, ppMsgDesc, ppBuffer, pBufferLength);
-        FlushWhenAsked(area);
-    }
-    DebugReturn(area, "PutBefore", outcome, AEXT_HERE);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        const BeforeOutcome outcome = StartBefore(pExitParms, area, pCompCode, pReason, pHobj);
+        if (outcome == BeforeRecord) {
+            WriteConnectionAndObject(area, pHconn, pHobj);
+            ShowZKMD(area, Target(ppMsgDesc));
+            ShowZKPMO(area, Target(ppPutMsgOpts));
+            WritePutMessage(area, ppMsgDesc, ppBuffer, pBufferLength);
+            FlushWhenAsked(area);
+        }
+        DebugReturn(area, "PutBefore", outcome, AEXT_HERE);
+    });
 }
 
 void PutAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void** ppMsgDesc, void** ppPutMsgOpts,
               ZkInt* pBufferLength, void**, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    const void* msgDesc = Target(ppMsgDesc);
-    const AfterOutcome outcome =
-        StartAfter(pExitParms, area, pCompCode, pReason, RowPut, {msgDesc, SummaryLength(pBufferLength)});
-    if (outcome == AfterRecord) {
-        ShowZKMD(area, msgDesc);
-        ShowZKPMO(area, Target(ppPutMsgOpts));
-        EndAfterRecord(area);
-    }
-    DebugReturn(area, "PutAfter", outcome, AEXT_HERE);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        const void* msgDesc = Target(ppMsgDesc);
+        const AfterOutcome outcome =
+            StartAfter(pExitParms, area, pCompCode, pReason, RowPut, {msgDesc, SummaryLength(pBufferLength)});
+        if (outcome == AfterRecord) {
+            ShowZKMD(area, msgDesc);
+            ShowZKPMO(area, Target(ppPutMsgOpts));
+            EndAfterRecord(area);
+        }
+        DebugReturn(area, "PutAfter", outcome, AEXT_HERE);
+    });
 }
 
 // ---- ZKPUT1 ------------------------------------------------------------------------
 
 void Put1Before(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void** ppObjDesc, void** ppMsgDesc,
                 void** ppPutMsgOpts, ZkInt* pBufferLength, void** ppBuffer, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    BeforeOutcome outcome = BeforeNothing;
-    const void* objectDesc = Target(ppObjDesc);
-    if (PreProcessForAnExitCall(pExitParms, area, pCompCode, pReason, nullptr, nullptr) == 0) {
-        // ZKPUT1 names its queue itself: it is judged here, for puts.
-        if (objectDesc != nullptr) {
-            CopyFixedField(area->CurrentObjectName, ZkChars(objectDesc, ZkOd::ObjectName), ObjectNameLength);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
         }
-        if (area->ParmValue.TargetQueueCount <= 0) {
-            area->ObjectTracedFlag = 1;
-        } else {
-            const TargetQueueEntry* entry = SearchTargetQueueParmEntry(area);
-            area->ObjectTracedFlag = entry != nullptr && entry->PutFlag ? 1 : 0;
+        BeforeOutcome outcome = BeforeNothing;
+        const void* objectDesc = Target(ppObjDesc);
+        if (PreProcessForAnExitCall(pExitParms, area, pCompCode, pReason, nullptr, nullptr) == 0) {
+            // ZKPUT1 names its queue itself: it is judged here, for puts.
+            if (objectDesc != nullptr) {
+                CopyFixedField(area->CurrentObjectName, ZkChars(objectDesc, ZkOd::ObjectName), ObjectNameLength);
+            }
+            if (area->ParmValue.TargetQueueCount <= 0) {
+                area->ObjectTracedFlag = 1;
+            } else {
+                const TargetQueueEntry* entry = SearchTargetQueueParmEntry(area);
+                area->ObjectTracedFlag = entry != nullptr && entry->PutFlag ? 1 : 0;
+            }
+            outcome = BeginBeforeRecord(area, pCompCode, pReason);
         }
-        outcome = BeginBeforeRecord(area, pCompCode, pReason);
-    }
-    if (outcome == BeforeRecord) {
-        WriteHexLine(area, "Hconn:", pHconn);
-        WriteObjectDesc(area, objectDesc);
-        WriteNameLines(area);
-        ShowZKMD(area, Target(ppMsgDesc));
-        ShowZKPMO(area, Target(ppPutMsgOpts));
-        WritePutMessage(area, ppMsgDesc, ppBuffer, pBufferLength);
-        FlushWhenAsked(area);
-    }
-    DebugReturn(area, "Put1Before", outcome, AEXT_HERE);
+        if (outcome == BeforeRecord) {
+            WriteHexLine(area, "Hconn:", pHconn);
+            WriteObjectDesc(area, objectDesc);
+            WriteNameLines(area);
+            ShowZKMD(area, Target(ppMsgDesc));
+            ShowZKPMO(area, Target(ppPutMsgOpts));
+            WritePutMessage(area, ppMsgDesc, ppBuffer, pBufferLength);
+            FlushWhenAsked(area);
+        }
+        DebugReturn(area, "Put1Before", outcome, AEXT_HERE);
+    });
 }
 
 void Put1After(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppObjDesc, void** ppMsgDesc, void** ppPutMsgOpts,
                ZkInt* pBufferLength, void**, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    const void* msgDesc = Target(ppMsgDesc);
-    const AfterOutcome outcome =
-        StartAfter(pExitParms, area, pCompCode, pReason, RowPut1, {msgDesc, SummaryLength(pBufferLength)});
-    if (outcome == AfterRecord) {
-        WriteObjectDesc(area, Target(ppObjDesc));
-        WriteNameLines(area);
-        ShowZKMD(area, msgDesc);
-        ShowZKPMO(area, Target(ppPutMsgOpts));
-        EndAfterRecord(area);
-    }
-    DebugReturn(area, "Put1After", outcome, AEXT_HERE);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        const void* msgDesc = Target(ppMsgDesc);
+        const AfterOutcome outcome =
+            StartAfter(pExitParms, area, pCompCode, pReason, RowPut1, {msgDesc, SummaryLength(pBufferLength)});
+        if (outcome == AfterRecord) {
+            WriteObjectDesc(area, Target(ppObjDesc));
+            WriteNameLines(area);
+            ShowZKMD(area, msgDesc);
+            ShowZKPMO(area, Target(ppPutMsgOpts));
+            EndAfterRecord(area);
+        }
+        DebugReturn(area, "Put1After", outcome, AEXT_HERE);
+    });
 }
 
 // ---- ZKGET and the data conversion on get -----------------------------------------
 
 void GetBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHobj, void** ppMsgDesc, void** ppGetMsgOpts,
                ZkInt* pBufferLength, void** ppBuffer, ZkInt** ppDataLength, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    int outcome = BeforeNothing;
-    if (PreProcessForAnExitCall(pExitParms, area, pCompCode, pReason, pHobj, nullptr) == 0) {
-        outcome = area->CurrentFunction == ZKXF_DATA_CONV_ON_GET
-                      ? ConversionBefore(area, pHconn, pHobj, ppMsgDesc, ppGetMsgOpts, pBufferLength, ppBuffer,
-                                         ppDataLength, pCompCode, pReason)
-                      : RequestBefore(area, pHconn, pHobj, ppMsgDesc, ppGetMsgOpts, pBufferLength, pCompCode, pReason);
-    }
-    DebugReturn(area, "GetBefore", outcome, AEXT_HERE);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        int outcome = BeforeNothing;
+        if (PreProcessForAnExitCall(pExitParms, area, pCompCode, pReason, pHobj, nullptr) == 0) {
+            outcome = area->CurrentFunction == ZKXF_DATA_CONV_ON_GET
+                          ? ConversionBefore(area, pHconn, pHobj, ppMsgDesc, ppGetMsgOpts, pBufferLength, ppBuffer,
+                                             ppDataLength, pCompCode, pReason)
+                          : RequestBefore(area, pHconn, pHobj, ppMsgDesc, ppGetMsgOpts, pBufferLength, pCompCode,
+                                          pReason);
+        }
+        DebugReturn(area, "GetBefore", outcome, AEXT_HERE);
+    });
 }
 
 void GetAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void** ppMsgDesc, void** ppGetMsgOpts,
               ZkInt* pBufferLength, void** ppBuffer, ZkInt** ppDataLength, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    const void* msgDesc = Target(ppMsgDesc);
-    const ZkInt* dataLength = Target(ppDataLength);
-    const AfterOutcome outcome =
-        StartAfter(pExitParms, area, pCompCode, pReason, RowGet, {msgDesc, SummaryLength(dataLength)});
-    if (outcome == AfterRecord) {
-        ShowZKMD(area, msgDesc);
-        ShowZKGMO(area, Target(ppGetMsgOpts), area->CurrentExitReason, CompCodeOf(pCompCode));
-        if (!CallFailed(pCompCode)) {
-            WriteReturnedMessage(area, ppMsgDesc, ppBuffer, pBufferLength, dataLength);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
         }
-        EndAfterRecord(area);
-    }
-    DebugReturn(area, "GetAfter", outcome, AEXT_HERE);
+        const void* msgDesc = Target(ppMsgDesc);
+        const ZkInt* dataLength = Target(ppDataLength);
+        const AfterOutcome outcome =
+            StartAfter(pExitParms, area, pCompCode, pReason, RowGet, {msgDesc, SummaryLength(dataLength)});
+        if (outcome == AfterRecord) {
+            ShowZKMD(area, msgDesc);
+            ShowZKGMO(area, Target(ppGetMsgOpts), area->CurrentExitReason, CompCodeOf(pCompCode));
+            if (!CallFailed(pCompCode)) {
+                WriteReturnedMessage(area, ppMsgDesc, ppBuffer, pBufferLength, dataLength);
+            }
+            EndAfterRecord(area);
+        }
+        DebugReturn(area, "GetAfter", outcome, AEXT_HERE);
+    });
 }
 
 // ---- ZKINQ -------------------------------------------------------------------------
@@ -621,47 +632,49 @@ void GetAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void** ppMsgDesc, void*
 void InqBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHobj, ZkInt* pSelectorCount,
                ZkInt** ppSelectors, ZkInt* pIntAttrCount, ZkInt** ppIntAttrs, ZkInt* pCharAttrLength,
                char** ppCharAttrs, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    const BeforeOutcome outcome = StartBefore(pExitParms, area, pCompCode, pReason, pHobj);
-    if (outcome == BeforeRecord) {
-        const Attributes attrs =
-            ReadAttributes(pSelectorCount, ppSelectors, pIntAttrCount, ppIntAttrs, pCharAttrLength, ppCharAttrs);
-        WriteConnectionAndObject(area, pHconn, pHobj);
-        WriteNumberLine(area, "SelectorCount:", attrs.SelectorCount);
-        DumpSelectors(area, attrs);
-        ShowIntAttributes(area, ZKCC_OK, attrs, false);
-        ShowCharAttributes(area, ZKCC_OK, attrs, false);
-        WriteNumberLine(area, "IntAttrCount:", attrs.IntAttrCount);
-        WriteNumberLine(area, "CharAttrLength:", attrs.CharAttrLength);
-        FlushWhenAsked(area);
-    }
-    DebugReturn(area, "InqBefore", outcome, AEXT_HERE);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        const BeforeOutcome outcome = StartBefore(pExitParms, area, pCompCode, pReason, pHobj);
+        if (outcome == BeforeRecord) {
+            const Attributes attrs =
+                ReadAttributes(pSelectorCount, ppSelectors, pIntAttrCount, ppIntAttrs, pCharAttrLength, ppCharAttrs);
+            WriteConnectionAndObject(area, pHconn, pHobj);
+            WriteNumberLine(area, "SelectorCount:", attrs.SelectorCount);
+            DumpSelectors(area, attrs);
+            ShowIntAttributes(area, ZKCC_OK, attrs, false);
+            ShowCharAttributes(area, ZKCC_OK, attrs, false);
+            WriteNumberLine(area, "IntAttrCount:", attrs.IntAttrCount);
+            WriteNumberLine(area, "CharAttrLength:", attrs.CharAttrLength);
+            FlushWhenAsked(area);
+        }
+        DebugReturn(area, "InqBefore", outcome, AEXT_HERE);
+    });
 }
 
 void InqAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, ZkInt* pSelectorCount, ZkInt** ppSelectors,
               ZkInt* pIntAttrCount, ZkInt** ppIntAttrs, ZkInt* pCharAttrLength, char** ppCharAttrs,
               ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    const AfterOutcome outcome = StartAfter(pExitParms, area, pCompCode, pReason, RowInq, NoSummaryData);
-    if (outcome == AfterRecord) {
-        const Attributes attrs =
-            ReadAttributes(pSelectorCount, ppSelectors, pIntAttrCount, ppIntAttrs, pCharAttrLength, ppCharAttrs);
-        const ZkInt compCode = CompCodeOf(pCompCode);
-        DumpIntAttrs(area, attrs);
-        ShowIntAttributes(area, compCode, attrs, true);
-        DumpCharAttrs(area, attrs);
-        ShowCharAttributes(area, compCode, attrs, true);
-        EndAfterRecord(area);
-    }
-    DebugReturn(area, "InqAfter", outcome, AEXT_HERE);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        const AfterOutcome outcome = StartAfter(pExitParms, area, pCompCode, pReason, RowInq, NoSummaryData);
+        if (outcome == AfterRecord) {
+            const Attributes attrs =
+                ReadAttributes(pSelectorCount, ppSelectors, pIntAttrCount, ppIntAttrs, pCharAttrLength, ppCharAttrs);
+            const ZkInt compCode = CompCodeOf(pCompCode);
+            DumpIntAttrs(area, attrs);
+            ShowIntAttributes(area, compCode, attrs, true);
+            DumpCharAttrs(area, attrs);
+            ShowCharAttributes(area, compCode, attrs, true);
+            EndAfterRecord(area);
+        }
+        DebugReturn(area, "InqAfter", outcome, AEXT_HERE);
+    });
 }
 
 // ---- ZKSET -------------------------------------------------------------------------
@@ -669,41 +682,43 @@ void InqAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, ZkInt* pSelectorCount, 
 void SetBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHobj, ZkInt* pSelectorCount,
                ZkInt** ppSelectors, ZkInt* pIntAttrCount, ZkInt** ppIntAttrs, ZkInt* pCharAttrLength,
                char** ppCharAttrs, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    const BeforeOutcome outcome = StartBefore(pExitParms, area, pCompCode, pReason, pHobj);
-    if (outcome == BeforeRecord) {
-        const Attributes attrs =
-            ReadAttributes(pSelectorCount, ppSelectors, pIntAttrCount, ppIntAttrs, pCharAttrLength, ppCharAttrs);
-        WriteConnectionAndObject(area, pHconn, pHobj);
-        WriteNumberLine(area, "SelectorCount:", attrs.SelectorCount);
-        DumpSelectors(area, attrs);
-        WriteNumberLine(area, "IntAttrCount:", attrs.IntAttrCount);
-        DumpIntAttrs(area, attrs);
-        ShowIntAttributes(area, ZKCC_OK, attrs, true);
-        WriteNumberLine(area, "CharAttrLength:", attrs.CharAttrLength);
-        DumpCharAttrs(area, attrs);
-        ShowCharAttributes(area, ZKCC_OK, attrs, true);
-        FlushWhenAsked(area);
-    }
-    DebugReturn(area, "SetBefore", outcome, AEXT_HERE);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        const BeforeOutcome outcome = StartBefore(pExitParms, area, pCompCode, pReason, pHobj);
+        if (outcome == BeforeRecord) {
+            const Attributes attrs =
+                ReadAttributes(pSelectorCount, ppSelectors, pIntAttrCount, ppIntAttrs, pCharAttrLength, ppCharAttrs);
+            WriteConnectionAndObject(area, pHconn, pHobj);
+            WriteNumberLine(area, "SelectorCount:", attrs.SelectorCount);
+            DumpSelectors(area, attrs);
+            WriteNumberLine(area, "IntAttrCount:", attrs.IntAttrCount);
+            DumpIntAttrs(area, attrs);
+            ShowIntAttributes(area, ZKCC_OK, attrs, true);
+            WriteNumberLine(area, "CharAttrLength:", attrs.CharAttrLength);
+            DumpCharAttrs(area, attrs);
+            ShowCharAttributes(area, ZKCC_OK, attrs, true);
+            FlushWhenAsked(area);
+        }
+        DebugReturn(area, "SetBefore", outcome, AEXT_HERE);
+    });
 }
 
 void SetAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, ZkInt*, ZkInt**, ZkInt*, ZkInt**, ZkInt*, char**,
               ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    const AfterOutcome outcome = StartAfter(pExitParms, area, pCompCode, pReason, RowSet, NoSummaryData);
-    if (outcome == AfterRecord) {
-        EndAfterRecord(area);
-    }
-    DebugReturn(area, "SetAfter", outcome, AEXT_HERE);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        const AfterOutcome outcome = StartAfter(pExitParms, area, pCompCode, pReason, RowSet, NoSummaryData);
+        if (outcome == AfterRecord) {
+            EndAfterRecord(area);
+        }
+        DebugReturn(area, "SetAfter", outcome, AEXT_HERE);
+    });
 }
 
 }  // extern "C"

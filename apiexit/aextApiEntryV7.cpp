@@ -404,206 +404,218 @@ extern "C" {
 
 void StatBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pType, void** ppStatus, ZkInt* pCompCode,
                 ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    TraceBefore(area, {pExitParms, pCompCode, pReason, nullptr, "StatBefore", false}, [&](CommonArea* a) {
-        WriteHexLine(a, "Hconn:", pHconn);
-        WriteHexLine(a, "Type:", pType);
-        if (pType != nullptr && ParsedDataWanted(a)) {
-            ShowParsedZkstatType(a, "Type", *pType);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
         }
-        ShowZKSTS(a, Target(ppStatus));
+        TraceBefore(area, {pExitParms, pCompCode, pReason, nullptr, "StatBefore", false}, [&](CommonArea* a) {
+            WriteHexLine(a, "Hconn:", pHconn);
+            WriteHexLine(a, "Type:", pType);
+            if (pType != nullptr && ParsedDataWanted(a)) {
+                ShowParsedZkstatType(a, "Type", *pType);
+            }
+            ShowZKSTS(a, Target(ppStatus));
+        });
     });
 }
 
 void StatAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void** ppStatus, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    TraceAfter(area, {pExitParms, pCompCode, pReason, nullptr, "StatAfter", false}, RowStat, NoSummaryData,
-               [&](CommonArea* a) { ShowZKSTS(a, Target(ppStatus)); });
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        TraceAfter(area, {pExitParms, pCompCode, pReason, nullptr, "StatAfter", false}, RowStat, NoSummaryData,
+                   [&](CommonArea* a) { ShowZKSTS(a, Target(ppStatus)); });
+    });
 }
 
 // ---- ZKSUB -----------------------------------------------------------------------------
 
 void SubBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void** ppSubDesc, ZkInt** ppHobj, ZkInt**,
                ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    TraceBefore(area, {pExitParms, pCompCode, pReason, nullptr, "SubBefore", false}, [&](CommonArea* a) {
-        const ZkInt* hobj = Target(ppHobj);
-        WriteHexLine(a, "Hconn:", pHconn);
-        ShowSubDesc(a, Target(ppSubDesc));
-        WriteHexLine(a, "Hobj:", hobj);
-        LookUpHandle(a, hobj);
-        WriteNameLines(a);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        TraceBefore(area, {pExitParms, pCompCode, pReason, nullptr, "SubBefore", false}, [&](CommonArea* a) {
+            const ZkInt* hobj = Target(ppHobj);
+            WriteHexLine(a, "Hconn:", pHconn);
+            ShowSubDesc(a, Target(ppSubDesc));
+            WriteHexLine(a, "Hobj:", hobj);
+            LookUpHandle(a, hobj);
+            WriteNameLines(a);
+        });
     });
 }
 
 void SubAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppSubDesc, ZkInt** ppHobj, ZkInt** ppHsub,
               ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    const void* subDesc = Target(ppSubDesc);
-    const ZkInt* hsub = Target(ppHsub);
-    // The list is kept whether or not the call is traced.
-    KeepSubscriptionHandle(area, pCompCode, subDesc, hsub);
-    TraceAfter(area, {pExitParms, pCompCode, pReason, nullptr, "SubAfter", false}, RowSub, NoSummaryData,
-               [&](CommonArea* a) {
-                   const ZkInt* hobj = Target(ppHobj);
-                   ShowSubDesc(a, subDesc);
-                   WriteHexLine(a, "Hobj:", hobj);
-                   LookUpHandle(a, hobj);
-                   WriteNameLines(a);
-                   WriteHexLine(a, "Hsub:", hsub);
-                   LookUpHandle(a, hsub);
-                   WriteSubscriptionNameLine(a);
-               });
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        const void* subDesc = Target(ppSubDesc);
+        const ZkInt* hsub = Target(ppHsub);
+        // The list is kept whether or not the call is traced.
+        KeepSubscriptionHandle(area, pCompCode, subDesc, hsub);
+        TraceAfter(area, {pExitParms, pCompCode, pReason, nullptr, "SubAfter", false}, RowSub, NoSummaryData,
+                   [&](CommonArea* a) {
+                       const ZkInt* hobj = Target(ppHobj);
+                       ShowSubDesc(a, subDesc);
+                       WriteHexLine(a, "Hobj:", hobj);
+                       LookUpHandle(a, hobj);
+                       WriteNameLines(a);
+                       WriteHexLine(a, "Hsub:", hsub);
+                       LookUpHandle(a, hsub);
+                       WriteSubscriptionNameLine(a);
+                   });
+    });
 }
 
 // ---- ZKSUBRQ ---------------------------------------------------------------------------
 
 void SubrqBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pHsub, ZkInt* pAction, void** ppSubRqOpts,
                  ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    TraceBefore(area, {pExitParms, pCompCode, pReason, nullptr, "SubrqBefore", false}, [&](CommonArea* a) {
-        WriteHexLine(a, "Hconn:", pHconn);
-        WriteHexLine(a, "Hsub:", pHsub);
-        LookUpHandle(a, pHsub);
-        WriteSubscriptionNameLine(a);
-        WriteHexLine(a, "Action:", pAction);
-        if (pAction != nullptr && ParsedDataWanted(a)) {
-            ShowParsedZksr(a, *pAction);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
         }
-        ShowZKSRO(a, Target(ppSubRqOpts));
+        TraceBefore(area, {pExitParms, pCompCode, pReason, nullptr, "SubrqBefore", false}, [&](CommonArea* a) {
+            WriteHexLine(a, "Hconn:", pHconn);
+            WriteHexLine(a, "Hsub:", pHsub);
+            LookUpHandle(a, pHsub);
+            WriteSubscriptionNameLine(a);
+            WriteHexLine(a, "Action:", pAction);
+            if (pAction != nullptr && ParsedDataWanted(a)) {
+                ShowParsedZksr(a, *pAction);
+            }
+            ShowZKSRO(a, Target(ppSubRqOpts));
+        });
     });
 }
 
 void SubrqAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, ZkInt*, void** ppSubRqOpts, ZkInt* pCompCode,
                 ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    TraceAfter(area, {pExitParms, pCompCode, pReason, nullptr, "SubrqAfter", false}, RowSubrq, NoSummaryData,
-               [&](CommonArea* a) { ShowZKSRO(a, Target(ppSubRqOpts)); });
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        TraceAfter(area, {pExitParms, pCompCode, pReason, nullptr, "SubrqAfter", false}, RowSubrq, NoSummaryData,
+                   [&](CommonArea* a) { ShowZKSRO(a, Target(ppSubRqOpts)); });
+    });
 }
 
 // ---- ZKCTL -----------------------------------------------------------------------------
 
 void CtlBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pOperation, void** ppCtlOpts, ZkInt* pCompCode,
                ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    TraceBefore(area, {pExitParms, pCompCode, pReason, nullptr, "CtlBefore", false}, [&](CommonArea* a) {
-        WriteHexLine(a, "Hconn:", pHconn);
-        WriteOperationLines(a, pOperation);
-        ShowZKCTLO(a, Target(ppCtlOpts));
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        TraceBefore(area, {pExitParms, pCompCode, pReason, nullptr, "CtlBefore", false}, [&](CommonArea* a) {
+            WriteHexLine(a, "Hconn:", pHconn);
+            WriteOperationLines(a, pOperation);
+            ShowZKCTLO(a, Target(ppCtlOpts));
+        });
     });
 }
 
 void CtlAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void**, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    TraceAfter(area, {pExitParms, pCompCode, pReason, nullptr, "CtlAfter", false}, RowCtl, NoSummaryData, NoLines);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        TraceAfter(area, {pExitParms, pCompCode, pReason, nullptr, "CtlAfter", false}, RowCtl, NoSummaryData, NoLines);
+    });
 }
 
 // ---- ZKCB ------------------------------------------------------------------------------
 
 void CbBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt* pOperation, void** ppCallbackDesc, ZkInt* pHobj,
               void** ppMsgDesc, void** ppGetMsgOpts, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    TraceBefore(area, {pExitParms, pCompCode, pReason, pHobj, "CbBefore", true}, [&](CommonArea* a) {
-        WriteHexLine(a, "Hconn:", pHconn);
-        WriteOperationLines(a, pOperation);
-        ShowZKCBD(a, Target(ppCallbackDesc));
-        WriteHexLine(a, "Hobj:", pHobj);
-        WriteNameLines(a);
-        if (pOperation != nullptr && (*pOperation & ZKOP_REGISTER) != 0) {
-            const void* getOptions = Target(ppGetMsgOpts);
-            ShowZKMD(a, Target(ppMsgDesc));
-            ShowZKGMO(a, getOptions, a->CurrentExitReason, pCompCode != nullptr ? *pCompCode : NoCompCode);
-            WriteWaitInterval(a, getOptions);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
         }
+        TraceBefore(area, {pExitParms, pCompCode, pReason, pHobj, "CbBefore", true}, [&](CommonArea* a) {
+            WriteHexLine(a, "Hconn:", pHconn);
+            WriteOperationLines(a, pOperation);
+            ShowZKCBD(a, Target(ppCallbackDesc));
+            WriteHexLine(a, "Hobj:", pHobj);
+            WriteNameLines(a);
+            if (pOperation != nullptr && (*pOperation & ZKOP_REGISTER) != 0) {
+                const void* getOptions = Target(ppGetMsgOpts);
+                ShowZKMD(a, Target(ppMsgDesc));
+                ShowZKGMO(a, getOptions, a->CurrentExitReason, pCompCode != nullptr ? *pCompCode : NoCompCode);
+                WriteWaitInterval(a, getOptions);
+            }
+        });
     });
 }
 
 void CbAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, void**, ZkInt* pHobj, void**, void**, ZkInt* pCompCode,
              ZkInt* pReason) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    TraceAfter(area, {pExitParms, pCompCode, pReason, pHobj, "CbAfter", true}, RowCb, NoSummaryData, NoLines);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        TraceAfter(area, {pExitParms, pCompCode, pReason, pHobj, "CbAfter", true}, RowCb, NoSummaryData, NoLines);
+    });
 }
 
 // ---- the consumer callback -------------------------------------------------------------
 
 void CallbackBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void** ppMsgDesc, void** ppGetMsgOpts,
                     void** ppBuffer, void** ppContext) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    const void* context = Target(ppContext);
-    const void* getOptions = Target(ppGetMsgOpts);
-    const CallbackResult result = ReadCallbackResult(context);
-    TraceBefore(
-        area, {pExitParms, &result.CompCode, &result.Reason, nullptr, "CallbackBefore", false},
-        [&](CommonArea* a) {
-            WriteNameLines(a);
-            WriteHexLine(a, "Hconn:", pHconn);
-            ShowZKMD(a, Target(ppMsgDesc));
-            ShowZKGMO(a, getOptions, a->CurrentExitReason, result.CompCode);
-            ShowZKCBC(a, context);
-            WriteNumberLine(a, "DataLength:", context != nullptr ? &result.DataLength : nullptr);
-            ShowMsgContent(a, ppMsgDesc, ppBuffer, CallbackDataShown(result), a->ParmValue.ShowMaxDataLengthGet);
-        },
-        [&](CommonArea* a) { NameCallbackObject(a, getOptions); });
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        const void* context = Target(ppContext);
+        const void* getOptions = Target(ppGetMsgOpts);
+        const CallbackResult result = ReadCallbackResult(context);
+        TraceBefore(
+            area, {pExitParms, &result.CompCode, &result.Reason, nullptr, "CallbackBefore", false},
+            [&](CommonArea* a) {
+                WriteNameLines(a);
+                WriteHexLine(a, "Hconn:", pHconn);
+                ShowZKMD(a, Target(ppMsgDesc));
+                ShowZKGMO(a, getOptions, a->CurrentExitReason, result.CompCode);
+                ShowZKCBC(a, context);
+                WriteNumberLine(a, "DataLength:", context != nullptr ? &result.DataLength : nullptr);
+                ShowMsgContent(a, ppMsgDesc, ppBuffer, CallbackDataShown(result), a->ParmValue.ShowMaxDataLengthGet);
+            },
+            [&](CommonArea* a) { NameCallbackObject(a, getOptions); });
+    });
 }
 
 void CallbackAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppMsgDesc, void**, void**, void** ppContext) {
-    const SysCancellationHold hold;
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    const void* context = Target(ppContext);
-    const void* msgDesc = Target(ppMsgDesc);
-    const CallbackResult result = ReadCallbackResult(context);
-    const SummaryData summary{msgDesc, msgDesc != nullptr && context != nullptr
-                                           ? static_cast<std::uint32_t>(result.DataLength)
-                                           : NoDataLength};
-    TraceAfter(area, {pExitParms, &result.CompCode, &result.Reason, nullptr, "CallbackAfter", false}, RowCallback,
-               summary, NoLines);
+    SysWithCancellationHeld([&] {
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        const void* context = Target(ppContext);
+        const void* msgDesc = Target(ppMsgDesc);
+        const CallbackResult result = ReadCallbackResult(context);
+        const SummaryData summary{msgDesc, msgDesc != nullptr && context != nullptr
+                                               ? static_cast<std::uint32_t>(result.DataLength)
+                                               : NoDataLength};
+        TraceAfter(area, {pExitParms, &result.CompCode, &result.Reason, nullptr, "CallbackAfter", false}, RowCallback,
+                   summary, NoLines);
+    });
 }
 
 }  // extern "C"

@@ -318,28 +318,32 @@ extern "C" {
 
 void XaOpenBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, char** ppXaInfo, ZkInt* pRmid, ZkInt* pFlags,
                   ZkInt*) {
-    const SysCancellationHold hold;
-    TraceXaBefore(pExitParms, XaOpen, [&](CommonArea* area) {
-        XaCommonOpenCloseBefore(area, pExitParms, pHconn, ppXaInfo, pRmid, pFlags);
+    SysWithCancellationHeld([&] {
+        TraceXaBefore(pExitParms, XaOpen, [&](CommonArea* area) {
+            XaCommonOpenCloseBefore(area, pExitParms, pHconn, ppXaInfo, pRmid, pFlags);
+        });
     });
 }
 
 void XaOpenAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, char**, ZkInt*, ZkInt*, ZkInt* pXaRetCode) {
-    const SysCancellationHold hold;
-    TraceCommonAfter(pExitParms, XaOpen, pXaRetCode);
+    SysWithCancellationHeld([&] {
+        TraceCommonAfter(pExitParms, XaOpen, pXaRetCode);
+    });
 }
 
 void XaCloseBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, char** ppXaInfo, ZkInt* pRmid, ZkInt* pFlags,
                    ZkInt*) {
-    const SysCancellationHold hold;
-    TraceXaBefore(pExitParms, XaClose, [&](CommonArea* area) {
-        XaCommonOpenCloseBefore(area, pExitParms, pHconn, ppXaInfo, pRmid, pFlags);
+    SysWithCancellationHeld([&] {
+        TraceXaBefore(pExitParms, XaClose, [&](CommonArea* area) {
+            XaCommonOpenCloseBefore(area, pExitParms, pHconn, ppXaInfo, pRmid, pFlags);
+        });
     });
 }
 
 void XaCloseAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, char**, ZkInt*, ZkInt*, ZkInt* pXaRetCode) {
-    const SysCancellationHold hold;
-    TraceCommonAfter(pExitParms, XaClose, pXaRetCode);
+    SysWithCancellationHeld([&] {
+        TraceCommonAfter(pExitParms, XaClose, pXaRetCode);
+    });
 }
 
 // ---- the calls on one transaction branch -------------------------------------------------
@@ -347,12 +351,10 @@ void XaCloseAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, char**, ZkInt*, ZkInt*, ZkI
 #define JW_XA_UOW_FUNCTIONS(name, call)                                                                        \
     void name##Before(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void** ppXid, ZkInt* pRmid, ZkInt* pFlags,    \
                       ZkInt*) {                                                                                \
-        const SysCancellationHold hold;                                                                        \
-        TraceUowBefore(pExitParms, call, pHconn, ppXid, pRmid, pFlags);                                        \
+        SysWithCancellationHeld([&] { TraceUowBefore(pExitParms, call, pHconn, ppXid, pRmid, pFlags); });      \
     }                                                                                                          \
     void name##After(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void**, ZkInt*, ZkInt*, ZkInt* pXaRetCode) {           \
-        const SysCancellationHold hold;                                                                        \
-        TraceCommonAfter(pExitParms, call, pXaRetCode);                                                        \
+        SysWithCancellationHeld([&] { TraceCommonAfter(pExitParms, call, pXaRetCode); });                      \
     }
 JW_XA_UOW_FUNCTIONS(XaStart, XaStart)
 JW_XA_UOW_FUNCTIONS(XaEnd, XaEnd)
@@ -366,79 +368,87 @@ JW_XA_UOW_FUNCTIONS(XaForget, XaForget)
 
 void XaRecoverBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, void**, ZkInt* pCount, ZkInt* pRmid,
                      ZkInt* pFlags, ZkInt*) {
-    const SysCancellationHold hold;
-    TraceXaBefore(pExitParms, XaRecover, [&](CommonArea* area) {
-        PutXaBeforeHeader(area, pExitParms);
-        WriteHexLine(area, "Hconn:", pHconn);
-        WriteUnsignedLine(area, "handle:", pCount);
-        WriteUnsignedLine(area, "rmid:", pRmid);
-        ShowXaFlags(area, pFlags);
-        FlushWhenAsked(area);
+    SysWithCancellationHeld([&] {
+        TraceXaBefore(pExitParms, XaRecover, [&](CommonArea* area) {
+            PutXaBeforeHeader(area, pExitParms);
+            WriteHexLine(area, "Hconn:", pHconn);
+            WriteUnsignedLine(area, "handle:", pCount);
+            WriteUnsignedLine(area, "rmid:", pRmid);
+            ShowXaFlags(area, pFlags);
+            FlushWhenAsked(area);
+        });
     });
 }
 
 void XaRecoverAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, void** ppXids, ZkInt* pCount, ZkInt*, ZkInt*,
                     ZkInt* pXaRetCode) {
-    const SysCancellationHold hold;
-    TraceAfterWithLines(pExitParms, XaRecover, pXaRetCode,
-                        [&](CommonArea* area) { ShowRecoveredXids(area, Target(ppXids), pCount, pXaRetCode); });
+    SysWithCancellationHeld([&] {
+        TraceAfterWithLines(pExitParms, XaRecover, pXaRetCode,
+                            [&](CommonArea* area) { ShowRecoveredXids(area, Target(ppXids), pCount, pXaRetCode); });
+    });
 }
 
 // ---- xa_complete ---------------------------------------------------------------------------
 
 void XaCompleteBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pHconn, ZkInt** ppHandle, ZkInt** ppRetval, ZkInt* pRmid,
                       ZkInt* pFlags, ZkInt*) {
-    const SysCancellationHold hold;
-    TraceXaBefore(pExitParms, XaComplete, [&](CommonArea* area) {
-        PutXaBeforeHeader(area, pExitParms);
-        WriteHexLine(area, "Hconn:", pHconn);
-        WriteUnsignedLine(area, "handle:", Target(ppHandle));
-        WriteUnsignedLine(area, "retval:", Target(ppRetval));
-        WriteUnsignedLine(area, "rmid:", pRmid);
-        ShowXaFlags(area, pFlags);
-        FlushWhenAsked(area);
+    SysWithCancellationHeld([&] {
+        TraceXaBefore(pExitParms, XaComplete, [&](CommonArea* area) {
+            PutXaBeforeHeader(area, pExitParms);
+            WriteHexLine(area, "Hconn:", pHconn);
+            WriteUnsignedLine(area, "handle:", Target(ppHandle));
+            WriteUnsignedLine(area, "retval:", Target(ppRetval));
+            WriteUnsignedLine(area, "rmid:", pRmid);
+            ShowXaFlags(area, pFlags);
+            FlushWhenAsked(area);
+        });
     });
 }
 
 void XaCompleteAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt** ppHandle, ZkInt** ppRetval, ZkInt*, ZkInt*,
                      ZkInt* pXaRetCode) {
-    const SysCancellationHold hold;
-    TraceAfterWithLines(pExitParms, XaComplete, pXaRetCode, [&](CommonArea* area) {
-        WriteUnsignedLine(area, "handle:", Target(ppHandle));
-        WriteUnsignedLine(area, "retval:", Target(ppRetval));
+    SysWithCancellationHeld([&] {
+        TraceAfterWithLines(pExitParms, XaComplete, pXaRetCode, [&](CommonArea* area) {
+            WriteUnsignedLine(area, "handle:", Target(ppHandle));
+            WriteUnsignedLine(area, "retval:", Target(ppRetval));
+        });
     });
 }
 
 // ---- ax_reg and ax_unreg -------------------------------------------------------------------
 
 void AxRegBefore(ZKAXP* pExitParms, ZKAXC*, void**, ZkInt* pRmid, ZkInt* pFlags, ZkInt*) {
-    const SysCancellationHold hold;
-    TraceXaBefore(pExitParms, AxReg, [&](CommonArea* area) {
-        PutXaBeforeHeader(area, pExitParms);
-        WriteUnsignedLine(area, "rmid:", pRmid);
-        ShowXaFlags(area, pFlags);
-        FlushWhenAsked(area);
+    SysWithCancellationHeld([&] {
+        TraceXaBefore(pExitParms, AxReg, [&](CommonArea* area) {
+            PutXaBeforeHeader(area, pExitParms);
+            WriteUnsignedLine(area, "rmid:", pRmid);
+            ShowXaFlags(area, pFlags);
+            FlushWhenAsked(area);
+        });
     });
 }
 
 void AxRegAfter(ZKAXP* pExitParms, ZKAXC*, void** ppXid, ZkInt*, ZkInt*, ZkInt* pXaRetCode) {
-    const SysCancellationHold hold;
-    TraceAfterWithLines(pExitParms, AxReg, pXaRetCode, [&](CommonArea* area) { XaShowXid(area, Target(ppXid)); });
+    SysWithCancellationHeld([&] {
+        TraceAfterWithLines(pExitParms, AxReg, pXaRetCode, [&](CommonArea* area) { XaShowXid(area, Target(ppXid)); });
+    });
 }
 
 void AxUnregBefore(ZKAXP* pExitParms, ZKAXC*, ZkInt* pRmid, ZkInt* pFlags, ZkInt*) {
-    const SysCancellationHold hold;
-    TraceXaBefore(pExitParms, AxUnreg, [&](CommonArea* area) {
-        PutXaBeforeHeader(area, pExitParms);
-        WriteUnsignedLine(area, "rmid:", pRmid);
-        ShowXaFlags(area, pFlags);
-        FlushWhenAsked(area);
+    SysWithCancellationHeld([&] {
+        TraceXaBefore(pExitParms, AxUnreg, [&](CommonArea* area) {
+            PutXaBeforeHeader(area, pExitParms);
+            WriteUnsignedLine(area, "rmid:", pRmid);
+            ShowXaFlags(area, pFlags);
+            FlushWhenAsked(area);
+        });
     });
 }
 
 void AxUnregAfter(ZKAXP* pExitParms, ZKAXC*, ZkInt*, ZkInt*, ZkInt* pXaRetCode) {
-    const SysCancellationHold hold;
-    TraceCommonAfter(pExitParms, AxUnreg, pXaRetCode);
+    SysWithCancellationHeld([&] {
+        TraceCommonAfter(pExitParms, AxUnreg, pXaRetCode);
+    });
 }
 
 }  // extern "C"

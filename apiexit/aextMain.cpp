@@ -349,13 +349,15 @@ void StartTracing(CommonArea* area, ZKAXP* pExitParms, ZkInt* pCompCode, ZkInt* 
 extern "C" {
 
 void jwEntry(ZKAXP* pExitParms, ZKAXC* pExitContext, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    ApiTraceExitEntry(pExitParms, pExitContext, pCompCode, pReason, SupportedApiLevel, "jwEntry", 0);
+    SysWithCancellationHeld([&] {
+        ApiTraceExitEntry(pExitParms, pExitContext, pCompCode, pReason, SupportedApiLevel, "jwEntry", 0);
+    });
 }
 
 void jwEntryDebug(ZKAXP* pExitParms, ZKAXC* pExitContext, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    ApiTraceExitEntry(pExitParms, pExitContext, pCompCode, pReason, SupportedApiLevel, "jwEntryDebug", 1);
+    SysWithCancellationHeld([&] {
+        ApiTraceExitEntry(pExitParms, pExitContext, pCompCode, pReason, SupportedApiLevel, "jwEntryDebug", 1);
+    });
 }
 
 #if !defined(JW_WINDOWS)
@@ -365,26 +367,27 @@ void ZKStart(void) {}
 void Initialize(ZKAXP*, ZKAXC*, ZkInt*, ZkInt*) {}
 
 void Terminate(ZKAXP* pExitParms, ZKAXC*, ZkInt* pCompCode, ZkInt* pReason) {
-    const SysCancellationHold hold;
-    // The compression commands of any connection of the process that have
-    // ended since are reaped at every disconnect.
-    SysReapCommandProcesses();
-    CommonArea* area = GetCommonArea(pExitParms);
-    if (area == nullptr) {
-        return;
-    }
-    if (area->DebugFlag) {
-        debugTitle(area, "Terminate start", AEXT_HERE);
-    }
-    if (area->TraceActiveFlag) {
-        PutHeaderRecord(area, ZkGetInt32(pExitParms, ZkAxp::Function), ZkGetInt32(pExitParms, ZkAxp::ExitReason),
-                        pCompCode, pReason, nullptr, nullptr);
-    }
-    CloseAndCompressFile(area, nullptr);
-    if (area->DebugFlag) {
-        debugTitle(area, "Terminate complete", AEXT_HERE);
-    }
-    FreeArea(area, pExitParms);
+    SysWithCancellationHeld([&] {
+        // The compression commands of any connection of the process that have
+        // ended since are reaped at every disconnect.
+        SysReapCommandProcesses();
+        CommonArea* area = GetCommonArea(pExitParms);
+        if (area == nullptr) {
+            return;
+        }
+        if (area->DebugFlag) {
+            debugTitle(area, "Terminate start", AEXT_HERE);
+        }
+        if (area->TraceActiveFlag) {
+            PutHeaderRecord(area, ZkGetInt32(pExitParms, ZkAxp::Function), ZkGetInt32(pExitParms, ZkAxp::ExitReason),
+                            pCompCode, pReason, nullptr, nullptr);
+        }
+        CloseAndCompressFile(area, nullptr);
+        if (area->DebugFlag) {
+            debugTitle(area, "Terminate complete", AEXT_HERE);
+        }
+        FreeArea(area, pExitParms);
+    });
 }
 
 }  // extern "C"

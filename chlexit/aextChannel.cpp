@@ -184,16 +184,18 @@ extern "C" {
 
 void jwEntry(ZKCXP* pChannelExitParms, ZKCD* pChannelDef, ZkInt* pDataLength, ZkInt* pAgentBufferLength,
              void* pAgentBuffer, ZkInt* pExitBufferLength, void** pExitBufferAddr) {
-    const SysCancellationHold hold;
-    ApiTraceExitEntry(pChannelExitParms, pChannelDef, pDataLength, pAgentBufferLength, pAgentBuffer,
-                      pExitBufferLength, pExitBufferAddr, SupportedApiLevel, "jwEntry", 0);
+    SysWithCancellationHeld([&] {
+        ApiTraceExitEntry(pChannelExitParms, pChannelDef, pDataLength, pAgentBufferLength, pAgentBuffer,
+                          pExitBufferLength, pExitBufferAddr, SupportedApiLevel, "jwEntry", 0);
+    });
 }
 
 void jwEntryDebug(ZKCXP* pChannelExitParms, ZKCD* pChannelDef, ZkInt* pDataLength, ZkInt* pAgentBufferLength,
                   void* pAgentBuffer, ZkInt* pExitBufferLength, void** pExitBufferAddr) {
-    const SysCancellationHold hold;
-    ApiTraceExitEntry(pChannelExitParms, pChannelDef, pDataLength, pAgentBufferLength, pAgentBuffer,
-                      pExitBufferLength, pExitBufferAddr, SupportedApiLevel, "jwEntryDebug", 1);
+    SysWithCancellationHeld([&] {
+        ApiTraceExitEntry(pChannelExitParms, pChannelDef, pDataLength, pAgentBufferLength, pAgentBuffer,
+                          pExitBufferLength, pExitBufferAddr, SupportedApiLevel, "jwEntryDebug", 1);
+    });
 }
 
 void ZKStart(void) {}

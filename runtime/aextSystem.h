@@ -62,24 +62,35 @@ std::uint32_t SysGetKernelThreadId();
 // The exits hold off the cancellation of the calling thread while they
 // run: an application thread cancelled meanwhile is never ended inside
 // them, with a record half written or the commands it was reaping lost.
-// The cancellation acts at the thread's next cancellation point once the
-// exit has returned. SysHoldCancellation returns the thread's own state,
-// which SysRestoreCancellation puts back. The Windows build has no such
-// cancellation: both do nothing there.
-int SysHoldCancellation();
-void SysRestoreCancellation(int previous);
-
-// Holds the calling thread's cancellation off for the life of the object.
-class SysCancellationHold {
-public:
-    SysCancellationHold() : previous_(SysHoldCancellation()) {}
-    ~SysCancellationHold() { SysRestoreCancellation(previous_); }
-    SysCancellationHold(const SysCancellationHold&) = delete;
-    SysCancellationHold& operator=(const SysCancellationHold&) = delete;
-
-private:
-    int previous_;
+// The hold disables the thread's cancellation and makes its type
+// deferred: the C library acts on the signal by which another thread
+// cancels an asynchronous thread even when it arrives after the state was
+// disabled, but never for a deferred one. SysRestoreCancellation puts back
+// the thread's own state, then its own type. A cancellation asked
+// meanwhile acts once the exit has returned, at the thread's next
+// cancellation point; for a thread of the asynchronous type, inside
+// SysRestoreCancellation, unwinding the thread from there through the
+// exit into the application. The Windows build has no such cancellation:
+// both do nothing there.
+struct SysCancellation {
+    int State;
+    int Type;
 };
+SysCancellation SysHoldCancellation();
+void SysRestoreCancellation(SysCancellation own);
+
+// Runs body with the calling thread's cancellation held off. The thread's
+// own cancellation is put back by a plain call after the body, not by a
+// destructor: an unwind that starts there must pass through to the
+// application, and a destructor, which may not throw, would end the whole
+// process instead. The caller keeps nothing with a destructor around it,
+// for the same reason.
+template <typename Body>
+void SysWithCancellationHeld(Body&& body) {
+    const SysCancellation own = SysHoldCancellation();
+    body();
+    SysRestoreCancellation(own);
+}
 
 // ---- environment ------------------------------------------------------
 const char* SysGetEnv(const char* name);  // null when not set

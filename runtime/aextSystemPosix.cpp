@@ -142,15 +142,19 @@ std::uint32_t SysGetKernelThreadId() {
     return knownThreadId.Id;
 }
 
-int SysHoldCancellation() {
-    int previous = PTHREAD_CANCEL_ENABLE;
-    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &previous);
-    return previous;
+SysCancellation SysHoldCancellation() {
+    SysCancellation own{PTHREAD_CANCEL_ENABLE, PTHREAD_CANCEL_DEFERRED};
+    pthread_setcanceltype(PTHREAD_CANCEL_DEFERRED, &own.Type);
+    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &own.State);
+    return own;
 }
 
-void SysRestoreCancellation(int previous) {
-    int held = PTHREAD_CANCEL_DISABLE;
-    pthread_setcancelstate(previous, &held);
+// The state first, while the type is still deferred, so that a pending
+// cancellation of an asynchronous thread acts only once both are its own.
+void SysRestoreCancellation(SysCancellation own) {
+    int held = 0;
+    pthread_setcancelstate(own.State, &held);
+    pthread_setcanceltype(own.Type, &held);
 }
 
 const char* SysGetEnv(const char* name) {

@@ -729,11 +729,11 @@ SysCompressStart SysStartCompressCommand(const char* pattern, const char* closed
 }
 
 // No thread of the application is ended by a cancellation of its own.
-int SysHoldCancellation() {
-    return 0;
+SysCancellation SysHoldCancellation() {
+    return {0, 0};
 }
 
-void SysRestoreCancellation(int) {}
+void SysRestoreCancellation(SysCancellation) {}
 
 // A started command's handles are closed at its start, and no process of
 // it waits to be reaped.
