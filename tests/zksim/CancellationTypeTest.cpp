@@ -1,0 +1,340 @@
+// Both exits on application threads of every cancellation type and state,
+// with a cancellation asked while the exit runs or not: the process always
+// goes on. A thread cancelled inside an exit ends as the exit returns
+// (asynchronous type) or at its own next cancellation point (deferred);
+// every thread that gets its call back has its own state and type; the
+// record that the exit was writing is whole and every trace reads with the
+// reformat utility.
+//
+// A program of its own, as it puts its own write in front of the C
+// library's. Armed by the test, that write asks for the calling thread's
+// cancellation, so that it is asked from inside the exit as it writes a
+// record; or it sends the signal by which another thread's pthread_cancel
+// ends a thread that it found enabled and asynchronous, as such a signal
+// sent just before the exit held the cancellation off arrives while the
+// exit runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <pthread.h>
+#include <regex>
+#include <string>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <vector>
+
+#include "ExitInDirectory.h"
+#include "chlhost.h"
+#include "jwtest.h"
+#include "zksim.h"
+
+namespace {
+
+enum class Ask {
+    None,
+    Cancel,  // pthread_cancel of the thread itself
+    Signal,  // the signal of another thread's pthread_cancel, arriving late
+};
+
+// Set on a thread for the call during which its next write asks for its
+// cancellation; cleared by that write, which counts it.
+thread_local Ask askAtNextWrite = Ask::None;
+thread_local int* askedCount = nullptr;
+
+// The C library's cancellation signal: the first real-time signal, which
+// it keeps for itself and sets up at the process's first pthread_cancel.
+constexpr int CancellationSignal = __SIGRTMIN;
+
+}  // namespace
+
+// Every write of this process, the exits' included, comes here first.
+extern "C" ssize_t write(int fd, const void* data, size_t length) {
+    const Ask ask = askAtNextWrite;
+    askAtNextWrite = Ask::None;
+    if (ask == Ask::Cancel) {
+        ++*askedCount;
+        pthread_cancel(pthread_self());
+    } else if (ask == Ask::Signal) {
+        ++*askedCount;
+        syscall(SYS_tgkill, getpid(), syscall(SYS_gettid), CancellationSignal);
+    }
+    return syscall(SYS_write, fd, data, length);
+}
+
+namespace {
+
+struct Row {
+    const char* Name;
+    int Type;   // PTHREAD_CANCEL_DEFERRED or PTHREAD_CANCEL_ASYNCHRONOUS
+    int State;  // PTHREAD_CANCEL_ENABLE or PTHREAD_CANCEL_DISABLE
+    Ask Asked;  // how the cancellation is asked inside the exit
+};
+
+constexpr Row Rows[] = {
+    {"deferred, enabled, asked", PTHREAD_CANCEL_DEFERRED, PTHREAD_CANCEL_ENABLE, Ask::Cancel},
+    {"deferred, enabled", PTHREAD_CANCEL_DEFERRED, PTHREAD_CANCEL_ENABLE, Ask::None},
+    {"deferred, disabled, asked", PTHREAD_CANCEL_DEFERRED, PTHREAD_CANCEL_DISABLE, Ask::Cancel},
+    {"deferred, disabled", PTHREAD_CANCEL_DEFERRED, PTHREAD_CANCEL_DISABLE, Ask::None},
+    {"asynchronous, enabled, asked", PTHREAD_CANCEL_ASYNCHRONOUS, PTHREAD_CANCEL_ENABLE, Ask::Cancel},
+    {"asynchronous, enabled, signal arriving late", PTHREAD_CANCEL_ASYNCHRONOUS, PTHREAD_CANCEL_ENABLE,
+     Ask::Signal},
+    {"asynchronous, enabled", PTHREAD_CANCEL_ASYNCHRONOUS, PTHREAD_CANCEL_ENABLE, Ask::None},
+    {"asynchronous, disabled, asked", PTHREAD_CANCEL_ASYNCHRONOUS, PTHREAD_CANCEL_DISABLE, Ask::Cancel},
+    {"asynchronous, disabled", PTHREAD_CANCEL_ASYNCHRONOUS, PTHREAD_CANCEL_DISABLE, Ask::None},
+};
+constexpr std::size_t NeverCancelled = 1;
+static_assert(Rows[NeverCancelled].Asked == Ask::None && Rows[NeverCancelled].State == PTHREAD_CANCEL_ENABLE);
+
+// What became of the thread of one row.
+struct ThreadRun {
+    int CallsReturned = 0;
+    bool Finished = false;  // its body ran to the end
+    int Asked = 0;          // cancellations asked from a write
+    std::string Changed;    // the calls after which its state or type was not its own
+};
+
+// The calls of a thread, made one by one on the thread of a row.
+class Calls {
+public:
+    Calls(const Row& row, ThreadRun* run) : row_(row), run_(run) {}
+    // Makes the call; with ask, the row's cancellation is asked at the
+    // first write made during it. A call that returns is followed by the
+    // thread's check of its own state and type, then by a cancellation
+    // point of its own.
+    void Make(const std::function<void()>& call, bool ask = false) {
+        askAtNextWrite = ask ? row_.Asked : Ask::None;
+        call();
+        askAtNextWrite = Ask::None;
+        ++run_->CallsReturned;
+        int state = 0;
+        int type = 0;
+        pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &state);
+        pthread_setcanceltype(PTHREAD_CANCEL_DEFERRED, &type);
+        if (state != row_.State || type != row_.Type) {
+            run_->Changed += " " + std::to_string(run_->CallsReturned);
+        }
+        pthread_setcanceltype(type, &type);
+        pthread_setcancelstate(state, &state);
+        pthread_testcancel();
+    }
+
+private:
+    const Row& row_;
+    ThreadRun* run_;
+};
+
+using ThreadBody = std::function<void(Calls&)>;
+
+// Has the C library set up its cancellation signal, as the process's first
+// pthread_cancel does: a thread waiting in pause() is cancelled.
+void SetUpCancellationSignal() {
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, nullptr,
+                  [](void*) -> void* {
+                      for (;;) {
+                          pause();
+                      }
+                  },
+                  nullptr),
+              0);
+    pthread_cancel(thread);
+    pthread_join(thread, nullptr);
+}
+
+// Runs the body on a thread of its own whose cancellation type and state
+// are the row's. glibc gives the join of a thread cancelled as the exit
+// puts back its own cancellation no PTHREAD_CANCELED, so the run tells how
+// it ended.
+ThreadRun RunThread(const Row& row, const ThreadBody& body) {
+    struct Start {
+        const Row& Cancellation;
+        const ThreadBody& Body;
+        ThreadRun Run;
+    } start{row, body, {}};
+    if (row.Asked == Ask::Signal) {
+        SetUpCancellationSignal();
+    }
+    pthread_t thread;
+    const int created = pthread_create(
+        &thread, nullptr,
+        [](void* argument) -> void* {
+            Start& s = *static_cast<Start*>(argument);
+            askedCount = &s.Run.Asked;
+            pthread_setcanceltype(s.Cancellation.Type, nullptr);
+            pthread_setcancelstate(s.Cancellation.State, nullptr);
+            Calls calls(s.Cancellation, &s.Run);
+            s.Body(calls);
+            s.Run.Finished = true;
+            return nullptr;
+        },
+        &start);
+    EXPECT_EQ(created, 0);
+    if (created == 0) {
+        pthread_join(thread, nullptr);
+    }
+    return start.Run;
+}
+
+// How many calls return, out of callCount, when the cancellation is asked
+// inside the call of that index: an asynchronous one ends the thread as
+// the exit returns, inside that call; a deferred one at the cancellation
+// point after it; a disabled one not at all.
+int CallsReturning(const Row& row, int askedCall, int callCount) {
+    if (row.Asked == Ask::None || row.State == PTHREAD_CANCEL_DISABLE) {
+        return callCount;
+    }
+    return row.Type == PTHREAD_CANCEL_ASYNCHRONOUS ? askedCall : askedCall + 1;
+}
+
+void CheckRun(const Row& row, const ThreadRun& run, int askedCall, int callCount) {
+    const int returning = CallsReturning(row, askedCall, callCount);
+    EXPECT_EQ(run.CallsReturned, returning);
+    EXPECT_EQ(run.Finished, returning == callCount);
+    EXPECT_EQ(run.Asked, row.Asked == Ask::None ? 0 : 1) << "cancellations asked from inside the exit";
+    EXPECT_EQ(run.Changed, "") << "calls after which the thread's cancellation state or type had changed";
+}
+
+// The text of the single trace file whose name holds the part, which must
+// be closed and read with the reformat utility with status 0.
+std::string TraceThatReads(const jwtest::TempDir& dir, const std::string& namePart) {
+    std::string text;
+    int found = 0;
+    for (const std::string& name : jwtest::ListDir(dir.Path())) {
+        if (!jwtest::Contains(name, namePart) || jwtest::Contains(name, "_reformat")) {
+            continue;
+        }
+        ++found;
+        text = jwtest::ReadFile(dir.File(name));
+        EXPECT_TRUE(jwtest::EndsWith(name, ".txt")) << name << ": the file was not closed";
+        const jwtest::RunResult run = jwtest::RunProgram({JW_TEST_REFORMAT_PROGRAM, dir.File(name)});
+        EXPECT_EQ(run.Status, 0) << name << "\n" << run.Output;
+    }
+    EXPECT_EQ(found, 1) << "trace files named with " << namePart;
+    return text;
+}
+
+// The record of the trace that holds the text (every record begins with a
+// line "-"), its times and addresses masked; empty when there is none.
+std::string RecordWith(const std::string& trace, const std::string& text) {
+    static const std::regex address("0x[0-9A-F]{8}( [0-9A-F]{8})?");
+    const std::size_t at = trace.find(text);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t start = trace.rfind("\n-\n", at);
+    const std::size_t begin = start == std::string::npos ? 0 : start;
+    const std::size_t end = std::min(trace.find("\n-\n", at), trace.size());
+    const std::string record = trace.substr(begin, end - begin);
+    return std::regex_replace(jwtest::MaskTimes(record), address, "ADDR");
+}
+
+// Every row's trace holds the record during which the cancellation was
+// asked whole: as the trace of a thread never cancelled has it.
+void CheckRecordsWhole(const std::vector<std::string>& records) {
+    const std::string& whole = records[NeverCancelled];
+    EXPECT_NE(whole, "");
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i], whole) << Rows[i].Name;
+    }
+}
+
+constexpr const char* Parameters = "ShowZkVersion = no\nWriteCache = no\n";
+
+// A connection that puts one message, the put's before record asking the
+// cancellation; the connection is a local of the thread, ended as the
+// thread unwinds.
+TEST(CancellationTypeTest, ApiExit) {
+    constexpr int PutCall = 3;
+    constexpr int CallCount = 7;
+    for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_API_VARIANTS)) {
+        SCOPED_TRACE(variant);
+        jwtest::TempDir dir;
+        zksim::ExitLibrary exit;
+        ASSERT_TRUE(jwtest::LoadExitInDirectory(&exit, "/exits/" + variant + "/libjwapitrc.so", dir, Parameters));
+        std::uint32_t threadId = 100;
+        std::vector<std::string> records;
+        for (const Row& row : Rows) {
+            SCOPED_TRACE(row.Name);
+            zksim::Identity identity;
+            identity.ThreadId = ++threadId;
+            const ThreadRun run = RunThread(row, [&](Calls& calls) {
+                zksim::Connection c(exit, identity);
+                calls.Make([&] { c.Start(); });
+                calls.Make([&] {
+                    zksim::Bytes options = zksim::MakeConnectOptions();
+                    c.Conn("QM1", &options, true);
+                });
+                calls.Make([&] {
+                    zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+                    c.Open(od, 0x2010, 0x0101);
+                });
+                zksim::Bytes md = zksim::MakeMsgDesc();
+                zksim::Bytes pmo = zksim::MakePutOptions();
+                zksim::Bytes data = zksim::MakeText(std::string(1024, 'x'));
+                calls.Make([&] { c.Put(0x0101, md, pmo, data); }, true);
+                calls.Make([&] { c.Close(0x0101, 0); });
+                calls.Make([&] { c.Disc(); });
+                calls.Make([&] { c.End(); });
+            });
+            CheckRun(row, run, PutCall, CallCount);
+            const std::string trace = TraceThatReads(dir, "_" + std::to_string(identity.ThreadId) + "_");
+            records.push_back(RecordWith(trace, "\n<ZKPUT\n(BEFORE\n"));
+        }
+        CheckRecordsWhole(records);
+    }
+}
+
+// A sender channel's send exit with three message flows, the second one's
+// record asking the cancellation; the channel ends as the thread unwinds,
+// as a channel process ends its channels.
+TEST(CancellationTypeTest, ChannelExit) {
+    constexpr int AskedFlowCall = 2;
+    constexpr int CallCount = 5;
+    const zkchl::FlowBuilder peer;
+    const zkchl::Bytes message =
+        zkchl::MessageFlow(peer, zkchl::Join({peer.XmitQueueHeader("Q1", "QM2"), peer.MsgDesc(1, "ZKSTR   ")}));
+    for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_CHL_VARIANTS)) {
+        SCOPED_TRACE(variant);
+        jwtest::TempDir dir;
+        zksim::ExitLibrary exit;
+        ASSERT_TRUE(
+            jwtest::LoadExitInDirectory(&exit, "/exits/chl_" + variant + "/libjwchltrc.so", dir, Parameters));
+        const auto entry = exit.EntryAs<ZkChannelExitFn>();
+        int channelNumber = 0;
+        std::vector<std::string> records;
+        for (const Row& row : Rows) {
+            SCOPED_TRACE(row.Name);
+            zkchl::ChannelSetup setup;
+            setup.Type = ZKCHT_SENDER;
+            setup.Name = "QM1.TO.QM" + std::to_string(++channelNumber);
+            zkchl::Bytes definition = zkchl::MakeChannelDefinition(setup);
+            const ThreadRun run = RunThread(row, [&](Calls& calls) {
+                zkchl::ExitInstance channel(entry, ZKXT_CHANNEL_SEND_EXIT, &definition, dir.Path());
+                struct ChannelEnd {
+                    zkchl::ExitInstance& Channel;
+                    bool Ended = false;
+                    ~ChannelEnd() {
+                        if (!Ended) {
+                            Channel.Term();
+                        }
+                    }
+                } end{channel};
+                calls.Make([&] { channel.Init(); });
+                calls.Make([&] { channel.Flow(ZKXR_XMIT, message); });
+                calls.Make([&] { channel.Flow(ZKXR_XMIT, message); }, true);
+                calls.Make([&] { channel.Flow(ZKXR_XMIT, message); });
+                end.Ended = true;
+                calls.Make([&] { channel.Term(); });
+            });
+            CheckRun(row, run, AskedFlowCall, CallCount);
+            const std::string trace = TraceThatReads(dir, "_" + setup.Name + "_");
+            records.push_back(RecordWith(trace, "\n|--- Seq # : 2 "));
+        }
+        CheckRecordsWhole(records);
+    }
+}
+
+}  // namespace
