@@ -25,6 +25,10 @@
 #include <unistd.h>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "ExitInDirectory.h"
 #include "chlhost.h"
 #include "jwtest.h"
@@ -47,12 +51,26 @@ thread_local int* askedCount = nullptr;
 // it keeps for itself and sets up at the process's first pthread_cancel.
 constexpr int CancellationSignal = __SIGRTMIN;
 
+// AddressSanitizer clears the marks around the stack's objects when a C++
+// exception is thrown, but not for the unwind of a cancelled thread: the
+// frames that unwind leaves behind keep their marks, and the destructors
+// that it runs would be reported for writing over them. So they are
+// cleared as the cancellation is asked (in a build with the sanitizer).
+void ClearStackMarks() {
+#if defined(__SANITIZE_ADDRESS__)
+    __asan_handle_no_return();
+#endif
+}
+
 }  // namespace
 
 // Every write of this process, the exits' included, comes here first.
 extern "C" ssize_t write(int fd, const void* data, size_t length) {
     const Ask ask = askAtNextWrite;
     askAtNextWrite = Ask::None;
+    if (ask != Ask::None) {
+        ClearStackMarks();
+    }
     if (ask == Ask::Cancel) {
         ++*askedCount;
         pthread_cancel(pthread_self());
