@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <pthread.h>
@@ -146,20 +147,46 @@ private:
 using ThreadBody = std::function<void(Calls&)>;
 
 // Has the C library set up its cancellation signal, as the process's first
-// pthread_cancel does: a thread waiting in pause() is cancelled.
+// pthread_cancel does. The thread cancelled has its cancellation disabled
+// and ends by itself once it has read a byte, so no signal is sent to it:
+// under the emulator, a thread cancelled in a system call sometimes takes
+// the process down.
 void SetUpCancellationSignal() {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
     pthread_t thread;
-    ASSERT_EQ(pthread_create(
-                  &thread, nullptr,
-                  [](void*) -> void* {
-                      for (;;) {
-                          pause();
-                      }
-                  },
-                  nullptr),
-              0);
-    pthread_cancel(thread);
-    pthread_join(thread, nullptr);
+    const int created = pthread_create(
+        &thread, nullptr,
+        [](void* argument) -> void* {
+            pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, nullptr);
+            char byte;
+            while (read(*static_cast<int*>(argument), &byte, 1) < 0 && errno == EINTR) {
+            }
+            return nullptr;
+        },
+        &pipeFds[0]);
+    EXPECT_EQ(created, 0);
+    if (created == 0) {
+        pthread_cancel(thread);
+        EXPECT_EQ(syscall(SYS_write, pipeFds[1], "x", 1), 1);
+        pthread_join(thread, nullptr);
+    }
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+}
+
+// The process's threads as the system lists them.
+std::size_t SystemThreads() {
+    return jwtest::ListDir("/proc/self/task").size();
+}
+
+// Waits, up to 10 s, until the process has no more threads than the count.
+// The emulators go on ending a thread after its join has returned, and a
+// fork meanwhile (as the reformat utility is started) can hang the child.
+void WaitForThreadsToEnd(std::size_t count) {
+    for (int i = 0; i < 1000 && SystemThreads() > count; ++i) {
+        usleep(10000);
+    }
 }
 
 // Runs the body on a thread of its own whose cancellation type and state
@@ -172,6 +199,7 @@ ThreadRun RunThread(const Row& row, const ThreadBody& body) {
         const ThreadBody& Body;
         ThreadRun Run;
     } start{row, body, {}};
+    const std::size_t threadsBefore = SystemThreads();
     if (row.Asked == Ask::Signal) {
         SetUpCancellationSignal();
     }
@@ -193,6 +221,7 @@ ThreadRun RunThread(const Row& row, const ThreadBody& body) {
     if (created == 0) {
         pthread_join(thread, nullptr);
     }
+    WaitForThreadsToEnd(threadsBefore);
     return start.Run;
 }
 
