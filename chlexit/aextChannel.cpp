@@ -208,44 +208,45 @@ void ApiTraceExitEntry(ZKCXP* pChannelExitParms, ZKCD* pChannelDef, ZkInt* pData
     if (pChannelExitParms == nullptr) {
         return;
     }
-    // Nothing may leave the exit: whatever fails inside, the channel goes on.
-    try {
-        ZKCXP* parms = pChannelExitParms;
-        CommonArea* area = UserAreaPointer(parms);
-        const ZkInt exitReason = ZkGetInt32(parms, ZkCxp::ExitReason);
-        if (debugFlag) {
-            debugInteger(area, "Channel exit start. ExitReason", exitReason, AEXT_HERE);
-        }
-        SetResponses(parms, ZKXCC_SUPPRESS_EXIT, ZKXR2_SUPPRESS_CHAIN);
-        if (exitReason == ZKXR_INIT) {
-            if (TraceInit(parms, pChannelDef, supportedLevel, entryName, debugFlag) != 0) {
-                return;
+    // Nothing but the ending of the thread may leave the exit: whatever
+    // fails inside, the channel goes on.
+    SysCatchFailures(
+        [&] {
+            ZKCXP* parms = pChannelExitParms;
+            CommonArea* area = UserAreaPointer(parms);
+            const ZkInt exitReason = ZkGetInt32(parms, ZkCxp::ExitReason);
+            if (debugFlag) {
+                debugInteger(area, "Channel exit start. ExitReason", exitReason, AEXT_HERE);
             }
-        } else if (exitReason == ZKXR_TERM) {
-            if (area != nullptr) {
-                TraceTerm(&area, parms);
-            }
-        } else if (area != nullptr && !area->FatalErrorFlag) {
-            const std::int32_t interval = area->ParmValue.CheckUpdateRequestInterval;
-            if (interval > 0) {
-                const std::time_t now = SysGetTime();
-                if (area->LastUpdateCheckTime + interval <= now) {
-                    SeekUpdateRequestFiles(ZkChars(parms, ZkCxp::ExitData), area);
-                    area->LastUpdateCheckTime = now;
+            SetResponses(parms, ZKXCC_SUPPRESS_EXIT, ZKXR2_SUPPRESS_CHAIN);
+            if (exitReason == ZKXR_INIT) {
+                if (TraceInit(parms, pChannelDef, supportedLevel, entryName, debugFlag) != 0) {
+                    return;
+                }
+            } else if (exitReason == ZKXR_TERM) {
+                if (area != nullptr) {
+                    TraceTerm(&area, parms);
+                }
+            } else if (area != nullptr && !area->FatalErrorFlag) {
+                const std::int32_t interval = area->ParmValue.CheckUpdateRequestInterval;
+                if (interval > 0) {
+                    const std::time_t now = SysGetTime();
+                    if (area->LastUpdateCheckTime + interval <= now) {
+                        SeekUpdateRequestFiles(ZkChars(parms, ZkCxp::ExitData), area);
+                        area->LastUpdateCheckTime = now;
+                    }
+                }
+                if (TracingWanted(area)) {
+                    area->FlowDataLength = pDataLength != nullptr ? static_cast<std::int64_t>(*pDataLength) : 0;
+                    TraceProcessData(area, parms, pChannelDef, pDataLength, pAgentBufferLength, pAgentBuffer);
                 }
             }
-            if (TracingWanted(area)) {
-                area->FlowDataLength = pDataLength != nullptr ? static_cast<std::int64_t>(*pDataLength) : 0;
-                TraceProcessData(area, parms, pChannelDef, pDataLength, pAgentBufferLength, pAgentBuffer);
+            SetResponses(parms, ZKXCC_OK, ZKXR2_DEFAULT_CONTINUATION);
+            if (debugFlag) {
+                debugInteger(area, "Channel exit end. ExitReason", exitReason, AEXT_HERE);
             }
-        }
-        SetResponses(parms, ZKXCC_OK, ZKXR2_DEFAULT_CONTINUATION);
-        if (debugFlag) {
-            debugInteger(area, "Channel exit end. ExitReason", exitReason, AEXT_HERE);
-        }
-    } catch (...) {
-        SetResponses(pChannelExitParms, ZKXCC_OK, ZKXR2_DEFAULT_CONTINUATION);
-    }
+        },
+        [pChannelExitParms] { SetResponses(pChannelExitParms, ZKXCC_OK, ZKXR2_DEFAULT_CONTINUATION); });
 }
 
 int TraceInit(ZKCXP* pChannelExitParms, ZKCD* pChannelDef, std::int32_t supportedLevel, const char* entryName,

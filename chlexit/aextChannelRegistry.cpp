@@ -12,6 +12,7 @@
 
 #include "aextChannel.h"
 #include "aextMiscString.h"
+#include "aextSystem.h"
 
 namespace {
 
@@ -34,59 +35,59 @@ bool BuildSharedAreaKey(char* out, std::size_t size, const char* directory, std:
 }
 
 CommonArea* JoinSharedArea(const char* key) {
-    try {
-        Registry& registry = TheRegistry();
-        std::lock_guard<std::mutex> hold(registry.Lock);
-        auto found = registry.Areas.find(key);
-        if (found == registry.Areas.end()) {
-            return nullptr;
-        }
-        CommonArea* area = found->second;
-        ++area->AreaUseCount;
-        return area;
-    } catch (...) {
+    return SysCatchFailures(
+        [key]() -> CommonArea* {
+            Registry& registry = TheRegistry();
+            std::lock_guard<std::mutex> hold(registry.Lock);
+            auto found = registry.Areas.find(key);
+            if (found == registry.Areas.end()) {
+                return nullptr;
+            }
+            CommonArea* area = found->second;
+            ++area->AreaUseCount;
+            return area;
+        },
         // No memory for the key: the instance sets up an area of its own.
-        return nullptr;
-    }
+        []() -> CommonArea* { return nullptr; });
 }
 
 bool RegisterSharedArea(const char* key, CommonArea* area) {
     area->SharedAreaKey[0] = '\0';
     area->AreaUseCount = 1;
-    try {
-        Registry& registry = TheRegistry();
-        std::lock_guard<std::mutex> hold(registry.Lock);
-        if (!registry.Areas.emplace(key, area).second) {
-            return false;
-        }
-        CopyText(area->SharedAreaKey, sizeof area->SharedAreaKey, key);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return SysCatchFailures(
+        [key, area] {
+            Registry& registry = TheRegistry();
+            std::lock_guard<std::mutex> hold(registry.Lock);
+            if (!registry.Areas.emplace(key, area).second) {
+                return false;
+            }
+            CopyText(area->SharedAreaKey, sizeof area->SharedAreaKey, key);
+            return true;
+        },
+        [] { return false; });
 }
 
 bool LeaveSharedArea(CommonArea* area) {
-    try {
-        Registry& registry = TheRegistry();
-        std::lock_guard<std::mutex> hold(registry.Lock);
-        if (--area->AreaUseCount > 0) {
-            return false;
-        }
-        if (area->SharedAreaKey[0] != '\0') {
-            // Found by its address: the removal needs no memory.
-            for (auto entry = registry.Areas.begin(); entry != registry.Areas.end(); ++entry) {
-                if (entry->second == area) {
-                    registry.Areas.erase(entry);
-                    break;
-                }
+    return SysCatchFailures(
+        [area] {
+            Registry& registry = TheRegistry();
+            std::lock_guard<std::mutex> hold(registry.Lock);
+            if (--area->AreaUseCount > 0) {
+                return false;
             }
-            area->SharedAreaKey[0] = '\0';
-        }
-        return true;
-    } catch (...) {
+            if (area->SharedAreaKey[0] != '\0') {
+                // Found by its address: the removal needs no memory.
+                for (auto entry = registry.Areas.begin(); entry != registry.Areas.end(); ++entry) {
+                    if (entry->second == area) {
+                        registry.Areas.erase(entry);
+                        break;
+                    }
+                }
+                area->SharedAreaKey[0] = '\0';
+            }
+            return true;
+        },
         // The lock could not be taken: the area stays as it is rather than
         // be freed under another user.
-        return false;
-    }
+        [] { return false; });
 }

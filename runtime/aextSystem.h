@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <cxxabi.h>
 
 #if defined(JW_WINDOWS)
 #include "aextWinLogic.h"
@@ -60,18 +61,22 @@ std::uint32_t SysGetKernelThreadId();
 
 // ---- thread cancellation ----------------------------------------------
 // The exits hold off the cancellation of the calling thread while they
-// run: an application thread cancelled meanwhile is never ended inside
-// them, with a record half written or the commands it was reaping lost.
-// The hold disables the thread's cancellation and makes its type
-// deferred: the C library acts on the signal by which another thread
-// cancels an asynchronous thread even when it arrives after the state was
-// disabled, but never for a deferred one. SysRestoreCancellation puts back
-// the thread's own state, then its own type. A cancellation asked
-// meanwhile acts once the exit has returned, at the thread's next
-// cancellation point; for a thread of the asynchronous type, inside
-// SysRestoreCancellation, unwinding the thread from there through the
-// exit into the application. The Windows build has no such cancellation:
-// both do nothing there.
+// run, so that a thread cancelled meanwhile is not ended inside them, with
+// a record half written or the commands it was reaping lost. The hold
+// disables the thread's cancellation and makes its type deferred: the C
+// library acts on the signal by which another thread cancels an
+// asynchronous thread even when it arrives after the state was disabled.
+// With the type deferred it acts on it only while the thread is inside one
+// of the C library's own cancellation points, which make the type
+// asynchronous for their length; the exit's file calls are such points.
+// So a signal sent in the instant before the hold that arrives in one of
+// them still ends the thread there (see SysCatchFailures).
+// SysRestoreCancellation puts back the thread's own state, then its own
+// type. A cancellation asked meanwhile acts once the exit has returned, at
+// the thread's next cancellation point; for a thread of the asynchronous
+// type, inside SysRestoreCancellation, unwinding the thread from there
+// through the exit into the application. The Windows build has no such
+// cancellation: both do nothing there.
 struct SysCancellation {
     int State;
     int Type;
@@ -90,6 +95,28 @@ void SysWithCancellationHeld(Body&& body) {
     const SysCancellation own = SysHoldCancellation();
     body();
     SysRestoreCancellation(own);
+}
+
+// Runs body and gives its result; should body throw, runs onFailure and
+// gives its result instead, so that no failure leaves the exit. The
+// unwinding of a thread that is ending (its cancellation, pthread_exit) is
+// let through: the C library ends the whole process when that unwinding is
+// caught and not thrown on, and ends the thread alone when it is not. It
+// can start inside the exit despite the hold above: glibc acts on a
+// cancellation signal that arrives while the thread is inside one of its
+// own cancellation points (open, read, write, close), whatever the state.
+// That unwinding carries no C++ object, so its handler binds a reference
+// to none; the undefined-behaviour sanitizer's null check is off here for
+// that reason alone.
+template <typename Body, typename OnFailure>
+__attribute__((no_sanitize("null"))) auto SysCatchFailures(Body&& body, OnFailure&& onFailure) -> decltype(body()) {
+    try {
+        return body();
+    } catch (const abi::__forced_unwind&) {
+        throw;
+    } catch (...) {
+        return onFailure();
+    }
 }
 
 // ---- environment ------------------------------------------------------

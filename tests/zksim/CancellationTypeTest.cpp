@@ -4,7 +4,11 @@
 // (asynchronous type) or at its own next cancellation point (deferred);
 // every thread that gets its call back has its own state and type; the
 // record that the exit was writing is whole and every trace reads with the
-// reformat utility.
+// reformat utility. The one exception: the signal of a cancellation that
+// reaches the thread while the exit is inside one of the C library's own
+// cancellation points ends the thread there, whatever the exit's hold; the
+// exit lets that unwinding pass, so that the thread ends alone, its record
+// cut, and every trace still reads.
 //
 // A program of its own, as it puts its own write in front of the C
 // library's. Armed by the test, that write asks for the calling thread's
@@ -12,17 +16,20 @@
 // record; or it sends the signal by which another thread's pthread_cancel
 // ends a thread that it found enabled and asynchronous, as such a signal
 // sent just before the exit held the cancellation off arrives while the
-// exit runs.
+// exit runs: either at once, or while the write waits in a cancellation
+// point of the C library, as the exit's own open or write of a file can.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <pthread.h>
 #include <regex>
 #include <string>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -41,6 +48,7 @@ enum class Ask {
     None,
     Cancel,  // pthread_cancel of the thread itself
     Signal,  // the signal of another thread's pthread_cancel, arriving late
+    SignalInLibraryCall,  // that signal, arriving inside a cancellation point of the C library
 };
 
 // Set on a thread for the call during which its next write asks for its
@@ -63,6 +71,29 @@ void ClearStackMarks() {
 #endif
 }
 
+void SendCancellationSignal() {
+    syscall(SYS_tgkill, getpid(), syscall(SYS_gettid), CancellationSignal);
+}
+
+// Sends the thread the cancellation signal while it waits in sigsuspend,
+// one of the C library's cancellation points: the signal is blocked with
+// the system call itself (the C library's functions leave its own signal
+// out of every mask they set), sent, and let in by sigsuspend as it waits.
+// The C library's handler then ends the thread from inside sigsuspend.
+// Should it not, the thread's signal mask is put back and the write goes
+// on.
+void SendCancellationSignalInLibraryCall() {
+    constexpr std::size_t Bits = 8 * sizeof(unsigned long);
+    sigset_t cancellation{};
+    cancellation.__val[(CancellationSignal - 1) / Bits] |= 1UL << ((CancellationSignal - 1) % Bits);
+    sigset_t own{};
+    constexpr long KernelSetSize = _NSIG / 8;
+    syscall(SYS_rt_sigprocmask, SIG_BLOCK, &cancellation, &own, KernelSetSize);
+    SendCancellationSignal();
+    sigsuspend(&own);
+    syscall(SYS_rt_sigprocmask, SIG_SETMASK, &own, nullptr, KernelSetSize);
+}
+
 }  // namespace
 
 // Every write of this process, the exits' included, comes here first.
@@ -71,13 +102,14 @@ extern "C" ssize_t write(int fd, const void* data, size_t length) {
     askAtNextWrite = Ask::None;
     if (ask != Ask::None) {
         ClearStackMarks();
+        ++*askedCount;
     }
     if (ask == Ask::Cancel) {
-        ++*askedCount;
         pthread_cancel(pthread_self());
     } else if (ask == Ask::Signal) {
-        ++*askedCount;
-        syscall(SYS_tgkill, getpid(), syscall(SYS_gettid), CancellationSignal);
+        SendCancellationSignal();
+    } else if (ask == Ask::SignalInLibraryCall) {
+        SendCancellationSignalInLibraryCall();
     }
     return syscall(SYS_write, fd, data, length);
 }
@@ -94,11 +126,15 @@ struct Row {
 constexpr Row Rows[] = {
     {"deferred, enabled, asked", PTHREAD_CANCEL_DEFERRED, PTHREAD_CANCEL_ENABLE, Ask::Cancel},
     {"deferred, enabled", PTHREAD_CANCEL_DEFERRED, PTHREAD_CANCEL_ENABLE, Ask::None},
+    {"deferred, enabled, signal inside a call of the C library", PTHREAD_CANCEL_DEFERRED, PTHREAD_CANCEL_ENABLE,
+     Ask::SignalInLibraryCall},
     {"deferred, disabled, asked", PTHREAD_CANCEL_DEFERRED, PTHREAD_CANCEL_DISABLE, Ask::Cancel},
     {"deferred, disabled", PTHREAD_CANCEL_DEFERRED, PTHREAD_CANCEL_DISABLE, Ask::None},
     {"asynchronous, enabled, asked", PTHREAD_CANCEL_ASYNCHRONOUS, PTHREAD_CANCEL_ENABLE, Ask::Cancel},
     {"asynchronous, enabled, signal arriving late", PTHREAD_CANCEL_ASYNCHRONOUS, PTHREAD_CANCEL_ENABLE,
      Ask::Signal},
+    {"asynchronous, enabled, signal inside a call of the C library", PTHREAD_CANCEL_ASYNCHRONOUS,
+     PTHREAD_CANCEL_ENABLE, Ask::SignalInLibraryCall},
     {"asynchronous, enabled", PTHREAD_CANCEL_ASYNCHRONOUS, PTHREAD_CANCEL_ENABLE, Ask::None},
     {"asynchronous, disabled, asked", PTHREAD_CANCEL_ASYNCHRONOUS, PTHREAD_CANCEL_DISABLE, Ask::Cancel},
     {"asynchronous, disabled", PTHREAD_CANCEL_ASYNCHRONOUS, PTHREAD_CANCEL_DISABLE, Ask::None},
@@ -189,6 +225,58 @@ void WaitForThreadsToEnd(std::size_t count) {
     }
 }
 
+// Whether a thread that the C library's cancellation signal reaches inside
+// one of its calls unwinds here, as the rows that send it need: a child
+// process sends it to a thread of its own as those rows do. The ppc
+// emulator cannot unwind through the frame of a signal handler (it aborts
+// the process even for a deferred cancellation of a thread waiting in
+// pause()), so those rows are left out under it. A child that hangs is
+// ended by its alarm.
+bool UnwindsFromCancellationSignal() {
+    const std::size_t threadsBefore = SystemThreads();
+    SetUpCancellationSignal();
+    WaitForThreadsToEnd(threadsBefore);
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(10);
+        pthread_t thread;
+        void* result = nullptr;
+        if (pthread_create(
+                &thread, nullptr,
+                [](void*) -> void* {
+                    SendCancellationSignalInLibraryCall();
+                    return nullptr;
+                },
+                nullptr) == 0 &&
+            pthread_join(thread, &result) == 0 && result == PTHREAD_CANCELED) {
+            _exit(0);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Whether the rows that send the cancellation signal inside a call of the
+// C library run here; the answer, found once, is shown once.
+bool SignalInLibraryCallRowsRun() {
+    static const bool run = [] {
+        const bool unwinds = UnwindsFromCancellationSignal();
+        if (!unwinds) {
+            std::printf("A thread cancelled inside a call of the C library does not unwind here (as under the ppc "
+                        "emulator): the rows that need it are left out.\n");
+        }
+        return unwinds;
+    }();
+    return run;
+}
+
+// Whether the row runs here: every row but those that need what
+// SignalInLibraryCallRowsRun finds.
+bool RowRuns(const Row& row) {
+    return row.Asked != Ask::SignalInLibraryCall || SignalInLibraryCallRowsRun();
+}
+
 // Runs the body on a thread of its own whose cancellation type and state
 // are the row's. glibc gives the join of a thread cancelled as the exit
 // puts back its own cancellation no PTHREAD_CANCELED, so the run tells how
@@ -228,8 +316,13 @@ ThreadRun RunThread(const Row& row, const ThreadBody& body) {
 // How many calls return, out of callCount, when the cancellation is asked
 // inside the call of that index: an asynchronous one ends the thread as
 // the exit returns, inside that call; a deferred one at the cancellation
-// point after it; a disabled one not at all.
+// point after it; a disabled one not at all. A signal arriving inside a
+// cancellation point of the C library ends the thread there, inside the
+// call, whatever its type.
 int CallsReturning(const Row& row, int askedCall, int callCount) {
+    if (row.Asked == Ask::SignalInLibraryCall) {
+        return askedCall;
+    }
     if (row.Asked == Ask::None || row.State == PTHREAD_CANCEL_DISABLE) {
         return callCount;
     }
@@ -279,12 +372,18 @@ std::string RecordWith(const std::string& trace, const std::string& text) {
 }
 
 // Every row's trace holds the record during which the cancellation was
-// asked whole: as the trace of a thread never cancelled has it.
+// asked whole: as the trace of a thread never cancelled has it. A thread
+// ended inside a call of the C library may have cut it: its trace holds
+// the record's first part, or none of it (as for a row left out).
 void CheckRecordsWhole(const std::vector<std::string>& records) {
     const std::string& whole = records[NeverCancelled];
     EXPECT_NE(whole, "");
     for (std::size_t i = 0; i < records.size(); ++i) {
-        EXPECT_EQ(records[i], whole) << Rows[i].Name;
+        if (Rows[i].Asked == Ask::SignalInLibraryCall) {
+            EXPECT_EQ(whole.rfind(records[i], 0), 0u) << Rows[i].Name << "\n" << records[i];
+        } else {
+            EXPECT_EQ(records[i], whole) << Rows[i].Name;
+        }
     }
 }
 
@@ -305,6 +404,10 @@ TEST(CancellationTypeTest, ApiExit) {
         std::vector<std::string> records;
         for (const Row& row : Rows) {
             SCOPED_TRACE(row.Name);
+            if (!RowRuns(row)) {
+                records.emplace_back();
+                continue;
+            }
             zksim::Identity identity;
             identity.ThreadId = ++threadId;
             const ThreadRun run = RunThread(row, [&](Calls& calls) {
@@ -354,6 +457,10 @@ TEST(CancellationTypeTest, ChannelExit) {
         std::vector<std::string> records;
         for (const Row& row : Rows) {
             SCOPED_TRACE(row.Name);
+            if (!RowRuns(row)) {
+                records.emplace_back();
+                continue;
+            }
             zkchl::ChannelSetup setup;
             setup.Type = ZKCHT_SENDER;
             setup.Name = "QM1.TO.QM" + std::to_string(++channelNumber);
