@@ -257,24 +257,22 @@ bool UnwindsFromCancellationSignal() {
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Whether the rows that send the cancellation signal inside a call of the
-// C library run here; the answer, found once, is shown once.
-bool SignalInLibraryCallRowsRun() {
-    static const bool run = [] {
-        const bool unwinds = UnwindsFromCancellationSignal();
-        if (!unwinds) {
+// Whether the row runs here: every row but those that send the
+// cancellation signal inside a call of the C library where a thread does
+// not unwind from it (found once, and shown once).
+bool RowRuns(const Row& row) {
+    if (row.Asked != Ask::SignalInLibraryCall) {
+        return true;
+    }
+    static const bool unwinds = [] {
+        const bool found = UnwindsFromCancellationSignal();
+        if (!found) {
             std::printf("A thread cancelled inside a call of the C library does not unwind here (as under the ppc "
                         "emulator): the rows that need it are left out.\n");
         }
-        return unwinds;
+        return found;
     }();
-    return run;
-}
-
-// Whether the row runs here: every row but those that need what
-// SignalInLibraryCallRowsRun finds.
-bool RowRuns(const Row& row) {
-    return row.Asked != Ask::SignalInLibraryCall || SignalInLibraryCallRowsRun();
+    return unwinds;
 }
 
 // Runs the body on a thread of its own whose cancellation type and state
