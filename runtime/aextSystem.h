@@ -141,7 +141,36 @@ int SysErrorNoMemory();
 int SysErrorNameTooLong();
 
 // ---- files ------------------------------------------------------------
-// Opens an existing file for reading and writing with every write appended.
+// The package reads and writes regular files only, and it judges a file by
+// what the open file itself is, never by its name beforehand, so that
+// nothing put under the name between a look and the open passes for it.
+// Every file is opened without waiting: a FIFO or a device under one of the
+// package's names is refused, as a file that cannot be opened (the last
+// error then reads EACCES), and never holds up a call.
+struct SysFileFacts {
+    int Regular;           // a regular file
+    int Directory;         // a directory
+    int Link;              // a symbolic link (only SysDescribePath sees one)
+    int OwnedByUser;       // owned by the process's effective user
+    std::uint32_t Owner;   // the owner's user id (0 is the superuser)
+    int WritableByOthers;  // users outside its owner and group may write it
+    int Sticky;            // a directory whose entries only their owners may move
+    std::int64_t Links;    // the number of names it has
+    std::int64_t Size;
+    std::uint64_t Device;  // with Inode, which file it is
+    std::uint64_t Inode;
+};
+// What the open descriptor, or the stream's descriptor, is. 0, or -1.
+int SysDescribeDescriptor(int fd, SysFileFacts* facts);
+int SysDescribeStream(std::FILE* stream, SysFileFacts* facts);
+// What the path names itself: a symbolic link is described, not followed.
+// 0, or -1 when there is nothing under the name.
+int SysDescribePath(const char* path, SysFileFacts* facts);
+// The error that a refused file leaves as the last error.
+int SysErrorRefused();
+
+// Opens an existing regular file of the effective user's for reading and
+// writing with every write appended; never through a symbolic link.
 int SysOpenAppendExisting(const char* path);
 // Creates a new file exclusively for reading and writing (permissions 0660).
 int SysCreateExclusive(const char* path);
@@ -152,13 +181,17 @@ void SysClose(int fd);
 int SysRename(const char* from, const char* to);
 int SysRemove(const char* path);
 
-// Buffered streams, opened with close-on-exec. Files the package writes
-// (the trace file in stream mode, the error, alert and debug files) are
-// appended to and never reached through a symbolic link.
+// Buffered streams, opened with close-on-exec and without waiting.
+// Files the package appends to (the trace file in stream mode, the error,
+// alert and debug files) are created when missing, never reached through
+// a symbolic link, and written only when they are regular files of the
+// effective user's.
 std::FILE* SysOpenStreamAppend(const char* path);
+// A regular file, for reading; a symbolic link is followed.
 std::FILE* SysOpenStreamRead(const char* path);
-// Creates the file, or empties an existing one, for writing (permissions
-// 0660); never through a symbolic link.
+// Creates the file for writing (permissions 0660), or takes an existing
+// one and empties it only when it is a regular file of the effective
+// user's with no other name; never through a symbolic link.
 std::FILE* SysOpenStreamWrite(const char* path);
 
 struct FileStatus {

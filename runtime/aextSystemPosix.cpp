@@ -32,16 +32,65 @@ namespace {
 // Written only by tests, before the code under test runs.
 SysClockFunction testClock = nullptr;
 
-int OpenFlags(int base) {
-    return base | O_CLOEXEC | O_NOFOLLOW;
+void FactsOf(const struct stat& info, SysFileFacts* facts) {
+    facts->Regular = S_ISREG(info.st_mode) ? 1 : 0;
+    facts->Directory = S_ISDIR(info.st_mode) ? 1 : 0;
+    facts->Link = S_ISLNK(info.st_mode) ? 1 : 0;
+    facts->OwnedByUser = info.st_uid == geteuid() ? 1 : 0;
+    facts->Owner = static_cast<std::uint32_t>(info.st_uid);
+    facts->WritableByOthers = (info.st_mode & S_IWOTH) != 0 ? 1 : 0;
+    facts->Sticky = (info.st_mode & S_ISVTX) != 0 ? 1 : 0;
+    facts->Links = static_cast<std::int64_t>(info.st_nlink);
+    facts->Size = static_cast<std::int64_t>(info.st_size);
+    facts->Device = static_cast<std::uint64_t>(info.st_dev);
+    facts->Inode = static_cast<std::uint64_t>(info.st_ino);
 }
 
-std::FILE* OpenStream(const char* path, int flags, const char* mode) {
-    int fd = open(path, flags | O_CLOEXEC, 0660);
+// What a file opened by the package must be before it is read or written.
+enum class FileRule {
+    Regular,        // any regular file (an input)
+    OwnRegular,     // a regular file of the effective user's (a file appended to)
+    OwnSingleName,  // that, with no other name (an output that is emptied)
+};
+
+bool Obeys(int fd, FileRule rule) {
+    SysFileFacts facts{};
+    if (SysDescribeDescriptor(fd, &facts) != 0) {
+        return false;
+    }
+    switch (rule) {
+    case FileRule::Regular:
+        return facts.Regular == 1;
+    case FileRule::OwnRegular:
+        return facts.Regular == 1 && facts.OwnedByUser == 1;
+    case FileRule::OwnSingleName:
+        return facts.Regular == 1 && facts.OwnedByUser == 1 && facts.Links == 1;
+    }
+    return false;
+}
+
+// Opens without waiting (a FIFO or a device would hold up the open or the
+// reads) and keeps the descriptor only when the open file obeys the rule.
+int OpenFile(const char* path, int flags, FileRule rule) {
+    int fd;
+    do {
+        fd = open(path, flags | O_CLOEXEC | O_NONBLOCK, 0660);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0 && !Obeys(fd, rule)) {
+        close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    return fd;
+}
+
+// With empty, the file is emptied once it is known to obey the rule.
+std::FILE* OpenStream(const char* path, int flags, FileRule rule, const char* mode, bool empty = false) {
+    const int fd = OpenFile(path, flags, rule);
     if (fd < 0) {
         return nullptr;
     }
-    std::FILE* stream = fdopen(fd, mode);
+    std::FILE* stream = !empty || ftruncate(fd, 0) == 0 ? fdopen(fd, mode) : nullptr;
     if (stream == nullptr) {
         int saved = errno;
         close(fd);
@@ -189,20 +238,43 @@ int SysErrorNameTooLong() {
     return ENAMETOOLONG;
 }
 
+int SysDescribeDescriptor(int fd, SysFileFacts* facts) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        return -1;
+    }
+    FactsOf(info, facts);
+    return 0;
+}
+
+int SysDescribeStream(std::FILE* stream, SysFileFacts* facts) {
+    const int fd = stream != nullptr ? fileno(stream) : -1;
+    if (fd < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    return SysDescribeDescriptor(fd, facts);
+}
+
+int SysDescribePath(const char* path, SysFileFacts* facts) {
+    struct stat info {};
+    if (lstat(path, &info) != 0) {
+        return -1;
+    }
+    FactsOf(info, facts);
+    return 0;
+}
+
+int SysErrorRefused() {
+    return EACCES;
+}
+
 int SysOpenAppendExisting(const char* path) {
-    int fd;
-    do {
-        fd = open(path, OpenFlags(O_RDWR | O_APPEND));
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+    return OpenFile(path, O_RDWR | O_APPEND | O_NOFOLLOW, FileRule::OwnRegular);
 }
 
 int SysCreateExclusive(const char* path) {
-    int fd;
-    do {
-        fd = open(path, OpenFlags(O_RDWR | O_APPEND | O_CREAT | O_EXCL), 0660);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+    return OpenFile(path, O_RDWR | O_APPEND | O_CREAT | O_EXCL, FileRule::OwnRegular);
 }
 
 std::int64_t SysWriteAll(int fd, const void* data, std::size_t length) {
@@ -238,15 +310,17 @@ int SysRemove(const char* path) {
 }
 
 std::FILE* SysOpenStreamAppend(const char* path) {
-    return OpenStream(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, "a");
+    return OpenStream(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, FileRule::OwnRegular, "a");
 }
 
 std::FILE* SysOpenStreamRead(const char* path) {
-    return OpenStream(path, O_RDONLY, "r");
+    return OpenStream(path, O_RDONLY, FileRule::Regular, "r");
 }
 
+// Opened without O_TRUNC: an existing file is emptied only once it is
+// known to be one that the user may empty.
 std::FILE* SysOpenStreamWrite(const char* path) {
-    return OpenStream(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, "w");
+    return OpenStream(path, O_WRONLY | O_CREAT | O_NOFOLLOW, FileRule::OwnSingleName, "w", true);
 }
 
 int SysSameFile(const char* first, const char* second) {

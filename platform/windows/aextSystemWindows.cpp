@@ -39,10 +39,47 @@ std::uint64_t FromFileTime(const FILETIME& time) {
     return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
-// A run-time descriptor in text mode over a handle; the handle is closed
-// when that fails.
+void FactsOf(const BY_HANDLE_FILE_INFORMATION& info, DWORD type, SysFileFacts* facts) {
+    const DWORD attributes = info.dwFileAttributes;
+    facts->Directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
+    facts->Link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? 1 : 0;
+    facts->Regular = type == FILE_TYPE_DISK && facts->Directory == 0 && facts->Link == 0 ? 1 : 0;
+    // Owners are not checked here: the directory must be writable only by
+    // the users whose applications are traced.
+    facts->OwnedByUser = 1;
+    facts->Owner = 0;
+    facts->WritableByOthers = 0;
+    facts->Sticky = 0;
+    facts->Links = static_cast<std::int64_t>(info.nNumberOfLinks);
+    facts->Size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    facts->Device = info.dwVolumeSerialNumber;
+    facts->Inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+}
+
+int DescribeHandle(HANDLE handle, SysFileFacts* facts) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    const DWORD type = GetFileType(handle);
+    if (!GetFileInformationByHandle(handle, &info)) {
+        // A pipe or a device has no such information: it is no regular file.
+        if (type == FILE_TYPE_DISK) {
+            return -1;
+        }
+        info = BY_HANDLE_FILE_INFORMATION{};
+    }
+    FactsOf(info, type, facts);
+    return 0;
+}
+
+// A run-time descriptor in text mode over a handle to a regular file; the
+// handle is closed when that fails.
 int DescriptorOf(HANDLE handle, int flags) {
     if (handle == INVALID_HANDLE_VALUE) {
+        return -1;
+    }
+    SysFileFacts facts{};
+    if (DescribeHandle(handle, &facts) != 0 || facts.Regular == 0) {
+        CloseHandle(handle);
+        SetLastError(ERROR_ACCESS_DENIED);
         return -1;
     }
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_TEXT);
@@ -261,6 +298,41 @@ int SysErrorNameTooLong() {
 }
 
 // ---- files ------------------------------------------------------------------------------
+
+int SysDescribeDescriptor(int fd, SysFileFacts* facts) {
+    const intptr_t handle = _get_osfhandle(fd);
+    if (handle == -1) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return -1;
+    }
+    return DescribeHandle(reinterpret_cast<HANDLE>(handle), facts);
+}
+
+int SysDescribeStream(std::FILE* stream, SysFileFacts* facts) {
+    const int fd = stream != nullptr ? _fileno(stream) : -1;
+    if (fd < 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return -1;
+    }
+    return SysDescribeDescriptor(fd, facts);
+}
+
+int SysDescribePath(const char* path, SysFileFacts* facts) {
+    HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return -1;
+    }
+    const int described = DescribeHandle(handle, facts);
+    const DWORD error = GetLastError();
+    CloseHandle(handle);
+    SetLastError(error);
+    return described;
+}
+
+int SysErrorRefused() {
+    return ERROR_ACCESS_DENIED;
+}
 
 int SysOpenAppendExisting(const char* path) {
     return DescriptorOf(OpenHandle(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING),

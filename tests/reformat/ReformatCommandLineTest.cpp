@@ -253,7 +253,7 @@ TEST_F(ReformatRun, RunsThatStopEarlyEndWithTheirStatus) {
          "Line " + titleLine + ", Data \"MD:(-1=x16C bytes)\")", SmallTrace() + "MD:(-1=x16C bytes)\n"},
         {"title without a number before a row", Input("none.txt", beforeRow("MD:(abc=x16C bytes)")), 1,
          "Line " + titleLine + ", Data \"MD:(abc=x16C bytes)\")", SmallTrace() + "MD:(abc=x16C bytes)\n"},
-        {"input not readable", directory, -1, "Operation : fgets", ""},
+        {"input not readable", directory, -1, "Operation : open\n  Result    : EACCES", ""},
         {"trace of the other word width", Input("width.txt", otherProfile + Lines({"-", "<ZKDISC"})), 1,
          "Input trace data is in " + otherWidth + "-bit mode.  Process terminated.",
          beforeMode + "| Reformat trace program : " + std::to_string(ReformatWordWidth) +
@@ -262,6 +262,7 @@ TEST_F(ReformatRun, RunsThatStopEarlyEndWithTheirStatus) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         std::string output = dir_.File("out.txt");
+        std::remove(output.c_str());
         rftest::RunResult run = RunReformat({c.Input, "-o", output});
         EXPECT_EQ(run.Status, c.Status) << run.Output;
         EXPECT_TRUE(Contains(run.Output, c.Message)) << run.Output;

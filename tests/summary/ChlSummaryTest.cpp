@@ -215,7 +215,7 @@ TEST_F(ChlSummaryTest, RefusesWhatIsNoFullChannelTraceAndFailsWithoutTheReformat
         {"short", sumtest::ChannelProfile("64-bit", "n"),
          "Invalid trace data : " + dir_.File("short.txt") + "  (Show summary only : \"n\")\n"},
         {"empty", "", "Invalid trace data : " + dir_.File("empty.txt") + "\n"},
-        {"dir", "", "  File      : " + dir_.File("dir.txt") + "\n  Operation : fgets\n  Result    : EISDIR"},
+        {"dir", "", "  File      : " + dir_.File("dir.txt") + "\n  Operation : open\n  Result    : EACCES"},
     };
     for (const Case& c : cases) {
         const std::string input = dir_.File(std::string(c.name) + ".txt");

@@ -726,7 +726,7 @@ TEST_F(SummaryApiTest, RefusesWhatIsNoApiExitTraceAndWhatCannotBeRead) {
         std::string message;
         int inputStatus;
     };
-    const std::string readError = "\n  Operation : fgets\n  Result    : EISDIR";
+    const std::string readError = "\n  Operation : open\n  Result    : EACCES";
     const Case cases[] = {
         {"nomode", noMode + "|  Addressing mode    : 64-bit\n", "Invalid trace data : " + dir_.File("nomode.txt"), 1},
         {"empty", "", "Invalid trace data : " + dir_.File("empty.txt"), 1},

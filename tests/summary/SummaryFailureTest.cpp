@@ -65,7 +65,8 @@ protected:
     std::size_t callBytes_ = 0;  // the per-call lines of the API trace
 };
 
-TEST_F(SummaryFailureTest, AReportOnAFullDeviceFails) {
+// A device is no regular file: it is refused as a report, nothing written.
+TEST_F(SummaryFailureTest, AReportOnADeviceIsRefused) {
     // The work directory is made beside the report, in /dev, where only
     // root may make one; anyone else is stopped there first.
     const bool workDirectoryMade = access("/dev", W_OK) == 0;
@@ -73,7 +74,7 @@ TEST_F(SummaryFailureTest, AReportOnAFullDeviceFails) {
         sumtest::RunResult result = Run(utility, "/dev/full");
         EXPECT_EQ(result.Status, -1) << utility.Name;
         if (workDirectoryMade) {
-            EXPECT_NE(result.Output.find(FileError("/dev/full", "write") + "ENOSPC - No space left on device"),
+            EXPECT_NE(result.Output.find(FileError("/dev/full", "open") + "EACCES - Permission denied"),
                       std::string::npos)
                 << result.Output;
         } else {
