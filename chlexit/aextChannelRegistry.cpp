@@ -21,9 +21,12 @@ struct Registry {
     std::unordered_map<std::string, CommonArea*> Areas;
 };
 
+// Made at the first use and never destroyed: a process may end (exit(),
+// or main returning) while other threads still run channels through the
+// exit, and the registry must outlive every one of them.
 Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    static Registry* const registry = new Registry;
+    return *registry;
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+// Both exits while the process ends with threads still inside them, as an
+// application or a channel process does when it calls exit() without
+// joining its workers: the exits keep no object that the C library
+// destroys as the process exits, so those threads never meet a destroyed
+// one. The process ends with status 0, and the application's own buffered
+// output, which the C library writes out only after such destructors,
+// reaches its file.
+//
+// Each run is a child of its own: eight threads run connections or
+// channels through the exit until the main thread calls exit() after 5 to
+// 50 ms. An exit handler that the application set up before the exit's
+// first use runs once more through the exit: the C library runs it after
+// whatever the exit registered later, so that one use after the exit's own
+// handlers is certain, whatever the threads' timing. The sanitizer build
+// sees any use of a destroyed object that the plain build only sometimes
+// crashes on.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <pthread.h>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "chlhost.h"
+#include "jwtest.h"
+#include "zksim.h"
+
+// The threads are still running when the process ends: what they hold is
+// not lost memory.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
+namespace {
+
+constexpr int Workers = 8;
+constexpr int Runs = 5;
+constexpr const char* ApplicationLine = "the application's own line\n";
+
+const zksim::ExitLibrary* loadedExit = nullptr;
+const char* exitDirectory = nullptr;
+using ExitRound = void (*)(const zksim::ExitLibrary& exit, const char* directory, unsigned round);
+ExitRound exitRound = nullptr;
+
+void ConnectionRound(const zksim::ExitLibrary& exit, const char*, unsigned round) {
+    zksim::Identity identity;
+    identity.ThreadId = 1000 + round % 97;
+    zksim::Connection c(exit, identity);
+    c.Start();
+    zksim::Bytes options = zksim::MakeConnectOptions();
+    c.Conn("QM1", &options, true);
+    zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+    c.Open(od, 0x2010, 0x0101);
+    zksim::Bytes md = zksim::MakeMsgDesc();
+    zksim::Bytes pmo = zksim::MakePutOptions();
+    zksim::Bytes data = zksim::MakeText("a message");
+    c.Put(0x0101, md, pmo, data);
+    c.Close(0x0101, 0);
+    c.Disc();
+    c.End();
+}
+
+void ChannelRound(const zksim::ExitLibrary& exit, const char* directory, unsigned round) {
+    const zkchl::FlowBuilder peer;
+    zkchl::ChannelSetup setup;
+    setup.Type = ZKCHT_SENDER;
+    setup.Name = "QM1.TO.QM" + std::to_string(round % 97);
+    zkchl::Bytes definition = zkchl::MakeChannelDefinition(setup);
+    const zkchl::Bytes message =
+        zkchl::MessageFlow(peer, zkchl::Join({peer.XmitQueueHeader("Q1", "QM2"), peer.MsgDesc(1, "ZKSTR   ")}));
+    zkchl::ExitInstance channel(exit.EntryAs<ZkChannelExitFn>(), ZKXT_CHANNEL_SEND_EXIT, &definition, directory);
+    channel.Init();
+    channel.Flow(ZKXR_XMIT, message);
+    channel.Term();
+}
+
+void* Worker(void* number) {
+    for (unsigned round = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(number));; round += Workers) {
+        exitRound(*loadedExit, exitDirectory, round);
+    }
+    return nullptr;
+}
+
+void OnceMoreAtExit() {
+    exitRound(*loadedExit, exitDirectory, 0);
+}
+
+// The child: loads the exit, sets up its exit handler, prints its line,
+// starts the workers and ends the process while they run.
+[[noreturn]] void EndWhileWorkersRun(const std::string& module, const jwtest::TempDir& dir, ExitRound round,
+                                     unsigned seed) {
+    if (std::freopen(dir.File("stdout.txt").c_str(), "w", stdout) == nullptr) {
+        _exit(2);
+    }
+    zksim::ExitLibrary exit;
+    std::string error;
+    if (!exit.Load({"Trace", "jwEntry", jwtest::BinaryDir() + module, dir.Path()}, &error)) {
+        _exit(3);
+    }
+    loadedExit = &exit;
+    exitDirectory = dir.Path().c_str();
+    exitRound = round;
+    std::atexit(OnceMoreAtExit);
+    std::fputs(ApplicationLine, stdout);
+    for (int i = 0; i < Workers; ++i) {
+        pthread_t thread;
+        if (pthread_create(&thread, nullptr, Worker, reinterpret_cast<void*>(static_cast<std::uintptr_t>(i))) != 0) {
+            _exit(4);
+        }
+    }
+    std::minstd_rand random(seed);
+    usleep(static_cast<useconds_t>(5000 + random() % 45000));
+    std::exit(0);
+}
+
+void CheckEndsWhileWorkersRun(const std::string& module, ExitRound round) {
+    for (int run = 0; run < Runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        jwtest::TempDir dir;
+        jwtest::WriteFile(dir.File("jw.def"), "ShowZkVersion = no\nShowChannelAttributes = no\n");
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            EndWhileWorkersRun(module, dir, round, static_cast<unsigned>(run));
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                                    : "status " + std::to_string(WEXITSTATUS(status)));
+        EXPECT_EQ(jwtest::ReadFile(dir.File("stdout.txt")), ApplicationLine);
+    }
+}
+
+TEST(ProcessExitTest, ChannelExitOutlivesItsThreads) {
+    for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_CHL_VARIANTS)) {
+        SCOPED_TRACE(variant);
+        CheckEndsWhileWorkersRun("/exits/chl_" + variant + "/libjwchltrc.so", ChannelRound);
+    }
+}
+
+TEST(ProcessExitTest, ApiExitOutlivesItsThreads) {
+    for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_API_VARIANTS)) {
+        SCOPED_TRACE(variant);
+        CheckEndsWhileWorkersRun("/exits/" + variant + "/libjwapitrc.so", ConnectionRound);
+    }
+}
+
+}  // namespace
