@@ -171,6 +171,10 @@ struct CommonArea {
     std::FILE* TraceStream;           // stream mode; null when none is open
     std::int32_t TraceFileDescriptor;  // descriptor mode; valid while TraceFileOpenFlag is set
     std::uint8_t TraceFileOpenFlag;    // a descriptor is open
+    // Which file the open stream or descriptor holds, noted at its open:
+    // it is closed only while its number still holds that file.
+    std::uint64_t TraceFileDevice;
+    std::uint64_t TraceFileInode;
     std::int32_t WriteBufferUsed;
     std::int32_t TraceFileNumber;
     std::int64_t TraceFileBytes;

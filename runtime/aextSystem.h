@@ -169,11 +169,25 @@ int SysDescribePath(const char* path, SysFileFacts* facts);
 // The error that a refused file leaves as the last error.
 int SysErrorRefused();
 
+// The trace file stays open across calls. Its descriptor is kept above the
+// low numbers that applications reach by habit (a second close of a number
+// they once had, a close of every descriptor from 3 up, a dup2 onto a
+// number believed free): the two functions below give the lowest free
+// number from 100 (from half the process's descriptor limit when that is
+// lower), and a low number only when no higher one is free.
+//
 // Opens an existing regular file of the effective user's for reading and
 // writing with every write appended; never through a symbolic link.
 int SysOpenAppendExisting(const char* path);
 // Creates a new file exclusively for reading and writing (permissions 0660).
 int SysCreateExclusive(const char* path);
+// Closes a descriptor, or a stream, kept across calls only while it still
+// holds the file opened (device and inode as SysDescribeDescriptor gave
+// them then). One that no longer does is dropped, never closed: the
+// application has closed the number and may have given it to a file of its
+// own. A dropped stream's unwritten text is discarded.
+void SysCloseKept(int fd, std::uint64_t device, std::uint64_t inode);
+void SysCloseKeptStream(std::FILE* stream, std::uint64_t device, std::uint64_t inode);
 // Writes the whole text, retrying short writes and interrupted calls.
 // Returns the number of bytes written (less than length on failure).
 std::int64_t SysWriteAll(int fd, const void* data, std::size_t length);

@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <stdio_ext.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -82,6 +83,32 @@ int OpenFile(const char* path, int flags, FileRule rule) {
         return -1;
     }
     return fd;
+}
+
+// The lowest free number from the floor for a descriptor kept across
+// calls; the descriptor itself when it is already there or no higher
+// number is free.
+int KeepAboveLowNumbers(int fd) {
+    constexpr rlim_t Floor = 100;
+    struct rlimit limit {};
+    rlim_t floor = Floor;
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur / 2 < Floor) {
+        floor = limit.rlim_cur / 2;
+    }
+    if (fd < 0 || static_cast<rlim_t>(fd) >= floor) {
+        return fd;
+    }
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, static_cast<int>(floor));
+    if (moved < 0) {
+        return fd;
+    }
+    close(fd);
+    return moved;
+}
+
+bool StillHolds(int fd, std::uint64_t device, std::uint64_t inode) {
+    SysFileFacts facts{};
+    return fd >= 0 && SysDescribeDescriptor(fd, &facts) == 0 && facts.Device == device && facts.Inode == inode;
 }
 
 // With empty, the file is emptied once it is known to obey the rule.
@@ -270,11 +297,25 @@ int SysErrorRefused() {
 }
 
 int SysOpenAppendExisting(const char* path) {
-    return OpenFile(path, O_RDWR | O_APPEND | O_NOFOLLOW, FileRule::OwnRegular);
+    return KeepAboveLowNumbers(OpenFile(path, O_RDWR | O_APPEND | O_NOFOLLOW, FileRule::OwnRegular));
 }
 
 int SysCreateExclusive(const char* path) {
-    return OpenFile(path, O_RDWR | O_APPEND | O_CREAT | O_EXCL, FileRule::OwnRegular);
+    return KeepAboveLowNumbers(OpenFile(path, O_RDWR | O_APPEND | O_CREAT | O_EXCL, FileRule::OwnRegular));
+}
+
+void SysCloseKept(int fd, std::uint64_t device, std::uint64_t inode) {
+    if (StillHolds(fd, device, inode)) {
+        close(fd);
+    }
+}
+
+void SysCloseKeptStream(std::FILE* stream, std::uint64_t device, std::uint64_t inode) {
+    if (StillHolds(fileno(stream), device, inode)) {
+        std::fclose(stream);
+    } else {
+        __fpurge(stream);
+    }
 }
 
 std::int64_t SysWriteAll(int fd, const void* data, std::size_t length) {

@@ -87,7 +87,15 @@ bool WriterChanged(const CommonArea* area, std::uint32_t* processId, std::uint32
     return *processId != area->RealProcessId || *threadId != area->RealThreadId;
 }
 
+// Notes which file the trace file's stream or descriptor holds (none
+// when that cannot be read: it is then never closed by its number).
+void NoteKeptFile(CommonArea* area, const SysFileFacts* kept) {
+    area->TraceFileDevice = kept != nullptr ? kept->Device : 0;
+    area->TraceFileInode = kept != nullptr ? kept->Inode : 0;
+}
+
 int OpenTraceFile(CommonArea* area) {
+    SysFileFacts kept{};
     if (StreamMode(area)) {
         if (area->DebugFlag) {
             debugString(area, "Open trace file (append mode)", area->TraceFilePath, AEXT_HERE);
@@ -101,6 +109,7 @@ int OpenTraceFile(CommonArea* area) {
             FailFileOperation(area, area->TraceFilePath, "fopen", error);
             return -1;
         }
+        NoteKeptFile(area, SysDescribeStream(area->TraceStream, &kept) == 0 ? &kept : nullptr);
         return 0;
     }
     if (area->DebugFlag) {
@@ -127,6 +136,7 @@ int OpenTraceFile(CommonArea* area) {
     }
     area->TraceFileDescriptor = fd;
     area->TraceFileOpenFlag = 1;
+    NoteKeptFile(area, SysDescribeDescriptor(fd, &kept) == 0 ? &kept : nullptr);
     return 0;
 }
 
@@ -461,14 +471,19 @@ void CloseAndCompressFile(CommonArea* area, const char* suffix) {
             FlushTraceDataInBuffer(area);
         }
     }
+    // The stream and the descriptor are forgotten before their close
+    // begins: should the thread end inside the close, no later call for
+    // this area reaches a number that may already belong to another file.
     if (area->TraceStream != nullptr) {
-        std::fclose(area->TraceStream);
+        std::FILE* stream = area->TraceStream;
         area->TraceStream = nullptr;
+        SysCloseKeptStream(stream, area->TraceFileDevice, area->TraceFileInode);
     }
     if (area->TraceFileOpenFlag) {
-        SysClose(area->TraceFileDescriptor);
+        const int fd = area->TraceFileDescriptor;
         area->TraceFileOpenFlag = 0;
         area->TraceFileDescriptor = -1;
+        SysCloseKept(fd, area->TraceFileDevice, area->TraceFileInode);
     }
     if (!area->ThreadChangedFlag) {
         char closedPath[PathBufferSize + 8];

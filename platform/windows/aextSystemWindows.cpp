@@ -344,6 +344,29 @@ int SysCreateExclusive(const char* path) {
                         _O_RDWR | _O_APPEND);
 }
 
+namespace {
+
+bool StillHolds(int fd, std::uint64_t device, std::uint64_t inode) {
+    SysFileFacts facts{};
+    return fd >= 0 && SysDescribeDescriptor(fd, &facts) == 0 && facts.Device == device && facts.Inode == inode;
+}
+
+}  // namespace
+
+void SysCloseKept(int fd, std::uint64_t device, std::uint64_t inode) {
+    if (StillHolds(fd, device, inode)) {
+        _close(fd);
+    }
+}
+
+// A dropped stream is left as it is: the run-time has no way to discard
+// its text without writing it.
+void SysCloseKeptStream(std::FILE* stream, std::uint64_t device, std::uint64_t inode) {
+    if (StillHolds(_fileno(stream), device, inode)) {
+        std::fclose(stream);
+    }
+}
+
 std::int64_t SysWriteAll(int fd, const void* data, std::size_t length) {
     const char* next = static_cast<const char*>(data);
     std::size_t left = length;

@@ -28,6 +28,8 @@
 #include <pthread.h>
 #include <regex>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,6 +97,29 @@ void SendCancellationSignalInLibraryCall() {
 }
 
 }  // namespace
+
+// Set on a thread for the call during which its next close of a
+// descriptor ends it: the descriptor is closed, the file given takes its
+// number (as a file that another thread opens in that instant would), and
+// the cancellation signal then arrives as the close returns, as it can
+// while the thread is inside the C library's close. The number taken is
+// noted.
+thread_local int fileTakingClosedNumber = -1;
+int closedNumberTaken = -1;
+
+// Every close of this process, the exits' included, comes here first.
+extern "C" int close(int fd) {
+    const int taking = fileTakingClosedNumber;
+    fileTakingClosedNumber = -1;
+    const int closed = static_cast<int>(syscall(SYS_close, fd));
+    if (taking >= 0) {
+        ClearStackMarks();
+        ++*askedCount;
+        closedNumberTaken = dup2(taking, fd);
+        SendCancellationSignalInLibraryCall();
+    }
+    return closed;
+}
 
 // Every write of this process, the exits' included, comes here first.
 extern "C" ssize_t write(int fd, const void* data, size_t length) {
@@ -486,6 +511,127 @@ TEST(CancellationTypeTest, ChannelExit) {
             records.push_back(RecordWith(trace, "\n|--- Seq # : 2 "));
         }
         CheckRecordsWhole(records);
+    }
+}
+
+// The cancellation signal arriving inside the close of the trace file at a
+// switch to the next file, with another file taking the closed number in
+// that instant: the thread ends there, and the exit, called again for the
+// same connection or channel as the thread unwinds, neither writes into
+// that file nor closes it.
+constexpr Row SignalInClose = {"deferred, enabled, signal inside the close of the trace file",
+                               PTHREAD_CANCEL_DEFERRED, PTHREAD_CANCEL_ENABLE, Ask::SignalInLibraryCall};
+constexpr const char* SwitchingParameters = "ShowZkVersion = no\nWriteCache = no\nMaxFileSize = 1000000\n";
+// Message data whose dump passes MaxFileSize, so that the next record
+// switches the file: each of its rows differs from the one before, so
+// that none is folded into a "same as above" line.
+const std::string LargeData = [] {
+    std::string data(300000, ' ');
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<char>('a' + i / 16 % 26);
+    }
+    return data;
+}();
+
+// Runs the calls on a thread of the row, the file of the directory named
+// "other" taking the number of the trace file that the call given closes;
+// checks that the thread ended inside that call and that the other file
+// got nothing from the exit and still holds the number.
+void CheckCloseTakenOver(const jwtest::TempDir& dir, int closingCall, int callCount,
+                         const std::function<void(Calls&, int other)>& body) {
+    const int other = open(dir.File("other").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    closedNumberTaken = -1;
+    const ThreadRun run = RunThread(SignalInClose, [&](Calls& calls) { body(calls, other); });
+    CheckRun(SignalInClose, run, closingCall, callCount);
+    ASSERT_GE(closedNumberTaken, 0) << "the trace file's close was not reached";
+    struct stat taken {};
+    struct stat own {};
+    EXPECT_EQ(fstat(closedNumberTaken, &taken), 0) << "the exit closed the number that the other file took";
+    ASSERT_EQ(fstat(other, &own), 0);
+    EXPECT_EQ(taken.st_ino, own.st_ino) << "the number no longer holds the other file";
+    EXPECT_EQ(jwtest::ReadFile(dir.File("other")), "") << "the exit wrote into the other file";
+    syscall(SYS_close, closedNumberTaken);
+    close(other);
+}
+
+TEST(CancellationTypeTest, ApiExitEndedInsideTheCloseOfItsTraceFile) {
+    if (!RowRuns(SignalInClose)) {
+        GTEST_SKIP() << "a thread cancelled inside a call of the C library does not unwind here";
+    }
+    constexpr int SwitchingPut = 4;
+    for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_API_VARIANTS)) {
+        SCOPED_TRACE(variant);
+        jwtest::TempDir dir;
+        zksim::ExitLibrary exit;
+        ASSERT_TRUE(jwtest::LoadExitInDirectory(&exit, "/exits/" + variant + "/libjwapitrc.so", dir,
+                                                SwitchingParameters));
+        CheckCloseTakenOver(dir, SwitchingPut, 7, [&](Calls& calls, int other) {
+            zksim::Connection c(exit, zksim::Identity{});
+            calls.Make([&] { c.Start(); });
+            calls.Make([&] {
+                zksim::Bytes options = zksim::MakeConnectOptions();
+                c.Conn("QM1", &options, true);
+            });
+            calls.Make([&] {
+                zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+                c.Open(od, 0x2010, 0x0101);
+            });
+            zksim::Bytes md = zksim::MakeMsgDesc();
+            zksim::Bytes pmo = zksim::MakePutOptions();
+            zksim::Bytes large = zksim::MakeText(LargeData);
+            calls.Make([&] { c.Put(0x0101, md, pmo, large); });
+            zksim::Bytes small = zksim::MakeText("small");
+            calls.Make([&] {
+                fileTakingClosedNumber = other;
+                c.Put(0x0101, md, pmo, small);
+            });
+            calls.Make([&] { c.Disc(); });
+            calls.Make([&] { c.End(); });
+        });
+    }
+}
+
+TEST(CancellationTypeTest, ChannelExitEndedInsideTheCloseOfItsTraceFile) {
+    if (!RowRuns(SignalInClose)) {
+        GTEST_SKIP() << "a thread cancelled inside a call of the C library does not unwind here";
+    }
+    constexpr int SwitchingFlow = 2;
+    const zkchl::FlowBuilder peer;
+    const zkchl::Bytes large = zkchl::MessageFlow(
+        peer, zkchl::Join({peer.XmitQueueHeader("Q1", "QM2"), peer.MsgDesc(1, "ZKSTR   "), zkchl::Text(LargeData)}));
+    const zkchl::Bytes small =
+        zkchl::MessageFlow(peer, zkchl::Join({peer.XmitQueueHeader("Q1", "QM2"), peer.MsgDesc(1, "ZKSTR   ")}));
+    for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_CHL_VARIANTS)) {
+        SCOPED_TRACE(variant);
+        jwtest::TempDir dir;
+        zksim::ExitLibrary exit;
+        ASSERT_TRUE(jwtest::LoadExitInDirectory(&exit, "/exits/chl_" + variant + "/libjwchltrc.so", dir,
+                                                SwitchingParameters));
+        zkchl::ChannelSetup setup;
+        setup.Type = ZKCHT_SENDER;
+        zkchl::Bytes definition = zkchl::MakeChannelDefinition(setup);
+        CheckCloseTakenOver(dir, SwitchingFlow, 4, [&](Calls& calls, int other) {
+            zkchl::ExitInstance channel(exit.EntryAs<ZkChannelExitFn>(), ZKXT_CHANNEL_SEND_EXIT, &definition,
+                                        dir.Path());
+            struct ChannelEnd {
+                zkchl::ExitInstance& Channel;
+                bool Ended = false;
+                ~ChannelEnd() {
+                    if (!Ended) {
+                        Channel.Term();
+                    }
+                }
+            } end{channel};
+            calls.Make([&] { channel.Init(); });
+            calls.Make([&] { channel.Flow(ZKXR_XMIT, large); });
+            calls.Make([&] {
+                fileTakingClosedNumber = other;
+                channel.Flow(ZKXR_XMIT, small);
+            });
+            end.Ended = true;
+            calls.Make([&] { channel.Term(); });
+        });
     }
 }
 
