@@ -183,6 +183,18 @@ struct CommonArea {
     std::uint8_t RotationAllowedFlag;
     std::uint8_t ReopenedFlag;
     std::uint8_t NewFileFlag;
+    // The process's file-size limit, read as each file is opened (0: none;
+    // a limit of 0 lets no file open). Records stay below it, leaving room
+    // for what a close writes, and no write ever passes it.
+    std::int64_t FileSizeLimit;
+    // TraceFileBytes where the record being written began, and where the
+    // open file's head (profile, call summary) ended (-1 for a continued
+    // file): a record that began after the head can move to the next file.
+    std::int64_t RecordStartBytes;
+    std::int64_t HeadEndBytes;
+    // Set while the layer writes a file's head or its closing lines, which
+    // belong to no record.
+    std::uint8_t FileFramingFlag;
 
     // Call timing
     TimeValue SplitStartTime;

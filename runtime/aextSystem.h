@@ -132,13 +132,15 @@ int SysLastError();
 void SysSetLastError(int error);
 // The system's own codes of the failures that the package finds itself,
 // for the last error and the messages that name it: a file that is not
-// open, an allocation that failed, a path longer than its buffer. Each
-// body gives the number that its system's table of error names holds. A
-// failed allocation is reported with SysErrorNoMemory(), never with the
-// last error: the Windows run-time's allocator leaves that unchanged.
+// open, an allocation that failed, a path longer than its buffer, a file at
+// its size limit. Each body gives the number that its system's table of
+// error names holds. A failed allocation is reported with
+// SysErrorNoMemory(), never with the last error: the Windows run-time's
+// allocator leaves that unchanged.
 int SysErrorBadHandle();
 int SysErrorNoMemory();
 int SysErrorNameTooLong();
+int SysErrorFileTooLarge();
 
 // ---- files ------------------------------------------------------------
 // The package reads and writes regular files only, and it judges a file by
@@ -191,6 +193,19 @@ void SysCloseKeptStream(std::FILE* stream, std::uint64_t device, std::uint64_t i
 // Writes the whole text, retrying short writes and interrupted calls.
 // Returns the number of bytes written (less than length on failure).
 std::int64_t SysWriteAll(int fd, const void* data, std::size_t length);
+
+// The size that the process may not write a file beyond (its soft limit;
+// -1 for none). A write that passes it would end the process by the signal
+// the system sends for it, unless the process catches that signal: the
+// package never writes past it. The Windows build has no such limit.
+std::int64_t SysFileSizeLimit();
+// Reads length bytes from the offset of the file, with no change to its
+// position; the number read, or -1.
+std::int64_t SysReadAt(int fd, void* out, std::size_t length, std::int64_t offset);
+// Cuts the file to the length. 0, or -1.
+int SysTruncate(int fd, std::int64_t length);
+// The descriptor under a stream, or -1.
+int SysStreamDescriptor(std::FILE* stream);
 void SysClose(int fd);
 int SysRename(const char* from, const char* to);
 int SysRemove(const char* path);
@@ -199,7 +214,8 @@ int SysRemove(const char* path);
 // Files the package appends to (the trace file in stream mode, the error,
 // alert and debug files) are created when missing, never reached through
 // a symbolic link, and written only when they are regular files of the
-// effective user's.
+// effective user's. Under a file-size limit, such a stream writes what
+// fits below it and then fails, so that a file stops at the limit.
 std::FILE* SysOpenStreamAppend(const char* path);
 // A regular file, for reading; a symbolic link is followed.
 std::FILE* SysOpenStreamRead(const char* path);

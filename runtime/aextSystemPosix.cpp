@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -109,6 +110,55 @@ int KeepAboveLowNumbers(int fd) {
 bool StillHolds(int fd, std::uint64_t device, std::uint64_t inode) {
     SysFileFacts facts{};
     return fd >= 0 && SysDescribeDescriptor(fd, &facts) == 0 && facts.Device == device && facts.Inode == inode;
+}
+
+// A stream appended to under the process's file-size limit: a piece that
+// would take the file past the limit is not written, and the stream fails
+// with EFBIG, so that no write ever passes the limit (the system would end
+// the process for it). The streams write a line, or a debug record, at a
+// time, so the file ends with the last one that fitted.
+struct LimitedFile {
+    int Descriptor;
+    std::int64_t Room;  // bytes the file may still grow by
+};
+
+ssize_t WriteBelowLimit(void* cookie, const char* data, std::size_t length) {
+    auto* file = static_cast<LimitedFile*>(cookie);
+    if (static_cast<std::int64_t>(length) > file->Room) {
+        file->Room = 0;
+        errno = EFBIG;
+        return -1;
+    }
+    const std::int64_t written = SysWriteAll(file->Descriptor, data, length);
+    file->Room -= written;
+    return written > 0 || length == 0 ? written : -1;
+}
+
+int CloseLimited(void* cookie) {
+    auto* file = static_cast<LimitedFile*>(cookie);
+    const int closed = close(file->Descriptor);
+    delete file;
+    return closed;
+}
+
+std::FILE* StreamBelowLimit(int fd, std::int64_t limit) {
+    struct stat info {};
+    auto* file = fstat(fd, &info) == 0 ? new (std::nothrow) LimitedFile{fd, limit - info.st_size} : nullptr;
+    std::FILE* stream = nullptr;
+    if (file != nullptr) {
+        if (file->Room < 0) {
+            file->Room = 0;
+        }
+        cookie_io_functions_t functions{nullptr, WriteBelowLimit, nullptr, CloseLimited};
+        stream = fopencookie(file, "a", functions);
+    }
+    if (stream == nullptr) {
+        const int saved = file != nullptr ? errno : ENOMEM;
+        delete file;
+        close(fd);
+        errno = saved;
+    }
+    return stream;
 }
 
 // With empty, the file is emptied once it is known to obey the rule.
@@ -265,6 +315,42 @@ int SysErrorNameTooLong() {
     return ENAMETOOLONG;
 }
 
+int SysErrorFileTooLarge() {
+    return EFBIG;
+}
+
+std::int64_t SysFileSizeLimit() {
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur > static_cast<rlim_t>(INT64_MAX)) {
+        return -1;
+    }
+    return static_cast<std::int64_t>(limit.rlim_cur);
+}
+
+std::int64_t SysReadAt(int fd, void* out, std::size_t length, std::int64_t offset) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t got = pread(fd, static_cast<char*>(out) + done, length - done, static_cast<off_t>(offset) + done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return got < 0 ? -1 : static_cast<std::int64_t>(done);
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+int SysTruncate(int fd, std::int64_t length) {
+    return ftruncate(fd, static_cast<off_t>(length)) == 0 ? 0 : -1;
+}
+
+int SysStreamDescriptor(std::FILE* stream) {
+    return stream != nullptr ? fileno(stream) : -1;
+}
+
 int SysDescribeDescriptor(int fd, SysFileFacts* facts) {
     struct stat info {};
     if (fstat(fd, &info) != 0) {
@@ -351,7 +437,15 @@ int SysRemove(const char* path) {
 }
 
 std::FILE* SysOpenStreamAppend(const char* path) {
-    return OpenStream(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, FileRule::OwnRegular, "a");
+    const std::int64_t limit = SysFileSizeLimit();
+    if (limit < 0) {
+        return OpenStream(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, FileRule::OwnRegular, "a");
+    }
+    const int fd = OpenFile(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, FileRule::OwnRegular);
+    if (fd < 0) {
+        return nullptr;
+    }
+    return StreamBelowLimit(fd, limit);
 }
 
 std::FILE* SysOpenStreamRead(const char* path) {

@@ -4,7 +4,9 @@
 #include "aextTraceFileIo.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "aextCommandText.h"
 #include "aextCommon.h"
@@ -20,6 +22,9 @@ namespace {
 constexpr const char* StarLine = "|*****************************************************************\n";
 constexpr const char* DashLine = "|----------------------------------------------------------\n";
 constexpr std::size_t PathBufferSize = 300;
+// Room kept below the process's file-size limit for what a close writes
+// (the call summary and its notices), at most a quarter of the limit.
+constexpr std::int64_t ClosingRoom = 16384;
 
 bool StreamMode(const CommonArea* area) {
     return area->ParmValue.WriteStream != 0;
@@ -140,6 +145,18 @@ int OpenTraceFile(CommonArea* area) {
     return 0;
 }
 
+// The process's file-size limit for the file about to open; -1, with the
+// file failed, when the limit lets nothing be written.
+int TakeFileSizeLimit(CommonArea* area) {
+    const std::int64_t limit = SysFileSizeLimit();
+    area->FileSizeLimit = limit > 0 ? limit : 0;
+    if (limit == 0) {
+        FailFileOperation(area, area->TraceFilePath, "open", SysErrorFileTooLarge());
+        return -1;
+    }
+    return 0;
+}
+
 // Closes the next file and opens the following one, profile first.
 int SwitchTraceFile(CommonArea* area) {
     CloseAndCompressFile(area, nullptr);
@@ -149,16 +166,44 @@ int SwitchTraceFile(CommonArea* area) {
         SetFatalError(area);
         return -1;
     }
-    if (OpenTraceFile(area) != 0) {
+    if (TakeFileSizeLimit(area) != 0 || OpenTraceFile(area) != 0) {
         return -1;
     }
+    const std::uint8_t framing = area->FileFramingFlag;
+    area->FileFramingFlag = 1;
     PutProcessProfileRecords(area, continuedSize);
     if (area->ParmValue.ShowPerformanceOnly) {
         area->ParmValue.ShowSummaryOnly = 1;
     }
     PutSummaryRecord(area);
+    area->FileFramingFlag = framing;
+    area->HeadEndBytes = continuedSize > 0 ? -1 : area->TraceFileBytes;
     area->NewFileFlag = 1;
     return 0;
+}
+
+// What a close may write at most below the process's file-size limit.
+std::int64_t ClosingReserve(const CommonArea* area) {
+    return area->FileSizeLimit / 4 < ClosingRoom ? area->FileSizeLimit / 4 : ClosingRoom;
+}
+
+// The size at which a record start switches the file: MaxFileSize, or
+// less under the process's file-size limit, so that records stay below it
+// with room for the close.
+std::int64_t SwitchSize(const CommonArea* area) {
+    const std::int64_t maxFileSize = area->ParmValue.MaxFileSize;
+    if (area->FileSizeLimit <= 0) {
+        return maxFileSize;
+    }
+    const std::int64_t room = area->FileSizeLimit - ClosingReserve(area);
+    return maxFileSize > 0 && maxFileSize < room ? maxFileSize : room;
+}
+
+// How far the file may grow for the text now written: a record's text to
+// the switch size's room below the limit, a file's head or closing lines
+// to the limit itself.
+std::int64_t WritableSize(const CommonArea* area) {
+    return area->FileFramingFlag ? area->FileSizeLimit : area->FileSizeLimit - ClosingReserve(area);
 }
 
 // The base name: "jw_" + queue-manager part + "_" + program + "_pid_tid_" +
@@ -262,12 +307,117 @@ int MakeRoomInCache(CommonArea* area, std::size_t length) {
     return 0;
 }
 
+// Appends the text to the file: to the stream, through the write cache,
+// or with one system write.
+int AppendTraceText(CommonArea* area, const char* text, std::size_t length) {
+    const ParmValueBlock& parm = area->ParmValue;
+    if (StreamMode(area)) {
+        area->WriteBufferUsed = 0;
+        if (area->TraceStream == nullptr || std::fwrite(text, 1, length, area->TraceStream) != length) {
+            FailFileOperation(area, area->TraceFilePath, "fputs",
+                              area->TraceStream == nullptr ? SysErrorBadHandle() : SysLastError());
+            return -1;
+        }
+    } else if (parm.WriteCache) {
+        std::size_t bufferSize = static_cast<std::size_t>(parm.WriteBufferSize);
+        if (MakeRoomInCache(area, length) != 0) {
+            return -1;
+        }
+        if (length < bufferSize) {
+            char* buffer = AreaWriteBuffer(area) + area->WriteBufferUsed;
+            std::memcpy(buffer, text, length);
+            buffer[length] = '\0';
+            area->WriteBufferUsed += static_cast<std::int32_t>(length);
+        } else {
+            area->WriteBufferUsed = 0;
+            if (WriteDirect(area, text, length) != 0) {
+                return -1;
+            }
+        }
+    } else {
+        area->WriteBufferUsed = 0;
+        if (WriteDirect(area, text, length) != 0) {
+            return -1;
+        }
+    }
+    area->TraceFileBytes += static_cast<std::int64_t>(length);
+    return 0;
+}
+
+// Gives the file every text written so far: the write cache's, or the
+// stream's buffer.
+int WriteOutAll(CommonArea* area) {
+    if (!StreamMode(area)) {
+        return FlushTraceDataInBuffer(area);
+    }
+    if (area->TraceStream == nullptr || std::fflush(area->TraceStream) != 0) {
+        FailFileOperation(area, area->TraceFilePath, "fputs",
+                          area->TraceStream == nullptr ? SysErrorBadHandle() : SysLastError());
+        return -1;
+    }
+    return 0;
+}
+
+// Moves the record being written, whole, from this file into the next
+// one: what it wrote so far is read back and cut off this file, which then
+// closes as usual, and is written again after the next file's head. -1
+// when it could not be moved (it then stays where it is), or the switch
+// failed.
+int MoveRecordToNextFile(CommonArea* area) {
+    if (WriteOutAll(area) != 0) {
+        return -1;
+    }
+    const std::int64_t start = area->RecordStartBytes;
+    const std::size_t length = static_cast<std::size_t>(area->TraceFileBytes - start);
+    const int fd = StreamMode(area) ? SysStreamDescriptor(area->TraceStream) : area->TraceFileDescriptor;
+    std::unique_ptr<char, decltype(&std::free)> record(static_cast<char*>(std::malloc(length + 1)), &std::free);
+    if (!record || fd < 0 || SysReadAt(fd, record.get(), length, start) != static_cast<std::int64_t>(length) ||
+        SysTruncate(fd, start) != 0) {
+        return -1;
+    }
+    area->TraceFileBytes = start;
+    if (SwitchTraceFile(area) != 0) {
+        return -1;
+    }
+    area->RecordStartBytes = area->TraceFileBytes;
+    return WriteTraceDataLength(area, record.get(), length);
+}
+
+// A text that would take the file past what the process's file-size
+// limit lets it hold. The record that it belongs to goes whole into the
+// next file when it began after this file's head. A record that does not
+// fit even there, and a file's head or closing lines that do not fit,
+// are written as far as the limit, and the file then fails as on a full
+// disk: no write ever passes the limit.
+int WriteAtFileSizeLimit(CommonArea* area, const char* text, std::size_t length) {
+    if (!area->FileFramingFlag && area->RecordStartBytes > area->HeadEndBytes && MoveRecordToNextFile(area) == 0 &&
+        area->TraceFileBytes + static_cast<std::int64_t>(length) <= WritableSize(area)) {
+        return AppendTraceText(area, text, length);
+    }
+    if (area->FatalErrorFlag) {
+        return -1;
+    }
+    const std::int64_t room = area->FileSizeLimit - area->TraceFileBytes;
+    if (room >= static_cast<std::int64_t>(length)) {
+        return AppendTraceText(area, text, length);
+    }
+    if (room > 0 && AppendTraceText(area, text, static_cast<std::size_t>(room)) != 0) {
+        return -1;
+    }
+    if (WriteOutAll(area) != 0) {
+        return -1;
+    }
+    FailFileOperation(area, area->TraceFilePath, "write", SysErrorFileTooLarge());
+    return -1;
+}
+
 }  // namespace
 
 char* ReserveTraceData(CommonArea* area, std::size_t maxLength) {
     const ParmValueBlock& parm = area->ParmValue;
     if (area->FatalErrorFlag || StreamMode(area) || !parm.WriteCache ||
-        maxLength >= static_cast<std::size_t>(parm.WriteBufferSize)) {
+        maxLength >= static_cast<std::size_t>(parm.WriteBufferSize) ||
+        (area->FileSizeLimit > 0 && area->TraceFileBytes + static_cast<std::int64_t>(maxLength) > WritableSize(area))) {
         return nullptr;
     }
     if (MakeRoomInCache(area, maxLength) != 0) {
@@ -335,12 +485,14 @@ int SetDataToWriteBufferLength(CommonArea* area, const char* text, std::size_t l
         area->RealProcessId = processId;
         area->RealThreadId = threadId;
     }
-    if (area->RotationAllowedFlag == 1 && area->ParmValue.MaxFileSize > 0 &&
-        area->TraceFileBytes + static_cast<std::int64_t>(length) > area->ParmValue.MaxFileSize) {
+    const std::int64_t switchSize = SwitchSize(area);
+    if (area->RotationAllowedFlag == 1 && switchSize > 0 &&
+        area->TraceFileBytes + static_cast<std::int64_t>(length) > switchSize) {
         if (SwitchTraceFile(area) != 0) {
             return -1;
         }
     }
+    area->RecordStartBytes = area->TraceFileBytes;
     if (length == 0) {
         return 0;
     }
@@ -355,38 +507,11 @@ int WriteTraceDataLength(CommonArea* area, const char* text, std::size_t length)
     if (area->FatalErrorFlag) {
         return -1;
     }
-    const ParmValueBlock& parm = area->ParmValue;
-    if (StreamMode(area)) {
-        area->WriteBufferUsed = 0;
-        if (area->TraceStream == nullptr || std::fwrite(text, 1, length, area->TraceStream) != length) {
-            FailFileOperation(area, area->TraceFilePath, "fputs",
-                              area->TraceStream == nullptr ? SysErrorBadHandle() : SysLastError());
-            return -1;
-        }
-    } else if (parm.WriteCache) {
-        std::size_t bufferSize = static_cast<std::size_t>(parm.WriteBufferSize);
-        if (MakeRoomInCache(area, length) != 0) {
-            return -1;
-        }
-        if (length < bufferSize) {
-            char* buffer = AreaWriteBuffer(area) + area->WriteBufferUsed;
-            std::memcpy(buffer, text, length);
-            buffer[length] = '\0';
-            area->WriteBufferUsed += static_cast<std::int32_t>(length);
-        } else {
-            area->WriteBufferUsed = 0;
-            if (WriteDirect(area, text, length) != 0) {
-                return -1;
-            }
-        }
-    } else {
-        area->WriteBufferUsed = 0;
-        if (WriteDirect(area, text, length) != 0) {
-            return -1;
-        }
+    if (area->FileSizeLimit > 0 &&
+        area->TraceFileBytes + static_cast<std::int64_t>(length) > WritableSize(area)) {
+        return WriteAtFileSizeLimit(area, text, length);
     }
-    area->TraceFileBytes += static_cast<std::int64_t>(length);
-    return 0;
+    return AppendTraceText(area, text, length);
 }
 
 int WriteTraceText(CommonArea* area, std::string_view text) {
@@ -422,6 +547,8 @@ void CloseAndCompressFile(CommonArea* area, const char* suffix) {
         EmptyWriteBuffer(area);
         return;
     }
+    const std::uint8_t framing = area->FileFramingFlag;
+    area->FileFramingFlag = 1;
     if (!area->FatalErrorFlag) {
         if (area->WriteBufferUsed > 0) {
             FlushTraceDataInBuffer(area);
@@ -471,6 +598,7 @@ void CloseAndCompressFile(CommonArea* area, const char* suffix) {
             FlushTraceDataInBuffer(area);
         }
     }
+    area->FileFramingFlag = framing;
     // The stream and the descriptor are forgotten before their close
     // begins: should the thread end inside the close, no later call for
     // this area reaches a number that may already belong to another file.

@@ -297,6 +297,10 @@ int SysErrorNameTooLong() {
     return ERROR_FILENAME_EXCED_RANGE;
 }
 
+int SysErrorFileTooLarge() {
+    return ERROR_FILE_TOO_LARGE;
+}
+
 // ---- files ------------------------------------------------------------------------------
 
 int SysDescribeDescriptor(int fd, SysFileFacts* facts) {
@@ -380,6 +384,34 @@ std::int64_t SysWriteAll(int fd, const void* data, std::size_t length) {
         left -= static_cast<std::size_t>(done);
     }
     return static_cast<std::int64_t>(length - left);
+}
+
+// Windows sets no limit on the size of the files a process writes.
+std::int64_t SysFileSizeLimit() {
+    return -1;
+}
+
+std::int64_t SysReadAt(int fd, void* out, std::size_t length, std::int64_t offset) {
+    const intptr_t handle = _get_osfhandle(fd);
+    if (handle == -1 || length > 0xFFFFFFFFU) {
+        return -1;
+    }
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFU);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    DWORD got = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle), out, static_cast<DWORD>(length), &got, &at)) {
+        return -1;
+    }
+    return static_cast<std::int64_t>(got);
+}
+
+int SysTruncate(int fd, std::int64_t length) {
+    return _chsize_s(fd, length) == 0 ? 0 : -1;
+}
+
+int SysStreamDescriptor(std::FILE* stream) {
+    return stream != nullptr ? _fileno(stream) : -1;
 }
 
 void SysClose(int fd) {

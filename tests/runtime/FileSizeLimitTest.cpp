@@ -1,0 +1,190 @@
+// The trace file layer under the process's file-size limit: no write ever
+// passes it (the system would end the process for it). A trace file is
+// switched below the limit, leaving room for its call summary; a record
+// that would pass that room goes whole into the next file; one that does
+// not fit even into an empty file is written as far as the limit, and the
+// file fails with message 1001 and EFBIG, once, as on a full disk. The
+// error file stops at the limit too.
+//
+// Each case runs in a child of its own, which sets the limit and keeps the
+// default action of the signal that a write past it brings.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "aextCommon.h"
+#include "aextTraceFileIo.h"
+#include "jwtest.h"
+
+namespace {
+
+constexpr rlim_t Limit = 100000;
+
+enum class Mode { Cache, NoCache, Stream };
+
+struct ModeCase {
+    const char* Name;
+    Mode What;
+};
+
+constexpr ModeCase Modes[] = {
+    {"write cache", Mode::Cache},
+    {"no write cache", Mode::NoCache},
+    {"stream", Mode::Stream},
+};
+
+// A record of about the size given: its first line, lines that name it,
+// its last line.
+std::string Begins(int number) {
+    return "- record " + std::to_string(number) + " begins\n";
+}
+std::string Ends(int number) {
+    return "| record " + std::to_string(number) + " ends\n";
+}
+
+void WriteRecord(CommonArea* area, int number, std::size_t size) {
+    SetDataToWriteBuffer(area, Begins(number).c_str());
+    const std::string line = "| record " + std::to_string(number) + " goes on ...............................\n";
+    for (std::size_t written = 0; written < size; written += line.size()) {
+        WriteTraceData(area, line.c_str());
+    }
+    WriteTraceData(area, Ends(number).c_str());
+}
+
+// Runs the records in a child under the limit, in the mode, then closes
+// the file as termination does; the child's status (0: ended by itself
+// with 0).
+int RunUnderLimit(const jwtest::TempDir& dir, Mode mode, const std::vector<std::size_t>& records) {
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_DFL);
+        const struct rlimit limit {Limit, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || chdir(dir.Path().c_str()) != 0) {
+            _exit(2);
+        }
+        CommonArea* area = jwtest::NewTestArea(dir.Path());
+        area->ParmValue.WriteCache = mode == Mode::Cache ? 1 : 0;
+        area->ParmValue.WriteStream = mode == Mode::Stream ? 1 : 0;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            WriteRecord(area, static_cast<int>(i + 1), records[i]);
+        }
+        CloseAndCompressFile(area, nullptr);
+        jwtest::FreeTestArea(area);
+        _exit(0);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+// The trace files of the directory, by number.
+std::vector<std::string> TraceFiles(const jwtest::TempDir& dir) {
+    std::vector<std::string> files;
+    for (const std::string& name : jwtest::ListDir(dir.Path())) {
+        if (name.rfind("jw_QM1_testprog_", 0) == 0) {
+            files.push_back(jwtest::ReadFile(dir.File(name)));
+        }
+    }
+    return files;
+}
+
+std::string ErrorFileText(const jwtest::TempDir& dir) {
+    std::string text;
+    for (const std::string& name : jwtest::ListDir(dir.Path())) {
+        if (name.rfind("jw_apiexit_error", 0) == 0) {
+            text += jwtest::ReadFile(dir.File(name));
+        }
+    }
+    return text;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(FileSizeLimitTest, ARecordThatWouldPassTheRoomGoesWholeIntoTheNextFile) {
+    // Each record takes almost half of what a file may hold: the second
+    // begins in the first file and does not fit there, and so on.
+    const std::vector<std::size_t> records(5, 45000);
+    for (const ModeCase& m : Modes) {
+        SCOPED_TRACE(m.Name);
+        jwtest::TempDir dir;
+        EXPECT_EQ(RunUnderLimit(dir, m.What, records), 0);
+        const std::vector<std::string> files = TraceFiles(dir);
+        ASSERT_EQ(files.size(), records.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            SCOPED_TRACE("file " + std::to_string(i + 1));
+            EXPECT_LE(files[i].size(), Limit);
+            // The file holds its record whole, then the call summary.
+            const std::size_t begins = files[i].find(Begins(static_cast<int>(i + 1)));
+            const std::size_t ends = files[i].find(Ends(static_cast<int>(i + 1)));
+            ASSERT_NE(begins, std::string::npos);
+            ASSERT_NE(ends, std::string::npos);
+            EXPECT_EQ(Count(files[i], " begins\n"), 1u);
+            EXPECT_EQ(Count(files[i], " ends\n"), 1u);
+            EXPECT_EQ(files[i].rfind("|Program information\n", begins), files[i].find("|Program information\n"));
+        }
+        EXPECT_EQ(ErrorFileText(dir), "");
+    }
+}
+
+TEST(FileSizeLimitTest, ARecordThatFitsNoFileIsWrittenAsFarAsTheLimitAndFailsOnce) {
+    struct Case {
+        const char* Name;
+        std::vector<std::size_t> Records;
+        std::size_t WholeFiles;  // files before the one cut at the limit
+    };
+    const Case cases[] = {
+        {"the first record", {150000, 1000}, 0},
+        {"a record after another", {1000, 150000, 1000}, 1},
+    };
+    for (const ModeCase& m : Modes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(m.Name) + ", " + c.Name);
+            jwtest::TempDir dir;
+            EXPECT_EQ(RunUnderLimit(dir, m.What, c.Records), 0);
+            const std::vector<std::string> files = TraceFiles(dir);
+            ASSERT_EQ(files.size(), c.WholeFiles + 1);
+            for (std::size_t i = 0; i < c.WholeFiles; ++i) {
+                EXPECT_NE(files[i].find(Ends(static_cast<int>(i + 1))), std::string::npos);
+            }
+            EXPECT_EQ(files.back().size(), Limit);
+            EXPECT_EQ(files.back().find(Ends(static_cast<int>(c.WholeFiles + 1))), std::string::npos);
+            const std::string errors = ErrorFileText(dir);
+            EXPECT_EQ(Count(errors, "Msg1001: "), 1u) << errors;
+            EXPECT_EQ(Count(errors, "  Result    : EFBIG - File too large (" + std::to_string(EFBIG) + ")."), 1u)
+                << errors;
+        }
+    }
+}
+
+TEST(FileSizeLimitTest, TheErrorFileStopsAtTheLimit) {
+    jwtest::TempDir dir;
+    const pid_t child = fork();
+    if (child == 0) {
+        const struct rlimit limit {Limit, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || chdir(dir.Path().c_str()) != 0) {
+            _exit(2);
+        }
+        CommonArea* area = jwtest::NewTestArea(dir.Path());
+        const std::string errorFile = dir.File("jw_apiexit_error_1234_5.txt");
+        jwtest::WriteFile(errorFile, std::string(Limit - 50, '.'));
+        PutMessage(area, 1001, 2, "some file", "open");
+        jwtest::FreeTestArea(area);
+        _exit(jwtest::ReadFile(errorFile).size() == Limit - 50 ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0) << "a message past the limit was written into the error file, or ended the process";
+}
+
+}  // namespace
