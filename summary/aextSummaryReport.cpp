@@ -314,21 +314,36 @@ int ReadInputFile(std::FILE* input, const char* inputName, std::vector<InputTrac
     return 0;
 }
 
-// The sort of the per-call lines into the report, by the time stamp on:
-// the lines reach the report only through it, so a sort that fails is
-// reported by message 1001 with the report's name and "sort". 0, or -1
-// after the message.
-int SortCallLines(const SummaryApiRun& run, const char* outputName) {
-    char command[3 * (4 * SummaryPathSize + 3) + 32] = "";
-    if (AppendCommandWord(command, sizeof command, "sort", false) == 0 &&
-        AppendCommandWord(command, sizeof command, "-k 3", false) == 0 &&
-        AppendCommandWord(command, sizeof command, "<", false) == 0 &&
-        AppendCommandPath(command, sizeof command, run.BeforeSortPath) == 0 &&
-        AppendCommandWord(command, sizeof command, ">>", false) == 0 &&
-        AppendCommandPath(command, sizeof command, outputName) == 0 && PerformCommand(command) == 0) {
+// The sort of the per-call lines into the report, by the time stamp on.
+// sort reads the work file from a descriptor opened here and writes to the
+// report's own descriptor, after what the report holds (its buffer written
+// out before): the report is never opened again by its name, under which
+// another user may have put something else meanwhile. The report then
+// goes on after the sorted lines. The lines reach the report only through
+// the sort, so a sort that fails is reported by message 1001 with the
+// report's name and "sort", and the result of the sort: how it ended, or
+// why it could not start. 0, or -1 after the message.
+int SortCallLines(const SummaryApiRun& run, std::FILE* report, const char* outputName) {
+    std::FILE* lines = SysOpenStreamRead(run.BeforeSortPath);
+    if (lines == nullptr) {
+        PutMessage(nullptr, 1001, -1, run.BeforeSortPath, "open");
+        return -1;
+    }
+    const char* const sort[] = {"sort", "-k", "3", nullptr};
+    SysCommandEnd end{};
+    const int status = SysRunProgram(sort, lines, report, &end);
+    const int error = SysLastError();
+    std::fclose(lines);
+    if (status == 0 && std::fseek(report, 0, SEEK_END) == 0) {
         return 0;
     }
-    PutMessage(nullptr, 1001, 0, outputName, "sort");
+    if (end.Signal != 0) {
+        PutResultMessage(nullptr, 1001, "signal", end.Signal, outputName, "sort");
+    } else if (status > 0) {
+        PutResultMessage(nullptr, 1001, "exit status", status, outputName, "sort");
+    } else {
+        PutMessage(nullptr, 1001, status == 0 ? -1 : error, outputName, "sort");
+    }
     return -1;
 }
 
@@ -409,18 +424,16 @@ int ProcessTraces(SummaryApiRun* run, std::FILE* output, const char* outputName,
     return run->WriteFailed ? -1 : 0;
 }
 
-// Closes the report and the work file before the sort; -1 after a message
-// when a write or a close failed.
-int CloseReportAndWorkFile(SummaryApiRun* run, RunCleanup* cleanup, const char* outputName) {
-    std::FILE* output = cleanup->Output;
-    cleanup->Output = nullptr;
+// Writes out the report's buffer and closes the work file before the
+// sort; -1 after a message when a write or the close failed.
+int FinishWritesBeforeSort(SummaryApiRun* run, std::FILE* output, const char* outputName) {
     std::FILE* work = run->WorkStream;
     run->WorkStream = nullptr;
-    int closed = CloseOutput(output, outputName);
+    int finished = CheckOutputWrites(output, outputName);
     if (CloseOutput(work, run->BeforeSortPath) != 0) {
-        closed = -1;
+        finished = -1;
     }
-    return closed;
+    return finished;
 }
 
 int RunSummaryApi(SummaryApiRun* run, int argc, char** argv) {
@@ -453,16 +466,12 @@ int RunSummaryApi(SummaryApiRun* run, int argc, char** argv) {
     }
 
     std::fprintf(cleanup.Output, "\n%s\n", CallColumnHeader);
-    if (CloseReportAndWorkFile(run, &cleanup, outputName) != 0 || SortCallLines(*run, outputName) != 0) {
+    if (FinishWritesBeforeSort(run, cleanup.Output, outputName) != 0 ||
+        SortCallLines(*run, cleanup.Output, outputName) != 0) {
         return -1;
     }
     RunRemoveCommand(run->BeforeSortPath);
 
-    cleanup.Output = SysOpenStreamAppend(outputName);
-    if (cleanup.Output == nullptr) {
-        PutMessage(nullptr, 1001, -1, outputName, "open");
-        return -1;
-    }
     UtilPutSummaryRecord(cleanup.Output, run->Statistics);
     std::FILE* output = cleanup.Output;
     cleanup.Output = nullptr;
