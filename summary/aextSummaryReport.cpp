@@ -278,13 +278,27 @@ int CheckWorkFile(SummaryApiRun* run) {
 struct InputTrace {
     std::string Entry;  // as the list names it (the input name for a single trace)
     std::string Path;
+    bool ListNotFollowed = false;  // the input: a list that may not be followed
 };
+
+// What follows the name of a list that is not followed in message 2.
+constexpr const char* ListNotFollowedNote = "  (list not followed: not the user's or root's, or writable by others)";
+
+// A list names the traces that the run reads with the user's rights into
+// the user's report: it is followed only when it is the user's own or
+// root's and no other user may write it, as the open file shows.
+bool ListMayBeFollowed(std::FILE* list) {
+    SysFileFacts facts{};
+    return SysDescribeStream(list, &facts) == 0 && (facts.OwnedByUser == 1 || facts.Owner == 0) &&
+           facts.WritableByOthers == 0;
+}
 
 // Reads the input file: a trace when its first line begins with "|" or
 // when it names no trace (empty, or a list of only comments and empty
 // lines: then refused as a trace without its profile), else a list file
-// whose entries without '/' lie in the list's directory. -1 after message
-// 1001 when a read failed.
+// whose entries without '/' lie in the list's directory. A list that may
+// not be followed is taken as the one input, to be refused. -1 after
+// message 1001 when a read failed.
 int ReadInputFile(std::FILE* input, const char* inputName, std::vector<InputTrace>* traces) {
     char line[TraceLineSize];
     char directory[SummaryPathSize];
@@ -293,8 +307,8 @@ int ReadInputFile(std::FILE* input, const char* inputName, std::vector<InputTrac
     bool first = true;
     LineRead read;
     while ((read = ReadTraceLine(line, input, inputName)) == LineRead::Line) {
-        if (first && line[0] == '|') {
-            traces->push_back({inputName, inputName});
+        if (first && (line[0] == '|' || !ListMayBeFollowed(input))) {
+            traces->push_back({inputName, inputName, line[0] != '|'});
             return 0;
         }
         first = false;
@@ -415,6 +429,11 @@ int ProcessTraces(SummaryApiRun* run, std::FILE* output, const char* outputName,
         std::fprintf(output, "%4u %s\n", number, trace.Entry.c_str());
         if (CheckOutputWrites(output, outputName) != 0) {
             return -1;
+        }
+        if (trace.ListNotFollowed) {
+            PutMessage(nullptr, 2, 0, "Invalid trace data : ", (trace.Path + ListNotFollowedNote).c_str());
+            run->Incomplete = true;
+            break;
         }
         if (ProcessForAnInputTraceFile(run, number, trace.Path.c_str()) != 0) {
             run->Incomplete = true;
