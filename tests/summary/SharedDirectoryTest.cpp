@@ -303,4 +303,40 @@ TEST_F(SharedDirectoryTest, AReportDirectoryThatOthersCanWriteNeedsTheStickyBit)
     }
 }
 
+// jwsumapi writes its report only through the descriptor it opened it
+// with: the sorted call lines (as the sort's standard output) and the
+// statistics after them. The report's name, taken over while the run reads
+// a full trace (a rename and a link to a file of the user's in its place,
+// done here by the stand-in reformat utility), receives nothing: the file
+// linked to stays as it was, and the report renamed holds the whole report,
+// the same as that of a run left alone.
+TEST_F(SharedDirectoryTest, TheReportIsWrittenOnlyThroughItsOwnDescriptor) {
+    const std::string directory = CaseDirectory("takeover", 0700);
+    WriteFile(directory + "/full.txt", sumtest::Profile("64-bit", "no"));
+    WriteFile(directory + "/full.txt.reformatted",
+              Lines({"-", "|--- Seq # : 1 ---------------------------------------", "[2026/01/02 03:04:05.000001]",
+                     "<ZKINQ", "(BEFORE", "| ObjectName:APP.QUEUE", "-", "[2026/01/02 03:04:05.000002]", "<ZKINQ",
+                     "(AFTER", "CompCode:0", "Reason:0", "| API process time:    0.000010 second"}));
+    const std::string secret = directory + "/secret.txt";
+    WriteFile(secret, "the user's own\n");
+    const std::string alone = directory + "/alone.txt";
+    sumtest::RunResult leftAlone = Run(Summaries[0], {directory + "/full.txt", "-o", alone});
+    ASSERT_EQ(leftAlone.Status, 0) << leftAlone.Output;
+
+    const std::string bin = dir_.File("takeover-bin");
+    ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);
+    const std::string program = sumtest::CopyProgram(bin, "jwsumapi");
+    const std::string report = directory + "/report.txt";
+    sumtest::WriteScript(bin + "/jwtrcfmt64", "mv '" + report + "' '" + report + ".moved' && ln -s '" + secret +
+                                                  "' '" + report + "' || exit 2\n"
+                                                  "cat \"$1.reformatted\" > \"$3\"\n");
+    sumtest::RunResult result = RunBounded({program, directory + "/full.txt", "-o", report});
+    EXPECT_EQ(result.Status, 0) << result.Output;
+    EXPECT_EQ(ReadFile(secret), "the user's own\n");
+    EXPECT_EQ(ReadFile(report + ".moved"), ReadFile(alone));
+    EXPECT_EQ(sumtest::LinesStartingWith(ReadFile(alone), "   1        1 [2026/01/02 03:04:05.000002]  ZKINQ").size(),
+              1u)
+        << ReadFile(alone);
+}
+
 }  // namespace
