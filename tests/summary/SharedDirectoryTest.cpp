@@ -112,17 +112,23 @@ protected:
         return RunBounded(command);
     }
 
-    jwtest::TempDir dir_;
-};
+    // Whether a case that gives a file to another user is left out: only
+    // root can give one away.
+    bool LeftOut(bool otherUser) {
+        const bool leftOut = otherUser && geteuid() != 0;
+        leftOut_ = leftOut_ || leftOut;
+        return leftOut;
+    }
+    // Ends a test whose cases of another user were left out as skipped,
+    // saying so.
+    void SayWhatWasLeftOut() {
+        if (leftOut_) {
+            GTEST_SKIP() << "the cases of another user's file were left out: only root can give a file away";
+        }
+    }
 
-// An output that is not a file of the user's own with one name is left as
-// it is: the run ends before anything is written (status 255, message 1001
-// naming it), and no work file or report is left behind.
-struct OutputCase {
-    const char* Name;
-    bool OtherUser;  // the file is another user's
-    void (*Make)(const std::string& path);
-    const char* Result;  // of message 1001
+    jwtest::TempDir dir_;
+    bool leftOut_ = false;
 };
 
 void MakeOthersFile(const std::string& path) {
@@ -142,79 +148,75 @@ void MakeFifo(const std::string& path) {
     EXPECT_EQ(mkfifo(path.c_str(), 0666), 0);
 }
 
+void MakeLinkToZero(const std::string& path) {
+    EXPECT_EQ(symlink("/dev/zero", path.c_str()), 0);
+}
+
 // What a file holds, or what it is when it is no regular file.
 std::string Contents(const std::string& path) {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0) {
         return "(none)";
     }
+    if (S_ISLNK(info.st_mode)) {
+        return "(link)";
+    }
     return S_ISREG(info.st_mode) ? ReadFile(path) : S_ISFIFO(info.st_mode) ? "(fifo)" : "(other)";
 }
 
-TEST_F(SharedDirectoryTest, OutputsThatAreNotTheUsersOwnWithOneNameAreRefused) {
-    const OutputCase cases[] = {
-        {"another user's file", true, MakeOthersFile, Refused},
-        {"a file with a second name", false, MakeSecondName, Refused},
+// An output that is not a file of the user's own with one name, and an
+// input that is no regular file, end the run at once: status 255 and
+// message 1001 naming the file, which is left as it was, and nothing is
+// written or left behind (no work file, no report).
+TEST_F(SharedDirectoryTest, OutputsAndInputsThatAreRefusedEndTheRunBeforeAnythingIsWritten) {
+    struct Case {
+        const char* Name;
+        bool Output;     // given as the output, else as the input
+        bool OtherUser;  // the file is another user's
+        void (*Make)(const std::string& path);
+        const char* Result;  // of message 1001
+    };
+    const Case cases[] = {
+        {"output: another user's file", true, true, MakeOthersFile, Refused},
+        {"output: a file with a second name", true, false, MakeSecondName, Refused},
         // No process reads the FIFO: opened without waiting, it cannot be
         // opened at all.
-        {"a FIFO", false, MakeFifo, "ENXIO - No such device or address (6)"},
+        {"output: a FIFO", true, false, MakeFifo, "ENXIO - No such device or address (6)"},
+        {"input: a FIFO", false, false, MakeFifo, Refused},
+        {"input: a link to /dev/zero", false, false, MakeLinkToZero, Refused},
     };
-    bool leftOut = false;
     int number = 0;
-    for (const OutputCase& c : cases) {
-        if (c.OtherUser && geteuid() != 0) {
-            leftOut = true;
+    for (const Case& c : cases) {
+        if (LeftOut(c.OtherUser)) {
             continue;
         }
         for (const Utility& utility : Utilities) {
             SCOPED_TRACE(std::string(c.Name) + ", " + utility.Name);
-            const std::string directory = CaseDirectory("out" + std::to_string(++number));
-            const std::string output = directory + "/out.txt";
-            c.Make(output);
+            const std::string directory = CaseDirectory("case" + std::to_string(++number));
+            const std::string file = directory + "/file.txt";
+            c.Make(file);
             const std::vector<std::string> before = jwtest::ListDir(directory);
-            const std::string kept = Contents(output);
-            sumtest::RunResult result = Run(utility, {directory + "/" + utility.Trace, "-o", output});
+            const std::string kept = Contents(file);
+            const std::string input = c.Output ? directory + "/" + utility.Trace : file;
+            const std::string output = c.Output ? file : directory + "/out.txt";
+            sumtest::RunResult result = Run(utility, {input, "-o", output});
             EXPECT_EQ(result.Status, 255) << result.Output;
-            EXPECT_TRUE(jwtest::Contains(result.Output, FileError(output, "open", c.Result))) << result.Output;
-            EXPECT_EQ(Contents(output), kept);
+            EXPECT_TRUE(jwtest::Contains(result.Output, FileError(file, "open", c.Result))) << result.Output;
+            EXPECT_EQ(Contents(file), kept);
             EXPECT_EQ(jwtest::ListDir(directory), before);
         }
     }
-    if (leftOut) {
-        GTEST_SKIP() << "the output of another user was left out: only root can give a file to another user";
-    }
+    SayWhatWasLeftOut();
 }
 
-// An input, or an entry of a list, that is no regular file is refused at
-// once: the input as one that cannot be opened (status 255, no output),
-// the entry as a trace that cannot be opened, which ends the list and
-// leaves the report without its calls (status 1).
-TEST_F(SharedDirectoryTest, InputsAndListEntriesThatAreNoRegularFilesAreRefused) {
-    struct Case {
-        const char* Name;
-        void (*Make)(const std::string& path);
-    };
-    const Case cases[] = {
-        {"a FIFO", MakeFifo},
-        {"a link to /dev/zero", [](const std::string& path) { EXPECT_EQ(symlink("/dev/zero", path.c_str()), 0); }},
-    };
-    int number = 0;
-    for (const Case& c : cases) {
-        for (const Utility& utility : Utilities) {
-            SCOPED_TRACE(std::string(c.Name) + ", " + utility.Name);
-            const std::string directory = CaseDirectory("in" + std::to_string(++number));
-            const std::string input = directory + "/in.txt";
-            c.Make(input);
-            const std::vector<std::string> before = jwtest::ListDir(directory);
-            sumtest::RunResult result = Run(utility, {input, "-o", directory + "/out.txt"});
-            EXPECT_EQ(result.Status, 255) << result.Output;
-            EXPECT_TRUE(jwtest::Contains(result.Output, FileError(input, "open", Refused))) << result.Output;
-            EXPECT_EQ(jwtest::ListDir(directory), before);
-        }
-
-        SCOPED_TRACE(std::string(c.Name) + ", list entry");
-        const std::string directory = CaseDirectory("entry" + std::to_string(number));
-        c.Make(directory + "/in.txt");
+// An entry of jwsumapi's list that is no regular file is refused at once
+// as a trace that cannot be opened, which ends the list and leaves the
+// report without its calls (status 1).
+TEST_F(SharedDirectoryTest, ListEntriesThatAreNoRegularFilesAreRefused) {
+    for (auto make : {MakeFifo, MakeLinkToZero}) {
+        const std::string directory = CaseDirectory(make == MakeFifo ? "fifo" : "zero");
+        SCOPED_TRACE(directory);
+        make(directory + "/in.txt");
         WriteFile(directory + "/traces.lst", "in.txt\napi.txt\n");
         sumtest::RunResult result = Run(Summaries[0], {directory + "/traces.lst"});
         EXPECT_EQ(result.Status, 1) << result.Output;
@@ -241,11 +243,9 @@ TEST_F(SharedDirectoryTest, ListsOfAnotherUserOrThatOthersCanWriteAreNotFollowed
         {"a list that others can write", false, 0646},
         {"a list of the user's", false, 0644},
     };
-    bool leftOut = false;
     int number = 0;
     for (const Case& c : cases) {
-        if (c.OtherUser && geteuid() != 0) {
-            leftOut = true;
+        if (LeftOut(c.OtherUser)) {
             continue;
         }
         SCOPED_TRACE(c.Name);
@@ -271,9 +271,7 @@ TEST_F(SharedDirectoryTest, ListsOfAnotherUserOrThatOthersCanWriteAreNotFollowed
             << report;
         EXPECT_EQ(calls.size(), followed ? 1u : 0u) << report;
     }
-    if (leftOut) {
-        GTEST_SKIP() << "the list of another user was left out: only root can give a file to another user";
-    }
+    SayWhatWasLeftOut();
 }
 
 // A report directory that others can write without the sticky bit is
