@@ -274,6 +274,17 @@ struct SysCommandEnd {
 // end by itself or could not be waited for (the system error tells why);
 // end tells how it ended.
 int SysCloseCommandPipe(SysCommandPipe* pipe, SysCommandEnd* end);
+// Runs a program without a shell and waits for it. arguments[0] names it
+// (looked up on PATH when it holds no '/'); the arguments end with a null
+// one. It reads its standard input from the input stream's descriptor and
+// writes its standard output to the output stream's, each from where the
+// descriptor stands, and shares the caller's standard error; it starts as
+// with SysOpenCommandPipe. The caller writes out the output stream's
+// buffer first, and moves the stream to where the program left the shared
+// offset after. Returns the program's exit status, or -1 when it could not
+// be started or waited for (the system error tells why) or did not end by
+// itself; end tells how it ended.
+int SysRunProgram(const char* const* arguments, std::FILE* input, std::FILE* output, SysCommandEnd* end);
 // The path of the program file that path names, every symbolic link
 // resolved, into out (size bytes). 0, or -1 when it cannot be resolved
 // (no such file, or a path that does not fit).

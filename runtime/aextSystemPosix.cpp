@@ -546,15 +546,14 @@ int OutputPipeEnd(int fd) {
     return moved;
 }
 
-// Starts "sh -c command" with its standard output on outputFd, with the
-// default action for a broken pipe and no signal blocked. With ownGroup
-// the shell leads a process group of its own, so that it can be ended
-// together with every process the command started, and signals meant for
-// the caller's group do not reach it.
-int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = false) {
-    char shell[] = "sh";
-    char option[] = "-c";
-    char* arguments[] = {shell, option, const_cast<char*>(command), nullptr};
+// Starts a program with its standard input on inputFd (unless it is -1)
+// and its standard output on outputFd, with the default action for a
+// broken pipe and no signal blocked. With search the program is looked up
+// on PATH when its name holds no '/'. With ownGroup it leads a process
+// group of its own, so that it can be ended together with every process it
+// started, and signals meant for the caller's group do not reach it.
+int SpawnProgram(const char* program, char* const* arguments, int inputFd, int outputFd, pid_t* pid, bool search,
+                 bool ownGroup) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     if (posix_spawn_file_actions_init(&actions) != 0) {
@@ -569,7 +568,10 @@ int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = fa
     sigaddset(&defaults, SIGPIPE);
     sigset_t noneBlocked;
     sigemptyset(&noneBlocked);
-    int result = posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+    int result = inputFd < 0 ? 0 : posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
+    if (result == 0) {
+        result = posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+    }
     if (result == 0) {
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setsigmask(&attributes, &noneBlocked);
@@ -579,7 +581,8 @@ int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = fa
             flags |= POSIX_SPAWN_SETPGROUP;
         }
         posix_spawnattr_setflags(&attributes, flags);
-        result = posix_spawn(pid, "/bin/sh", &actions, &attributes, arguments, environ);
+        result = search ? posix_spawnp(pid, program, &actions, &attributes, arguments, environ)
+                        : posix_spawn(pid, program, &actions, &attributes, arguments, environ);
     }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
@@ -588,6 +591,15 @@ int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = fa
         return -1;
     }
     return 0;
+}
+
+// Starts "sh -c command" with its standard output on outputFd, as
+// SpawnProgram starts a program.
+int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = false) {
+    char shell[] = "sh";
+    char option[] = "-c";
+    char* arguments[] = {shell, option, const_cast<char*>(command), nullptr};
+    return SpawnProgram("/bin/sh", arguments, -1, outputFd, pid, false, ownGroup);
 }
 
 // Waits for the child, a wait that a signal broke off taken up again:
@@ -608,6 +620,22 @@ int WaitForChild(pid_t pid) {
         return -1;
     }
     return WEXITSTATUS(status);
+}
+
+// Waits for a command's process: its exit status, or -1 when it did not
+// end by itself (end then names the signal that ended it) or could not be
+// waited for.
+int WaitForCommandEnd(pid_t pid, SysCommandEnd* end) {
+    int status = 0;
+    if (WaitForChildStatus(pid, &status) < 0) {
+        return -1;
+    }
+    if (WIFSIGNALED(status)) {
+        end->Signal = WTERMSIG(status);
+        return -1;
+    }
+    end->ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return end->ExitStatus;
 }
 
 // Milliseconds of a monotonic clock, for the bounded command runner.
@@ -1018,16 +1046,33 @@ int SysCloseCommandPipe(SysCommandPipe* pipe, SysCommandEnd* end) {
     }
     pid_t pid = static_cast<pid_t>(pipe->ProcessId);
     pipe->ProcessId = -1;
-    int status = 0;
-    if (WaitForChildStatus(pid, &status) < 0) {
+    return WaitForCommandEnd(pid, end);
+}
+
+int SysRunProgram(const char* const* arguments, std::FILE* input, std::FILE* output, SysCommandEnd* end) {
+    *end = SysCommandEnd{-1, 0};
+    // Copies of the streams' descriptors above the standard ones (which
+    // the streams hold in a process started with those closed), so that
+    // placing the program's standard input never overwrites the descriptor
+    // of its standard output before that is placed. A copy shares the
+    // offset of the stream's descriptor.
+    const int inputFd = fcntl(fileno(input), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int outputFd = inputFd < 0 ? -1 : fcntl(fileno(output), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    pid_t pid = -1;
+    const int started = outputFd < 0 ? -1
+                                     : SpawnProgram(arguments[0], const_cast<char* const*>(arguments), inputFd,
+                                                    outputFd, &pid, true, false);
+    const int saved = errno;
+    for (int fd : {inputFd, outputFd}) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    if (started != 0) {
+        errno = saved;
         return -1;
     }
-    if (WIFSIGNALED(status)) {
-        end->Signal = WTERMSIG(status);
-        return -1;
-    }
-    end->ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return end->ExitStatus;
+    return WaitForCommandEnd(pid, end);
 }
 
 int SysResolveProgramPath(const char* path, char* out, std::size_t size) {

@@ -253,15 +253,48 @@ int RefuseOutputThatIs(const char* outputName, const char* path) {
     return -1;
 }
 
+namespace {
+
+// Refuses the report's directory (its name up to and including the last
+// '/', empty for the current directory) when users outside its owner and
+// group may write it and it lacks the sticky bit: any of them could then
+// rename the work directory or the report and put something of theirs in
+// its place between two uses of its name. In a sticky directory (/tmp)
+// only their owner may move them. -1 after message 1001 naming the
+// directory, else 0 (also when it cannot be described: making the work
+// directory then tells why).
+int RefuseSharedDirectory(const char* directory) {
+    char place[SummaryPathSize];
+    LineWriter path(place, sizeof place);
+    path.AppendText(directory);
+    path.AppendChar('.');
+    SysFileFacts facts{};
+    if (SysDescribePath(place, &facts) != 0 || facts.WritableByOthers == 0 || facts.Sticky == 1) {
+        return 0;
+    }
+    std::string_view name(directory);
+    if (name.size() > 1 && name.back() == '/') {
+        name.remove_suffix(1);
+    }
+    const std::string shown = name.empty() ? std::string(".") : std::string(name);
+    PutMessage(nullptr, 1001, SysErrorRefused(), shown.c_str(), "open");
+    return -1;
+}
+
+}  // namespace
+
 int MakeWorkDirectory(WorkDirectory* work, const char* outputName) {
     char pattern[SummaryPathSize];
     CopyText(pattern, sizeof pattern, outputName);
     StringTrimFileNameAndExtractDir(pattern);
     std::size_t directory = std::strlen(pattern);
-    LineWriter name(pattern + directory, sizeof pattern - directory);
-    name.Append(WorkDirectoryPattern);
     work->Path[0] = '\0';
     const bool fits = directory + std::strlen(WorkDirectoryPattern) + WorkFileNameRoom < sizeof pattern;
+    if (fits && RefuseSharedDirectory(pattern) != 0) {
+        return -1;
+    }
+    LineWriter name(pattern + directory, sizeof pattern - directory);
+    name.Append(WorkDirectoryPattern);
     if (!fits || SysMakeUniqueDirectory(pattern) != 0) {
         const int error = fits ? SysLastError() : SysErrorNameTooLong();
         // No directory to make it in, or a report name too long to make it

@@ -121,9 +121,13 @@ struct WorkDirectory {
 };
 
 // Makes the directory beside the output; message 1001 and -1 on failure:
-// with the output's name and "open" when the output's directory does not
-// exist or the output's name is too long to make it beside (ENAMETOOLONG),
-// else with the work directory's name and "mkdir".
+// with the output's directory and "open" (EACCES) when users outside its
+// owner and group may write that directory and it lacks the sticky bit
+// (there anyone could replace the work directory or the report between two
+// uses of their names); with the output's name and "open" when the
+// output's directory does not exist or the output's name is too long to
+// make it beside (ENAMETOOLONG); else with the work directory's name and
+// "mkdir".
 int MakeWorkDirectory(WorkDirectory* work, const char* outputName);
 // The path of a work file in the directory.
 void WorkFilePath(char* out, std::size_t size, const WorkDirectory& work, const char* fileName);

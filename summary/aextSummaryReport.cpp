@@ -278,13 +278,27 @@ int CheckWorkFile(SummaryApiRun* run) {
 struct InputTrace {
     std::string Entry;  // as the list names it (the input name for a single trace)
     std::string Path;
+    bool ListNotFollowed = false;  // the input: a list that may not be followed
 };
+
+// What follows the name of a list that is not followed in message 2.
+constexpr const char* ListNotFollowedNote = "  (list not followed: not the user's or root's, or writable by others)";
+
+// A list names the traces that the run reads with the user's rights into
+// the user's report: it is followed only when it is the user's own or
+// root's and no other user may write it, as the open file shows.
+bool ListMayBeFollowed(std::FILE* list) {
+    SysFileFacts facts{};
+    return SysDescribeStream(list, &facts) == 0 && (facts.OwnedByUser == 1 || facts.Owner == 0) &&
+           facts.WritableByOthers == 0;
+}
 
 // Reads the input file: a trace when its first line begins with "|" or
 // when it names no trace (empty, or a list of only comments and empty
 // lines: then refused as a trace without its profile), else a list file
-// whose entries without '/' lie in the list's directory. -1 after message
-// 1001 when a read failed.
+// whose entries without '/' lie in the list's directory. A list that may
+// not be followed is taken as the one input, to be refused. -1 after
+// message 1001 when a read failed.
 int ReadInputFile(std::FILE* input, const char* inputName, std::vector<InputTrace>* traces) {
     char line[TraceLineSize];
     char directory[SummaryPathSize];
@@ -293,8 +307,8 @@ int ReadInputFile(std::FILE* input, const char* inputName, std::vector<InputTrac
     bool first = true;
     LineRead read;
     while ((read = ReadTraceLine(line, input, inputName)) == LineRead::Line) {
-        if (first && line[0] == '|') {
-            traces->push_back({inputName, inputName});
+        if (first && (line[0] == '|' || !ListMayBeFollowed(input))) {
+            traces->push_back({inputName, inputName, line[0] != '|'});
             return 0;
         }
         first = false;
@@ -314,21 +328,36 @@ int ReadInputFile(std::FILE* input, const char* inputName, std::vector<InputTrac
     return 0;
 }
 
-// The sort of the per-call lines into the report, by the time stamp on:
-// the lines reach the report only through it, so a sort that fails is
-// reported by message 1001 with the report's name and "sort". 0, or -1
-// after the message.
-int SortCallLines(const SummaryApiRun& run, const char* outputName) {
-    char command[3 * (4 * SummaryPathSize + 3) + 32] = "";
-    if (AppendCommandWord(command, sizeof command, "sort", false) == 0 &&
-        AppendCommandWord(command, sizeof command, "-k 3", false) == 0 &&
-        AppendCommandWord(command, sizeof command, "<", false) == 0 &&
-        AppendCommandPath(command, sizeof command, run.BeforeSortPath) == 0 &&
-        AppendCommandWord(command, sizeof command, ">>", false) == 0 &&
-        AppendCommandPath(command, sizeof command, outputName) == 0 && PerformCommand(command) == 0) {
+// The sort of the per-call lines into the report, by the time stamp on.
+// sort reads the work file from a descriptor opened here and writes to the
+// report's own descriptor, after what the report holds (its buffer written
+// out before): the report is never opened again by its name, under which
+// another user may have put something else meanwhile. The report then
+// goes on after the sorted lines. The lines reach the report only through
+// the sort, so a sort that fails is reported by message 1001 with the
+// report's name and "sort", and the result of the sort: how it ended, or
+// why it could not start. 0, or -1 after the message.
+int SortCallLines(const SummaryApiRun& run, std::FILE* report, const char* outputName) {
+    std::FILE* lines = SysOpenStreamRead(run.BeforeSortPath);
+    if (lines == nullptr) {
+        PutMessage(nullptr, 1001, -1, run.BeforeSortPath, "open");
+        return -1;
+    }
+    const char* const sort[] = {"sort", "-k", "3", nullptr};
+    SysCommandEnd end{};
+    const int status = SysRunProgram(sort, lines, report, &end);
+    const int error = SysLastError();
+    std::fclose(lines);
+    if (status == 0 && std::fseek(report, 0, SEEK_END) == 0) {
         return 0;
     }
-    PutMessage(nullptr, 1001, 0, outputName, "sort");
+    if (end.Signal != 0) {
+        PutResultMessage(nullptr, 1001, "signal", end.Signal, outputName, "sort");
+    } else if (status > 0) {
+        PutResultMessage(nullptr, 1001, "exit status", status, outputName, "sort");
+    } else {
+        PutMessage(nullptr, 1001, status == 0 ? -1 : error, outputName, "sort");
+    }
     return -1;
 }
 
@@ -401,6 +430,11 @@ int ProcessTraces(SummaryApiRun* run, std::FILE* output, const char* outputName,
         if (CheckOutputWrites(output, outputName) != 0) {
             return -1;
         }
+        if (trace.ListNotFollowed) {
+            PutMessage(nullptr, 2, 0, "Invalid trace data : ", (trace.Path + ListNotFollowedNote).c_str());
+            run->Incomplete = true;
+            break;
+        }
         if (ProcessForAnInputTraceFile(run, number, trace.Path.c_str()) != 0) {
             run->Incomplete = true;
             break;
@@ -409,18 +443,16 @@ int ProcessTraces(SummaryApiRun* run, std::FILE* output, const char* outputName,
     return run->WriteFailed ? -1 : 0;
 }
 
-// Closes the report and the work file before the sort; -1 after a message
-// when a write or a close failed.
-int CloseReportAndWorkFile(SummaryApiRun* run, RunCleanup* cleanup, const char* outputName) {
-    std::FILE* output = cleanup->Output;
-    cleanup->Output = nullptr;
+// Writes out the report's buffer and closes the work file before the
+// sort; -1 after a message when a write or the close failed.
+int FinishWritesBeforeSort(SummaryApiRun* run, std::FILE* output, const char* outputName) {
     std::FILE* work = run->WorkStream;
     run->WorkStream = nullptr;
-    int closed = CloseOutput(output, outputName);
+    int finished = CheckOutputWrites(output, outputName);
     if (CloseOutput(work, run->BeforeSortPath) != 0) {
-        closed = -1;
+        finished = -1;
     }
-    return closed;
+    return finished;
 }
 
 int RunSummaryApi(SummaryApiRun* run, int argc, char** argv) {
@@ -453,16 +485,12 @@ int RunSummaryApi(SummaryApiRun* run, int argc, char** argv) {
     }
 
     std::fprintf(cleanup.Output, "\n%s\n", CallColumnHeader);
-    if (CloseReportAndWorkFile(run, &cleanup, outputName) != 0 || SortCallLines(*run, outputName) != 0) {
+    if (FinishWritesBeforeSort(run, cleanup.Output, outputName) != 0 ||
+        SortCallLines(*run, cleanup.Output, outputName) != 0) {
         return -1;
     }
     RunRemoveCommand(run->BeforeSortPath);
 
-    cleanup.Output = SysOpenStreamAppend(outputName);
-    if (cleanup.Output == nullptr) {
-        PutMessage(nullptr, 1001, -1, outputName, "open");
-        return -1;
-    }
     UtilPutSummaryRecord(cleanup.Output, run->Statistics);
     std::FILE* output = cleanup.Output;
     cleanup.Output = nullptr;

@@ -122,8 +122,9 @@ TEST_F(SummaryFailureTest, AReportInADirectoryThatCannotBeWrittenFails) {
 TEST_F(SummaryFailureTest, AFileSystemThatFillsUpFailsTheSummary) {
     // Files may not grow past a limit, as on a file system that fills up.
     // jwsumapi writes the report's head, the per-call lines into its work
-    // file, then the sort appends them to the report, then the statistics
-    // follow: each limit below stops one of these steps.
+    // file, then the sort appends them to the report (and fails with its
+    // exit status), then the statistics follow: each limit below stops one
+    // of these steps.
     struct Case {
         const Utility& Program;
         long Limit;
@@ -135,7 +136,7 @@ TEST_F(SummaryFailureTest, AFileSystemThatFillsUpFailsTheSummary) {
     const Case cases[] = {
         {Utilities[0], 100, false, "write", "EFBIG - File too large"},
         {Utilities[0], lines / 2, true, "write", "EFBIG - File too large"},
-        {Utilities[0], lines + 100, false, "sort", "NO_ERROR (0)"},
+        {Utilities[0], lines + 100, false, "sort", "exit status (2)"},
         {Utilities[0], lines + 2000, false, "write", "EFBIG - File too large"},
         {Utilities[1], 300, false, "write", "EFBIG - File too large"},
     };

@@ -1,0 +1,340 @@
+// The three utilities run by an operator in a directory that other users
+// can write: outputs that another user owns, that have a second name or
+// that are FIFOs are refused; inputs and list entries that are no regular
+// files (a FIFO, a link to /dev/zero) are refused without waiting or
+// reading; jwsumapi follows only a list of the user's or root's that
+// nobody else can write; and a report directory that others can write
+// without the sticky bit is refused, while a sticky one serves. The built
+// programs run as they stand (under the emulator of a cross build), each
+// ended after a while and kept from growing a file past a few megabytes,
+// so that a program that waits or reads for ever fails the test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "SummaryTestSupport.h"
+
+namespace {
+
+using jwtest::ReadFile;
+using jwtest::WriteFile;
+using sumtest::Lines;
+
+// The user that owns the files "of another user" (nobody).
+constexpr uid_t OtherUser = 65534;
+
+// Runs a program with its arguments, through the emulator of a cross
+// build, ended with every process it started after 30 seconds and unable
+// to grow a file past 4 MiB (8192 blocks of 512 bytes); its standard error
+// joins its output.
+sumtest::RunResult RunBounded(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{"sh", "-c", "ulimit -f 8192 && exec timeout -s KILL 30 \"$@\"", "sh"};
+    const char* emulator = std::getenv("JW_TEST_EMULATOR");
+    std::istringstream words(emulator != nullptr ? emulator : "");
+    for (std::string word; words >> word;) {
+        command.push_back(word);
+    }
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    // The shell runs on the host; the emulator, when any, runs the program.
+    jwtest::EnvGuard keep({"JW_TEST_EMULATOR"});
+    jwtest::EnvGuard::Set("JW_TEST_EMULATOR", nullptr);
+    return jwtest::RunProgram(command);
+}
+
+// Message 1001 as the utilities print it.
+std::string FileError(const std::string& file, const std::string& operation, const std::string& result) {
+    return Lines({"File I/O error. ", "  File      : " + file, "  Operation : " + operation,
+                  "  Result    : " + result + "."});
+}
+
+// The result of message 1001 for a file that the utilities refuse.
+constexpr const char* Refused = "EACCES - Permission denied (13)";
+
+// A summary-only call line of the Linux builds.
+std::string SummaryLine(unsigned sequence) {
+    return sumtest::Format("%8u [2026/01/02 03:04:05.%06u]  %-11s%3u%5u %12s  %-48s", sequence, sequence, "ZKINQ", 0u,
+                           0u, "0.000010", "APP.QUEUE");
+}
+
+// Each test works in directories of its own below one that only the test
+// can reach: "bin" holds copies of the summary utilities with the stand-in
+// reformat utility beside them, and every case gets a fresh directory
+// that everyone may write, with the sticky bit as in /tmp unless the case
+// says otherwise.
+class SharedDirectoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(mkdir(dir_.File("bin").c_str(), 0700), 0);
+        sumtest::InstallReformatStandIn(dir_.File("bin"));
+        for (const char* name : {"jwsumapi", "jwsumchl"}) {
+            sumtest::CopyProgram(dir_.File("bin"), name);
+        }
+    }
+
+    struct Utility {
+        const char* Name;
+        const char* Trace;  // the input of its kind, in the case's directory
+    };
+    // jwtrcfmt opens its output before it reads a line: any file serves as
+    // its input.
+    static constexpr Utility Utilities[] = {{"jwtrcfmt", "api.txt"}, {"jwsumapi", "api.txt"}, {"jwsumchl", "chl.txt"}};
+    static constexpr Utility Summaries[] = {{"jwsumapi", "api.txt"}, {"jwsumchl", "chl.txt"}};
+
+    std::string Program(const Utility& utility) const {
+        const std::string name = utility.Name;
+        return name == "jwtrcfmt" ? sumtest::BuiltProgram(name + std::to_string(sizeof(void*) * 8))
+                                  : dir_.File("bin/" + name);
+    }
+
+    // A fresh directory of the given mode holding a summary-only API trace
+    // and a full channel trace with the reformatted text of its one flow.
+    std::string CaseDirectory(const std::string& name, mode_t mode = 01777) {
+        const std::string directory = dir_.File(name);
+        EXPECT_EQ(mkdir(directory.c_str(), 0700), 0) << directory;
+        EXPECT_EQ(chmod(directory.c_str(), mode), 0) << directory;
+        WriteFile(directory + "/api.txt", sumtest::Profile("64-bit", "yes") + SummaryLine(1) + "\n");
+        WriteFile(directory + "/chl.txt", sumtest::ChannelProfile("64-bit", "no"));
+        WriteFile(directory + "/chl.txt.reformatted",
+                  Lines({"-", "|--- Seq # : 1 ---------------------------------------",
+                         "[2026/01/02 03:04:05.000100]", "<XMIT", "(CHANNEL_SEND_EXIT", "DataLength        : 10 (=xA)"}));
+        return directory;
+    }
+
+    sumtest::RunResult Run(const Utility& utility, const std::vector<std::string>& arguments) const {
+        std::vector<std::string> command{Program(utility)};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return RunBounded(command);
+    }
+
+    // Whether a case that gives a file to another user is left out: only
+    // root can give one away.
+    bool LeftOut(bool otherUser) {
+        const bool leftOut = otherUser && geteuid() != 0;
+        leftOut_ = leftOut_ || leftOut;
+        return leftOut;
+    }
+    // Ends a test whose cases of another user were left out as skipped,
+    // saying so.
+    void SayWhatWasLeftOut() {
+        if (leftOut_) {
+            GTEST_SKIP() << "the cases of another user's file were left out: only root can give a file away";
+        }
+    }
+
+    jwtest::TempDir dir_;
+    bool leftOut_ = false;
+};
+
+void MakeOthersFile(const std::string& path) {
+    WriteFile(path, "theirs\n");
+    EXPECT_EQ(chown(path.c_str(), OtherUser, OtherUser), 0);
+    EXPECT_EQ(chmod(path.c_str(), 0666), 0);
+}
+
+void MakeSecondName(const std::string& path) {
+    const std::string kept = path + ".kept";
+    WriteFile(kept, "mine\n");
+    EXPECT_EQ(chmod(kept.c_str(), 0600), 0);
+    EXPECT_EQ(link(kept.c_str(), path.c_str()), 0);
+}
+
+void MakeFifo(const std::string& path) {
+    EXPECT_EQ(mkfifo(path.c_str(), 0666), 0);
+}
+
+void MakeLinkToZero(const std::string& path) {
+    EXPECT_EQ(symlink("/dev/zero", path.c_str()), 0);
+}
+
+// What a file holds, or what it is when it is no regular file.
+std::string Contents(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+        return "(none)";
+    }
+    if (S_ISLNK(info.st_mode)) {
+        return "(link)";
+    }
+    return S_ISREG(info.st_mode) ? ReadFile(path) : S_ISFIFO(info.st_mode) ? "(fifo)" : "(other)";
+}
+
+// An output that is not a file of the user's own with one name, and an
+// input that is no regular file, end the run at once: status 255 and
+// message 1001 naming the file, which is left as it was, and nothing is
+// written or left behind (no work file, no report).
+TEST_F(SharedDirectoryTest, OutputsAndInputsThatAreRefusedEndTheRunBeforeAnythingIsWritten) {
+    struct Case {
+        const char* Name;
+        bool Output;     // given as the output, else as the input
+        bool OtherUser;  // the file is another user's
+        void (*Make)(const std::string& path);
+        const char* Result;  // of message 1001
+    };
+    const Case cases[] = {
+        {"output: another user's file", true, true, MakeOthersFile, Refused},
+        {"output: a file with a second name", true, false, MakeSecondName, Refused},
+        // No process reads the FIFO: opened without waiting, it cannot be
+        // opened at all.
+        {"output: a FIFO", true, false, MakeFifo, "ENXIO - No such device or address (6)"},
+        {"input: a FIFO", false, false, MakeFifo, Refused},
+        {"input: a link to /dev/zero", false, false, MakeLinkToZero, Refused},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        if (LeftOut(c.OtherUser)) {
+            continue;
+        }
+        for (const Utility& utility : Utilities) {
+            SCOPED_TRACE(std::string(c.Name) + ", " + utility.Name);
+            const std::string directory = CaseDirectory("case" + std::to_string(++number));
+            const std::string file = directory + "/file.txt";
+            c.Make(file);
+            const std::vector<std::string> before = jwtest::ListDir(directory);
+            const std::string kept = Contents(file);
+            const std::string input = c.Output ? directory + "/" + utility.Trace : file;
+            const std::string output = c.Output ? file : directory + "/out.txt";
+            sumtest::RunResult result = Run(utility, {input, "-o", output});
+            EXPECT_EQ(result.Status, 255) << result.Output;
+            EXPECT_TRUE(jwtest::Contains(result.Output, FileError(file, "open", c.Result))) << result.Output;
+            EXPECT_EQ(Contents(file), kept);
+            EXPECT_EQ(jwtest::ListDir(directory), before);
+        }
+    }
+    SayWhatWasLeftOut();
+}
+
+// An entry of jwsumapi's list that is no regular file is refused at once
+// as a trace that cannot be opened, which ends the list and leaves the
+// report without its calls (status 1).
+TEST_F(SharedDirectoryTest, ListEntriesThatAreNoRegularFilesAreRefused) {
+    for (auto make : {MakeFifo, MakeLinkToZero}) {
+        const std::string directory = CaseDirectory(make == MakeFifo ? "fifo" : "zero");
+        SCOPED_TRACE(directory);
+        make(directory + "/in.txt");
+        WriteFile(directory + "/traces.lst", "in.txt\napi.txt\n");
+        sumtest::RunResult result = Run(Summaries[0], {directory + "/traces.lst"});
+        EXPECT_EQ(result.Status, 1) << result.Output;
+        EXPECT_TRUE(jwtest::Contains(result.Output, FileError(directory + "/in.txt", "open", Refused)))
+            << result.Output;
+        const std::string report = ReadFile(directory + "/traces_sumutil.txt");
+        EXPECT_TRUE(jwtest::Contains(report, "|\n   1 in.txt\n\n")) << report;
+        EXPECT_TRUE(sumtest::LinesStartingWith(report, "   2 ").empty()) << report;
+    }
+}
+
+// jwsumapi follows a list only when it is the user's own or root's and no
+// other user may write it. Any other is refused as a trace that cannot be
+// read: the report names it and lists no call (status 1), also of a trace
+// that only the user may read.
+TEST_F(SharedDirectoryTest, ListsOfAnotherUserOrThatOthersCanWriteAreNotFollowed) {
+    struct Case {
+        const char* Name;
+        bool OtherUser;  // the list is another user's
+        mode_t Mode;
+    };
+    const Case cases[] = {
+        {"another user's list", true, 0644},
+        {"a list that others can write", false, 0646},
+        {"a list of the user's", false, 0644},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        if (LeftOut(c.OtherUser)) {
+            continue;
+        }
+        SCOPED_TRACE(c.Name);
+        const std::string directory = CaseDirectory("list" + std::to_string(++number));
+        ASSERT_EQ(chmod((directory + "/api.txt").c_str(), 0600), 0);
+        const std::string list = directory + "/jw_QM1_evil_4242_4242_001.txt";
+        WriteFile(list, directory + "/api.txt\n");
+        ASSERT_EQ(chmod(list.c_str(), c.Mode), 0);
+        if (c.OtherUser) {
+            ASSERT_EQ(chown(list.c_str(), OtherUser, OtherUser), 0);
+        }
+        sumtest::RunResult result = Run(Summaries[0], {list, "-o", directory + "/report.txt"});
+        const std::string report = ReadFile(directory + "/report.txt");
+        const std::vector<std::string> calls = sumtest::LinesStartingWith(report, "   1        1 [");
+        const bool followed = c.Mode == 0644 && !c.OtherUser;
+        EXPECT_EQ(result.Status, followed ? 0 : 1) << result.Output;
+        EXPECT_EQ(jwtest::Contains(result.Output, "Invalid trace data : " + list +
+                                                      "  (list not followed: not the user's or root's, or "
+                                                      "writable by others)\n"),
+                  !followed)
+            << result.Output;
+        EXPECT_TRUE(jwtest::Contains(report, "|\n   1 " + (followed ? directory + "/api.txt" : list) + "\n\n"))
+            << report;
+        EXPECT_EQ(calls.size(), followed ? 1u : 0u) << report;
+    }
+    SayWhatWasLeftOut();
+}
+
+// A report directory that others can write without the sticky bit is
+// refused before anything is made in it (status 255, message 1001 naming
+// it); in a sticky one, as /tmp, the report is written and the work
+// directory removed.
+TEST_F(SharedDirectoryTest, AReportDirectoryThatOthersCanWriteNeedsTheStickyBit) {
+    for (const Utility& utility : Summaries) {
+        for (mode_t mode : {mode_t{0777}, mode_t{01777}}) {
+            const bool sticky = mode == 01777;
+            SCOPED_TRACE(std::string(utility.Name) + (sticky ? ", sticky" : ", not sticky"));
+            const std::string directory = CaseDirectory(std::string(utility.Name) + (sticky ? "1777" : "0777"), mode);
+            const std::vector<std::string> before = jwtest::ListDir(directory);
+            sumtest::RunResult result = Run(utility, {directory + "/" + utility.Trace});
+            std::vector<std::string> after = before;
+            if (sticky) {
+                // The default report: the trace's name cut at its '.'.
+                const std::string trace = utility.Trace;
+                after.push_back(trace.substr(0, trace.find('.')) + "_sumutil.txt");
+                std::sort(after.begin(), after.end());
+            }
+            EXPECT_EQ(result.Status, sticky ? 0 : 255) << result.Output;
+            EXPECT_EQ(jwtest::Contains(result.Output, FileError(directory, "open", Refused)), !sticky)
+                << result.Output;
+            EXPECT_EQ(jwtest::ListDir(directory), after);
+        }
+    }
+}
+
+// jwsumapi writes its report only through the descriptor it opened it
+// with: the sorted call lines (as the sort's standard output) and the
+// statistics after them. The report's name, taken over while the run reads
+// a full trace (a rename and a link to a file of the user's in its place,
+// done here by the stand-in reformat utility), receives nothing: the file
+// linked to stays as it was, and the report renamed holds the whole report,
+// the same as that of a run left alone.
+TEST_F(SharedDirectoryTest, TheReportIsWrittenOnlyThroughItsOwnDescriptor) {
+    const std::string directory = CaseDirectory("takeover", 0700);
+    WriteFile(directory + "/full.txt", sumtest::Profile("64-bit", "no"));
+    WriteFile(directory + "/full.txt.reformatted",
+              Lines({"-", "|--- Seq # : 1 ---------------------------------------", "[2026/01/02 03:04:05.000001]",
+                     "<ZKINQ", "(BEFORE", "| ObjectName:APP.QUEUE", "-", "[2026/01/02 03:04:05.000002]", "<ZKINQ",
+                     "(AFTER", "CompCode:0", "Reason:0", "| API process time:    0.000010 second"}));
+    const std::string secret = directory + "/secret.txt";
+    WriteFile(secret, "the user's own\n");
+    const std::string alone = directory + "/alone.txt";
+    sumtest::RunResult leftAlone = Run(Summaries[0], {directory + "/full.txt", "-o", alone});
+    ASSERT_EQ(leftAlone.Status, 0) << leftAlone.Output;
+
+    const std::string bin = dir_.File("takeover-bin");
+    ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);
+    const std::string program = sumtest::CopyProgram(bin, "jwsumapi");
+    const std::string report = directory + "/report.txt";
+    sumtest::WriteScript(bin + "/jwtrcfmt64", "mv '" + report + "' '" + report + ".moved' && ln -s '" + secret +
+                                                  "' '" + report + "' || exit 2\n"
+                                                  "cat \"$1.reformatted\" > \"$3\"\n");
+    sumtest::RunResult result = RunBounded({program, directory + "/full.txt", "-o", report});
+    EXPECT_EQ(result.Status, 0) << result.Output;
+    EXPECT_EQ(ReadFile(secret), "the user's own\n");
+    EXPECT_EQ(ReadFile(report + ".moved"), ReadFile(alone));
+    EXPECT_EQ(sumtest::LinesStartingWith(ReadFile(alone), "   1        1 [2026/01/02 03:04:05.000002]  ZKINQ").size(),
+              1u)
+        << ReadFile(alone);
+}
+
+}  // namespace
