@@ -174,6 +174,10 @@ int SysErrorRefused();
 int SysOpenAppendExisting(const char* path);
 // Creates a new file exclusively for reading and writing (permissions 0660).
 int SysCreateExclusive(const char* path);
+// A buffered stream that appends to a descriptor of the two above and
+// takes it over: closing the stream closes the descriptor. Null when it
+// cannot be had; the descriptor is then closed.
+std::FILE* SysAppendStreamOf(int fd);
 // Writes the whole text, retrying short writes and interrupted calls.
 // Returns the number of bytes written (less than length on failure).
 std::int64_t SysWriteAll(int fd, const void* data, std::size_t length);

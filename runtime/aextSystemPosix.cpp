@@ -277,6 +277,16 @@ int SysCreateExclusive(const char* path) {
     return OpenFile(path, O_RDWR | O_APPEND | O_CREAT | O_EXCL, FileRule::OwnRegular);
 }
 
+std::FILE* SysAppendStreamOf(int fd) {
+    std::FILE* stream = fdopen(fd, "a");
+    if (stream == nullptr) {
+        const int saved = errno;
+        close(fd);
+        errno = saved;
+    }
+    return stream;
+}
+
 std::int64_t SysWriteAll(int fd, const void* data, std::size_t length) {
     const char* next = static_cast<const char*>(data);
     std::size_t left = length;

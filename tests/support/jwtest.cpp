@@ -1,6 +1,7 @@
 #include "jwtest.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -512,6 +513,17 @@ std::string BinaryDir() {
 bool UnderEmulator() {
     const char* emulator = std::getenv("JW_TEST_EMULATOR");
     return emulator != nullptr && *emulator != '\0';
+}
+
+bool CanGiveFilesAway() {
+    return geteuid() == 0;
+}
+
+::testing::AssertionResult GiveToOtherUser(const std::string& path) {
+    if (lchown(path.c_str(), OtherUserId, OtherUserId) != 0) {
+        return ::testing::AssertionFailure() << "lchown " << path << ": " << std::strerror(errno);
+    }
+    return ::testing::AssertionSuccess();
 }
 
 EnvGuard::EnvGuard(std::initializer_list<const char*> names) {

@@ -191,6 +191,16 @@ std::string BinaryDir();
 // Whether the tests run under a user-mode emulator (a cross build's).
 bool UnderEmulator();
 
+// Files of another user than the process's: they belong to nobody (65534).
+// Only the superuser can give a file away, so the cases that need such a
+// file run only where the tests run as root.
+constexpr unsigned OtherUserId = 65534;
+bool CanGiveFilesAway();
+// What a case that needs another user's file says where it is left out.
+constexpr const char* NoOtherUser = "left out: only the superuser can give a file to another user";
+// Gives the file, or the symbolic link itself, to the other user.
+::testing::AssertionResult GiveToOtherUser(const std::string& path);
+
 // Saves the named environment variables and restores them (set or unset)
 // when it goes.
 class EnvGuard {
