@@ -1,5 +1,6 @@
 #include "ParmTestSupport.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +24,11 @@ std::vector<std::string> MessageBodies(const std::string& path) {
         bodies.push_back(start == std::string::npos ? line : line.substr(start + 1));
     }
     return bodies;
+}
+
+std::vector<std::string> RefusedFileMessage(const std::string& path) {
+    return {"Msg1001: File I/O error. ", "  File      : " + path, "  Operation : open",
+            "  Result    : EACCES - Permission denied (" + std::to_string(EACCES) + ")."};
 }
 
 void SetModificationTime(const std::string& path, std::time_t seconds) {

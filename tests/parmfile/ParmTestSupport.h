@@ -32,6 +32,9 @@ std::string ExitData(const std::string& directory);
 // the ids in front are left out; each line of a message is one entry.
 std::vector<std::string> MessageBodies(const std::string& path);
 
+// The bodies of message 1001 for a file that the exit does not obey.
+std::vector<std::string> RefusedFileMessage(const std::string& path);
+
 // The error file of the test areas (context ids 1234 and 5).
 constexpr const char* AreaErrorFile = "jw_apiexit_error_1234_5.txt";
 
