@@ -110,7 +110,6 @@ std::string Fingerprint(const std::string& path) {
 // mode.
 struct PlantedClosedFile {
     const char* what;
-    bool otherUser;  // the case needs another user's file
     std::function<void(const std::string& closed, const TempDir& elsewhere)> plant;
 };
 
@@ -142,14 +141,14 @@ void ExpectPlantedFileLeftAlone(const PlantedClosedFile& c) {
 
 TEST_F(TraceFileIoTest, NoClosedFileButTheUsersOwnRegularFileIsContinued) {
     const PlantedClosedFile cases[] = {
-        {"a symbolic link to a file of the user's elsewhere", false,
+        {"a symbolic link to a file of the user's elsewhere",
          [](const std::string& closed, const TempDir& elsewhere) {
              WriteFile(elsewhere.File("mine"), "mine\n");
              ASSERT_EQ(symlink(elsewhere.File("mine").c_str(), closed.c_str()), 0);
          }},
-        {"a FIFO", false,
+        {"a FIFO",
          [](const std::string& closed, const TempDir&) { ASSERT_EQ(mkfifo(closed.c_str(), 0666), 0); }},
-        {"a directory", false,
+        {"a directory",
          [](const std::string& closed, const TempDir&) { ASSERT_EQ(mkdir(closed.c_str(), 0777), 0); }},
     };
     for (const PlantedClosedFile& c : cases) {
@@ -161,7 +160,7 @@ TEST_F(TraceFileIoTest, AnotherUsersClosedFileIsNotContinued) {
     if (!jwtest::CanGiveFilesAway()) {
         GTEST_SKIP() << jwtest::NoOtherUser;
     }
-    ExpectPlantedFileLeftAlone({"a file of another user's that everybody may write", true,
+    ExpectPlantedFileLeftAlone({"a file of another user's that everybody may write",
                                 [](const std::string& closed, const TempDir&) {
                                     WriteFile(closed, "planted\n");
                                     ASSERT_EQ(chmod(closed.c_str(), 0666), 0);
