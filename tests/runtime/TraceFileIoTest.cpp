@@ -121,6 +121,12 @@ void ExpectPlantedFileLeftAlone(const PlantedClosedFile& c) {
         const std::string closed = dir.File(std::string(Base) + "001.txt");
         c.plant(closed, elsewhere);
         const std::string before = Fingerprint(closed);
+        // Whoever put a FIFO there reads it: with its reader there nothing
+        // waits to write into it, and nothing may come out of it.
+        struct stat info {};
+        const int reader = lstat(closed.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)
+                               ? open(closed.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                               : -1;
         CommonArea* area = jwtest::NewTestArea(dir.Path());
         area->ParmValue.WriteStream = stream;
         ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
@@ -129,6 +135,11 @@ void ExpectPlantedFileLeftAlone(const PlantedClosedFile& c) {
         EXPECT_EQ(WriteTraceData(area, "record\n"), 0);
         CloseAndCompressFile(area, nullptr);
         jwtest::FreeTestArea(area);
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_LE(read(reader, &byte, 1), 0) << "written into the FIFO";
+            close(reader);
+        }
         EXPECT_EQ(Fingerprint(closed), before);
         EXPECT_EQ(ListDir(dir.Path()),
                   (std::vector<std::string>{std::string(Base) + "001.txt", std::string(Base) + "002.txt"}));
