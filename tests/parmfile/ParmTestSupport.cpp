@@ -1,6 +1,5 @@
 #include "ParmTestSupport.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,20 +14,6 @@ std::string ExitData(const std::string& directory) {
     std::string data = directory;
     data.resize(32, ' ');
     return data;
-}
-
-std::vector<std::string> MessageBodies(const std::string& path) {
-    std::vector<std::string> bodies;
-    for (const std::string& line : jwtest::SplitLines(jwtest::ReadFile(path))) {
-        std::size_t start = line.find(" Msg");
-        bodies.push_back(start == std::string::npos ? line : line.substr(start + 1));
-    }
-    return bodies;
-}
-
-std::vector<std::string> RefusedFileMessage(const std::string& path) {
-    return {"Msg1001: File I/O error. ", "  File      : " + path, "  Operation : open",
-            "  Result    : EACCES - Permission denied (" + std::to_string(EACCES) + ")."};
 }
 
 void SetModificationTime(const std::string& path, std::time_t seconds) {

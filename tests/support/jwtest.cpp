@@ -271,6 +271,20 @@ std::string StrayBytes(const std::string& text) {
     return stray;
 }
 
+std::vector<std::string> MessageBodies(const std::string& path) {
+    std::vector<std::string> bodies;
+    for (const std::string& line : SplitLines(ReadFile(path))) {
+        std::size_t start = line.find(" Msg");
+        bodies.push_back(start == std::string::npos ? line : line.substr(start + 1));
+    }
+    return bodies;
+}
+
+std::vector<std::string> RefusedFileMessage(const std::string& path) {
+    return {"Msg1001: File I/O error. ", "  File      : " + path, "  Operation : open",
+            "  Result    : EACCES - Permission denied (" + std::to_string(EACCES) + ")."};
+}
+
 std::string MaskTimes(const std::string& text) {
     static const std::regex stamp(R"(\[\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\])");
     return std::regex_replace(text, stamp, "[TIME]");

@@ -120,6 +120,12 @@ inline bool EndsWith(const std::string& text, const std::string& end) {
 // what a line written from outside text must never carry.
 std::string StrayBytes(const std::string& text);
 
+// The catalogue messages of an error file from "Msg" on, so the time and
+// the ids in front are left out; each line of a message is one entry.
+std::vector<std::string> MessageBodies(const std::string& path);
+// The bodies of message 1001 for a file that the exit does not obey.
+std::vector<std::string> RefusedFileMessage(const std::string& path);
+
 // Replaces time stamps "[YYYY/MM/DD hh:mm:ss.uuuuuu]" by "[TIME]".
 std::string MaskTimes(const std::string& text);
 
