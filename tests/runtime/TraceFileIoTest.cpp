@@ -25,6 +25,7 @@
 #include "jwtest.h"
 
 using jwtest::FileExists;
+using jwtest::Fingerprint;
 using jwtest::ListDir;
 using jwtest::ReadFile;
 using jwtest::TempDir;
@@ -81,27 +82,6 @@ TEST_F(TraceFileIoTest, FileNumbersFollowWhatTheDirectoryHolds) {
             jwtest::FreeTestArea(area);
         }
     }
-}
-
-// What a directory entry is and holds, to tell whether anything changed it:
-// its type, owner and mode, and the content of a file or the target of a
-// link and the content there.
-std::string Fingerprint(const std::string& path) {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) {
-        return "missing";
-    }
-    std::string print = std::to_string(info.st_mode) + " " + std::to_string(info.st_uid) + " ";
-    if (S_ISREG(info.st_mode)) {
-        return print + ReadFile(path);
-    }
-    if (S_ISLNK(info.st_mode)) {
-        char target[512] = {};
-        const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
-        return print + std::string(target, length > 0 ? static_cast<std::size_t>(length) : 0) + " " +
-               ReadFile(target);
-    }
-    return print;
 }
 
 // What may stand under the closed name that the first file would continue.

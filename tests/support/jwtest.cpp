@@ -160,6 +160,25 @@ bool FileExists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
+std::string Fingerprint(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+        return "missing";
+    }
+    const std::string print = std::to_string(info.st_mode) + " " + std::to_string(info.st_uid) + " " +
+                              std::to_string(info.st_size);
+    if (S_ISREG(info.st_mode)) {
+        return print + " " + ReadFile(path).substr(0, 200);
+    }
+    if (S_ISLNK(info.st_mode)) {
+        char target[512] = {};
+        const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+        return print + " -> " + std::string(target, length > 0 ? static_cast<std::size_t>(length) : 0) + " " +
+               Fingerprint(target);
+    }
+    return print;
+}
+
 std::vector<std::string> ListDir(const std::string& directory) {
     std::vector<std::string> names;
     if (DIR* dir = opendir(directory.c_str())) {

@@ -88,6 +88,11 @@ private:
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 bool FileExists(const std::string& path);
+// What a directory entry is and holds, to tell whether anything changed
+// it: its mode (its type included), owner and size, the start of a regular
+// file's content, and a symbolic link's target and what that is; "missing"
+// when there is none.
+std::string Fingerprint(const std::string& path);
 // Names of the entries of a directory (without "." and ".."), sorted.
 std::vector<std::string> ListDir(const std::string& directory);
 std::vector<std::string> SplitLines(const std::string& text);

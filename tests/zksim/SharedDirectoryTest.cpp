@@ -231,18 +231,6 @@ void PlantFile(const std::string& path, const std::string& text) {
     ASSERT_TRUE(jwtest::GiveToOtherUser(path));
 }
 
-// What a directory entry is and holds: type, mode, owner, size and the
-// start of its content.
-std::string Fingerprint(const std::string& path) {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) {
-        return "missing";
-    }
-    const std::string print = std::to_string(info.st_mode) + " " + std::to_string(info.st_uid) + " " +
-                              std::to_string(info.st_size);
-    return S_ISREG(info.st_mode) ? print + " " + jwtest::ReadFile(path).substr(0, 200) : print;
-}
-
 std::vector<std::string> ExpectedMessages(Messages messages, const std::string& parmFile) {
     switch (messages) {
     case Messages::None:
@@ -275,7 +263,7 @@ void RunCase(const SharedDirectoryCase& c, const ExitUnderTest& exit) {
     const std::vector<std::string> planted = c.Prepare(Place{dir, elsewhere, exit, run});
     std::vector<std::string> before;
     for (const std::string& name : planted) {
-        before.push_back(Fingerprint(dir.File(name)));
+        before.push_back(jwtest::Fingerprint(dir.File(name)));
     }
 
     {
@@ -286,7 +274,7 @@ void RunCase(const SharedDirectoryCase& c, const ExitUnderTest& exit) {
     }
 
     for (std::size_t i = 0; i < planted.size(); ++i) {
-        EXPECT_EQ(Fingerprint(dir.File(planted[i])), before[i]) << planted[i];
+        EXPECT_EQ(jwtest::Fingerprint(dir.File(planted[i])), before[i]) << planted[i];
     }
     const std::string trace = exit.TraceBase + c.TraceNumber + (c.Obeyed ? ".txt.txt" : ".txt");
     std::vector<std::string> expected = planted;
