@@ -66,20 +66,21 @@ std::vector<ExitUnderTest> ExitsUnderTest() {
     std::vector<ExitUnderTest> exits;
     const std::string apiIds = std::to_string(ContextProcessId) + "_" + std::to_string(ContextThreadId);
     for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_API_VARIANTS)) {
-        exits.push_back({variant, "/exits/" + variant + "/libjwapitrc.so", false,
-                         "jw_QM1_sampleapp_" + apiIds + "_", "alert_QM1_sampleapp_" + apiIds + "_",
-                         "jw_apiexit_error_" + apiIds + ".txt", "<TERM\n(CONNECTION\n",
-                         "|--- Seq # : 6 [TIME]  ZKPUT    CompCode = 2  Reason = 2053 (ZKRC_Q_FULL)  Object : APP.QUEUE\n"});
+        exits.push_back(
+            {variant, "/exits/" + variant + "/libjwapitrc.so", false, "jw_QM1_sampleapp_" + apiIds + "_",
+             "alert_QM1_sampleapp_" + apiIds + "_", "jw_apiexit_error_" + apiIds + ".txt", "<TERM\n(CONNECTION\n",
+             "|--- Seq # : 6 [TIME]  ZKPUT    CompCode = 2  Reason = 2053 (ZKRC_Q_FULL)  Object : APP.QUEUE\n"});
     }
     for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_CHL_VARIANTS)) {
         // The channel exit names its files with the real process id and
         // the calling thread's id (1 in single-thread builds).
         const bool singleThread = jwtest::EndsWith(variant, "_st");
-        const std::string ids = std::to_string(getpid()) + "_" +
-                                std::to_string(singleThread ? 1 : static_cast<long>(syscall(SYS_gettid)));
+        const std::string ids =
+            std::to_string(getpid()) + "_" + std::to_string(singleThread ? 1 : static_cast<long>(syscall(SYS_gettid)));
         exits.push_back({"chl_" + variant, "/exits/chl_" + variant + "/libjwchltrc.so", true,
-                         "jw_QM1_channel_CLNTCONN_TO.QM1_" + ids + "_", "alert_QM1_channel_CLNTCONN_TO.QM1_" + ids + "_",
-                         "jw_chlexit_error_" + ids + ".txt", "<TERM\n(CHANNEL_SEND_EXIT\n",
+                         "jw_QM1_channel_CLNTCONN_TO.QM1_" + ids + "_",
+                         "alert_QM1_channel_CLNTCONN_TO.QM1_" + ids + "_", "jw_chlexit_error_" + ids + ".txt",
+                         "<TERM\n(CHANNEL_SEND_EXIT\n",
                          "|--- Seq # : 10 [TIME]  CHANNEL_RCV_EXIT CompCode = 2  Reason = 2053 (ZKRC_Q_FULL)  "
                          "Object : (unknown)\n"});
     }
@@ -118,9 +119,9 @@ void RunChannel(const zksim::ExitLibrary& exit, const std::string& directory) {
         send.Flow(ZKXR_XMIT, zkchl::ClientFlow(peer, ZKSEG_PUT, 0, 0, 7,
                                                zkchl::Join({peer.MsgDesc(2, "ZKSTR   "), peer.PutOptions(),
                                                             peer.Word(static_cast<ZkInt>(data.size())), data})));
-        receive.Flow(ZKXR_XMIT, zkchl::ClientFlow(peer, ZKSEG_PUT + ZKSEG_REPLY, i < 4 ? ZKCC_OK : ZKCC_FAILED,
-                                                  i < 4 ? 0 : 2053, 7,
-                                                  zkchl::Join({peer.MsgDesc(2, "ZKSTR   "), peer.PutOptions()})));
+        receive.Flow(ZKXR_XMIT,
+                     zkchl::ClientFlow(peer, ZKSEG_PUT + ZKSEG_REPLY, i < 4 ? ZKCC_OK : ZKCC_FAILED, i < 4 ? 0 : 2053,
+                                       7, zkchl::Join({peer.MsgDesc(2, "ZKSTR   "), peer.PutOptions()})));
     }
     receive.Term();
     send.Term();
@@ -217,14 +218,14 @@ struct SharedDirectoryCase {
     // as they are.
     std::function<std::vector<std::string>(const Place&)> Prepare;
     Fifo WatchedFifo;
-    bool Obeyed;               // the trace is compressed by the command of jw.def
-    const char* TraceNumber;   // of the file the run writes
-    Messages InDirectory;      // in the error file of the exit's directory
-    Messages InCurrent;        // in the error file of the current directory
+    bool Obeyed;              // the trace is compressed by the command of jw.def
+    const char* TraceNumber;  // of the file the run writes
+    Messages InDirectory;     // in the error file of the exit's directory
+    Messages InCurrent;       // in the error file of the current directory
 };
 
 // A file of another user's, with the text, that everybody may write, as
-// the files were planted.
+// one that another user put there to read what the exit writes.
 void PlantFile(const std::string& path, const std::string& text) {
     jwtest::WriteFile(path, text);
     ASSERT_EQ(chmod(path.c_str(), 0666), 0);
@@ -233,14 +234,14 @@ void PlantFile(const std::string& path, const std::string& text) {
 
 std::vector<std::string> ExpectedMessages(Messages messages, const std::string& parmFile) {
     switch (messages) {
-    case Messages::None:
-        return {};
-    case Messages::Refused:
-        return jwtest::RefusedFileMessage(parmFile);
-    case Messages::BadLine:
-        return {"Msg2008: Invalid parameter was found in " + parmFile +
-                    " file.  (This message might be put to a message file in another directory.)",
-                "Msg2009:   Line : 2   Parameter : NoSuchKey = 1"};
+        case Messages::None:
+            return {};
+        case Messages::Refused:
+            return jwtest::RefusedFileMessage(parmFile);
+        case Messages::BadLine:
+            return {"Msg2008: Invalid parameter was found in " + parmFile +
+                        " file.  (This message might be put to a message file in another directory.)",
+                    "Msg2009:   Line : 2   Parameter : NoSuchKey = 1"};
     }
     return {};
 }
@@ -266,11 +267,13 @@ void RunCase(const SharedDirectoryCase& c, const ExitUnderTest& exit) {
         before.push_back(jwtest::Fingerprint(dir.File(name)));
     }
 
-    {
+    if (c.WatchedFifo == Fifo::None) {
+        run();
+    } else {
         FifoWatch watch(c.WatchedFifo == Fifo::ParameterFile ? dir.File("jw.def") : dir.File(exit.ErrorFile),
                         c.WatchedFifo == Fifo::ErrorFile);
         run();
-        EXPECT_FALSE(watch.Stop() && c.WatchedFifo != Fifo::None) << "the exit waited on the FIFO";
+        EXPECT_FALSE(watch.Stop()) << "the exit waited on the FIFO";
     }
 
     for (std::size_t i = 0; i < planted.size(); ++i) {
@@ -291,13 +294,13 @@ void RunCase(const SharedDirectoryCase& c, const ExitUnderTest& exit) {
     EXPECT_EQ(jwtest::ListDir(dir.Path()), expected);
 
     const std::string text = jwtest::ReadFile(dir.File(trace));
-    EXPECT_EQ(text.find("|----------------------------------------------------------\n|Program information\n"), 0u) << trace;
+    EXPECT_EQ(text.find("|----------------------------------------------------------\n|Program information\n"), 0u)
+        << trace;
     EXPECT_TRUE(jwtest::Contains(text, exit.LastRecord)) << trace;
     if (std::find(planted.begin(), planted.end(), exit.AlertBase + c.TraceNumber + ".txt") == planted.end()) {
         EXPECT_EQ(jwtest::MaskTimes(jwtest::ReadFile(dir.File(exit.AlertBase + c.TraceNumber + ".txt"))), exit.Alert);
     }
-    if (c.InDirectory != Messages::None &&
-        std::find(planted.begin(), planted.end(), exit.ErrorFile) == planted.end()) {
+    if (c.InDirectory != Messages::None && std::find(planted.begin(), planted.end(), exit.ErrorFile) == planted.end()) {
         EXPECT_EQ(jwtest::MessageBodies(dir.File(exit.ErrorFile)), ExpectedMessages(c.InDirectory, dir.File("jw.def")));
     }
     const std::vector<std::string> fallback = jwtest::ListDir(current.Path());
