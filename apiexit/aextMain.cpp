@@ -450,7 +450,8 @@ void ApiTraceExitEntry(ZKAXP* pExitParms, ZKAXC* pExitContext, ZkInt* pCompCode,
     }
     CopyText(area->EntryPointName, sizeof area->EntryPointName, entryName);
     if (readResult != 0) {
-        // Read again only to report the bad lines in the exit's error file.
+        // Read again only to report the bad lines, or a file not obeyed, in
+        // the exit's error file.
         ReadParameterFile(area, exitData, parms);
     }
     std::free(parms);

@@ -164,7 +164,8 @@ CommonArea* CreateArea(ZKCXP* parms, ZKCD* cd, const char* key, std::int32_t sup
     }
     CopyText(area->EntryPointName, sizeof area->EntryPointName, entryName);
     if (readResult != 0) {
-        // Read again only to report the bad lines in the exit's error file.
+        // Read again only to report the bad lines, or a file not obeyed, in
+        // the exit's error file.
         ReadParameterFile(area, exitData, parmBlock);
     }
     std::free(parmBlock);

@@ -397,6 +397,53 @@ void AddProcessEntry(CommonArea* area, const char* key, char* value, std::int32_
     ++*count;
 }
 
+// Whose parameter file the exit obeys: the file runs commands as the
+// process's user, so it must belong to that user, to the superuser, or to
+// the owner of the directory (directory, when it could be described), who
+// decides what the directory holds anyway.
+bool OwnerMayConfigure(const SysFileFacts& facts, const SysFileFacts* directory) {
+    return facts.OwnedByUser == 1 || facts.Owner == 0 || (directory != nullptr && facts.Owner == directory->Owner);
+}
+
+// Opens the parameter file at path, in the directory directoryPath, when
+// the exit may obey it: the file, and a symbolic link under its name,
+// belong to a user who may configure the exit, and others cannot write the
+// file. The link is judged before it is followed, the file once it is
+// open. A name that is no link must still name the file that was looked
+// at when it is open: one put in its place in between (a link to any file
+// the process can read) is not the file judged. Null when there is no
+// file to read; refused then tells whether something stood under the name
+// that the exit does not obey (also what is no regular file, which the
+// system layer refuses).
+std::FILE* OpenObeyedFile(const char* path, const char* directoryPath, bool* refused) {
+    *refused = false;
+    SysFileFacts named{};
+    if (SysDescribePath(path, &named) != 0) {
+        return nullptr;
+    }
+    SysFileFacts directoryFacts{};
+    const SysFileFacts* directory = SysDescribePath(directoryPath, &directoryFacts) == 0 ? &directoryFacts : nullptr;
+    if (named.Link == 1 && !OwnerMayConfigure(named, directory)) {
+        *refused = true;
+        return nullptr;
+    }
+    std::FILE* file = SysOpenStreamRead(path);
+    if (file == nullptr) {
+        *refused = named.Regular == 0 && SysLastError() == SysErrorRefused();
+        return nullptr;
+    }
+    SysFileFacts opened{};
+    const bool obeyed = SysDescribeStream(file, &opened) == 0 && OwnerMayConfigure(opened, directory) &&
+                        opened.WritableByOthers == 0 &&
+                        (named.Link == 1 || (opened.Device == named.Device && opened.Inode == named.Inode));
+    if (!obeyed) {
+        std::fclose(file);
+        *refused = true;
+        return nullptr;
+    }
+    return file;
+}
+
 }  // namespace
 
 char* pExtractOneArgInParmValue(char* text) {
@@ -504,11 +551,21 @@ int ReadParameterFile(CommonArea* area, const char* directory, ParmValueBlock* b
         path[length++] = PathSeparator;
         path[length] = '\0';
     }
+    // The directory itself, also when its name is a symbolic link.
+    char directoryPath[sizeof block->ParmFilePath + 1];
+    CopyText(directoryPath, sizeof directoryPath, path);
+    CopyText(directoryPath + length, sizeof directoryPath - length, ".");
     CopyText(path + length, sizeof block->ParmFilePath - length, ParmFileName);
-    std::FILE* file = SysOpenStreamRead(path);
+    bool refused = false;
+    std::FILE* file = OpenObeyedFile(path, directoryPath, &refused);
     if (file == nullptr) {
+        // A file not obeyed is not read at all, as if there were none; a
+        // silent read reports it only by its result.
+        if (refused && area != nullptr) {
+            PutMessage(area, 1001, SysErrorRefused(), static_cast<const char*>(path), "open");
+        }
         path[0] = '\0';
-        return 0;
+        return refused ? -1 : 0;
     }
     int result = 0;
     bool firstReported = false;

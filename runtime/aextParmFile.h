@@ -10,7 +10,15 @@
 void SetParmValueDefaults(ParmValueBlock* block);
 
 // directory: the exit's 32-character exit data (blank-padded, not
-// terminated), or null.
+// terminated), or null. The block gets the defaults, then every good line
+// of the directory's "jw.def". A file that the exit does not obey (one
+// that others can write, or that belongs, or whose symbolic link belongs,
+// to a user other than the process's, the superuser or the directory's
+// owner, or no regular file) is not read at all: the defaults hold,
+// ParmFilePath stays empty and message 1001 names it. Returns 0 when every
+// line was good (also when there is no directory or no file), -1 when a
+// line was bad or the file was not obeyed; the messages go to the area's
+// error file, none without an area.
 int ReadParameterFile(CommonArea* area, const char* directory, ParmValueBlock* block);
 
 // Setters of one value; lineBad is set when the value makes the line bad.

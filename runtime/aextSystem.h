@@ -190,6 +190,10 @@ int SysCreateExclusive(const char* path);
 // own. A dropped stream's unwritten text is discarded.
 void SysCloseKept(int fd, std::uint64_t device, std::uint64_t inode);
 void SysCloseKeptStream(std::FILE* stream, std::uint64_t device, std::uint64_t inode);
+// A buffered stream that appends to a descriptor of the two above and
+// takes it over: closing the stream closes the descriptor. Null when it
+// cannot be had; the descriptor is then closed.
+std::FILE* SysAppendStreamOf(int fd);
 // Writes the whole text, retrying short writes and interrupted calls.
 // Returns the number of bytes written (less than length on failure).
 std::int64_t SysWriteAll(int fd, const void* data, std::size_t length);

@@ -404,6 +404,16 @@ void SysCloseKeptStream(std::FILE* stream, std::uint64_t device, std::uint64_t i
     }
 }
 
+std::FILE* SysAppendStreamOf(int fd) {
+    std::FILE* stream = fdopen(fd, "a");
+    if (stream == nullptr) {
+        const int saved = errno;
+        close(fd);
+        errno = saved;
+    }
+    return stream;
+}
+
 std::int64_t SysWriteAll(int fd, const void* data, std::size_t length) {
     const char* next = static_cast<const char*>(data);
     std::size_t left = length;

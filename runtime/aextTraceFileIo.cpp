@@ -94,64 +94,98 @@ bool WriterChanged(const CommonArea* area, std::uint32_t* processId, std::uint32
 
 // Notes which file the trace file's stream or descriptor holds (none
 // when that cannot be read: it is then never closed by its number).
-void NoteKeptFile(CommonArea* area, const SysFileFacts* kept) {
-    area->TraceFileDevice = kept != nullptr ? kept->Device : 0;
-    area->TraceFileInode = kept != nullptr ? kept->Inode : 0;
+void NoteKeptFile(CommonArea* area, int fd) {
+    SysFileFacts kept{};
+    const bool described = SysDescribeDescriptor(fd, &kept) == 0;
+    area->TraceFileDevice = described ? kept.Device : 0;
+    area->TraceFileInode = described ? kept.Inode : 0;
 }
 
-int OpenTraceFile(CommonArea* area) {
-    SysFileFacts kept{};
-    if (StreamMode(area)) {
-        if (area->DebugFlag) {
-            debugString(area, "Open trace file (append mode)", area->TraceFilePath, AEXT_HERE);
-        }
-        area->TraceStream = SysOpenStreamAppend(area->TraceFilePath);
-        int error = SysLastError();
-        if (area->DebugFlag) {
-            debugInteger(area, "Return code", area->TraceStream == nullptr ? error : 0, AEXT_HERE);
-        }
-        if (area->TraceStream == nullptr) {
-            FailFileOperation(area, area->TraceFilePath, "fopen", error);
-            return -1;
-        }
-        NoteKeptFile(area, SysDescribeStream(area->TraceStream, &kept) == 0 ? &kept : nullptr);
-        return 0;
+// What opening the file of a chosen number came to.
+enum class TraceOpen {
+    Opened,  // the area holds it open
+    Taken,   // the number is not this area's: the next one is tried
+    Failed,  // reported; nothing is open
+};
+
+// Keeps the open descriptor as the area's trace file, under a stream in
+// stream mode.
+TraceOpen KeepTraceFile(CommonArea* area, int fd) {
+    NoteKeptFile(area, fd);
+    if (!StreamMode(area)) {
+        area->TraceFileDescriptor = fd;
+        area->TraceFileOpenFlag = 1;
+        return TraceOpen::Opened;
     }
+    area->TraceStream = SysAppendStreamOf(fd);
+    if (area->TraceStream == nullptr) {
+        FailFileOperation(area, area->TraceFilePath, "fopen", SysLastError());
+        return TraceOpen::Failed;
+    }
+    return TraceOpen::Opened;
+}
+
+// Opens the path with opener, with the debug records of the open: its title
+// and the path, then the system error.
+int OpenWithDebugRecords(CommonArea* area, const char* title, const char* path, int (*opener)(const char*)) {
     if (area->DebugFlag) {
-        debugString(area, "Open trace file (append mode)", area->TraceFilePath, AEXT_HERE);
+        debugString(area, title, path, AEXT_HERE);
     }
-    int fd = SysOpenAppendExisting(area->TraceFilePath);
-    int error = SysLastError();
+    const int fd = opener(path);
+    const int error = SysLastError();
     if (area->DebugFlag) {
         debugInteger(area, "Return code", fd < 0 ? error : 0, AEXT_HERE);
     }
-    if (fd < 0) {
-        if (area->DebugFlag) {
-            debugString(area, "Open trace file (create mode)", area->TraceFilePath, AEXT_HERE);
-        }
-        fd = SysCreateExclusive(area->TraceFilePath);
-        error = SysLastError();
-        if (area->DebugFlag) {
-            debugInteger(area, "Return code", fd < 0 ? error : 0, AEXT_HERE);
-        }
+    SysSetLastError(error);
+    return fd;
+}
+
+// A new file under TraceFilePath, created exclusively: a file that was put
+// under the name since the directory was read is never written into, and
+// its number is left to it.
+TraceOpen CreateTraceFile(CommonArea* area) {
+    const int fd = OpenWithDebugRecords(area, "Open trace file (create mode)", area->TraceFilePath, SysCreateExclusive);
+    if (fd >= 0) {
+        return KeepTraceFile(area, fd);
     }
-    if (fd < 0) {
-        FailFileOperation(area, area->TraceFilePath, "open", error);
-        return -1;
+    const int error = SysLastError();
+    SysFileFacts facts{};
+    if (SysDescribePath(area->TraceFilePath, &facts) == 0) {
+        return TraceOpen::Taken;
     }
-    area->TraceFileDescriptor = fd;
-    area->TraceFileOpenFlag = 1;
-    NoteKeptFile(area, SysDescribeDescriptor(fd, &kept) == 0 ? &kept : nullptr);
-    return 0;
+    FailFileOperation(area, area->TraceFilePath, StreamMode(area) ? "fopen" : "open", error);
+    return TraceOpen::Failed;
+}
+
+// The closed file, continued under TraceFilePath: only a regular file of
+// the effective user's, which the open itself checks (a symbolic link is
+// not followed). It then gets its open name back, and the descriptor that
+// was checked is the one kept. Another file under the closed name, or one
+// that cannot be opened, leaves its number to it.
+TraceOpen ContinueTraceFile(CommonArea* area, const char* closedPath, std::int64_t* continuedSize) {
+    const int fd = OpenWithDebugRecords(area, "Open trace file (append mode)", closedPath, SysOpenAppendExisting);
+    if (fd < 0) {
+        return TraceOpen::Taken;
+    }
+    if (SysRename(closedPath, area->TraceFilePath) != 0) {
+        PutMessage(area, 1006, -1, closedPath, area->TraceFilePath);
+        SysClose(fd);
+        return TraceOpen::Failed;
+    }
+    SysFileFacts facts{};
+    const std::int64_t size = SysDescribeDescriptor(fd, &facts) == 0 ? facts.Size : 0;
+    area->TraceFileBytes = size;
+    *continuedSize = size;
+    return KeepTraceFile(area, fd);
 }
 
 // The process's file-size limit for the file about to open; -1, with the
-// file failed, when the limit lets nothing be written.
+// area failed, when the limit lets nothing be written.
 int TakeFileSizeLimit(CommonArea* area) {
     const std::int64_t limit = SysFileSizeLimit();
     area->FileSizeLimit = limit > 0 ? limit : 0;
     if (limit == 0) {
-        FailFileOperation(area, area->TraceFilePath, "open", SysErrorFileTooLarge());
+        FailFileOperation(area, area->TraceDirectory, "open", SysErrorFileTooLarge());
         return -1;
     }
     return 0;
@@ -162,11 +196,13 @@ int SwitchTraceFile(CommonArea* area) {
     CloseAndCompressFile(area, nullptr);
     area->ThreadChangedFlag = 0;
     std::int64_t continuedSize = 0;
-    if (GenerateNewFileName(area, &continuedSize) != 0) {
-        SetFatalError(area);
+    if (TakeFileSizeLimit(area) != 0) {
         return -1;
     }
-    if (TakeFileSizeLimit(area) != 0 || OpenTraceFile(area) != 0) {
+    if (GenerateNewFileName(area, &continuedSize) != 0) {
+        if (!area->FatalErrorFlag) {
+            SetFatalError(area);
+        }
         return -1;
     }
     const std::uint8_t framing = area->FileFramingFlag;
@@ -639,12 +675,11 @@ int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
         return -1;
     }
     char name[PathBufferSize + 16];
-    std::int64_t size = 0;
-    int existence = 0;
     for (;;) {
+        std::int64_t size = 0;
         ++area->TraceFileNumber;
         std::snprintf(name, sizeof name, "%s%03d.t", base, area->TraceFileNumber);
-        existence = CheckFileExistence(area, name, &size);
+        int existence = CheckFileExistence(area, name, &size);
         if (existence == -1) {
             return -1;
         }
@@ -656,30 +691,29 @@ int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
         if (existence == -1) {
             return -1;
         }
-        if (existence != 1) {
+        if (existence == 1) {
+            continue;
+        }
+        int written = std::snprintf(area->TraceFilePath, sizeof area->TraceFilePath, "%s%s%03d.t",
+                                    area->TraceDirectory, base, area->TraceFileNumber);
+        if (written < 0 || static_cast<std::size_t>(written) >= sizeof area->TraceFilePath) {
+            FailFileOperation(area, area->TraceDirectory, "open", SysErrorNameTooLong());
+            return -1;
+        }
+        if (area->DebugFlag) {
+            debugString(area, "Generated new file name", area->TraceFilePath, AEXT_HERE);
+        }
+        char closedPath[sizeof area->TraceDirectory + sizeof name];
+        std::snprintf(closedPath, sizeof closedPath, "%s%s", area->TraceDirectory, name);
+        switch (existence == 2 ? ContinueTraceFile(area, closedPath, continuedSize) : CreateTraceFile(area)) {
+        case TraceOpen::Opened:
+            return 0;
+        case TraceOpen::Failed:
+            return -1;
+        case TraceOpen::Taken:
             break;
         }
     }
-    int written = std::snprintf(area->TraceFilePath, sizeof area->TraceFilePath, "%s%s%03d.t",
-                                area->TraceDirectory, base, area->TraceFileNumber);
-    if (written < 0 || static_cast<std::size_t>(written) >= sizeof area->TraceFilePath) {
-        FailFileOperation(area, area->TraceDirectory, "open", SysErrorNameTooLong());
-        return -1;
-    }
-    if (area->DebugFlag) {
-        debugString(area, "Generated new file name", area->TraceFilePath, AEXT_HERE);
-    }
-    if (existence == 2) {
-        char closedPath[sizeof area->TraceDirectory + sizeof name];
-        std::snprintf(closedPath, sizeof closedPath, "%s%s", area->TraceDirectory, name);
-        if (SysRename(closedPath, area->TraceFilePath) != 0) {
-            PutMessage(area, 1006, -1, closedPath, area->TraceFilePath);
-            return -1;
-        }
-        area->TraceFileBytes = size;
-        *continuedSize = size;
-    }
-    return 0;
 }
 
 #if defined(JW_WINDOWS)

@@ -14,6 +14,8 @@ int SetDataToWriteBufferLength(CommonArea* area, const char* text, std::size_t l
 int WriteTraceData(CommonArea* area, const char* text);
 int FlushTraceDataInBuffer(CommonArea* area);
 void CloseAndCompressFile(CommonArea* area, const char* suffix);
+// Sets TraceFilePath to the next file and opens it: a new one, or a closed
+// one continued (its size in continuedSize, else 0). 0, or -1.
 int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize);
 int CheckFileExistence(CommonArea* area, const char* fileName, std::int64_t* size);
 

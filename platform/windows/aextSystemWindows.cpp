@@ -95,11 +95,9 @@ HANDLE OpenHandle(const char* path, DWORD access, DWORD share, DWORD disposition
     return CreateFileA(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-std::FILE* StreamOf(HANDLE handle, int flags, const char* mode) {
-    int fd = DescriptorOf(handle, flags);
-    if (fd < 0) {
-        return nullptr;
-    }
+// A stream over a run-time descriptor, which it takes over; the descriptor
+// is closed when that fails.
+std::FILE* StreamOfDescriptor(int fd, const char* mode) {
     std::FILE* stream = _fdopen(fd, mode);
     if (stream == nullptr) {
         DWORD error = GetLastError();
@@ -107,6 +105,11 @@ std::FILE* StreamOf(HANDLE handle, int flags, const char* mode) {
         SetLastError(error);
     }
     return stream;
+}
+
+std::FILE* StreamOf(HANDLE handle, int flags, const char* mode) {
+    int fd = DescriptorOf(handle, flags);
+    return fd < 0 ? nullptr : StreamOfDescriptor(fd, mode);
 }
 
 // The full path of an existing file that is not a directory, into out
@@ -338,9 +341,12 @@ int SysErrorRefused() {
     return ERROR_ACCESS_DENIED;
 }
 
+// The file may be renamed while it is open: a closed trace file is opened
+// first and then given back its open name.
 int SysOpenAppendExisting(const char* path) {
-    return DescriptorOf(OpenHandle(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING),
-                        _O_RDWR | _O_APPEND);
+    return DescriptorOf(
+        OpenHandle(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING),
+        _O_RDWR | _O_APPEND);
 }
 
 int SysCreateExclusive(const char* path) {
@@ -369,6 +375,10 @@ void SysCloseKeptStream(std::FILE* stream, std::uint64_t device, std::uint64_t i
     if (StillHolds(_fileno(stream), device, inode)) {
         std::fclose(stream);
     }
+}
+
+std::FILE* SysAppendStreamOf(int fd) {
+    return StreamOfDescriptor(fd, "a");
 }
 
 std::int64_t SysWriteAll(int fd, const void* data, std::size_t length) {

@@ -7,7 +7,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ParmTestSupport.h"
 #include "aextCommon.h"
@@ -155,6 +158,86 @@ TEST_F(ParmFile, EmptyOrCommentOnlyFileYieldsTheDefaults) {
     std::string data = ExitData(dir_.Path() + "/");
     EXPECT_EQ(ReadParameterFile(area_, data.c_str(), block_.get()), 0);
     EXPECT_EQ(std::string(block_->ParmFilePath), ParmPath());
+}
+
+// Which parameter file is obeyed: the file, and a symbolic link under its
+// name, of the process's user, the superuser or the directory's owner,
+// that others cannot write. Any other is not read at all: the defaults
+// hold, no path is kept, the read says -1 (so that the exit reads again to
+// report it) and one message names the file; a silent read writes nothing.
+struct ParmFileOwner {
+    const char* what;
+    mode_t mode;            // the file's
+    bool throughLink;       // jw.def is a symbolic link to the file elsewhere
+    bool fileOfOther;       // the file is another user's
+    bool linkOfOther;       // the link is another user's
+    bool directoryOfOther;  // the directory that holds jw.def is another user's
+    bool obeyed;
+};
+
+class ParmFileOwners : public ParmFile {
+protected:
+    void Expect(const ParmFileOwner& c) {
+        SCOPED_TRACE(c.what);
+        RemoveMessages();
+        std::remove(ParmPath().c_str());
+        jwtest::TempDir elsewhere;
+        const std::string file = c.throughLink ? elsewhere.File("jw.def") : ParmPath();
+        jwtest::WriteFile(file, "ShowSummaryOnly=yes\n");
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        if (c.throughLink) {
+            ASSERT_EQ(symlink(file.c_str(), ParmPath().c_str()), 0);
+        }
+        for (const auto& [given, path] : {std::pair{c.fileOfOther, file}, std::pair{c.linkOfOther, ParmPath()},
+                                          std::pair{c.directoryOfOther, dir_.Path()}}) {
+            if (given) {
+                ASSERT_TRUE(jwtest::GiveToOtherUser(path));
+            }
+        }
+        EXPECT_EQ(Read(), c.obeyed ? 0 : -1);
+        EXPECT_EQ(block_->ShowSummaryOnly, c.obeyed ? 1 : 0);
+        EXPECT_EQ(std::string(block_->ParmFilePath), c.obeyed ? ParmPath() : "");
+        EXPECT_EQ(Messages(), c.obeyed ? std::vector<std::string>{} : parmtest::RefusedFileMessage(ParmPath()));
+        RemoveMessages();
+        {
+            jwtest::TempDir current;
+            jwtest::WorkingDirectory cd(current.Path());
+            EXPECT_EQ(Read(false), c.obeyed ? 0 : -1);
+            EXPECT_EQ(block_->ShowSummaryOnly, c.obeyed ? 1 : 0);
+            EXPECT_TRUE(jwtest::ListDir(current.Path()).empty());
+            EXPECT_TRUE(Messages().empty());
+        }
+        ASSERT_EQ(chown(dir_.Path().c_str(), geteuid(), getegid()), 0);
+    }
+};
+
+TEST_F(ParmFileOwners, OnlyAFileThatOthersCannotWriteIsObeyed) {
+    const ParmFileOwner cases[] = {
+        {"others may read it", 0644, false, false, false, false, true},
+        {"the group may write it", 0664, false, false, false, false, true},
+        {"others may write it", 0666, false, false, false, false, false},
+        {"a link to a file elsewhere", 0644, true, false, false, false, true},
+        {"a link to a file elsewhere that others may write", 0646, true, false, false, false, false},
+    };
+    for (const ParmFileOwner& c : cases) {
+        Expect(c);
+    }
+}
+
+TEST_F(ParmFileOwners, AnotherUsersFileOrLinkIsObeyedOnlyWhenTheyOwnTheDirectory) {
+    if (!jwtest::CanGiveFilesAway()) {
+        GTEST_SKIP() << jwtest::NoOtherUser;
+    }
+    const ParmFileOwner cases[] = {
+        {"another user's", 0644, false, true, false, false, false},
+        {"the directory owner's", 0644, false, true, false, true, true},
+        {"another user's link to the user's file elsewhere", 0644, true, false, true, false, false},
+        {"the directory owner's link to the user's file elsewhere", 0644, true, false, true, true, true},
+        {"the user's link to another user's file elsewhere", 0644, true, true, false, false, false},
+    };
+    for (const ParmFileOwner& c : cases) {
+        Expect(c);
+    }
 }
 
 TEST_F(ParmFile, YesNoKeys) {

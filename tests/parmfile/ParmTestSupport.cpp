@@ -16,15 +16,6 @@ std::string ExitData(const std::string& directory) {
     return data;
 }
 
-std::vector<std::string> MessageBodies(const std::string& path) {
-    std::vector<std::string> bodies;
-    for (const std::string& line : jwtest::SplitLines(jwtest::ReadFile(path))) {
-        std::size_t start = line.find(" Msg");
-        bodies.push_back(start == std::string::npos ? line : line.substr(start + 1));
-    }
-    return bodies;
-}
-
 void SetModificationTime(const std::string& path, std::time_t seconds) {
     struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;

@@ -28,9 +28,8 @@ using jwtest::SetClock;
 // The 32-character exit data naming a directory, blank-padded.
 std::string ExitData(const std::string& directory);
 
-// The catalogue messages of an error file from "Msg" on, so the time and
-// the ids in front are left out; each line of a message is one entry.
-std::vector<std::string> MessageBodies(const std::string& path);
+using jwtest::MessageBodies;
+using jwtest::RefusedFileMessage;
 
 // The error file of the test areas (context ids 1234 and 5).
 constexpr const char* AreaErrorFile = "jw_apiexit_error_1234_5.txt";

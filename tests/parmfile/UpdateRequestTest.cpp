@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 
 #include "ParmTestSupport.h"
 #include "aextCommon.h"
@@ -306,6 +307,24 @@ TEST_F(UpdateRequest, RenewKeepsBufferSizeAndDisplayRanges) {
     EXPECT_EQ(WriteTraceData(area_, text.c_str()), 0);
     EXPECT_EQ(WriteTraceData(area_, text.c_str()), 0);
     EXPECT_LT(area_->WriteBufferUsed, 10000);
+}
+
+// A renew reads the parameter file under the rule of every read: one that
+// others can write is not read at all, and the defaults replace the
+// settings that the area had.
+TEST_F(UpdateRequest, RenewObeysNoFileThatOthersCanWrite) {
+    StartTracing();
+    area_->ParmValue.WriteInterval = 5;
+    jwtest::WriteFile(dir_.File("jw.def"), "ShowSummaryOnly=yes\nWriteInterval=7\n");
+    ASSERT_EQ(chmod(dir_.File("jw.def").c_str(), 0666), 0);
+    Request(ContextFile, 9, T + 1);
+    Seek();
+    EXPECT_EQ(area_->ParmValue.ShowSummaryOnly, 0);
+    EXPECT_EQ(area_->ParmValue.WriteInterval, 30);
+    EXPECT_STREQ(area_->ParmValue.ParmFilePath, "");
+    EXPECT_EQ(parmtest::MessageBodies(dir_.File(parmtest::AreaErrorFile)),
+              parmtest::RefusedFileMessage(dir_.File("jw.def")));
+    EXPECT_EQ(TraceFiles(), (std::vector<std::string>{"001.txt.f", "002.t"}));
 }
 
 }  // namespace

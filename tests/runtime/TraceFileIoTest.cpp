@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <fcntl.h>
 #include <arpa/inet.h>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <netinet/in.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@
 #include "jwtest.h"
 
 using jwtest::FileExists;
+using jwtest::Fingerprint;
 using jwtest::ListDir;
 using jwtest::ReadFile;
 using jwtest::TempDir;
@@ -60,21 +63,100 @@ TEST_F(TraceFileIoTest, FileNumbersFollowWhatTheDirectoryHolds) {
         {"001.txt.txt.gz", "002.t", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.present);
-        TempDir dir;
-        CommonArea* area = jwtest::NewTestArea(dir.Path());
-        if (c.present[0] != '\0') {
-            WriteFile(dir.File(std::string(Base) + c.present), "earlier content\n");
+        for (std::uint8_t stream : {0, 1}) {
+            SCOPED_TRACE(std::string(c.present) + (stream ? ", stream mode" : ", descriptor mode"));
+            TempDir dir;
+            CommonArea* area = jwtest::NewTestArea(dir.Path());
+            area->ParmValue.WriteStream = stream;
+            if (c.present[0] != '\0') {
+                WriteFile(dir.File(std::string(Base) + c.present), "earlier content\n");
+            }
+            ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
+            EXPECT_EQ(std::string(area->TraceFilePath), dir.File(std::string(Base) + c.expected));
+            EXPECT_TRUE(FileExists(area->TraceFilePath));
+            EXPECT_EQ(area->ReopenedFlag, c.continued ? 1 : 0);
+            CloseAndCompressFile(area, nullptr);
+            if (c.continued) {
+                EXPECT_EQ(ReadFile(dir.File(std::string(Base) + "001.txt")).rfind("earlier content\n-\n", 0), 0u);
+            }
+            jwtest::FreeTestArea(area);
         }
-        ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
-        EXPECT_EQ(std::string(area->TraceFilePath), dir.File(std::string(Base) + c.expected));
-        EXPECT_TRUE(FileExists(area->TraceFilePath));
-        EXPECT_EQ(area->ReopenedFlag, c.continued ? 1 : 0);
-        if (c.continued) {
-            EXPECT_FALSE(FileExists(dir.File(std::string(Base) + "001.txt")));
-        }
-        jwtest::FreeTestArea(area);
     }
+}
+
+// What may stand under the closed name that the first file would continue.
+// Only a regular file of the process's user's is continued: anything else
+// keeps its name and all it holds, and the next number is taken, in either
+// mode.
+struct PlantedClosedFile {
+    const char* what;
+    std::function<void(const std::string& closed, const TempDir& elsewhere)> plant;
+};
+
+void ExpectPlantedFileLeftAlone(const PlantedClosedFile& c) {
+    for (std::uint8_t stream : {0, 1}) {
+        SCOPED_TRACE(std::string(c.what) + (stream ? ", stream mode" : ", descriptor mode"));
+        TempDir dir;
+        TempDir elsewhere;
+        const std::string closed = dir.File(std::string(Base) + "001.txt");
+        c.plant(closed, elsewhere);
+        const std::string before = Fingerprint(closed);
+        // Whoever put a FIFO there reads it: with its reader there nothing
+        // waits to write into it, and nothing may come out of it.
+        struct stat info {};
+        const int reader = lstat(closed.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)
+                               ? open(closed.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                               : -1;
+        CommonArea* area = jwtest::NewTestArea(dir.Path());
+        area->ParmValue.WriteStream = stream;
+        ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
+        EXPECT_EQ(std::string(area->TraceFilePath), dir.File(std::string(Base) + "002.t"));
+        EXPECT_EQ(area->ReopenedFlag, 0);
+        EXPECT_EQ(WriteTraceData(area, "record\n"), 0);
+        CloseAndCompressFile(area, nullptr);
+        jwtest::FreeTestArea(area);
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_LE(read(reader, &byte, 1), 0) << "written into the FIFO";
+            close(reader);
+        }
+        EXPECT_EQ(Fingerprint(closed), before);
+        EXPECT_EQ(ListDir(dir.Path()),
+                  (std::vector<std::string>{std::string(Base) + "001.txt", std::string(Base) + "002.txt"}));
+        const std::string text = ReadFile(dir.File(std::string(Base) + "002.txt"));
+        EXPECT_EQ(text.rfind("|----------------------------------------------------------\n|Program information\n", 0),
+                  0u);
+        EXPECT_TRUE(jwtest::EndsWith(text, "record\n"));
+    }
+}
+
+TEST_F(TraceFileIoTest, NoClosedFileButTheUsersOwnRegularFileIsContinued) {
+    const PlantedClosedFile cases[] = {
+        {"a symbolic link to a file of the user's elsewhere",
+         [](const std::string& closed, const TempDir& elsewhere) {
+             WriteFile(elsewhere.File("mine"), "mine\n");
+             ASSERT_EQ(symlink(elsewhere.File("mine").c_str(), closed.c_str()), 0);
+         }},
+        {"a FIFO",
+         [](const std::string& closed, const TempDir&) { ASSERT_EQ(mkfifo(closed.c_str(), 0666), 0); }},
+        {"a directory",
+         [](const std::string& closed, const TempDir&) { ASSERT_EQ(mkdir(closed.c_str(), 0777), 0); }},
+    };
+    for (const PlantedClosedFile& c : cases) {
+        ExpectPlantedFileLeftAlone(c);
+    }
+}
+
+TEST_F(TraceFileIoTest, AnotherUsersClosedFileIsNotContinued) {
+    if (!jwtest::CanGiveFilesAway()) {
+        GTEST_SKIP() << jwtest::NoOtherUser;
+    }
+    ExpectPlantedFileLeftAlone({"a file of another user's that everybody may write",
+                                [](const std::string& closed, const TempDir&) {
+                                    WriteFile(closed, "planted\n");
+                                    ASSERT_EQ(chmod(closed.c_str(), 0666), 0);
+                                    ASSERT_TRUE(jwtest::GiveToOtherUser(closed));
+                                }});
 }
 
 TEST_F(TraceFileIoTest, NameCarriesMappedQueueManagerAndMode) {
@@ -403,9 +485,10 @@ TEST_F(TraceFileIoTest, WriteWithoutAnOpenFileNamesABadHandle) {
     }
 }
 
-// Sets or clears the immutable attribute of a file; false where the file
-// system or the process's privileges do not allow it.
-bool SetImmutable(const std::string& path, bool on) {
+// Sets or clears the append-only attribute of a file: it can then be
+// opened to append to, but not renamed. False where the file system or the
+// process's privileges do not allow it.
+bool SetAppendOnly(const std::string& path, bool on) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return false;
@@ -413,7 +496,7 @@ bool SetImmutable(const std::string& path, bool on) {
     int flags = 0;
     bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     if (done) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        flags = on ? (flags | FS_APPEND_FL) : (flags & ~FS_APPEND_FL);
         done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     }
     close(fd);
@@ -428,14 +511,14 @@ TEST_F(TraceFileIoTest, FailedSwitchWritesTheFatalErrorDebugRecord) {
     area_->DebugFlag = 1;
     const std::string next = Path(std::string(Base) + "002.txt");
     WriteFile(next, "earlier content\n");
-    if (!SetImmutable(next, true)) {
-        GTEST_SKIP() << "the immutable attribute cannot be set here";
+    if (!SetAppendOnly(next, true)) {
+        GTEST_SKIP() << "the append-only attribute cannot be set here";
     }
     area_->TraceFileBytes = area_->ParmValue.MaxFileSize + 1;
     area_->RotationAllowedFlag = 1;
     EXPECT_EQ(SetDataToWriteBuffer(area_, "-\n"), -1);
     EXPECT_EQ(area_->FatalErrorFlag, 1);
-    SetImmutable(next, false);
+    SetAppendOnly(next, false);
     std::string debug;
     for (const std::string& name : ListDir(dir_.Path())) {
         if (name.rfind("jw_apiexit_debug", 0) == 0) {

@@ -1,6 +1,7 @@
 #include "jwtest.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -159,6 +160,25 @@ bool FileExists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
+std::string Fingerprint(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+        return "missing";
+    }
+    const std::string print = std::to_string(info.st_mode) + " " + std::to_string(info.st_uid) + " " +
+                              std::to_string(info.st_size);
+    if (S_ISREG(info.st_mode)) {
+        return print + " " + ReadFile(path).substr(0, 200);
+    }
+    if (S_ISLNK(info.st_mode)) {
+        char target[512] = {};
+        const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+        return print + " -> " + std::string(target, length > 0 ? static_cast<std::size_t>(length) : 0) + " " +
+               Fingerprint(target);
+    }
+    return print;
+}
+
 std::vector<std::string> ListDir(const std::string& directory) {
     std::vector<std::string> names;
     if (DIR* dir = opendir(directory.c_str())) {
@@ -268,6 +288,20 @@ std::string StrayBytes(const std::string& text) {
         }
     }
     return stray;
+}
+
+std::vector<std::string> MessageBodies(const std::string& path) {
+    std::vector<std::string> bodies;
+    for (const std::string& line : SplitLines(ReadFile(path))) {
+        std::size_t start = line.find(" Msg");
+        bodies.push_back(start == std::string::npos ? line : line.substr(start + 1));
+    }
+    return bodies;
+}
+
+std::vector<std::string> RefusedFileMessage(const std::string& path) {
+    return {"Msg1001: File I/O error. ", "  File      : " + path, "  Operation : open",
+            "  Result    : EACCES - Permission denied (" + std::to_string(EACCES) + ")."};
 }
 
 std::string MaskTimes(const std::string& text) {
@@ -512,6 +546,17 @@ std::string BinaryDir() {
 bool UnderEmulator() {
     const char* emulator = std::getenv("JW_TEST_EMULATOR");
     return emulator != nullptr && *emulator != '\0';
+}
+
+bool CanGiveFilesAway() {
+    return geteuid() == 0;
+}
+
+::testing::AssertionResult GiveToOtherUser(const std::string& path) {
+    if (lchown(path.c_str(), OtherUserId, OtherUserId) != 0) {
+        return ::testing::AssertionFailure() << "lchown " << path << ": " << std::strerror(errno);
+    }
+    return ::testing::AssertionSuccess();
 }
 
 EnvGuard::EnvGuard(std::initializer_list<const char*> names) {

@@ -88,6 +88,11 @@ private:
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 bool FileExists(const std::string& path);
+// What a directory entry is and holds, to tell whether anything changed
+// it: its mode (its type included), owner and size, the start of a regular
+// file's content, and a symbolic link's target and what that is; "missing"
+// when there is none.
+std::string Fingerprint(const std::string& path);
 // Names of the entries of a directory (without "." and ".."), sorted.
 std::vector<std::string> ListDir(const std::string& directory);
 std::vector<std::string> SplitLines(const std::string& text);
@@ -119,6 +124,12 @@ inline bool EndsWith(const std::string& text, const std::string& end) {
 // Every byte below 0x20 but the line feed, and 0x7F, that a text holds:
 // what a line written from outside text must never carry.
 std::string StrayBytes(const std::string& text);
+
+// The catalogue messages of an error file from "Msg" on, so the time and
+// the ids in front are left out; each line of a message is one entry.
+std::vector<std::string> MessageBodies(const std::string& path);
+// The bodies of message 1001 for a file that the exit does not obey.
+std::vector<std::string> RefusedFileMessage(const std::string& path);
 
 // Replaces time stamps "[YYYY/MM/DD hh:mm:ss.uuuuuu]" by "[TIME]".
 std::string MaskTimes(const std::string& text);
@@ -190,6 +201,16 @@ private:
 std::string BinaryDir();
 // Whether the tests run under a user-mode emulator (a cross build's).
 bool UnderEmulator();
+
+// Files of another user than the process's: they belong to nobody (65534).
+// Only the superuser can give a file away, so the cases that need such a
+// file run only where the tests run as root.
+constexpr unsigned OtherUserId = 65534;
+bool CanGiveFilesAway();
+// What a case that needs another user's file says where it is left out.
+constexpr const char* NoOtherUser = "left out: only the superuser can give a file to another user";
+// Gives the file, or the symbolic link itself, to the other user.
+::testing::AssertionResult GiveToOtherUser(const std::string& path);
 
 // Saves the named environment variables and restores them (set or unset)
 // when it goes.

@@ -131,6 +131,42 @@ TEST(WindowsFiles, RenameOntoAnExistingNameKeepsTheOldName) {
     EXPECT_EQ(FileBytes(dir.File("b.txt")), "open\n");
 }
 
+// A closed trace file is continued: it is opened first and given back its
+// open name while it is held open, in either mode.
+TEST(WindowsFiles, AClosedTraceFileIsContinuedUnderItsOpenName) {
+    constexpr std::int32_t BufferSize = 4096;
+    for (std::uint8_t stream : {0, 1}) {
+        SCOPED_TRACE(stream ? "stream mode" : "descriptor mode");
+        ScratchDir dir("jwct");
+        WriteBytes(dir.File("jw_QM1_sample.exe_1_2_001.txt"), "earlier\r\n");
+        AreaPtr area(static_cast<CommonArea*>(std::calloc(1, CommonAreaAllocationSize(BufferSize))));
+        SetParmValueDefaults(&area->ParmValue);
+        area->ParmValue.WriteBufferSize = BufferSize;
+        area->ParmValue.WriteStream = stream;
+        area->ExitKind = ExitKindApi;
+        std::snprintf(area->ProcessName, sizeof area->ProcessName, "%s", "sample.exe");
+        std::snprintf(area->QMgrName, sizeof area->QMgrName, "%s", "QM1");
+        std::snprintf(area->TraceDirectory, sizeof area->TraceDirectory, "%s\\", dir.Path().c_str());
+        area->ContextProcessId = 1;
+        area->ContextThreadId = 2;
+        area->RealProcessId = SysGetProcessId();
+        area->RealThreadId = GetRealThreadId();
+        area->TraceFileBytes = area->ParmValue.MaxFileSize + 1;
+        area->RotationAllowedFlag = 1;
+        ASSERT_EQ(SetDataToWriteBuffer(area.get(), ""), 0);
+        EXPECT_EQ(std::string(area->TraceFilePath), dir.File("jw_QM1_sample.exe_1_2_001.t"));
+        EXPECT_EQ(WriteTraceData(area.get(), "record\n"), 0);
+        CloseAndCompressFile(area.get(), nullptr);
+        const std::string text = FileBytes(dir.File("jw_QM1_sample.exe_1_2_001.txt"));
+        EXPECT_EQ(text.rfind("earlier\r\n-\r\n|----------------------------------------------------------\r\n"
+                             "|Reopen this trace file\r\n",
+                             0),
+                  0u)
+            << text;
+        EXPECT_NE(text.find("\r\nrecord\r\n"), std::string::npos) << text;
+    }
+}
+
 TEST(WindowsFiles, TraceFilesAreTextFilesWithCarriageReturns) {
     ScratchDir dir("jwtx");
     std::string path = dir.File("trace.t");

@@ -1,0 +1,404 @@
+// Both exits in a directory that other users can write, as a trace
+// directory shared by applications of several users is: which parameter
+// file they obey, and that no file under one of their names that another
+// user put there is written into or waited on, while the trace is still
+// written. Each case runs the application's connection (API exit) or the
+// channel's flows (channel exit) once, with a put of each that fails, so
+// that an alert is written too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <fcntl.h>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "ExitInDirectory.h"
+#include "chlhost.h"
+#include "jwtest.h"
+#include "zksim.h"
+
+namespace {
+
+using jwtest::TempDir;
+
+// The API exit's connection names its files with these ids.
+constexpr std::uint32_t ContextProcessId = 4711;
+constexpr std::uint32_t ContextThreadId = 12;
+
+// A jw.def that shows whether it was obeyed: the trace reaches the size
+// at which the closed file is compressed, and the command leaves a mark
+// beside it.
+constexpr const char* CompressParameters =
+    "ShowZkVersion = no\nCompressFileSizeThreshold = 100000\nCompressCommand = echo ran > $.ran\n";
+// A jw.def with a bad line, so that the exit writes messages.
+constexpr const char* BadLineParameters = "ShowZkVersion = no\nNoSuchKey = 1\n";
+
+// Message data of 8000 bytes with no two neighbouring rows alike, so that
+// its dump takes its whole room.
+std::string Payload() {
+    std::string data;
+    for (int i = 0; i < 8000; ++i) {
+        data += static_cast<char>('!' + i % 89);
+    }
+    return data;
+}
+
+// One exit variant and how the application or the channel runs through it.
+struct ExitUnderTest {
+    std::string Variant;
+    std::string Module;  // under the build directory
+    bool Channel;
+    std::string TraceBase;  // the trace file's name up to its number
+    std::string AlertBase;
+    std::string ErrorFile;
+    std::string LastRecord;  // the start of the last record a run writes
+    std::string Alert;       // the line of the failed put, time masked
+};
+
+std::vector<ExitUnderTest> ExitsUnderTest() {
+    std::vector<ExitUnderTest> exits;
+    const std::string apiIds = std::to_string(ContextProcessId) + "_" + std::to_string(ContextThreadId);
+    for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_API_VARIANTS)) {
+        exits.push_back(
+            {variant, "/exits/" + variant + "/libjwapitrc.so", false, "jw_QM1_sampleapp_" + apiIds + "_",
+             "alert_QM1_sampleapp_" + apiIds + "_", "jw_apiexit_error_" + apiIds + ".txt", "<TERM\n(CONNECTION\n",
+             "|--- Seq # : 6 [TIME]  ZKPUT    CompCode = 2  Reason = 2053 (ZKRC_Q_FULL)  Object : APP.QUEUE\n"});
+    }
+    for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_CHL_VARIANTS)) {
+        // The channel exit names its files with the real process id and
+        // the calling thread's id (1 in single-thread builds).
+        const bool singleThread = jwtest::EndsWith(variant, "_st");
+        const std::string ids =
+            std::to_string(getpid()) + "_" + std::to_string(singleThread ? 1 : static_cast<long>(syscall(SYS_gettid)));
+        exits.push_back({"chl_" + variant, "/exits/chl_" + variant + "/libjwchltrc.so", true,
+                         "jw_QM1_channel_CLNTCONN_TO.QM1_" + ids + "_",
+                         "alert_QM1_channel_CLNTCONN_TO.QM1_" + ids + "_", "jw_chlexit_error_" + ids + ".txt",
+                         "<TERM\n(CHANNEL_SEND_EXIT\n",
+                         "|--- Seq # : 10 [TIME]  CHANNEL_RCV_EXIT CompCode = 2  Reason = 2053 (ZKRC_Q_FULL)  "
+                         "Object : (unknown)\n"});
+    }
+    return exits;
+}
+
+void RunApplication(const zksim::ExitLibrary& exit) {
+    zksim::Identity identity;
+    identity.ProcessId = ContextProcessId;
+    identity.ThreadId = ContextThreadId;
+    zksim::Connection connection(exit, identity);
+    EXPECT_EQ(connection.Start(), ZKXCC_OK);
+    zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+    connection.Open(od, 0x2010, 0x0101);
+    for (int i = 0; i < 5; ++i) {
+        zksim::Bytes md = zksim::MakeMsgDesc();
+        zksim::Bytes pmo = zksim::MakePutOptions();
+        zksim::Bytes data = zksim::MakeText(Payload());
+        connection.Put(0x0101, md, pmo, data, i < 4 ? zksim::Result{} : zksim::Result{ZKCC_FAILED, 2053});
+    }
+    connection.End();
+}
+
+// A client channel through its send and receive exits: puts of the
+// payload and their replies.
+void RunChannel(const zksim::ExitLibrary& exit, const std::string& directory) {
+    const zkchl::FlowBuilder peer;
+    zkchl::Bytes definition = zkchl::MakeChannelDefinition(zkchl::ChannelSetup{});
+    const auto entry = exit.EntryAs<ZkChannelExitFn>();
+    zkchl::ExitInstance send(entry, ZKXT_CHANNEL_SEND_EXIT, &definition, directory);
+    zkchl::ExitInstance receive(entry, ZKXT_CHANNEL_RCV_EXIT, &definition, directory);
+    EXPECT_EQ(send.Init(), ZKXCC_OK);
+    EXPECT_EQ(receive.Init(), ZKXCC_OK);
+    const zkchl::Bytes data = zkchl::Text(Payload());
+    for (int i = 0; i < 5; ++i) {
+        send.Flow(ZKXR_XMIT, zkchl::ClientFlow(peer, ZKSEG_PUT, 0, 0, 7,
+                                               zkchl::Join({peer.MsgDesc(2, "ZKSTR   "), peer.PutOptions(),
+                                                            peer.Word(static_cast<ZkInt>(data.size())), data})));
+        receive.Flow(ZKXR_XMIT,
+                     zkchl::ClientFlow(peer, ZKSEG_PUT + ZKSEG_REPLY, i < 4 ? ZKCC_OK : ZKCC_FAILED, i < 4 ? 0 : 2053,
+                                       7, zkchl::Join({peer.MsgDesc(2, "ZKSTR   "), peer.PutOptions()})));
+    }
+    receive.Term();
+    send.Term();
+}
+
+// Stands by a FIFO while the exit runs: should the run still go on after
+// ten seconds, the exit waits on the FIFO, and the watch then opens its
+// other end (and keeps opening it until the run ends) so that the test
+// fails instead of waiting for ever.
+class FifoWatch {
+public:
+    // exitWrites: the exit would open the FIFO to write into it (the watch
+    // then reads), else to read from it.
+    FifoWatch(std::string path, bool exitWrites) : path_(std::move(path)), exitWrites_(exitWrites) {
+        thread_ = std::thread([this] { Watch(); });
+    }
+    ~FifoWatch() { Stop(); }
+    FifoWatch(const FifoWatch&) = delete;
+    FifoWatch& operator=(const FifoWatch&) = delete;
+
+    // Ends the watch; whether the exit waited on the FIFO (it was released,
+    // or it wrote into it).
+    bool Stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopped_ = true;
+        }
+        stop_.notify_all();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        return waited_;
+    }
+
+private:
+    void Watch() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (stop_.wait_for(lock, std::chrono::seconds(10), [this] { return stopped_; })) {
+            return;
+        }
+        // Reading, the watch holds its end open until the run ends (a
+        // writer whose reader went away would get SIGPIPE) and reads what
+        // the exit wrote.
+        int reader = -1;
+        const auto drain = [&] {
+            char buffer[4096];
+            while (reader >= 0 && read(reader, buffer, sizeof buffer) > 0) {
+                waited_ = true;
+            }
+        };
+        while (!stopped_) {
+            if (exitWrites_) {
+                if (reader < 0) {
+                    reader = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                }
+                drain();
+            } else if (const int writer = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); writer >= 0) {
+                waited_ = true;
+                close(writer);
+            }
+            stop_.wait_for(lock, std::chrono::milliseconds(50));
+        }
+        drain();
+        if (reader >= 0) {
+            close(reader);
+        }
+    }
+
+    std::string path_;
+    bool exitWrites_;
+    std::mutex mutex_;
+    std::condition_variable stop_;
+    bool stopped_ = false;
+    bool waited_ = false;
+    std::thread thread_;
+};
+
+// What the exit's directory is made before the run.
+struct Place {
+    const TempDir& Directory;
+    const TempDir& Elsewhere;
+    const ExitUnderTest& Exit;
+    std::function<void()> Run;  // runs the exit once
+};
+
+enum class Fifo { None, ParameterFile, ErrorFile };
+enum class Messages { None, Refused, BadLine };
+
+struct SharedDirectoryCase {
+    const char* What;
+    const char* Parameters;  // jw.def as the process's user writes it
+    // Makes the directory what the case says once jw.def is there; returns
+    // the names of the entries that another user put there, which must stay
+    // as they are.
+    std::function<std::vector<std::string>(const Place&)> Prepare;
+    Fifo WatchedFifo;
+    bool Obeyed;              // the trace is compressed by the command of jw.def
+    const char* TraceNumber;  // of the file the run writes
+    Messages InDirectory;     // in the error file of the exit's directory
+    Messages InCurrent;       // in the error file of the current directory
+};
+
+// A file of another user's, with the text, that everybody may write, as
+// one that another user put there to read what the exit writes.
+void PlantFile(const std::string& path, const std::string& text) {
+    jwtest::WriteFile(path, text);
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    ASSERT_TRUE(jwtest::GiveToOtherUser(path));
+}
+
+std::vector<std::string> ExpectedMessages(Messages messages, const std::string& parmFile) {
+    switch (messages) {
+        case Messages::None:
+            return {};
+        case Messages::Refused:
+            return jwtest::RefusedFileMessage(parmFile);
+        case Messages::BadLine:
+            return {"Msg2008: Invalid parameter was found in " + parmFile +
+                        " file.  (This message might be put to a message file in another directory.)",
+                    "Msg2009:   Line : 2   Parameter : NoSuchKey = 1"};
+    }
+    return {};
+}
+
+void RunCase(const SharedDirectoryCase& c, const ExitUnderTest& exit) {
+    SCOPED_TRACE(std::string(c.What) + ", " + exit.Variant);
+    TempDir dir;
+    TempDir elsewhere;
+    TempDir current;
+    jwtest::WorkingDirectory cd(current.Path());
+    zksim::ExitLibrary library;
+    ASSERT_TRUE(jwtest::LoadExitInDirectory(&library, exit.Module, dir, c.Parameters));
+    const std::function<void()> run = [&] {
+        if (exit.Channel) {
+            RunChannel(library, dir.Path());
+        } else {
+            RunApplication(library);
+        }
+    };
+    const std::vector<std::string> planted = c.Prepare(Place{dir, elsewhere, exit, run});
+    std::vector<std::string> before;
+    for (const std::string& name : planted) {
+        before.push_back(jwtest::Fingerprint(dir.File(name)));
+    }
+
+    if (c.WatchedFifo == Fifo::None) {
+        run();
+    } else {
+        FifoWatch watch(c.WatchedFifo == Fifo::ParameterFile ? dir.File("jw.def") : dir.File(exit.ErrorFile),
+                        c.WatchedFifo == Fifo::ErrorFile);
+        run();
+        EXPECT_FALSE(watch.Stop()) << "the exit waited on the FIFO";
+    }
+
+    for (std::size_t i = 0; i < planted.size(); ++i) {
+        EXPECT_EQ(jwtest::Fingerprint(dir.File(planted[i])), before[i]) << planted[i];
+    }
+    const std::string trace = exit.TraceBase + c.TraceNumber + (c.Obeyed ? ".txt.txt" : ".txt");
+    std::vector<std::string> expected = planted;
+    expected.insert(expected.end(), {"jw.def", trace, exit.AlertBase + c.TraceNumber + ".txt"});
+    if (c.Obeyed) {
+        expected.push_back(trace + ".ran");
+        EXPECT_EQ(jwtest::WaitForFile(dir.File(trace + ".ran")), "ran\n");
+    }
+    if (c.InDirectory != Messages::None) {
+        expected.push_back(exit.ErrorFile);
+    }
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    EXPECT_EQ(jwtest::ListDir(dir.Path()), expected);
+
+    const std::string text = jwtest::ReadFile(dir.File(trace));
+    EXPECT_EQ(text.find("|----------------------------------------------------------\n|Program information\n"), 0u)
+        << trace;
+    EXPECT_TRUE(jwtest::Contains(text, exit.LastRecord)) << trace;
+    if (std::find(planted.begin(), planted.end(), exit.AlertBase + c.TraceNumber + ".txt") == planted.end()) {
+        EXPECT_EQ(jwtest::MaskTimes(jwtest::ReadFile(dir.File(exit.AlertBase + c.TraceNumber + ".txt"))), exit.Alert);
+    }
+    if (c.InDirectory != Messages::None && std::find(planted.begin(), planted.end(), exit.ErrorFile) == planted.end()) {
+        EXPECT_EQ(jwtest::MessageBodies(dir.File(exit.ErrorFile)), ExpectedMessages(c.InDirectory, dir.File("jw.def")));
+    }
+    const std::vector<std::string> fallback = jwtest::ListDir(current.Path());
+    if (c.InCurrent == Messages::None) {
+        EXPECT_TRUE(fallback.empty());
+    } else {
+        EXPECT_EQ(fallback, std::vector<std::string>{exit.ErrorFile});
+        EXPECT_EQ(jwtest::MessageBodies(current.File(exit.ErrorFile)),
+                  ExpectedMessages(c.InCurrent, dir.File("jw.def")));
+    }
+}
+
+void RunCases(const std::vector<SharedDirectoryCase>& cases) {
+    for (const ExitUnderTest& exit : ExitsUnderTest()) {
+        for (const SharedDirectoryCase& c : cases) {
+            RunCase(c, exit);
+        }
+    }
+}
+
+// Nothing planted: the directory as the process's user left it.
+std::vector<std::string> AsWritten(const Place&) {
+    return {};
+}
+
+// The cases that need no other user: they run everywhere.
+TEST(SharedDirectory, TheExitsObeyNoParameterFileThatOthersCanWriteAndWaitOnNoFifo) {
+    RunCases({
+        {"jw.def of the process's user", CompressParameters, AsWritten, Fifo::None, true, "001", Messages::None,
+         Messages::None},
+        {"jw.def that others may write", CompressParameters,
+         [](const Place& place) {
+             EXPECT_EQ(chmod(place.Directory.File("jw.def").c_str(), 0666), 0);
+             return std::vector<std::string>{};
+         },
+         Fifo::None, false, "001", Messages::Refused, Messages::None},
+        {"a FIFO named jw.def", CompressParameters,
+         [](const Place& place) {
+             EXPECT_EQ(unlink(place.Directory.File("jw.def").c_str()), 0);
+             EXPECT_EQ(mkfifo(place.Directory.File("jw.def").c_str(), 0644), 0);
+             return std::vector<std::string>{"jw.def"};
+         },
+         Fifo::ParameterFile, false, "001", Messages::Refused, Messages::None},
+        {"a FIFO under the error file's name", BadLineParameters,
+         [](const Place& place) {
+             EXPECT_EQ(mkfifo(place.Directory.File(place.Exit.ErrorFile).c_str(), 0666), 0);
+             return std::vector<std::string>{place.Exit.ErrorFile};
+         },
+         Fifo::ErrorFile, false, "001", Messages::None, Messages::BadLine},
+    });
+}
+
+TEST(SharedDirectory, TheExitsObeyAndWriteIntoNoFileOfAnotherUser) {
+    if (!jwtest::CanGiveFilesAway()) {
+        GTEST_SKIP() << jwtest::NoOtherUser;
+    }
+    RunCases({
+        {"jw.def of another user's", CompressParameters,
+         [](const Place& place) {
+             EXPECT_TRUE(jwtest::GiveToOtherUser(place.Directory.File("jw.def")));
+             return std::vector<std::string>{};
+         },
+         Fifo::None, false, "001", Messages::Refused, Messages::None},
+        {"another user's link jw.def to a file elsewhere", CompressParameters,
+         [](const Place& place) {
+             const std::string parm = place.Directory.File("jw.def");
+             EXPECT_EQ(rename(parm.c_str(), place.Elsewhere.File("jw.def").c_str()), 0);
+             EXPECT_EQ(symlink(place.Elsewhere.File("jw.def").c_str(), parm.c_str()), 0);
+             EXPECT_TRUE(jwtest::GiveToOtherUser(parm));
+             return std::vector<std::string>{};
+         },
+         Fifo::None, false, "001", Messages::Refused, Messages::None},
+        {"a link jw.def to another user's file elsewhere", CompressParameters,
+         [](const Place& place) {
+             const std::string parm = place.Directory.File("jw.def");
+             EXPECT_EQ(rename(parm.c_str(), place.Elsewhere.File("jw.def").c_str()), 0);
+             EXPECT_TRUE(jwtest::GiveToOtherUser(place.Elsewhere.File("jw.def")));
+             EXPECT_EQ(symlink(place.Elsewhere.File("jw.def").c_str(), parm.c_str()), 0);
+             return std::vector<std::string>{};
+         },
+         Fifo::None, false, "001", Messages::Refused, Messages::None},
+        {"the error and alert files of an earlier run taken over by another user", BadLineParameters,
+         [](const Place& place) {
+             place.Run();
+             const std::string alert = place.Exit.AlertBase + "001.txt";
+             PlantFile(place.Directory.File(place.Exit.ErrorFile), "planted\n");
+             PlantFile(place.Directory.File(alert), "planted\n");
+             return std::vector<std::string>{place.Exit.ErrorFile, alert};
+         },
+         Fifo::None, false, "001", Messages::None, Messages::BadLine},
+        {"another user's file under the closed trace file's name", BadLineParameters,
+         [](const Place& place) {
+             const std::string closed = place.Exit.TraceBase + "001.txt";
+             PlantFile(place.Directory.File(closed), "planted\n");
+             return std::vector<std::string>{closed};
+         },
+         Fifo::None, false, "002", Messages::BadLine, Messages::None},
+    });
+}
+
+}  // namespace
