@@ -36,6 +36,7 @@ int RunInChild(Host host, const std::string& module, const jwtest::TempDir& dir,
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
+        alarm(60);  // a child whose calls never return is ended, and fails the run
         if (host == Host::WithGuestDefinitions && dlopen(JW_TEST_GUEST_DEFINITIONS, RTLD_NOW | RTLD_GLOBAL) == nullptr) {
             std::fprintf(stderr, "%s\n", dlerror());
             _exit(2);

@@ -93,6 +93,7 @@ void OnceMoreAtExit() {
 // starts the workers and ends the process while they run.
 [[noreturn]] void EndWhileWorkersRun(const std::string& module, const jwtest::TempDir& dir, ExitRound round,
                                      unsigned seed) {
+    alarm(60);  // a process that cannot end is ended, and fails the run
     if (std::freopen(dir.File("stdout.txt").c_str(), "w", stdout) == nullptr) {
         _exit(2);
     }
