@@ -161,19 +161,34 @@ std::FILE* StreamBelowLimit(int fd, std::int64_t limit) {
     return stream;
 }
 
+// Closes a descriptor after a failure, keeping that failure's error.
+void CloseAfterFailure(int fd) {
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+}
+
+// A stream over the descriptor, which it takes over; the descriptor is
+// closed when there is none.
+std::FILE* StreamOver(int fd, const char* mode) {
+    std::FILE* stream = fdopen(fd, mode);
+    if (stream == nullptr) {
+        CloseAfterFailure(fd);
+    }
+    return stream;
+}
+
 // With empty, the file is emptied once it is known to obey the rule.
 std::FILE* OpenStream(const char* path, int flags, FileRule rule, const char* mode, bool empty = false) {
     const int fd = OpenFile(path, flags, rule);
     if (fd < 0) {
         return nullptr;
     }
-    std::FILE* stream = !empty || ftruncate(fd, 0) == 0 ? fdopen(fd, mode) : nullptr;
-    if (stream == nullptr) {
-        int saved = errno;
-        close(fd);
-        errno = saved;
+    if (empty && ftruncate(fd, 0) != 0) {
+        CloseAfterFailure(fd);
+        return nullptr;
     }
-    return stream;
+    return StreamOver(fd, mode);
 }
 
 }  // namespace
@@ -405,13 +420,7 @@ void SysCloseKeptStream(std::FILE* stream, std::uint64_t device, std::uint64_t i
 }
 
 std::FILE* SysAppendStreamOf(int fd) {
-    std::FILE* stream = fdopen(fd, "a");
-    if (stream == nullptr) {
-        const int saved = errno;
-        close(fd);
-        errno = saved;
-    }
-    return stream;
+    return StreamOver(fd, "a");
 }
 
 std::int64_t SysWriteAll(int fd, const void* data, std::size_t length) {

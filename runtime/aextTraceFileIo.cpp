@@ -242,6 +242,12 @@ std::int64_t WritableSize(const CommonArea* area) {
     return area->FileFramingFlag ? area->FileSizeLimit : area->FileSizeLimit - ClosingReserve(area);
 }
 
+// Whether a text of the length would take the file past what the
+// process's file-size limit lets the text now written fill it to.
+bool PassesWritableSize(const CommonArea* area, std::size_t length) {
+    return area->FileSizeLimit > 0 && area->TraceFileBytes + static_cast<std::int64_t>(length) > WritableSize(area);
+}
+
 // The base name: "jw_" + queue-manager part + "_" + program + "_pid_tid_" +
 // mode part. Returns -1 when it does not fit.
 int BuildBaseName(const CommonArea* area, char* out, std::size_t size) {
@@ -427,7 +433,7 @@ int MoveRecordToNextFile(CommonArea* area) {
 // disk: no write ever passes the limit.
 int WriteAtFileSizeLimit(CommonArea* area, const char* text, std::size_t length) {
     if (!area->FileFramingFlag && area->RecordStartBytes > area->HeadEndBytes && MoveRecordToNextFile(area) == 0 &&
-        area->TraceFileBytes + static_cast<std::int64_t>(length) <= WritableSize(area)) {
+        !PassesWritableSize(area, length)) {
         return AppendTraceText(area, text, length);
     }
     if (area->FatalErrorFlag) {
@@ -453,7 +459,7 @@ char* ReserveTraceData(CommonArea* area, std::size_t maxLength) {
     const ParmValueBlock& parm = area->ParmValue;
     if (area->FatalErrorFlag || StreamMode(area) || !parm.WriteCache ||
         maxLength >= static_cast<std::size_t>(parm.WriteBufferSize) ||
-        (area->FileSizeLimit > 0 && area->TraceFileBytes + static_cast<std::int64_t>(maxLength) > WritableSize(area))) {
+        PassesWritableSize(area, maxLength)) {
         return nullptr;
     }
     if (MakeRoomInCache(area, maxLength) != 0) {
@@ -543,8 +549,7 @@ int WriteTraceDataLength(CommonArea* area, const char* text, std::size_t length)
     if (area->FatalErrorFlag) {
         return -1;
     }
-    if (area->FileSizeLimit > 0 &&
-        area->TraceFileBytes + static_cast<std::int64_t>(length) > WritableSize(area)) {
+    if (PassesWritableSize(area, length)) {
         return WriteAtFileSizeLimit(area, text, length);
     }
     return AppendTraceText(area, text, length);

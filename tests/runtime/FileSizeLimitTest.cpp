@@ -13,7 +13,6 @@
 #include <csignal>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -57,8 +56,8 @@ void WriteRecord(CommonArea* area, int number, std::size_t size) {
 }
 
 // Runs the records in a child under the limit, in the mode, then closes
-// the file as termination does; the child's status (0: ended by itself
-// with 0).
+// the file as termination does; the child's exit status, or 128 + the
+// signal that ended it.
 int RunUnderLimit(const jwtest::TempDir& dir, Mode mode, const std::vector<std::size_t>& records) {
     const pid_t child = fork();
     if (child == 0) {
@@ -77,9 +76,7 @@ int RunUnderLimit(const jwtest::TempDir& dir, Mode mode, const std::vector<std::
         jwtest::FreeTestArea(area);
         _exit(0);
     }
-    int status = -1;
-    waitpid(child, &status, 0);
-    return status;
+    return jwtest::WaitForChild(child);
 }
 
 // The trace files of the directory, by number.
@@ -182,9 +179,7 @@ TEST(FileSizeLimitTest, TheErrorFileStopsAtTheLimit) {
         jwtest::FreeTestArea(area);
         _exit(jwtest::ReadFile(errorFile).size() == Limit - 50 ? 0 : 1);
     }
-    int status = -1;
-    waitpid(child, &status, 0);
-    EXPECT_EQ(status, 0) << "a message past the limit was written into the error file, or ended the process";
+    EXPECT_EQ(jwtest::WaitForChild(child), 0) << "a message past the limit was written into the error file, or ended the process";
 }
 
 }  // namespace

@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,20 +29,9 @@ constexpr uid_t OtherUser = 65534;
 
 // Runs a program with its arguments, through the emulator of a cross
 // build, ended with every process it started after 30 seconds and unable
-// to grow a file past 4 MiB (8192 blocks of 512 bytes); its standard error
-// joins its output.
+// to grow a file past 4 MiB; its standard error joins its output.
 sumtest::RunResult RunBounded(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command{"sh", "-c", "ulimit -f 8192 && exec timeout -s KILL 30 \"$@\"", "sh"};
-    const char* emulator = std::getenv("JW_TEST_EMULATOR");
-    std::istringstream words(emulator != nullptr ? emulator : "");
-    for (std::string word; words >> word;) {
-        command.push_back(word);
-    }
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    // The shell runs on the host; the emulator, when any, runs the program.
-    jwtest::EnvGuard keep({"JW_TEST_EMULATOR"});
-    jwtest::EnvGuard::Set("JW_TEST_EMULATOR", nullptr);
-    return jwtest::RunProgram(command);
+    return jwtest::RunProgramLimited(arguments, 8192, 30);
 }
 
 // Message 1001 as the utilities print it.

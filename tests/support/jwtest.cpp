@@ -695,4 +695,33 @@ RunResult RunProgram(const std::vector<std::string>& arguments) {
     return result;
 }
 
+RunResult RunProgramLimited(const std::vector<std::string>& arguments, long fileBlocks, int seconds) {
+    std::vector<std::string> command{
+        "sh", "-c",
+        "ulimit -f " + std::to_string(fileBlocks) + " && exec timeout -s KILL " + std::to_string(seconds) + " \"$@\"",
+        "sh"};
+    const char* emulator = std::getenv("JW_TEST_EMULATOR");
+    std::istringstream words(emulator != nullptr ? emulator : "");
+    for (std::string word; words >> word;) {
+        command.push_back(word);
+    }
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    // The shell runs on the host; the emulator, when any, runs the program.
+    EnvGuard keep({"JW_TEST_EMULATOR"});
+    EnvGuard::Set("JW_TEST_EMULATOR", nullptr);
+    return RunProgram(command);
+}
+
+int WaitForChild(int pid) {
+    int status = 0;
+    pid_t done;
+    do {
+        done = waitpid(pid, &status, 0);
+    } while (done < 0 && errno == EINTR);
+    if (done != pid) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 }  // namespace jwtest

@@ -46,6 +46,16 @@ RunResult RunMain(int (*main)(int, char**), const std::vector<std::string>& argu
 // joins its output.
 RunResult RunProgram(const std::vector<std::string>& arguments);
 
+// Runs a program as RunProgram does, unable to grow a file past
+// fileBlocks blocks of 512 bytes (the shell's "ulimit -f") and ended with
+// every process it started after the seconds given; a program ended by a
+// signal gives 128 + the signal.
+RunResult RunProgramLimited(const std::vector<std::string>& arguments, long fileBlocks, int seconds);
+
+// Waits for a child of this process: its exit status, 128 + the signal
+// that ended it, or -1 when it cannot be waited for.
+int WaitForChild(int pid);
+
 // A fresh directory under /tmp (short path: it must fit the 32-character
 // exit data), removed with its files at the end of the test.
 class TempDir {

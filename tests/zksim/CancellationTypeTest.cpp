@@ -412,6 +412,32 @@ void CheckRecordsWhole(const std::vector<std::string>& records) {
 
 constexpr const char* Parameters = "ShowZkVersion = no\nWriteCache = no\n";
 
+// The first three calls of a connection, each made as a call of the row:
+// the start, the connect, and the open of APP.QUEUE as handle 0x0101.
+void OpenQueue(Calls& calls, zksim::Connection& c) {
+    calls.Make([&] { c.Start(); });
+    calls.Make([&] {
+        zksim::Bytes options = zksim::MakeConnectOptions();
+        c.Conn("QM1", &options, true);
+    });
+    calls.Make([&] {
+        zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+        c.Open(od, 0x2010, 0x0101);
+    });
+}
+
+// Ends a channel whose thread unwinds before its TERM, as a channel
+// process ends its channels.
+struct ChannelEnd {
+    zkchl::ExitInstance& Channel;
+    bool Ended = false;
+    ~ChannelEnd() {
+        if (!Ended) {
+            Channel.Term();
+        }
+    }
+};
+
 // A connection that puts one message, the put's before record asking the
 // cancellation; the connection is a local of the thread, ended as the
 // thread unwinds.
@@ -435,15 +461,7 @@ TEST(CancellationTypeTest, ApiExit) {
             identity.ThreadId = ++threadId;
             const ThreadRun run = RunThread(row, [&](Calls& calls) {
                 zksim::Connection c(exit, identity);
-                calls.Make([&] { c.Start(); });
-                calls.Make([&] {
-                    zksim::Bytes options = zksim::MakeConnectOptions();
-                    c.Conn("QM1", &options, true);
-                });
-                calls.Make([&] {
-                    zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
-                    c.Open(od, 0x2010, 0x0101);
-                });
+                OpenQueue(calls, c);
                 zksim::Bytes md = zksim::MakeMsgDesc();
                 zksim::Bytes pmo = zksim::MakePutOptions();
                 zksim::Bytes data = zksim::MakeText(std::string(1024, 'x'));
@@ -490,15 +508,7 @@ TEST(CancellationTypeTest, ChannelExit) {
             zkchl::Bytes definition = zkchl::MakeChannelDefinition(setup);
             const ThreadRun run = RunThread(row, [&](Calls& calls) {
                 zkchl::ExitInstance channel(entry, ZKXT_CHANNEL_SEND_EXIT, &definition, dir.Path());
-                struct ChannelEnd {
-                    zkchl::ExitInstance& Channel;
-                    bool Ended = false;
-                    ~ChannelEnd() {
-                        if (!Ended) {
-                            Channel.Term();
-                        }
-                    }
-                } end{channel};
+                ChannelEnd end{channel};
                 calls.Make([&] { channel.Init(); });
                 calls.Make([&] { channel.Flow(ZKXR_XMIT, message); });
                 calls.Make([&] { channel.Flow(ZKXR_XMIT, message); }, true);
@@ -568,15 +578,7 @@ TEST(CancellationTypeTest, ApiExitEndedInsideTheCloseOfItsTraceFile) {
                                                 SwitchingParameters));
         CheckCloseTakenOver(dir, SwitchingPut, 7, [&](Calls& calls, int other) {
             zksim::Connection c(exit, zksim::Identity{});
-            calls.Make([&] { c.Start(); });
-            calls.Make([&] {
-                zksim::Bytes options = zksim::MakeConnectOptions();
-                c.Conn("QM1", &options, true);
-            });
-            calls.Make([&] {
-                zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
-                c.Open(od, 0x2010, 0x0101);
-            });
+            OpenQueue(calls, c);
             zksim::Bytes md = zksim::MakeMsgDesc();
             zksim::Bytes pmo = zksim::MakePutOptions();
             zksim::Bytes large = zksim::MakeText(LargeData);
@@ -614,15 +616,7 @@ TEST(CancellationTypeTest, ChannelExitEndedInsideTheCloseOfItsTraceFile) {
         CheckCloseTakenOver(dir, SwitchingFlow, 4, [&](Calls& calls, int other) {
             zkchl::ExitInstance channel(exit.EntryAs<ZkChannelExitFn>(), ZKXT_CHANNEL_SEND_EXIT, &definition,
                                         dir.Path());
-            struct ChannelEnd {
-                zkchl::ExitInstance& Channel;
-                bool Ended = false;
-                ~ChannelEnd() {
-                    if (!Ended) {
-                        Channel.Term();
-                    }
-                }
-            } end{channel};
+            ChannelEnd end{channel};
             calls.Make([&] { channel.Init(); });
             calls.Make([&] { channel.Flow(ZKXR_XMIT, large); });
             calls.Make([&] {

@@ -4,51 +4,16 @@
 // the limit, and every one reads with the reformat utility.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "jwtest.h"
 
 namespace {
 
-constexpr rlim_t Limit = 200000;
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-// Runs the program (through the emulator of a cross build) in a child that
-// has the limit set before it starts; its exit status, or 128 + the signal
-// that ended it.
-int RunUnderLimit(const std::vector<std::string>& arguments) {
-    std::string command;
-    if (const char* emulator = std::getenv("JW_TEST_EMULATOR")) {
-        command = emulator;
-    }
-    for (const std::string& argument : arguments) {
-        command += (command.empty() ? "" : " ") + Quote(argument);
-    }
-    command += " >/dev/null 2>&1";
-    const pid_t child = fork();
-    if (child == 0) {
-        const struct rlimit limit {Limit, RLIM_INFINITY};
-        if (setrlimit(RLIMIT_FSIZE, &limit) == 0) {
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        }
-        _exit(127);
-    }
-    int status = -1;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+// The limit in the shell's blocks of 512 bytes, and in bytes.
+constexpr long LimitBlocks = 400;
+constexpr std::size_t Limit = LimitBlocks * 512;
 
 // Every trace file of the directory whose name begins with prefix: within
 // the limit, and read by the reformat utility with status 0. How many.
@@ -68,30 +33,39 @@ std::size_t CheckTraces(const jwtest::TempDir& dir, const std::string& prefix) {
     return count;
 }
 
-constexpr const char* Parameters = "MaxFileSize = 5000000\nShowZkVersion = no\n";
+// A host with the exit of the stanza, its module under the build, in a
+// directory of its own: run under the limit with MaxFileSize above it,
+// it ends with status 0 and leaves more than two trace files whose names
+// begin with prefix, each within the limit and readable.
+struct Host {
+    const char* Program;  // under the build
+    const char* Stanza;
+    const char* Module;
+    std::vector<std::string> Arguments;  // after "-f <stanza file>"
+    const char* Prefix;
+};
+
+void CheckHostWithinTheLimit(const Host& host) {
+    jwtest::TempDir dir;
+    jwtest::WriteFile(dir.File("jw.def"), "MaxFileSize = 5000000\nShowZkVersion = no\n");
+    jwtest::WriteFile(dir.File("host.ini"), std::string(host.Stanza) + ":\n   Name=Trace\n   Function=jwEntry\n" +
+                                                "   Module=" + jwtest::BinaryDir() + host.Module +
+                                                "\n   Data=" + dir.Path() + "\n");
+    std::vector<std::string> command{jwtest::BinaryDir() + host.Program, "-f", dir.File("host.ini")};
+    command.insert(command.end(), host.Arguments.begin(), host.Arguments.end());
+    const jwtest::RunResult run = jwtest::RunProgramLimited(command, LimitBlocks, 300);
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_GT(CheckTraces(dir, host.Prefix), 2u) << "the limit switched no file";
+}
 
 TEST(FileSizeLimitHost, ApiExitTracesWithinTheLimit) {
-    jwtest::TempDir dir;
-    jwtest::WriteFile(dir.File("jw.def"), Parameters);
-    jwtest::WriteFile(dir.File("qm.ini"), "ApiExitLocal:\n   Name=TraceExit\n   Function=jwEntry\n   Module=" +
-                                              jwtest::BinaryDir() + "/exits/" + JW_TEST_API_VARIANT +
-                                              "/libjwapitrc.so\n   Data=" + dir.Path() + "\n");
-    EXPECT_EQ(RunUnderLimit({jwtest::BinaryDir() + "/tools/zksim/zksim", "-f", dir.File("qm.ini"), "-m", "QM1", "-a",
-                             "/opt/app/bin/sampleapp", "-n", "40"}),
-              0);
-    EXPECT_GT(CheckTraces(dir, "jw_QM1_sampleapp_"), 2u) << "the limit switched no file";
+    CheckHostWithinTheLimit({"/tools/zksim/zksim", "ApiExitLocal", "/exits/" JW_TEST_API_VARIANT "/libjwapitrc.so",
+                             {"-m", "QM1", "-a", "/opt/app/bin/sampleapp", "-n", "40"}, "jw_QM1_sampleapp_"});
 }
 
 TEST(FileSizeLimitHost, ChannelExitTracesWithinTheLimit) {
-    jwtest::TempDir dir;
-    jwtest::WriteFile(dir.File("jw.def"), Parameters);
-    jwtest::WriteFile(dir.File("chl.ini"), "ChannelExit:\n   Name=ChannelTrace\n   Function=jwEntry\n   Module=" +
-                                               jwtest::BinaryDir() + "/exits/chl_" + JW_TEST_CHL_VARIANT +
-                                               "/libjwchltrc.so\n   Data=" + dir.Path() + "\n");
-    EXPECT_EQ(RunUnderLimit({jwtest::BinaryDir() + "/tools/zksim/zkchl", "-f", dir.File("chl.ini"), "-s", "client",
-                             "-n", "120"}),
-              0);
-    EXPECT_GT(CheckTraces(dir, "jw_client_channel_"), 2u) << "the limit switched no file";
+    CheckHostWithinTheLimit({"/tools/zksim/zkchl", "ChannelExit", "/exits/chl_" JW_TEST_CHL_VARIANT "/libjwchltrc.so",
+                             {"-s", "client", "-n", "120"}, "jw_client_channel_"});
 }
 
 }  // namespace

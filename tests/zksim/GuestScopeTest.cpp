@@ -15,7 +15,6 @@
 #include <dlfcn.h>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "chlhost.h"
@@ -54,9 +53,7 @@ int RunInChild(Host host, const std::string& module, const jwtest::TempDir& dir,
         std::fflush(nullptr);
         _exit(status == 0 ? 0 : 1);
     }
-    int status = -1;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return jwtest::WaitForChild(child);
 }
 
 // The trace files of the directory, name and text, one after the other,

@@ -22,7 +22,6 @@
 #include <pthread.h>
 #include <random>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "chlhost.h"
@@ -128,11 +127,7 @@ void CheckEndsWhileWorkersRun(const std::string& module, ExitRound round) {
         if (child == 0) {
             EndWhileWorkersRun(module, dir, round, static_cast<unsigned>(run));
         }
-        int status = -1;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
-                                    : "status " + std::to_string(WEXITSTATUS(status)));
+        EXPECT_EQ(jwtest::WaitForChild(child), 0) << "its exit status, or 128 + the signal that ended it";
         EXPECT_EQ(jwtest::ReadFile(dir.File("stdout.txt")), ApplicationLine);
     }
 }
