@@ -415,7 +415,8 @@ void ApiTraceExitEntry(ZKAXP* pExitParms, ZKAXC* pExitContext, ZkInt* pCompCode,
         return;
     }
     const char* exitData = ZkChars(pExitParms, ZkAxp::ExitData);
-    int readResult = ReadParameterFile(nullptr, exitData, parms);
+    ParmFileRefusal refusal{};
+    int readResult = ReadParameterFileNoting(exitData, parms, &refusal);
     const std::size_t allocationSize = CommonAreaAllocationSize(parms->WriteBufferSize);
     auto* area = static_cast<CommonArea*>(std::calloc(1, allocationSize));
     if (area == nullptr) {
@@ -449,9 +450,11 @@ void ApiTraceExitEntry(ZKAXP* pExitParms, ZKAXC* pExitContext, ZkInt* pCompCode,
         debugInteger(area, "Process for ZK version", area->ZkApiLevel, AEXT_HERE);
     }
     CopyText(area->EntryPointName, sizeof area->EntryPointName, entryName);
-    if (readResult != 0) {
-        // Read again only to report the bad lines, or a file not obeyed, in
-        // the exit's error file.
+    if (refusal.Refused == 1) {
+        // The file that the first read did not read, as it found it.
+        PutParameterFileRefusal(area, refusal);
+    } else if (readResult != 0) {
+        // Read again only to report the bad lines in the exit's error file.
         ReadParameterFile(area, exitData, parms);
     }
     std::free(parms);

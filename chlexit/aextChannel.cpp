@@ -126,7 +126,8 @@ CommonArea* CreateArea(ZKCXP* parms, ZKCD* cd, const char* key, std::int32_t sup
         return nullptr;
     }
     const char* exitData = ZkChars(parms, ZkCxp::ExitData);
-    const int readResult = ReadParameterFile(nullptr, exitData, parmBlock);
+    ParmFileRefusal refusal{};
+    const int readResult = ReadParameterFileNoting(exitData, parmBlock, &refusal);
     auto* area = static_cast<CommonArea*>(std::calloc(1, CommonAreaAllocationSize(parmBlock->WriteBufferSize)));
     if (area == nullptr) {
         PutMessage(nullptr, 1010, SysErrorNoMemory());
@@ -163,9 +164,11 @@ CommonArea* CreateArea(ZKCXP* parms, ZKCD* cd, const char* key, std::int32_t sup
         debugInteger(area, "Process for ZK version", area->ZkApiLevel, AEXT_HERE);
     }
     CopyText(area->EntryPointName, sizeof area->EntryPointName, entryName);
-    if (readResult != 0) {
-        // Read again only to report the bad lines, or a file not obeyed, in
-        // the exit's error file.
+    if (refusal.Refused == 1) {
+        // The file that the first read did not read, as it found it.
+        PutParameterFileRefusal(area, refusal);
+    } else if (readResult != 0) {
+        // Read again only to report the bad lines in the exit's error file.
         ReadParameterFile(area, exitData, parmBlock);
     }
     std::free(parmBlock);

@@ -90,6 +90,21 @@ void PutResultMessage(CommonArea* area, std::int32_t number, const char* resultT
 void BuildMessageLine(char* out, std::size_t size, CommonArea* area, std::int32_t number,
                       std::int32_t errorNumber, const MessageArg* args, int count, bool forUtility);
 
+// Why a file that stands under one of the exit's names is not one that it
+// may write into (a regular file of the process's effective user with no
+// other name), or null when it may. facts describe the name itself, as
+// SysDescribePath gives them.
+const char* WrittenFileRefusal(const SysFileFacts& facts);
+
+// Message 1001 for a file of the exit's that did not take what the exit
+// wrote: the operation that failed ("open", "write") and its system error,
+// the operation followed by " (refused: ", the reason and ")" when a file
+// that the exit may not write stands under the name.
+void PutFileFailureMessage(CommonArea* area, const char* path, const char* operation, int error);
+// Message 1001 for a file that the exit refused for the reason, written as
+// above, with the error that a refused file leaves.
+void PutFileRefusalMessage(CommonArea* area, const char* path, const char* operation, const char* reason);
+
 // ---- result counters and alerts -------------------------------------------
 // The result classes of a counted call.
 enum class ResultClass { Success, Info, Warning, Fail };

@@ -172,7 +172,17 @@ const char* FunctionName(const CommonArea* area, std::int32_t function) {
     return SearchConstantInt(function, area->ExitKind == ExitKindChannel ? Constant_ChlExitId : Constant_Function);
 }
 
-void WriteAlertLine(const CommonArea* area, std::int32_t function, std::int32_t compCode, std::int32_t reason) {
+// The alert file did not take the line: named once per file in the error
+// file, with why.
+void ReportAlertFailure(CommonArea* area, const char* path, const char* operation, int error) {
+    if (area->AlertRefusalNumber == area->TraceFileNumber) {
+        return;
+    }
+    area->AlertRefusalNumber = area->TraceFileNumber;
+    PutFileFailureMessage(area, path, operation, error);
+}
+
+void WriteAlertLine(CommonArea* area, std::int32_t function, std::int32_t compCode, std::int32_t reason) {
     char path[PathSize];
     if (!BuildAlertFilePath(area, path, sizeof path)) {
         return;
@@ -200,12 +210,18 @@ void WriteAlertLine(const CommonArea* area, std::int32_t function, std::int32_t 
     }
     line.AppendChar('\n');
 
+    // An alert that the file does not take is lost; counting goes on.
     std::FILE* file = SysOpenStreamAppend(path);
     if (file == nullptr) {
-        return;  // the alert is lost; counting goes on
+        ReportAlertFailure(area, path, "open", SysLastError());
+        return;
     }
-    std::fwrite(line.Text(), 1, line.Length(), file);
-    std::fclose(file);
+    SysSetLastError(0);
+    const bool written = std::fwrite(line.Text(), 1, line.Length(), file) == line.Length();
+    const int error = SysLastError();
+    if (std::fclose(file) != 0 || !written) {
+        ReportAlertFailure(area, path, "write", written ? SysLastError() : error);
+    }
 }
 
 void CountValue(std::int64_t value, std::int64_t* minimum, std::int64_t* maximum, std::int64_t* total,

@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::size_t MessageLineSize = 2000;  // 1998 characters, line feed, zero
 constexpr std::size_t PathSize = 300;
+constexpr std::size_t RefusalOperationSize = 96;
 constexpr int MaxPlaceholders = 32;
 constexpr std::string_view UnknownMessageText = "(Unknown message id)";
 constexpr std::string_view TimePlaceholder = "[$t]";
@@ -268,19 +269,62 @@ void AppendExitPrefix(LineWriter* line, const CommonArea* area, std::int32_t num
     line->Format(" (%u.%u) Msg%u: ", processId, threadId, static_cast<std::uint32_t>(number));
 }
 
-bool AppendToFile(const char* path, const char* text, std::size_t length) {
+// What appending the text to the file came to: done, or the operation that
+// failed and its system error.
+struct AppendOutcome {
+    const char* Operation;  // null when the file took the whole text
+    int Error;
+};
+
+AppendOutcome AppendToFile(const char* path, const char* text, std::size_t length) {
     std::FILE* file = SysOpenStreamAppend(path);
     if (file == nullptr) {
-        return false;
+        return {"open", SysLastError()};
     }
-    std::size_t written = std::fwrite(text, 1, length, file);
-    bool closed = std::fclose(file) == 0;
-    return written == length && closed;
+    SysSetLastError(0);
+    const std::size_t written = std::fwrite(text, 1, length, file);
+    const int writeError = SysLastError();
+    const bool closed = std::fclose(file) == 0;
+    if (written == length && closed) {
+        return {nullptr, 0};
+    }
+    const int error = written != length ? writeError : SysLastError();
+    return {"write", error != 0 ? error : SysErrorFileTooLarge()};
+}
+
+// Message 1001 for a file that the exit did not use: the operation, then
+// the reason when the exit refused the file (the error is then the one
+// that a refusal leaves, whatever way the refusal took).
+void BuildRefusalLine(char* out, std::size_t size, CommonArea* area, const char* path, const char* operation,
+                      const char* reason, int error) {
+    if (reason != nullptr) {
+        error = SysErrorRefused();
+    }
+    char operationText[RefusalOperationSize];
+    LineWriter text(operationText, sizeof operationText);
+    text.AppendText(operation);
+    if (reason != nullptr) {
+        text.Append(" (refused: ");
+        text.AppendText(reason);
+        text.Append(")");
+    }
+    const MessageArg args[] = {MessageArg(path), MessageArg(operationText)};
+    BuildMessageLine(out, size, area, 1001, error, args, 2, false);
+}
+
+// Why a file of the exit's that could not be used was refused: the reason
+// when the file under its name is one that the exit may not write (the
+// name is looked at again only for these words), else null.
+const char* WrittenNameRefusal(const char* path) {
+    SysFileFacts facts{};
+    return SysDescribePath(path, &facts) == 0 ? WrittenFileRefusal(facts) : nullptr;
 }
 
 // The error file of the exit: in its directory when that takes the whole
-// line, else the file of the same name in the current directory.
-void WriteErrorFile(const CommonArea* area, const char* text, std::size_t length) {
+// line, else the file of the same name in the current directory, which
+// first gets, once for the area, the message that names the directory's
+// file and why it did not take the line.
+void WriteErrorFile(CommonArea* area, const char* text, std::size_t length) {
     const char* baseName =
         (area != nullptr && area->ExitKind == ExitKindChannel) ? "jw_chlexit_error" : "jw_apiexit_error";
     std::uint32_t processId = SysGetProcessId();
@@ -298,8 +342,16 @@ void WriteErrorFile(const CommonArea* area, const char* text, std::size_t length
             LineWriter pathText(path, sizeof path);
             pathText.Append(directory);
             pathText.AppendText(fileName);
-            if (AppendToFile(path, text, length)) {
+            const AppendOutcome outcome = AppendToFile(path, text, length);
+            if (outcome.Operation == nullptr) {
                 return;
+            }
+            if ((area->RefusalsReported & RefusalReportedErrorFile) == 0) {
+                area->RefusalsReported |= RefusalReportedErrorFile;
+                char line[MessageLineSize];
+                BuildRefusalLine(line, sizeof line, area, path, outcome.Operation,
+                                 WrittenNameRefusal(path), outcome.Error);
+                AppendToFile(fileName, line, std::strlen(line));
             }
         }
     }
@@ -355,7 +407,40 @@ void WriteMessageLine(CommonArea* area, const char* line, bool utility) {
     }
 }
 
+// Writes message 1001 for the file, keeping the caller's last error.
+void PutRefusalLine(CommonArea* area, const char* path, const char* operation, const char* reason, int error) {
+    const int lastError = SysLastError();
+    char line[MessageLineSize];
+    BuildRefusalLine(line, sizeof line, area, path, operation, reason, error);
+    WriteMessageLine(area, line, ProgramIsUtility());
+    SysSetLastError(lastError);
+}
+
 }  // namespace
+
+const char* WrittenFileRefusal(const SysFileFacts& facts) {
+    if (facts.Link == 1) {
+        return "a symbolic link";
+    }
+    if (facts.Regular == 0) {
+        return "no regular file";
+    }
+    if (facts.OwnedByUser == 0) {
+        return "another user's file";
+    }
+    if (facts.Links > 1) {
+        return "a file with a second name";
+    }
+    return nullptr;
+}
+
+void PutFileFailureMessage(CommonArea* area, const char* path, const char* operation, int error) {
+    PutRefusalLine(area, path, operation, WrittenNameRefusal(path), error);
+}
+
+void PutFileRefusalMessage(CommonArea* area, const char* path, const char* operation, const char* reason) {
+    PutRefusalLine(area, path, operation, reason, SysErrorRefused());
+}
 
 void BuildMessageLine(char* out, std::size_t size, CommonArea* area, std::int32_t number,
                       std::int32_t errorNumber, const MessageArg* args, int count, bool forUtility) {

@@ -17,7 +17,9 @@ constexpr std::size_t PathSize = 300;
 constexpr std::int32_t BytesPerRow = 16;
 constexpr std::size_t RowTextSize = 128;
 
-std::FILE* OpenDebugFile(const CommonArea* area) {
+// The debug file of the process and thread; one that cannot be opened is
+// named once in the area's error file, with why.
+std::FILE* OpenDebugFile(CommonArea* area) {
     std::uint32_t contextThreadId = area != nullptr ? area->ContextThreadId : 0;
     char path[PathSize];
     LineWriter name(path, sizeof path);
@@ -26,7 +28,12 @@ std::FILE* OpenDebugFile(const CommonArea* area) {
     }
     name.Format("%s_%u_%u_%u%s", "jw_apiexit_debug", SysGetProcessId(), contextThreadId, GetRealThreadId(),
                 ".txt");
-    return SysOpenStreamAppend(path);
+    std::FILE* file = SysOpenStreamAppend(path);
+    if (file == nullptr && area != nullptr && (area->RefusalsReported & RefusalReportedDebugFile) == 0) {
+        area->RefusalsReported |= RefusalReportedDebugFile;
+        PutFileFailureMessage(area, path, "open", SysLastError());
+    }
+    return file;
 }
 
 void WriteText(std::FILE* file, std::string_view text) {

@@ -406,45 +406,121 @@ bool OwnerMayConfigure(const SysFileFacts& facts, const SysFileFacts* directory)
 }
 
 // Opens the parameter file at path, in the directory directoryPath, when
-// the exit may obey it: the file, and a symbolic link under its name,
-// belong to a user who may configure the exit, and others cannot write the
-// file. The link is judged before it is followed, the file once it is
-// open. A name that is no link must still name the file that was looked
-// at when it is open: one put in its place in between (a link to any file
-// the process can read) is not the file judged. Null when there is no
-// file to read; refused then tells whether something stood under the name
-// that the exit does not obey (also what is no regular file, which the
-// system layer refuses).
-std::FILE* OpenObeyedFile(const char* path, const char* directoryPath, bool* refused) {
-    *refused = false;
+// the exit may obey it (ObeyedFileRefusal); a symbolic link under its name
+// must belong to a user who may configure the exit. The link is judged
+// before it is followed, the file once it is open. A name that was no
+// link is opened without following one, and must still name the file that
+// was looked at when it is open: one put in its place in between (a link
+// to any file the process can read) is not the file judged. Null when
+// there is no file to read, or when refusal tells why the file under the
+// name was not read.
+std::FILE* OpenObeyedFile(const char* path, const char* directoryPath, ParmFileRefusal* refusal) {
     SysFileFacts named{};
     if (SysDescribePath(path, &named) != 0) {
         return nullptr;
     }
     SysFileFacts directoryFacts{};
     const SysFileFacts* directory = SysDescribePath(directoryPath, &directoryFacts) == 0 ? &directoryFacts : nullptr;
+    refusal->Refused = 1;
+    refusal->Error = SysErrorRefused();
     if (named.Link == 1 && !OwnerMayConfigure(named, directory)) {
-        *refused = true;
+        refusal->Reason = "another user's symbolic link";
         return nullptr;
     }
-    std::FILE* file = SysOpenStreamRead(path);
+    std::FILE* file = named.Link == 1 ? SysOpenStreamRead(path) : SysOpenStreamReadNoLink(path);
     if (file == nullptr) {
-        *refused = named.Regular == 0 && SysLastError() == SysErrorRefused();
+        // What stands there now is not the file judged, or cannot be read.
+        refusal->Error = SysLastError();
+        refusal->Reason = refusal->Error == SysErrorRefused() ? "no regular file" : nullptr;
         return nullptr;
     }
     SysFileFacts opened{};
-    const bool obeyed = SysDescribeStream(file, &opened) == 0 && OwnerMayConfigure(opened, directory) &&
-                        opened.WritableByOthers == 0 &&
-                        (named.Link == 1 || (opened.Device == named.Device && opened.Inode == named.Inode));
-    if (!obeyed) {
+    refusal->Reason = SysDescribeStream(file, &opened) != 0 ? "not described" : ObeyedFileRefusal(opened, directory);
+    if (refusal->Reason == nullptr && named.Link == 0 &&
+        (opened.Device != named.Device || opened.Inode != named.Inode)) {
+        refusal->Reason = "replaced while it was opened";
+    }
+    if (refusal->Reason != nullptr) {
         std::fclose(file);
-        *refused = true;
         return nullptr;
     }
+    refusal->Refused = 0;
     return file;
 }
 
+// Reads the parameter file of the directory into the block, as
+// ReadParameterFile does, and tells in refusal why a file that stood under
+// its name was not read; area, when given, takes the messages of bad
+// lines.
+int ReadInto(CommonArea* area, const char* directory, ParmValueBlock* block, ParmFileRefusal* refusal) {
+    SetParmValueDefaults(block);
+    if (directory == nullptr) {
+        return 0;
+    }
+    char* path = block->ParmFilePath;
+    CopyFixedField(path, directory, 32);
+    if (path[0] == '\0') {
+        return 0;
+    }
+    std::size_t length = std::strlen(path);
+    if (path[length - 1] != PathSeparator) {
+        path[length++] = PathSeparator;
+        path[length] = '\0';
+    }
+    // The directory itself, also when its name is a symbolic link.
+    char directoryPath[sizeof block->ParmFilePath + 1];
+    CopyText(directoryPath, sizeof directoryPath, path);
+    CopyText(directoryPath + length, sizeof directoryPath - length, ".");
+    CopyText(path + length, sizeof block->ParmFilePath - length, ParmFileName);
+    std::FILE* file = OpenObeyedFile(path, directoryPath, refusal);
+    if (file == nullptr) {
+        // A file not obeyed is not read at all, as if there were none.
+        if (refusal->Refused == 1) {
+            CopyText(refusal->Path, sizeof refusal->Path, path);
+        }
+        path[0] = '\0';
+        return refusal->Refused == 1 ? -1 : 0;
+    }
+    int result = 0;
+    bool firstReported = false;
+    int lineNumber = 0;
+    char line[LineReadSize];
+    char copy[LineReadSize];
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        ConsumeEndOfFullLine(file, line);
+        ++lineNumber;
+        CopyText(copy, sizeof copy, line);
+        if (!ApplyLine(area, line, block)) {
+            result = -1;
+            ReportBadLine(area, block, &firstReported, lineNumber, copy);
+        }
+    }
+    std::fclose(file);
+    if (block->ShowHexCharCcsid < 0) {
+        char name[99] = "";
+        block->ShowHexCharCcsid = SelectCcsidByLocale(name);
+        block->HexCharCcsidFromLocale = 1;
+    }
+    return result;
+}
+
 }  // namespace
+
+const char* ObeyedFileRefusal(const SysFileFacts& facts, const SysFileFacts* directory) {
+    if (facts.Regular == 0) {
+        return facts.Link == 1 ? "a symbolic link" : "no regular file";
+    }
+    if (!OwnerMayConfigure(facts, directory)) {
+        return "another user's file";
+    }
+    if (facts.WritableByOthers == 1) {
+        return "a file that others can write";
+    }
+    if (facts.Links > 1) {
+        return "a file with a second name";
+    }
+    return nullptr;
+}
 
 char* pExtractOneArgInParmValue(char* text) {
     char* rest = text + std::strlen(text);
@@ -536,56 +612,23 @@ void SetParmValueDefaults(ParmValueBlock* block) {
     block->PutAlertFileError = 1;
 }
 
+int ReadParameterFileNoting(const char* directory, ParmValueBlock* block, ParmFileRefusal* refusal) {
+    return ReadInto(nullptr, directory, block, refusal);
+}
+
 int ReadParameterFile(CommonArea* area, const char* directory, ParmValueBlock* block) {
-    SetParmValueDefaults(block);
-    if (directory == nullptr) {
-        return 0;
-    }
-    char* path = block->ParmFilePath;
-    CopyFixedField(path, directory, 32);
-    if (path[0] == '\0') {
-        return 0;
-    }
-    std::size_t length = std::strlen(path);
-    if (path[length - 1] != PathSeparator) {
-        path[length++] = PathSeparator;
-        path[length] = '\0';
-    }
-    // The directory itself, also when its name is a symbolic link.
-    char directoryPath[sizeof block->ParmFilePath + 1];
-    CopyText(directoryPath, sizeof directoryPath, path);
-    CopyText(directoryPath + length, sizeof directoryPath - length, ".");
-    CopyText(path + length, sizeof block->ParmFilePath - length, ParmFileName);
-    bool refused = false;
-    std::FILE* file = OpenObeyedFile(path, directoryPath, &refused);
-    if (file == nullptr) {
-        // A file not obeyed is not read at all, as if there were none; a
-        // silent read reports it only by its result.
-        if (refused && area != nullptr) {
-            PutMessage(area, 1001, SysErrorRefused(), static_cast<const char*>(path), "open");
-        }
-        path[0] = '\0';
-        return refused ? -1 : 0;
-    }
-    int result = 0;
-    bool firstReported = false;
-    int lineNumber = 0;
-    char line[LineReadSize];
-    char copy[LineReadSize];
-    while (std::fgets(line, sizeof line, file) != nullptr) {
-        ConsumeEndOfFullLine(file, line);
-        ++lineNumber;
-        CopyText(copy, sizeof copy, line);
-        if (!ApplyLine(area, line, block)) {
-            result = -1;
-            ReportBadLine(area, block, &firstReported, lineNumber, copy);
-        }
-    }
-    std::fclose(file);
-    if (block->ShowHexCharCcsid < 0) {
-        char name[99] = "";
-        block->ShowHexCharCcsid = SelectCcsidByLocale(name);
-        block->HexCharCcsidFromLocale = 1;
+    ParmFileRefusal refusal{};
+    const int result = ReadInto(area, directory, block, &refusal);
+    if (refusal.Refused == 1 && area != nullptr) {
+        PutParameterFileRefusal(area, refusal);
     }
     return result;
+}
+
+void PutParameterFileRefusal(CommonArea* area, const ParmFileRefusal& refusal) {
+    if (refusal.Reason != nullptr) {
+        PutFileRefusalMessage(area, refusal.Path, "open", refusal.Reason);
+    } else {
+        PutMessage(area, 1001, refusal.Error, static_cast<const char*>(refusal.Path), "open");
+    }
 }

@@ -11,15 +11,38 @@ void SetParmValueDefaults(ParmValueBlock* block);
 
 // directory: the exit's 32-character exit data (blank-padded, not
 // terminated), or null. The block gets the defaults, then every good line
-// of the directory's "jw.def". A file that the exit does not obey (one
-// that others can write, or that belongs, or whose symbolic link belongs,
-// to a user other than the process's, the superuser or the directory's
-// owner, or no regular file) is not read at all: the defaults hold,
+// of the directory's "jw.def". A file that the exit does not obey
+// (ObeyedFileRefusal; also a symbolic link under the name that belongs to
+// a user other than the process's, the superuser or the directory's
+// owner, or a name that something else took while it was opened), or
+// that cannot be opened, is not read at all: the defaults hold,
 // ParmFilePath stays empty and message 1001 names it. Returns 0 when every
 // line was good (also when there is no directory or no file), -1 when a
-// line was bad or the file was not obeyed; the messages go to the area's
+// line was bad or the file was not read; the messages go to the area's
 // error file, none without an area.
 int ReadParameterFile(CommonArea* area, const char* directory, ParmValueBlock* block);
+
+// Why a file that stood under the parameter file's name was not read.
+struct ParmFileRefusal {
+    int Refused;         // 1 when such a file was not read
+    int Error;           // the system error that the exit reports for it
+    const char* Reason;  // the rule that refused it; null when its open failed
+    char Path[300];
+};
+// ReadParameterFile without an area, which also tells why a file under
+// the name was not read, so that a start-up can report that once it has
+// an area, whatever stands under the name by then.
+int ReadParameterFileNoting(const char* directory, ParmValueBlock* block, ParmFileRefusal* refusal);
+// Message 1001 that names the file refused and why.
+void PutParameterFileRefusal(CommonArea* area, const ParmFileRefusal& refusal);
+
+// Why the exit does not obey a file that it reads as its own settings or
+// requests (the parameter file, an update request), or null when it does:
+// it must be a regular file of the process's user, of the superuser or of
+// the owner of the directory (directory, when it could be described),
+// with no other name, that users outside its owner and group cannot
+// write.
+const char* ObeyedFileRefusal(const SysFileFacts& facts, const SysFileFacts* directory);
 
 // Setters of one value; lineBad is set when the value makes the line bad.
 void SetParmValueYesNo(CommonArea* area, const char* value, std::uint8_t* flag, bool* lineBad);

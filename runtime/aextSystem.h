@@ -159,6 +159,7 @@ struct SysFileFacts {
     int Sticky;            // a directory whose entries only their owners may move
     std::int64_t Links;    // the number of names it has
     std::int64_t Size;
+    std::int64_t ModificationTime;  // as FileStatus gives it
     std::uint64_t Device;  // with Inode, which file it is
     std::uint64_t Inode;
 };
@@ -178,8 +179,9 @@ int SysErrorRefused();
 // number from 100 (from half the process's descriptor limit when that is
 // lower), and a low number only when no higher one is free.
 //
-// Opens an existing regular file of the effective user's for reading and
-// writing with every write appended; never through a symbolic link.
+// Opens an existing regular file of the effective user's with no other
+// name for reading and writing with every write appended; never through a
+// symbolic link.
 int SysOpenAppendExisting(const char* path);
 // Creates a new file exclusively for reading and writing (permissions 0660).
 int SysCreateExclusive(const char* path);
@@ -218,11 +220,17 @@ int SysRemove(const char* path);
 // Files the package appends to (the trace file in stream mode, the error,
 // alert and debug files) are created when missing, never reached through
 // a symbolic link, and written only when they are regular files of the
-// effective user's. Under a file-size limit, such a stream writes what
-// fits below it and then fails, so that a file stops at the limit.
+// effective user's with no other name: a second name that another user
+// gave the user's file (where the system lets anyone link another's file)
+// would make the exit write into a file that is not its own. Under a
+// file-size limit, such a stream writes what fits below it and then
+// fails, so that a file stops at the limit.
 std::FILE* SysOpenStreamAppend(const char* path);
 // A regular file, for reading; a symbolic link is followed.
 std::FILE* SysOpenStreamRead(const char* path);
+// A regular file, for reading, only when its name is no symbolic link (one
+// there leaves ELOOP, on Windows the refusal's error).
+std::FILE* SysOpenStreamReadNoLink(const char* path);
 // Creates the file for writing (permissions 0660), or takes an existing
 // one and empties it only when it is a regular file of the effective
 // user's with no other name; never through a symbolic link.

@@ -44,6 +44,7 @@ void FactsOf(const struct stat& info, SysFileFacts* facts) {
     facts->Sticky = (info.st_mode & S_ISVTX) != 0 ? 1 : 0;
     facts->Links = static_cast<std::int64_t>(info.st_nlink);
     facts->Size = static_cast<std::int64_t>(info.st_size);
+    facts->ModificationTime = static_cast<std::int64_t>(info.st_mtime);
     facts->Device = static_cast<std::uint64_t>(info.st_dev);
     facts->Inode = static_cast<std::uint64_t>(info.st_ino);
 }
@@ -51,8 +52,7 @@ void FactsOf(const struct stat& info, SysFileFacts* facts) {
 // What a file opened by the package must be before it is read or written.
 enum class FileRule {
     Regular,        // any regular file (an input)
-    OwnRegular,     // a regular file of the effective user's (a file appended to)
-    OwnSingleName,  // that, with no other name (an output that is emptied)
+    OwnSingleName,  // a regular file of the effective user's with no other name (a file written)
 };
 
 bool Obeys(int fd, FileRule rule) {
@@ -63,8 +63,6 @@ bool Obeys(int fd, FileRule rule) {
     switch (rule) {
     case FileRule::Regular:
         return facts.Regular == 1;
-    case FileRule::OwnRegular:
-        return facts.Regular == 1 && facts.OwnedByUser == 1;
     case FileRule::OwnSingleName:
         return facts.Regular == 1 && facts.OwnedByUser == 1 && facts.Links == 1;
     }
@@ -398,11 +396,11 @@ int SysErrorRefused() {
 }
 
 int SysOpenAppendExisting(const char* path) {
-    return KeepAboveLowNumbers(OpenFile(path, O_RDWR | O_APPEND | O_NOFOLLOW, FileRule::OwnRegular));
+    return KeepAboveLowNumbers(OpenFile(path, O_RDWR | O_APPEND | O_NOFOLLOW, FileRule::OwnSingleName));
 }
 
 int SysCreateExclusive(const char* path) {
-    return KeepAboveLowNumbers(OpenFile(path, O_RDWR | O_APPEND | O_CREAT | O_EXCL, FileRule::OwnRegular));
+    return KeepAboveLowNumbers(OpenFile(path, O_RDWR | O_APPEND | O_CREAT | O_EXCL, FileRule::OwnSingleName));
 }
 
 void SysCloseKept(int fd, std::uint64_t device, std::uint64_t inode) {
@@ -458,9 +456,9 @@ int SysRemove(const char* path) {
 std::FILE* SysOpenStreamAppend(const char* path) {
     const std::int64_t limit = SysFileSizeLimit();
     if (limit < 0) {
-        return OpenStream(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, FileRule::OwnRegular, "a");
+        return OpenStream(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, FileRule::OwnSingleName, "a");
     }
-    const int fd = OpenFile(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, FileRule::OwnRegular);
+    const int fd = OpenFile(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, FileRule::OwnSingleName);
     if (fd < 0) {
         return nullptr;
     }
@@ -469,6 +467,10 @@ std::FILE* SysOpenStreamAppend(const char* path) {
 
 std::FILE* SysOpenStreamRead(const char* path) {
     return OpenStream(path, O_RDONLY, FileRule::Regular, "r");
+}
+
+std::FILE* SysOpenStreamReadNoLink(const char* path) {
+    return OpenStream(path, O_RDONLY | O_NOFOLLOW, FileRule::Regular, "r");
 }
 
 // Opened without O_TRUNC: an existing file is emptied only once it is

@@ -140,6 +140,18 @@ int OpenWithDebugRecords(CommonArea* area, const char* title, const char* path, 
     return fd;
 }
 
+// A trace file number passed over because a file that the exit may not
+// write stands under its name (path): named in the error file, with why.
+// The exit's own file there (left open by an earlier process of the same
+// ids) passes the number over silently, as the exit's own names do.
+void ReportTakenNumber(CommonArea* area, const char* path) {
+    SysFileFacts facts{};
+    const char* reason = SysDescribePath(path, &facts) == 0 ? WrittenFileRefusal(facts) : nullptr;
+    if (reason != nullptr) {
+        PutFileRefusalMessage(area, path, "open", reason);
+    }
+}
+
 // A new file under TraceFilePath, created exclusively: a file that was put
 // under the name since the directory was read is never written into, and
 // its number is left to it.
@@ -151,6 +163,7 @@ TraceOpen CreateTraceFile(CommonArea* area) {
     const int error = SysLastError();
     SysFileFacts facts{};
     if (SysDescribePath(area->TraceFilePath, &facts) == 0) {
+        ReportTakenNumber(area, area->TraceFilePath);
         return TraceOpen::Taken;
     }
     FailFileOperation(area, area->TraceFilePath, StreamMode(area) ? "fopen" : "open", error);
@@ -158,13 +171,15 @@ TraceOpen CreateTraceFile(CommonArea* area) {
 }
 
 // The closed file, continued under TraceFilePath: only a regular file of
-// the effective user's, which the open itself checks (a symbolic link is
-// not followed). It then gets its open name back, and the descriptor that
-// was checked is the one kept. Another file under the closed name, or one
-// that cannot be opened, leaves its number to it.
+// the effective user's with one name, which the open itself checks (a
+// symbolic link is not followed). It then gets its open name back, and the
+// descriptor that was checked is the one kept. Another file under the
+// closed name, or one that cannot be opened, leaves its number to it, and
+// is named in the error file.
 TraceOpen ContinueTraceFile(CommonArea* area, const char* closedPath, std::int64_t* continuedSize) {
     const int fd = OpenWithDebugRecords(area, "Open trace file (append mode)", closedPath, SysOpenAppendExisting);
     if (fd < 0) {
+        PutFileFailureMessage(area, closedPath, "open", SysLastError());
         return TraceOpen::Taken;
     }
     if (SysRename(closedPath, area->TraceFilePath) != 0) {
@@ -268,6 +283,12 @@ int BuildBaseName(const CommonArea* area, char* out, std::size_t size) {
     int length = std::snprintf(out, size, "jw_%s_%s_%u_%u_%s", qmgr, program, area->ContextProcessId,
                                area->ContextThreadId, mode);
     return (length < 0 || static_cast<std::size_t>(length) >= size) ? -1 : 0;
+}
+
+// The path of the file name in the area's directory, into out.
+const char* DirectoryPath(const CommonArea* area, const char* name, char* out, std::size_t size) {
+    std::snprintf(out, size, "%s%s", area->TraceDirectory, name);
+    return out;
 }
 
 #if !defined(JW_WINDOWS)
@@ -402,10 +423,11 @@ int WriteOutAll(CommonArea* area) {
 
 // Moves the record being written, whole, from this file into the next
 // one: what it wrote so far is read back and cut off this file, which then
-// closes as usual, and is written again after the next file's head. -1
-// when it could not be moved (it then stays where it is), or the switch
-// failed.
-int MoveRecordToNextFile(CommonArea* area) {
+// closes as usual, and is written again after the next file's head. The
+// next file is one with room for that and the pending text (a closed file
+// that has none is passed over). -1 when it could not be moved (it then
+// stays where it is), or the switch failed.
+int MoveRecordToNextFile(CommonArea* area, std::size_t pending) {
     if (WriteOutAll(area) != 0) {
         return -1;
     }
@@ -418,7 +440,10 @@ int MoveRecordToNextFile(CommonArea* area) {
         return -1;
     }
     area->TraceFileBytes = start;
-    if (SwitchTraceFile(area) != 0) {
+    area->MovedRecordBytes = static_cast<std::int64_t>(length + pending);
+    const int switched = SwitchTraceFile(area);
+    area->MovedRecordBytes = 0;
+    if (switched != 0) {
         return -1;
     }
     area->RecordStartBytes = area->TraceFileBytes;
@@ -427,17 +452,23 @@ int MoveRecordToNextFile(CommonArea* area) {
 
 // A text that would take the file past what the process's file-size
 // limit lets it hold. The record that it belongs to goes whole into the
-// next file when it began after this file's head. A record that does not
-// fit even there, and a file's head or closing lines that do not fit,
-// are written as far as the limit, and the file then fails as on a full
-// disk: no write ever passes the limit.
+// next file when it began after this file's head, and on to the file after
+// that while it still does not fit, until it stands in a new file right
+// after the head. A record that does not fit even there, and a file's head
+// or closing lines that do not fit, are written as far as the limit, and
+// the file then fails as on a full disk: no write ever passes the limit.
 int WriteAtFileSizeLimit(CommonArea* area, const char* text, std::size_t length) {
-    if (!area->FileFramingFlag && area->RecordStartBytes > area->HeadEndBytes && MoveRecordToNextFile(area) == 0 &&
-        !PassesWritableSize(area, length)) {
-        return AppendTraceText(area, text, length);
+    while (!area->FileFramingFlag && area->RecordStartBytes > area->HeadEndBytes &&
+           PassesWritableSize(area, length)) {
+        if (MoveRecordToNextFile(area, length) != 0) {
+            break;
+        }
     }
     if (area->FatalErrorFlag) {
         return -1;
+    }
+    if (!PassesWritableSize(area, length)) {
+        return AppendTraceText(area, text, length);
     }
     const std::int64_t room = area->FileSizeLimit - area->TraceFileBytes;
     if (room >= static_cast<std::int64_t>(length)) {
@@ -680,6 +711,7 @@ int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
         return -1;
     }
     char name[PathBufferSize + 16];
+    char openPath[sizeof area->TraceDirectory + sizeof name];
     for (;;) {
         std::int64_t size = 0;
         ++area->TraceFileNumber;
@@ -689,6 +721,7 @@ int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
             return -1;
         }
         if (existence == 2) {
+            ReportTakenNumber(area, DirectoryPath(area, name, openPath, sizeof openPath));
             continue;
         }
         std::snprintf(name, sizeof name, "%s%03d.txt", base, area->TraceFileNumber);
@@ -696,7 +729,10 @@ int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
         if (existence == -1) {
             return -1;
         }
-        if (existence == 1) {
+        // Under a file-size limit, a closed file without room for the
+        // record being moved, or for any record, is passed over.
+        if (existence == 1 || (existence == 2 && area->FileSizeLimit > 0 &&
+                               size + area->MovedRecordBytes > SwitchSize(area))) {
             continue;
         }
         int written = std::snprintf(area->TraceFilePath, sizeof area->TraceFilePath, "%s%s%03d.t",
@@ -709,7 +745,7 @@ int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
             debugString(area, "Generated new file name", area->TraceFilePath, AEXT_HERE);
         }
         char closedPath[sizeof area->TraceDirectory + sizeof name];
-        std::snprintf(closedPath, sizeof closedPath, "%s%s", area->TraceDirectory, name);
+        DirectoryPath(area, name, closedPath, sizeof closedPath);
         switch (existence == 2 ? ContinueTraceFile(area, closedPath, continuedSize) : CreateTraceFile(area)) {
         case TraceOpen::Opened:
             return 0;

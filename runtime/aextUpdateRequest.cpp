@@ -112,6 +112,49 @@ void RenewTrace(CommonArea* area, const char* exitData) {
     area->RotationAllowedFlag = 0;
 }
 
+#if !defined(JW_WINDOWS)
+// The bit of RefusalsReported for the request file of these ids.
+std::uint8_t RequestReportBit(const CommonArea* area, std::uint32_t processId, std::uint32_t threadId) {
+    int place = 3;
+    if (processId == 0) {
+        place = 0;
+    } else if (threadId == 0) {
+        place = 1;
+    } else if (processId == area->RealProcessId && threadId == area->RealThreadId) {
+        place = 2;
+    }
+    return static_cast<std::uint8_t>(RefusalReportedRequestFile << place);
+}
+
+// Whether a request that the exit obeys stands at path, and its facts: the
+// exit obeys requests under the rule of its parameter file, judged by the
+// name itself (a symbolic link is not followed, and is no request), and
+// takes their time and size from that same look. Another file under the
+// name is ignored, and named once in the error file.
+bool ObeyedRequest(CommonArea* area, const char* path, std::uint32_t processId, std::uint32_t threadId,
+                   SysFileFacts* facts) {
+    if (SysDescribePath(path, facts) != 0) {
+        return false;
+    }
+    char directoryPath[RequestPathSize];
+    LineWriter directoryText(directoryPath, sizeof directoryPath);
+    directoryText.AppendText(area->TraceDirectory);
+    directoryText.Append(".");
+    SysFileFacts directoryFacts{};
+    const char* reason = ObeyedFileRefusal(
+        *facts, SysDescribePath(directoryPath, &directoryFacts) == 0 ? &directoryFacts : nullptr);
+    if (reason == nullptr) {
+        return true;
+    }
+    const std::uint8_t bit = RequestReportBit(area, processId, threadId);
+    if ((area->RefusalsReported & bit) == 0) {
+        area->RefusalsReported |= bit;
+        PutFileRefusalMessage(area, path, "update request", reason);
+    }
+    return false;
+}
+#endif
+
 }  // namespace
 
 int CheckUpdateRequestFileExistence(CommonArea* area, std::uint32_t processId, std::uint32_t threadId) {
@@ -142,9 +185,13 @@ int CheckUpdateRequestFileExistence(CommonArea* area, std::uint32_t processId, s
     }
     status.Size &= 0xFFFFFFFF;
 #else
-    if (SysStatFile(path, &status) != 0 || status.ModificationTime <= area->NewestRequestTime) {
+    SysFileFacts facts{};
+    if (!ObeyedRequest(area, path, processId, threadId, &facts) ||
+        facts.ModificationTime <= area->NewestRequestTime) {
         return NoRequest;
     }
+    status.ModificationTime = facts.ModificationTime;
+    status.Size = facts.Size;
 #endif
     area->NewestRequestTime = status.ModificationTime;
     return RequestOfSize(status.Size);

@@ -52,6 +52,7 @@ void FactsOf(const BY_HANDLE_FILE_INFORMATION& info, DWORD type, SysFileFacts* f
     facts->Sticky = 0;
     facts->Links = static_cast<std::int64_t>(info.nNumberOfLinks);
     facts->Size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    facts->ModificationTime = static_cast<std::int64_t>(FromFileTime(info.ftLastWriteTime));
     facts->Device = info.dwVolumeSerialNumber;
     facts->Inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
 }
@@ -445,6 +446,13 @@ std::FILE* SysOpenStreamAppend(const char* path) {
 std::FILE* SysOpenStreamRead(const char* path) {
     return StreamOf(OpenHandle(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING),
                     _O_RDONLY, "r");
+}
+
+// The name itself is opened: a reparse point there is no regular file.
+std::FILE* SysOpenStreamReadNoLink(const char* path) {
+    HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    return StreamOf(handle, _O_RDONLY, "r");
 }
 
 std::FILE* SysOpenStreamWrite(const char* path) {

@@ -162,9 +162,9 @@ TEST_F(ParmFile, EmptyOrCommentOnlyFileYieldsTheDefaults) {
 
 // Which parameter file is obeyed: the file, and a symbolic link under its
 // name, of the process's user, the superuser or the directory's owner,
-// that others cannot write. Any other is not read at all: the defaults
-// hold, no path is kept, the read says -1 (so that the exit reads again to
-// report it) and one message names the file; a silent read writes nothing.
+// with one name, that others cannot write. Any other is not read at all:
+// the defaults hold, no path is kept, the read says -1 and one message
+// names the file and why; a silent read writes nothing.
 struct ParmFileOwner {
     const char* what;
     mode_t mode;            // the file's
@@ -172,7 +172,8 @@ struct ParmFileOwner {
     bool fileOfOther;       // the file is another user's
     bool linkOfOther;       // the link is another user's
     bool directoryOfOther;  // the directory that holds jw.def is another user's
-    bool obeyed;
+    const char* refusal;    // why it is not obeyed; null when it is
+    bool secondName = false;  // the file has a second name elsewhere
 };
 
 class ParmFileOwners : public ParmFile {
@@ -188,22 +189,26 @@ protected:
         if (c.throughLink) {
             ASSERT_EQ(symlink(file.c_str(), ParmPath().c_str()), 0);
         }
+        if (c.secondName) {
+            ASSERT_EQ(link(file.c_str(), elsewhere.File("second").c_str()), 0);
+        }
+        const bool obeyed = c.refusal == nullptr;
         for (const auto& [given, path] : {std::pair{c.fileOfOther, file}, std::pair{c.linkOfOther, ParmPath()},
                                           std::pair{c.directoryOfOther, dir_.Path()}}) {
             if (given) {
                 ASSERT_TRUE(jwtest::GiveToOtherUser(path));
             }
         }
-        EXPECT_EQ(Read(), c.obeyed ? 0 : -1);
-        EXPECT_EQ(block_->ShowSummaryOnly, c.obeyed ? 1 : 0);
-        EXPECT_EQ(std::string(block_->ParmFilePath), c.obeyed ? ParmPath() : "");
-        EXPECT_EQ(Messages(), c.obeyed ? std::vector<std::string>{} : parmtest::RefusedFileMessage(ParmPath()));
+        EXPECT_EQ(Read(), obeyed ? 0 : -1);
+        EXPECT_EQ(block_->ShowSummaryOnly, obeyed ? 1 : 0);
+        EXPECT_EQ(std::string(block_->ParmFilePath), obeyed ? ParmPath() : "");
+        EXPECT_EQ(Messages(), obeyed ? std::vector<std::string>{} : parmtest::RefusedFileMessage(ParmPath(), c.refusal));
         RemoveMessages();
         {
             jwtest::TempDir current;
             jwtest::WorkingDirectory cd(current.Path());
-            EXPECT_EQ(Read(false), c.obeyed ? 0 : -1);
-            EXPECT_EQ(block_->ShowSummaryOnly, c.obeyed ? 1 : 0);
+            EXPECT_EQ(Read(false), obeyed ? 0 : -1);
+            EXPECT_EQ(block_->ShowSummaryOnly, obeyed ? 1 : 0);
             EXPECT_TRUE(jwtest::ListDir(current.Path()).empty());
             EXPECT_TRUE(Messages().empty());
         }
@@ -213,11 +218,15 @@ protected:
 
 TEST_F(ParmFileOwners, OnlyAFileThatOthersCannotWriteIsObeyed) {
     const ParmFileOwner cases[] = {
-        {"others may read it", 0644, false, false, false, false, true},
-        {"the group may write it", 0664, false, false, false, false, true},
-        {"others may write it", 0666, false, false, false, false, false},
-        {"a link to a file elsewhere", 0644, true, false, false, false, true},
-        {"a link to a file elsewhere that others may write", 0646, true, false, false, false, false},
+        {"others may read it", 0644, false, false, false, false, nullptr},
+        {"the group may write it", 0664, false, false, false, false, nullptr},
+        {"others may write it", 0666, false, false, false, false, "a file that others can write"},
+        {"a link to a file elsewhere", 0644, true, false, false, false, nullptr},
+        {"a link to a file elsewhere that others may write", 0646, true, false, false, false,
+         "a file that others can write"},
+        {"it has a second name", 0644, false, false, false, false, "a file with a second name", true},
+        {"a link to a file elsewhere with a second name", 0644, true, false, false, false,
+         "a file with a second name", true},
     };
     for (const ParmFileOwner& c : cases) {
         Expect(c);
@@ -229,11 +238,14 @@ TEST_F(ParmFileOwners, AnotherUsersFileOrLinkIsObeyedOnlyWhenTheyOwnTheDirectory
         GTEST_SKIP() << jwtest::NoOtherUser;
     }
     const ParmFileOwner cases[] = {
-        {"another user's", 0644, false, true, false, false, false},
-        {"the directory owner's", 0644, false, true, false, true, true},
-        {"another user's link to the user's file elsewhere", 0644, true, false, true, false, false},
-        {"the directory owner's link to the user's file elsewhere", 0644, true, false, true, true, true},
-        {"the user's link to another user's file elsewhere", 0644, true, true, false, false, false},
+        {"another user's", 0644, false, true, false, false, "another user's file"},
+        {"the directory owner's", 0644, false, true, false, true, nullptr},
+        {"another user's link to the user's file elsewhere", 0644, true, false, true, false,
+         "another user's symbolic link"},
+        {"the directory owner's link to the user's file elsewhere", 0644, true, false, true, true, nullptr},
+        {"the user's link to another user's file elsewhere", 0644, true, true, false, false, "another user's file"},
+        {"the directory owner's with a second name", 0644, false, true, false, true, "a file with a second name",
+         true},
     };
     for (const ParmFileOwner& c : cases) {
         Expect(c);

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -323,8 +325,85 @@ TEST_F(UpdateRequest, RenewObeysNoFileThatOthersCanWrite) {
     EXPECT_EQ(area_->ParmValue.WriteInterval, 30);
     EXPECT_STREQ(area_->ParmValue.ParmFilePath, "");
     EXPECT_EQ(parmtest::MessageBodies(dir_.File(parmtest::AreaErrorFile)),
-              parmtest::RefusedFileMessage(dir_.File("jw.def")));
+              parmtest::RefusedFileMessage(dir_.File("jw.def"), "a file that others can write"));
     EXPECT_EQ(TraceFiles(), (std::vector<std::string>{"001.txt.f", "002.t"}));
 }
 
 }  // namespace
+
+// A request counts only under the rule of the parameter file, judged by the
+// name itself: another file under a request's name (one that others can
+// write, one with a second name, a symbolic link, another user's) is
+// ignored, whatever its size and time, and the error file names it once,
+// however often the exit looks.
+struct RefusedRequest {
+    const char* what;
+    const char* reason;
+    bool otherUser;  // needs a user to give the file to
+    std::function<void(const jwtest::TempDir& dir, const std::string& name, const jwtest::TempDir& elsewhere)> plant;
+};
+
+TEST_F(UpdateRequest, OnlyARequestThatTheParameterFileRuleObeysCounts) {
+    const RefusedRequest cases[] = {
+        {"others may write it", "a file that others can write", false,
+         [](const jwtest::TempDir& dir, const std::string& name, const jwtest::TempDir&) {
+             ASSERT_EQ(chmod(dir.File(name).c_str(), 0666), 0);
+         }},
+        {"it has a second name", "a file with a second name", false,
+         [](const jwtest::TempDir& dir, const std::string& name, const jwtest::TempDir& elsewhere) {
+             ASSERT_EQ(link(dir.File(name).c_str(), elsewhere.File(name).c_str()), 0);
+         }},
+        {"a symbolic link to the user's request elsewhere", "a symbolic link", false,
+         [](const jwtest::TempDir& dir, const std::string& name, const jwtest::TempDir& elsewhere) {
+             ASSERT_EQ(rename(dir.File(name).c_str(), elsewhere.File(name).c_str()), 0);
+             ASSERT_EQ(symlink(elsewhere.File(name).c_str(), dir.File(name).c_str()), 0);
+         }},
+        {"another user's", "another user's file", true,
+         [](const jwtest::TempDir& dir, const std::string& name, const jwtest::TempDir&) {
+             ASSERT_TRUE(jwtest::GiveToOtherUser(dir.File(name)));
+         }},
+    };
+    for (const RefusedRequest& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherUser && !jwtest::CanGiveFilesAway()) {
+            std::printf("skipped: %s (%s)\n", c.what, jwtest::NoOtherUser);
+            continue;
+        }
+        jwtest::TempDir dir;
+        jwtest::TempDir elsewhere;
+        CommonArea* area = jwtest::NewTestArea(dir.Path());
+        ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
+        area->RotationAllowedFlag = 0;
+        const std::string exitData = ExitData(dir.Path());
+        for (const std::string& name : {std::string(AllFile), ProcessFile(), ThreadFile(), std::string(ContextFile)}) {
+            jwtest::WriteFile(dir.File(name), std::string(DisableSize, 'x'));
+            parmtest::SetModificationTime(dir.File(name), T + 1);
+            c.plant(dir, name, elsewhere);
+        }
+        for (int look = 0; look < 2; ++look) {
+            SeekUpdateRequestFiles(exitData.c_str(), area);
+            EXPECT_EQ(area->TraceActiveFlag, 1);
+            EXPECT_EQ(area->NewestRequestTime, 0);
+        }
+        std::vector<std::string> expected;
+        for (const std::string& name : {std::string(AllFile), ProcessFile(), ThreadFile(), std::string(ContextFile)}) {
+            for (const std::string& line : jwtest::RefusedFileMessage(dir.File(name), c.reason, "update request")) {
+                expected.push_back(line);
+            }
+        }
+        EXPECT_EQ(parmtest::MessageBodies(dir.File(parmtest::AreaErrorFile)), expected);
+        EXPECT_TRUE(TraceFileIsOpen(area));
+        jwtest::FreeTestArea(area);
+    }
+}
+
+// The request that the rule obeys stands beside it: the user's own, and the
+// directory owner's, also when the group may write it.
+TEST_F(UpdateRequest, TheUsersOwnRequestThatItsGroupMayWriteCounts) {
+    StartTracing();
+    Request(AllFile, DisableSize, T + 1);
+    ASSERT_EQ(chmod(dir_.File(AllFile).c_str(), 0664), 0);
+    Seek();
+    EXPECT_EQ(area_->TraceActiveFlag, 0);
+    EXPECT_FALSE(jwtest::FileExists(dir_.File(parmtest::AreaErrorFile)));
+}

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "jwtest.h"
 #include "aextCommon.h"
@@ -86,6 +87,23 @@ TEST_F(DebugLog, HexDumpShortLastRow) {
 TEST_F(DebugLog, HexDumpOfNothing) {
     std::string h = Head;
     EXPECT_EQ(HexLong({}), h + "Data:\t(0 = 0x0 bytes)\n\n");
+}
+
+// A debug file name under which a file stands that the exit may not write
+// into (here a second name of the user's own file elsewhere) takes no
+// record, and the area's error file names it once, with why.
+TEST_F(DebugLog, ARefusedDebugFileIsNamedOnceInTheErrorFile) {
+    jwtest::TempDir elsewhere;
+    jwtest::WriteFile(elsewhere.File("secret"), "the user's own text\n");
+    const std::string debugFile =
+        dir_.File("jw_apiexit_debug_" + std::to_string(SysGetProcessId()) + "_5_" + std::to_string(GetRealThreadId()) +
+                  ".txt");
+    ASSERT_EQ(link(elsewhere.File("secret").c_str(), debugFile.c_str()), 0);
+    debugTitle(area_, "Start", "mod.cpp", 77);
+    debugInteger(area_, "Int", -5, "mod.cpp", 77);
+    EXPECT_EQ(jwtest::ReadFile(elsewhere.File("secret")), "the user's own text\n");
+    EXPECT_EQ(jwtest::MessageBodies(dir_.File("jw_apiexit_error_1234_5.txt")),
+              jwtest::RefusedFileMessage(debugFile, "a file with a second name"));
 }
 
 TEST_F(DebugLog, WithoutCommonAreaInCurrentDirectory) {

@@ -200,16 +200,21 @@ TEST_F(ErrorFile, FallsBackToTheCurrentDirectory) {
     area->ContextProcessId = 0;  // the real ids name the file
     area->ContextThreadId = 0;
     PutMessage(area, 1, 0, "hello");
+    PutMessage(area, 1, 0, "again");
     std::string name =
         "jw_apiexit_error_" + std::to_string(SysGetProcessId()) + "_" + std::to_string(GetRealThreadId()) + ".txt";
-    EXPECT_EQ(jwtest::ReadFile(current.File(name)),
-              std::string(MessageTime) + "  [testprog] " + Ids() + " Msg1: hello\n");
+    // The file of the exit's directory is named once, with why it took no
+    // line, before the first message that it did not take.
+    const std::string exitLines = std::string(MessageTime) + "  [testprog] " + Ids() +
+                                  " Msg1001: File I/O error. \n  File      : /nonexistent-jw-dir/" + name +
+                                  "\n  Operation : open\n  Result    : ENOENT - No such file or directory (" +
+                                  std::to_string(ENOENT) + ").\n" + MessageTime + "  [testprog] " + Ids() +
+                                  " Msg1: hello\n" + MessageTime + "  [testprog] " + Ids() + " Msg1: again\n";
+    EXPECT_EQ(jwtest::ReadFile(current.File(name)), exitLines);
 
     // Without a CommonArea only the current directory's file is used.
     PutMessage(nullptr, 1, 0, "bye");
-    EXPECT_EQ(jwtest::ReadFile(current.File(name)),
-              std::string(MessageTime) + "  [testprog] " + Ids() + " Msg1: hello\n" + MessageTime + "  " + Ids() +
-                  " Msg1: bye\n");
+    EXPECT_EQ(jwtest::ReadFile(current.File(name)), exitLines + MessageTime + "  " + Ids() + " Msg1: bye\n");
     jwtest::FreeTestArea(area);
 }
 

@@ -35,6 +35,7 @@ using jwtest::WriteFile;
 namespace {
 
 constexpr const char* Base = "jw_QM1_testprog_1234_5_";
+constexpr const char* ErrorFile = "jw_apiexit_error_1234_5.txt";
 constexpr const char* StarLine = "|*****************************************************************\n";
 
 class TraceFileIoTest : public ::testing::Test {
@@ -85,12 +86,13 @@ TEST_F(TraceFileIoTest, FileNumbersFollowWhatTheDirectoryHolds) {
 }
 
 // What may stand under the closed name that the first file would continue.
-// Only a regular file of the process's user's is continued: anything else
-// keeps its name and all it holds, and the next number is taken, in either
-// mode.
+// Only a regular file of the process's user's with one name is continued:
+// anything else keeps its name and all it holds, the error file names it
+// and why, and the next number is taken, in either mode.
 struct PlantedClosedFile {
     const char* what;
     std::function<void(const std::string& closed, const TempDir& elsewhere)> plant;
+    const char* reason;  // as the message gives it
 };
 
 void ExpectPlantedFileLeftAlone(const PlantedClosedFile& c) {
@@ -121,8 +123,10 @@ void ExpectPlantedFileLeftAlone(const PlantedClosedFile& c) {
             close(reader);
         }
         EXPECT_EQ(Fingerprint(closed), before);
-        EXPECT_EQ(ListDir(dir.Path()),
-                  (std::vector<std::string>{std::string(Base) + "001.txt", std::string(Base) + "002.txt"}));
+        EXPECT_EQ(ListDir(dir.Path()), (std::vector<std::string>{std::string(Base) + "001.txt",
+                                                                 std::string(Base) + "002.txt", ErrorFile}));
+        EXPECT_EQ(jwtest::MessageBodies(dir.File(ErrorFile)),
+                  jwtest::RefusedFileMessage(closed, c.reason));
         const std::string text = ReadFile(dir.File(std::string(Base) + "002.txt"));
         EXPECT_EQ(text.rfind("|----------------------------------------------------------\n|Program information\n", 0),
                   0u);
@@ -136,11 +140,18 @@ TEST_F(TraceFileIoTest, NoClosedFileButTheUsersOwnRegularFileIsContinued) {
          [](const std::string& closed, const TempDir& elsewhere) {
              WriteFile(elsewhere.File("mine"), "mine\n");
              ASSERT_EQ(symlink(elsewhere.File("mine").c_str(), closed.c_str()), 0);
-         }},
-        {"a FIFO",
-         [](const std::string& closed, const TempDir&) { ASSERT_EQ(mkfifo(closed.c_str(), 0666), 0); }},
-        {"a directory",
-         [](const std::string& closed, const TempDir&) { ASSERT_EQ(mkdir(closed.c_str(), 0777), 0); }},
+         },
+         "a symbolic link"},
+        {"a second name of a file of the user's elsewhere",
+         [](const std::string& closed, const TempDir& elsewhere) {
+             WriteFile(elsewhere.File("mine"), "mine\n");
+             ASSERT_EQ(link(elsewhere.File("mine").c_str(), closed.c_str()), 0);
+         },
+         "a file with a second name"},
+        {"a FIFO", [](const std::string& closed, const TempDir&) { ASSERT_EQ(mkfifo(closed.c_str(), 0666), 0); },
+         "no regular file"},
+        {"a directory", [](const std::string& closed, const TempDir&) { ASSERT_EQ(mkdir(closed.c_str(), 0777), 0); },
+         "no regular file"},
     };
     for (const PlantedClosedFile& c : cases) {
         ExpectPlantedFileLeftAlone(c);
@@ -156,7 +167,8 @@ TEST_F(TraceFileIoTest, AnotherUsersClosedFileIsNotContinued) {
                                     WriteFile(closed, "planted\n");
                                     ASSERT_EQ(chmod(closed.c_str(), 0666), 0);
                                     ASSERT_TRUE(jwtest::GiveToOtherUser(closed));
-                                }});
+                                },
+                                "another user's file"});
 }
 
 TEST_F(TraceFileIoTest, NameCarriesMappedQueueManagerAndMode) {

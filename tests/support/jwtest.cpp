@@ -299,9 +299,16 @@ std::vector<std::string> MessageBodies(const std::string& path) {
     return bodies;
 }
 
-std::vector<std::string> RefusedFileMessage(const std::string& path) {
-    return {"Msg1001: File I/O error. ", "  File      : " + path, "  Operation : open",
-            "  Result    : EACCES - Permission denied (" + std::to_string(EACCES) + ")."};
+std::vector<std::string> RefusedFileMessage(const std::string& path, const std::string& reason,
+                                            const std::string& operation) {
+    return FileFailureMessage(path, operation + " (refused: " + reason + ")",
+                              "EACCES - Permission denied (" + std::to_string(EACCES) + ")");
+}
+
+std::vector<std::string> FileFailureMessage(const std::string& path, const std::string& operation,
+                                            const std::string& result) {
+    return {"Msg1001: File I/O error. ", "  File      : " + path, "  Operation : " + operation,
+            "  Result    : " + result + "."};
 }
 
 std::string MaskTimes(const std::string& text) {

@@ -138,8 +138,14 @@ std::string StrayBytes(const std::string& text);
 // The catalogue messages of an error file from "Msg" on, so the time and
 // the ids in front are left out; each line of a message is one entry.
 std::vector<std::string> MessageBodies(const std::string& path);
-// The bodies of message 1001 for a file that the exit does not obey.
-std::vector<std::string> RefusedFileMessage(const std::string& path);
+// The bodies of message 1001 for a file that the exit refused for the
+// reason (its words after "refused: ").
+std::vector<std::string> RefusedFileMessage(const std::string& path, const std::string& reason,
+                                            const std::string& operation = "open");
+// The bodies of message 1001 for a file and an operation that failed with
+// the result (the error's text and its number in parentheses).
+std::vector<std::string> FileFailureMessage(const std::string& path, const std::string& operation,
+                                            const std::string& result);
 
 // Replaces time stamps "[YYYY/MM/DD hh:mm:ss.uuuuuu]" by "[TIME]".
 std::string MaskTimes(const std::string& text);

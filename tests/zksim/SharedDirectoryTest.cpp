@@ -208,7 +208,54 @@ struct Place {
 };
 
 enum class Fifo { None, ParameterFile, ErrorFile };
-enum class Messages { None, Refused, BadLine };
+
+// The catalogue messages that a case expects in an error file.
+using Messages = std::function<std::vector<std::string>(const Place&)>;
+
+std::vector<std::string> NoMessages(const Place&) {
+    return {};
+}
+
+std::vector<std::string> BadLines(const Place& place) {
+    return {"Msg2008: Invalid parameter was found in " + place.Directory.File("jw.def") +
+                " file.  (This message might be put to a message file in another directory.)",
+            "Msg2009:   Line : 2   Parameter : NoSuchKey = 1"};
+}
+
+// The messages of each in turn.
+Messages Joined(std::vector<Messages> parts) {
+    return [parts](const Place& place) {
+        std::vector<std::string> all;
+        for (const Messages& part : parts) {
+            for (std::string& line : part(place)) {
+                all.push_back(std::move(line));
+            }
+        }
+        return all;
+    };
+}
+
+// Message 1001 for the file of the exit's directory that name gives,
+// refused for the reason.
+Messages Refused(std::function<std::string(const Place&)> name, std::string reason,
+                 std::string operation = "open") {
+    return [name, reason, operation](const Place& place) {
+        return jwtest::RefusedFileMessage(place.Directory.File(name(place)), reason, operation);
+    };
+}
+
+std::string ParameterFileName(const Place&) {
+    return "jw.def";
+}
+std::string ErrorFileName(const Place& place) {
+    return place.Exit.ErrorFile;
+}
+std::string AlertFileName(const Place& place) {
+    return place.Exit.AlertBase + "001.txt";
+}
+std::string ClosedTraceName(const Place& place) {
+    return place.Exit.TraceBase + "001.txt";
+}
 
 struct SharedDirectoryCase {
     const char* What;
@@ -232,18 +279,14 @@ void PlantFile(const std::string& path, const std::string& text) {
     ASSERT_TRUE(jwtest::GiveToOtherUser(path));
 }
 
-std::vector<std::string> ExpectedMessages(Messages messages, const std::string& parmFile) {
-    switch (messages) {
-        case Messages::None:
-            return {};
-        case Messages::Refused:
-            return jwtest::RefusedFileMessage(parmFile);
-        case Messages::BadLine:
-            return {"Msg2008: Invalid parameter was found in " + parmFile +
-                        " file.  (This message might be put to a message file in another directory.)",
-                    "Msg2009:   Line : 2   Parameter : NoSuchKey = 1"};
-    }
-    return {};
+// A second name for a file of the process's user elsewhere, as another
+// user gives one where the system lets anyone link another's file: the
+// exit must not write into that file through it.
+void PlantSecondName(const Place& place, const std::string& name) {
+    const std::string secret = place.Elsewhere.File("secret");
+    jwtest::WriteFile(secret, "the user's own text\n");
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    ASSERT_EQ(link(secret.c_str(), place.Directory.File(name).c_str()), 0);
 }
 
 void RunCase(const SharedDirectoryCase& c, const ExitUnderTest& exit) {
@@ -286,7 +329,10 @@ void RunCase(const SharedDirectoryCase& c, const ExitUnderTest& exit) {
         expected.push_back(trace + ".ran");
         EXPECT_EQ(jwtest::WaitForFile(dir.File(trace + ".ran")), "ran\n");
     }
-    if (c.InDirectory != Messages::None) {
+    const Place place{dir, elsewhere, exit, run};
+    const std::vector<std::string> inDirectory = c.InDirectory(place);
+    const std::vector<std::string> inCurrent = c.InCurrent(place);
+    if (!inDirectory.empty()) {
         expected.push_back(exit.ErrorFile);
     }
     std::sort(expected.begin(), expected.end());
@@ -300,16 +346,15 @@ void RunCase(const SharedDirectoryCase& c, const ExitUnderTest& exit) {
     if (std::find(planted.begin(), planted.end(), exit.AlertBase + c.TraceNumber + ".txt") == planted.end()) {
         EXPECT_EQ(jwtest::MaskTimes(jwtest::ReadFile(dir.File(exit.AlertBase + c.TraceNumber + ".txt"))), exit.Alert);
     }
-    if (c.InDirectory != Messages::None && std::find(planted.begin(), planted.end(), exit.ErrorFile) == planted.end()) {
-        EXPECT_EQ(jwtest::MessageBodies(dir.File(exit.ErrorFile)), ExpectedMessages(c.InDirectory, dir.File("jw.def")));
+    if (!inDirectory.empty() && std::find(planted.begin(), planted.end(), exit.ErrorFile) == planted.end()) {
+        EXPECT_EQ(jwtest::MessageBodies(dir.File(exit.ErrorFile)), inDirectory);
     }
     const std::vector<std::string> fallback = jwtest::ListDir(current.Path());
-    if (c.InCurrent == Messages::None) {
+    if (inCurrent.empty()) {
         EXPECT_TRUE(fallback.empty());
     } else {
         EXPECT_EQ(fallback, std::vector<std::string>{exit.ErrorFile});
-        EXPECT_EQ(jwtest::MessageBodies(current.File(exit.ErrorFile)),
-                  ExpectedMessages(c.InCurrent, dir.File("jw.def")));
+        EXPECT_EQ(jwtest::MessageBodies(current.File(exit.ErrorFile)), inCurrent);
     }
 }
 
@@ -329,27 +374,52 @@ std::vector<std::string> AsWritten(const Place&) {
 // The cases that need no other user: they run everywhere.
 TEST(SharedDirectory, TheExitsObeyNoParameterFileThatOthersCanWriteAndWaitOnNoFifo) {
     RunCases({
-        {"jw.def of the process's user", CompressParameters, AsWritten, Fifo::None, true, "001", Messages::None,
-         Messages::None},
+        {"jw.def of the process's user", CompressParameters, AsWritten, Fifo::None, true, "001", NoMessages,
+         NoMessages},
         {"jw.def that others may write", CompressParameters,
          [](const Place& place) {
              EXPECT_EQ(chmod(place.Directory.File("jw.def").c_str(), 0666), 0);
              return std::vector<std::string>{};
          },
-         Fifo::None, false, "001", Messages::Refused, Messages::None},
+         Fifo::None, false, "001", Refused(ParameterFileName, "a file that others can write"), NoMessages},
         {"a FIFO named jw.def", CompressParameters,
          [](const Place& place) {
              EXPECT_EQ(unlink(place.Directory.File("jw.def").c_str()), 0);
              EXPECT_EQ(mkfifo(place.Directory.File("jw.def").c_str(), 0644), 0);
              return std::vector<std::string>{"jw.def"};
          },
-         Fifo::ParameterFile, false, "001", Messages::Refused, Messages::None},
+         Fifo::ParameterFile, false, "001", Refused(ParameterFileName, "no regular file"), NoMessages},
         {"a FIFO under the error file's name", BadLineParameters,
          [](const Place& place) {
              EXPECT_EQ(mkfifo(place.Directory.File(place.Exit.ErrorFile).c_str(), 0666), 0);
              return std::vector<std::string>{place.Exit.ErrorFile};
          },
-         Fifo::ErrorFile, false, "001", Messages::None, Messages::BadLine},
+         Fifo::ErrorFile, false, "001", NoMessages, Joined({Refused(ErrorFileName, "no regular file"), BadLines})},
+        {"jw.def with a second name", CompressParameters,
+         [](const Place& place) {
+             EXPECT_EQ(link(place.Directory.File("jw.def").c_str(), place.Elsewhere.File("jw.def").c_str()), 0);
+             return std::vector<std::string>{};
+         },
+         Fifo::None, false, "001", Refused(ParameterFileName, "a file with a second name"), NoMessages},
+        {"a second name of the user's own file under the error file's name", BadLineParameters,
+         [](const Place& place) {
+             PlantSecondName(place, place.Exit.ErrorFile);
+             return std::vector<std::string>{place.Exit.ErrorFile};
+         },
+         Fifo::None, false, "001", NoMessages,
+         Joined({Refused(ErrorFileName, "a file with a second name"), BadLines})},
+        {"a second name of the user's own file under the alert file's name", CompressParameters,
+         [](const Place& place) {
+             PlantSecondName(place, AlertFileName(place));
+             return std::vector<std::string>{AlertFileName(place)};
+         },
+         Fifo::None, true, "001", Refused(AlertFileName, "a file with a second name"), NoMessages},
+        {"a second name of the user's own file under the closed trace file's name", CompressParameters,
+         [](const Place& place) {
+             PlantSecondName(place, ClosedTraceName(place));
+             return std::vector<std::string>{ClosedTraceName(place)};
+         },
+         Fifo::None, true, "002", Refused(ClosedTraceName, "a file with a second name"), NoMessages},
     });
 }
 
@@ -363,7 +433,7 @@ TEST(SharedDirectory, TheExitsObeyAndWriteIntoNoFileOfAnotherUser) {
              EXPECT_TRUE(jwtest::GiveToOtherUser(place.Directory.File("jw.def")));
              return std::vector<std::string>{};
          },
-         Fifo::None, false, "001", Messages::Refused, Messages::None},
+         Fifo::None, false, "001", Refused(ParameterFileName, "another user's file"), NoMessages},
         {"another user's link jw.def to a file elsewhere", CompressParameters,
          [](const Place& place) {
              const std::string parm = place.Directory.File("jw.def");
@@ -372,7 +442,7 @@ TEST(SharedDirectory, TheExitsObeyAndWriteIntoNoFileOfAnotherUser) {
              EXPECT_TRUE(jwtest::GiveToOtherUser(parm));
              return std::vector<std::string>{};
          },
-         Fifo::None, false, "001", Messages::Refused, Messages::None},
+         Fifo::None, false, "001", Refused(ParameterFileName, "another user's symbolic link"), NoMessages},
         {"a link jw.def to another user's file elsewhere", CompressParameters,
          [](const Place& place) {
              const std::string parm = place.Directory.File("jw.def");
@@ -381,23 +451,38 @@ TEST(SharedDirectory, TheExitsObeyAndWriteIntoNoFileOfAnotherUser) {
              EXPECT_EQ(symlink(place.Elsewhere.File("jw.def").c_str(), parm.c_str()), 0);
              return std::vector<std::string>{};
          },
-         Fifo::None, false, "001", Messages::Refused, Messages::None},
+         Fifo::None, false, "001", Refused(ParameterFileName, "another user's file"), NoMessages},
         {"the error and alert files of an earlier run taken over by another user", BadLineParameters,
          [](const Place& place) {
              place.Run();
-             const std::string alert = place.Exit.AlertBase + "001.txt";
              PlantFile(place.Directory.File(place.Exit.ErrorFile), "planted\n");
-             PlantFile(place.Directory.File(alert), "planted\n");
-             return std::vector<std::string>{place.Exit.ErrorFile, alert};
+             PlantFile(place.Directory.File(AlertFileName(place)), "planted\n");
+             return std::vector<std::string>{place.Exit.ErrorFile, AlertFileName(place)};
          },
-         Fifo::None, false, "001", Messages::None, Messages::BadLine},
+         Fifo::None, false, "001", NoMessages,
+         Joined({Refused(ErrorFileName, "another user's file"), BadLines,
+                 Refused(AlertFileName, "another user's file")})},
+        {"another user's file under the alert file's name", CompressParameters,
+         [](const Place& place) {
+             PlantFile(place.Directory.File(AlertFileName(place)), "planted\n");
+             return std::vector<std::string>{AlertFileName(place)};
+         },
+         Fifo::None, true, "001", Refused(AlertFileName, "another user's file"), NoMessages},
         {"another user's file under the closed trace file's name", BadLineParameters,
          [](const Place& place) {
-             const std::string closed = place.Exit.TraceBase + "001.txt";
-             PlantFile(place.Directory.File(closed), "planted\n");
-             return std::vector<std::string>{closed};
+             PlantFile(place.Directory.File(ClosedTraceName(place)), "planted\n");
+             return std::vector<std::string>{ClosedTraceName(place)};
          },
-         Fifo::None, false, "002", Messages::BadLine, Messages::None},
+         Fifo::None, false, "002", Joined({BadLines, Refused(ClosedTraceName, "another user's file")}), NoMessages},
+        {"another user's update request for all processes", CompressParameters,
+         [](const Place& place) {
+             PlantFile(place.Directory.File("signal_all_all.set"), "disable tracing\n");
+             return std::vector<std::string>{"signal_all_all.set"};
+         },
+         Fifo::None, true, "001",
+         Refused([](const Place&) { return std::string("signal_all_all.set"); }, "another user's file",
+                 "update request"),
+         NoMessages},
     });
 }
 
