@@ -431,7 +431,12 @@ std::FILE* OpenObeyedFile(const char* path, const char* directoryPath, ParmFileR
     if (file == nullptr) {
         // What stands there now is not the file judged, or cannot be read.
         refusal->Error = SysLastError();
-        refusal->Reason = refusal->Error == SysErrorRefused() ? "no regular file" : nullptr;
+        SysFileFacts now{};
+        if (SysDescribePath(path, &now) == 0 && (now.Device != named.Device || now.Inode != named.Inode)) {
+            refusal->Reason = "replaced while it was opened";
+        } else if (refusal->Error == SysErrorRefused()) {
+            refusal->Reason = "no regular file";
+        }
         return nullptr;
     }
     SysFileFacts opened{};

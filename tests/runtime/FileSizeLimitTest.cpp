@@ -46,19 +46,34 @@ std::string Ends(int number) {
     return "| record " + std::to_string(number) + " ends\n";
 }
 
-void WriteRecord(CommonArea* area, int number, std::size_t size) {
+// Its middle as lines of about 60 bytes, or as one text (a message's data
+// written at once, say).
+enum class Middle { Lines, OneText };
+
+void WriteRecord(CommonArea* area, int number, std::size_t size, Middle middle = Middle::Lines) {
     SetDataToWriteBuffer(area, Begins(number).c_str());
     const std::string line = "| record " + std::to_string(number) + " goes on ...............................\n";
+    std::string text;
     for (std::size_t written = 0; written < size; written += line.size()) {
-        WriteTraceData(area, line.c_str());
+        if (middle == Middle::Lines) {
+            WriteTraceData(area, line.c_str());
+        } else {
+            text += line;
+        }
+    }
+    if (middle == Middle::OneText) {
+        WriteTraceData(area, text.c_str());
     }
     WriteTraceData(area, Ends(number).c_str());
 }
 
-// Runs the records in a child under the limit, in the mode, then closes
-// the file as termination does; the child's exit status, or 128 + the
-// signal that ended it.
-int RunUnderLimit(const jwtest::TempDir& dir, Mode mode, const std::vector<std::size_t>& records) {
+// Runs the connections one after the other in a child under the limit, in
+// the mode: each an area of its own (of the same ids, as a reconnect on
+// the same thread has) that writes its records and closes its file as
+// termination does. The records are numbered through. The child's exit
+// status, or 128 + the signal that ended it.
+int RunConnectionsUnderLimit(const jwtest::TempDir& dir, Mode mode,
+                             const std::vector<std::vector<std::size_t>>& connections, Middle middle) {
     const pid_t child = fork();
     if (child == 0) {
         signal(SIGXFSZ, SIG_DFL);
@@ -66,17 +81,24 @@ int RunUnderLimit(const jwtest::TempDir& dir, Mode mode, const std::vector<std::
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || chdir(dir.Path().c_str()) != 0) {
             _exit(2);
         }
-        CommonArea* area = jwtest::NewTestArea(dir.Path());
-        area->ParmValue.WriteCache = mode == Mode::Cache ? 1 : 0;
-        area->ParmValue.WriteStream = mode == Mode::Stream ? 1 : 0;
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            WriteRecord(area, static_cast<int>(i + 1), records[i]);
+        int number = 0;
+        for (const std::vector<std::size_t>& records : connections) {
+            CommonArea* area = jwtest::NewTestArea(dir.Path());
+            area->ParmValue.WriteCache = mode == Mode::Cache ? 1 : 0;
+            area->ParmValue.WriteStream = mode == Mode::Stream ? 1 : 0;
+            for (std::size_t size : records) {
+                WriteRecord(area, ++number, size, middle);
+            }
+            CloseAndCompressFile(area, nullptr);
+            jwtest::FreeTestArea(area);
         }
-        CloseAndCompressFile(area, nullptr);
-        jwtest::FreeTestArea(area);
         _exit(0);
     }
     return jwtest::WaitForChild(child);
+}
+
+int RunUnderLimit(const jwtest::TempDir& dir, Mode mode, const std::vector<std::size_t>& records) {
+    return RunConnectionsUnderLimit(dir, mode, {records}, Middle::Lines);
 }
 
 // The trace files of the directory, by number.
@@ -160,6 +182,43 @@ TEST(FileSizeLimitTest, ARecordThatFitsNoFileIsWrittenAsFarAsTheLimitAndFailsOnc
             EXPECT_EQ(Count(errors, "Msg1001: "), 1u) << errors;
             EXPECT_EQ(Count(errors, "  Result    : EFBIG - File too large (" + std::to_string(EFBIG) + ")."), 1u)
                 << errors;
+        }
+    }
+}
+
+// A second connection on the same thread continues the closed files of
+// the first. A record that it must move goes into a continued file only
+// where it has room, else on to a new number: every record that fits an
+// empty file lands whole, and nothing is cut.
+TEST(FileSizeLimitTest, AReconnectMovesARecordPastContinuedFilesWithoutRoom) {
+    struct Case {
+        const char* Name;
+        Middle How;
+    };
+    const Case cases[] = {{"records written in lines", Middle::Lines}, {"records written as one text", Middle::OneText}};
+    // Each record takes more than half of what a file may hold: the first
+    // connection leaves one in each of three files, and no record of the
+    // second fits beside one of them.
+    const std::vector<std::vector<std::size_t>> connections = {{60000, 60000, 60000}, {60000, 60000}};
+    for (const ModeCase& m : Modes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(m.Name) + ", " + c.Name);
+            jwtest::TempDir dir;
+            EXPECT_EQ(RunConnectionsUnderLimit(dir, m.What, connections, c.How), 0);
+            EXPECT_EQ(ErrorFileText(dir), "");
+            std::string all;
+            for (const std::string& file : TraceFiles(dir)) {
+                EXPECT_LE(file.size(), Limit);
+                EXPECT_EQ(Count(file, " begins\n"), Count(file, " ends\n"));
+                all += file;
+            }
+            for (int number = 1; number <= 5; ++number) {
+                SCOPED_TRACE("record " + std::to_string(number));
+                EXPECT_EQ(Count(all, Begins(number)), 1u);
+                EXPECT_EQ(Count(all, Ends(number)), 1u);
+                const std::size_t begins = all.find(Begins(number));
+                EXPECT_LT(begins, all.find(Ends(number)));
+            }
         }
     }
 }

@@ -291,8 +291,12 @@ std::string StrayBytes(const std::string& text) {
 }
 
 std::vector<std::string> MessageBodies(const std::string& path) {
+    return MessageBodiesOfLines(SplitLines(ReadFile(path)));
+}
+
+std::vector<std::string> MessageBodiesOfLines(const std::vector<std::string>& lines) {
     std::vector<std::string> bodies;
-    for (const std::string& line : SplitLines(ReadFile(path))) {
+    for (const std::string& line : lines) {
         std::size_t start = line.find(" Msg");
         bodies.push_back(start == std::string::npos ? line : line.substr(start + 1));
     }

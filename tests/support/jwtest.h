@@ -138,6 +138,8 @@ std::string StrayBytes(const std::string& text);
 // The catalogue messages of an error file from "Msg" on, so the time and
 // the ids in front are left out; each line of a message is one entry.
 std::vector<std::string> MessageBodies(const std::string& path);
+// The same of the lines of error files.
+std::vector<std::string> MessageBodiesOfLines(const std::vector<std::string>& lines);
 // The bodies of message 1001 for a file that the exit refused for the
 // reason (its words after "refused: ").
 std::vector<std::string> RefusedFileMessage(const std::string& path, const std::string& reason,

@@ -4,10 +4,16 @@
 // the limit, and every one reads with the reformat utility.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <random>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
+#include "ExitInDirectory.h"
 #include "jwtest.h"
+#include "zksim.h"
 
 namespace {
 
@@ -66,6 +72,83 @@ TEST(FileSizeLimitHost, ApiExitTracesWithinTheLimit) {
 TEST(FileSizeLimitHost, ChannelExitTracesWithinTheLimit) {
     CheckHostWithinTheLimit({"/tools/zksim/zkchl", "ChannelExit", "/exits/chl_" JW_TEST_CHL_VARIANT "/libjwchltrc.so",
                              {"-s", "client", "-n", "120"}, "jw_client_channel_"});
+}
+
+// An application that connects twice on one thread, one connection after
+// the other, under a limit of 1 MiB, putting messages whose records take
+// up to about three quarters of a file: the second connection continues
+// the closed files of the first, and every call of both stands whole in
+// the trace, its before and its after record, with no message of a file
+// cut at the limit.
+constexpr rlim_t ReconnectLimit = 1 << 20;
+constexpr int PutsPerConnection = 20;
+
+void ConnectTwiceUnderTheLimit(const jwtest::TempDir& dir, unsigned seed) {
+    signal(SIGXFSZ, SIG_DFL);
+    const struct rlimit limit {ReconnectLimit, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        _exit(2);
+    }
+    zksim::ExitLibrary exit;
+    if (!jwtest::LoadExitInDirectory(&exit, "/exits/" JW_TEST_API_VARIANT "/libjwapitrc.so", dir,
+                                     "MaxFileSize = 5000000\nShowZkVersion = no\n")) {
+        _exit(3);
+    }
+    std::minstd_rand random(seed);
+    zksim::Identity identity;
+    identity.ProcessId = 4711;
+    identity.ThreadId = 12;
+    for (int connection = 0; connection < 2; ++connection) {
+        zksim::Connection c(exit, identity);
+        c.Start();
+        zksim::Bytes options = zksim::MakeConnectOptions();
+        c.Conn("QM1", &options, true);
+        zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+        c.Open(od, 0x2010, 0x0101);
+        for (int put = 0; put < PutsPerConnection; ++put) {
+            zksim::Bytes md = zksim::MakeMsgDesc();
+            zksim::Bytes pmo = zksim::MakePutOptions();
+            // The dump of the data takes about five times its length: no
+            // two neighbouring rows alike, so that none is folded.
+            std::string text(1 + random() % 150000, ' ');
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                text[i] = static_cast<char>('!' + (i + put) % 89);
+            }
+            zksim::Bytes data = zksim::MakeText(text);
+            c.Put(0x0101, md, pmo, data);
+        }
+        c.Close(0x0101, 0);
+        c.Disc();
+        c.End();
+    }
+    _exit(0);
+}
+
+TEST(FileSizeLimitHost, EveryCallOfAReconnectIsKept) {
+    const unsigned seeds = jwtest::UnderEmulator() ? 2 : 6;
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        jwtest::TempDir dir;
+        const pid_t child = fork();
+        if (child == 0) {
+            ConnectTwiceUnderTheLimit(dir, seed);
+        }
+        ASSERT_EQ(jwtest::WaitForChild(child), 0);
+        std::size_t putRecords = 0;
+        for (const std::string& name : jwtest::ListDir(dir.Path())) {
+            if (name.rfind("jw_QM1_sampleapp_4711_12_", 0) == 0) {
+                SCOPED_TRACE(name);
+                const std::string text = jwtest::ReadFile(dir.File(name));
+                EXPECT_LE(text.size(), ReconnectLimit);
+                for (const std::string& line : jwtest::SplitLines(text)) {
+                    putRecords += line == "<ZKPUT" ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(putRecords, 2u * 2u * PutsPerConnection) << "a before and an after record for every put";
+        EXPECT_FALSE(jwtest::FileExists(dir.File("jw_apiexit_error_4711_12.txt")))
+            << jwtest::ReadFile(dir.File("jw_apiexit_error_4711_12.txt"));
+    }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 //
 // Each run is a child of its own: eight threads run connections or
 // channels through the exit until the main thread calls exit() after 5 to
-// 50 ms. An exit handler that the application set up before the exit's
+// 50 ms, with the exit loaded for the process's life or unloaded by a
+// host's destructor as the process ends: either way, the exit stays
+// mapped. An exit handler that the application set up before the exit's
 // first use runs once more through the exit: the C library runs it after
 // whatever the exit registered later, so that one use after the exit's own
 // handlers is certain, whatever the threads' timing. The sanitizer build
@@ -88,15 +90,25 @@ void OnceMoreAtExit() {
     exitRound(*loadedExit, exitDirectory, 0);
 }
 
+// Who holds the loaded exit: the child's frame, which the process's end
+// never unwinds, or a static object, whose destructor unloads the exit as
+// the process ends while the workers are still inside it, as a host's
+// loader of its own may do.
+enum class Holder { Frame, StaticObject };
+
 // The child: loads the exit, sets up its exit handler, prints its line,
 // starts the workers and ends the process while they run.
 [[noreturn]] void EndWhileWorkersRun(const std::string& module, const jwtest::TempDir& dir, ExitRound round,
-                                     unsigned seed) {
+                                     unsigned seed, Holder holder) {
     alarm(60);  // a process that cannot end is ended, and fails the run
     if (std::freopen(dir.File("stdout.txt").c_str(), "w", stdout) == nullptr) {
         _exit(2);
     }
-    zksim::ExitLibrary exit;
+    zksim::ExitLibrary inFrame;
+    // Made before the exit handler below is set up, so that its destructor
+    // runs after that handler.
+    static zksim::ExitLibrary staticObject;
+    zksim::ExitLibrary& exit = holder == Holder::Frame ? inFrame : staticObject;
     std::string error;
     if (!exit.Load({"Trace", "jwEntry", jwtest::BinaryDir() + module, dir.Path()}, &error)) {
         _exit(3);
@@ -117,7 +129,7 @@ void OnceMoreAtExit() {
     std::exit(0);
 }
 
-void CheckEndsWhileWorkersRun(const std::string& module, ExitRound round) {
+void CheckEndsWhileWorkersRun(const std::string& module, ExitRound round, Holder holder) {
     for (int run = 0; run < Runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         jwtest::TempDir dir;
@@ -125,24 +137,38 @@ void CheckEndsWhileWorkersRun(const std::string& module, ExitRound round) {
         std::fflush(nullptr);
         const pid_t child = fork();
         if (child == 0) {
-            EndWhileWorkersRun(module, dir, round, static_cast<unsigned>(run));
+            EndWhileWorkersRun(module, dir, round, static_cast<unsigned>(run), holder);
         }
         EXPECT_EQ(jwtest::WaitForChild(child), 0) << "its exit status, or 128 + the signal that ended it";
         EXPECT_EQ(jwtest::ReadFile(dir.File("stdout.txt")), ApplicationLine);
     }
 }
 
+struct HolderCase {
+    const char* Name;
+    Holder Which;
+};
+
+constexpr HolderCase Holders[] = {
+    {"the exit loaded for the process's life", Holder::Frame},
+    {"the exit unloaded by a destructor as the process ends", Holder::StaticObject},
+};
+
 TEST(ProcessExitTest, ChannelExitOutlivesItsThreads) {
-    for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_CHL_VARIANTS)) {
-        SCOPED_TRACE(variant);
-        CheckEndsWhileWorkersRun("/exits/chl_" + variant + "/libjwchltrc.so", ChannelRound);
+    for (const HolderCase& h : Holders) {
+        for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_CHL_VARIANTS)) {
+            SCOPED_TRACE(std::string(h.Name) + ", " + variant);
+            CheckEndsWhileWorkersRun("/exits/chl_" + variant + "/libjwchltrc.so", ChannelRound, h.Which);
+        }
     }
 }
 
 TEST(ProcessExitTest, ApiExitOutlivesItsThreads) {
-    for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_API_VARIANTS)) {
-        SCOPED_TRACE(variant);
-        CheckEndsWhileWorkersRun("/exits/" + variant + "/libjwapitrc.so", ConnectionRound);
+    for (const HolderCase& h : Holders) {
+        for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_API_VARIANTS)) {
+            SCOPED_TRACE(std::string(h.Name) + ", " + variant);
+            CheckEndsWhileWorkersRun("/exits/" + variant + "/libjwapitrc.so", ConnectionRound, h.Which);
+        }
     }
 }
 

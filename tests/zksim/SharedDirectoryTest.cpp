@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <fcntl.h>
 #include <functional>
@@ -484,6 +485,133 @@ TEST(SharedDirectory, TheExitsObeyAndWriteIntoNoFileOfAnotherUser) {
                  "update request"),
          NoMessages},
     });
+}
+
+// jw.def swapped, in a loop, between a regular file and a symbolic link
+// to a FIFO, while the exit starts again and again: whatever stands under
+// the name at each look and at each open, a start either obeys the file
+// (whose bad line it reports) or names it in its error file as refused; no
+// start goes on with the defaults and says nothing, and nothing waits on
+// the FIFO. With both of another user's, every start refuses it.
+class ParameterFileSwapper {
+public:
+    ParameterFileSwapper(const TempDir& dir, const TempDir& elsewhere, bool otherUser)
+        : dir_(dir), elsewhere_(elsewhere), otherUser_(otherUser) {
+        EXPECT_EQ(mkfifo(elsewhere.File("fifo").c_str(), 0644), 0);
+        SwapOnce();
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                SwapOnce();
+            }
+        });
+    }
+    ~ParameterFileSwapper() {
+        stop_ = true;
+        thread_.join();
+    }
+    ParameterFileSwapper(const ParameterFileSwapper&) = delete;
+    ParameterFileSwapper& operator=(const ParameterFileSwapper&) = delete;
+
+private:
+    // The link, then the file, each made aside and renamed over jw.def.
+    void SwapOnce() {
+        const std::string parm = dir_.File("jw.def");
+        const std::string file = dir_.File("jw.def.file");
+        const std::string link = dir_.File("jw.def.link");
+        symlink(elsewhere_.File("fifo").c_str(), link.c_str());
+        if (otherUser_) {
+            jwtest::GiveToOtherUser(link);
+        }
+        rename(link.c_str(), parm.c_str());
+        jwtest::WriteFile(file, BadLineParameters);
+        if (otherUser_) {
+            jwtest::GiveToOtherUser(file);
+        }
+        rename(file.c_str(), parm.c_str());
+    }
+
+    const TempDir& dir_;
+    const TempDir& elsewhere_;
+    bool otherUser_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+std::size_t CountLines(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+// The lines of every file of the directory whose name starts so (the
+// error files of the starts).
+std::vector<std::string> LinesOfFiles(const TempDir& dir, const std::string& start) {
+    std::vector<std::string> lines;
+    for (const std::string& name : jwtest::ListDir(dir.Path())) {
+        if (name.rfind(start, 0) == 0) {
+            for (std::string& line : jwtest::SplitLines(jwtest::ReadFile(dir.File(name)))) {
+                lines.push_back(std::move(line));
+            }
+        }
+    }
+    return lines;
+}
+
+void StartWhileParameterFileSwaps(const ExitUnderTest& exit, bool otherUser) {
+    SCOPED_TRACE(exit.Variant);
+    const int starts = jwtest::UnderEmulator() ? 60 : 200;
+    TempDir dir;
+    TempDir elsewhere;
+    TempDir current;
+    jwtest::WorkingDirectory cd(current.Path());
+    zksim::ExitLibrary library;
+    ASSERT_TRUE(jwtest::LoadExitInDirectory(&library, exit.Module, dir, CompressParameters));
+    {
+        ParameterFileSwapper swapper(dir, elsewhere, otherUser);
+        for (int start = 0; start < starts; ++start) {
+            if (exit.Channel) {
+                zkchl::Bytes definition = zkchl::MakeChannelDefinition(zkchl::ChannelSetup{});
+                zkchl::ExitInstance channel(library.EntryAs<ZkChannelExitFn>(), ZKXT_CHANNEL_SEND_EXIT, &definition,
+                                            dir.Path());
+                EXPECT_EQ(channel.Init(), ZKXCC_OK);
+                channel.Term();
+            } else {
+                // A thread id of its own for each start: its own trace and
+                // error files.
+                zksim::Identity identity;
+                identity.ProcessId = ContextProcessId;
+                identity.ThreadId = static_cast<std::uint32_t>(1000 + start);
+                zksim::Connection connection(library, identity);
+                EXPECT_EQ(connection.Start(), ZKXCC_OK);
+                connection.End();
+            }
+        }
+    }
+    const std::vector<std::string> messages =
+        jwtest::MessageBodiesOfLines(LinesOfFiles(dir, exit.Channel ? "jw_chlexit_error_" : "jw_apiexit_error_"));
+    const std::size_t obeyed = CountLines(messages, "Msg2008: Invalid parameter was found in " + dir.File("jw.def") +
+                                                        " file.  (This message might be put to a message file in "
+                                                        "another directory.)");
+    const std::size_t refused = CountLines(messages, "  File      : " + dir.File("jw.def"));
+    EXPECT_EQ(CountLines(messages, "Msg1001: File I/O error. "), refused);
+    EXPECT_EQ(obeyed + refused, static_cast<std::size_t>(starts)) << "starts that said nothing";
+    if (otherUser) {
+        EXPECT_EQ(obeyed, 0u);
+    }
+    EXPECT_TRUE(jwtest::ListDir(current.Path()).empty());
+}
+
+TEST(SharedDirectory, AParameterFileSwappedWithALinkIsObeyedOrReportedAtEveryStart) {
+    for (const ExitUnderTest& exit : ExitsUnderTest()) {
+        StartWhileParameterFileSwaps(exit, false);
+    }
+}
+
+TEST(SharedDirectory, AnotherUsersParameterFileSwappedWithTheirLinkIsReportedAtEveryStart) {
+    if (!jwtest::CanGiveFilesAway()) {
+        GTEST_SKIP() << jwtest::NoOtherUser;
+    }
+    for (const ExitUnderTest& exit : ExitsUnderTest()) {
+        StartWhileParameterFileSwaps(exit, true);
+    }
 }
 
 }  // namespace
