@@ -257,6 +257,9 @@ std::string AlertFileName(const Place& place) {
 std::string ClosedTraceName(const Place& place) {
     return place.Exit.TraceBase + "001.txt";
 }
+std::string OpenTraceName(const Place& place) {
+    return place.Exit.TraceBase + "001.t";
+}
 
 struct SharedDirectoryCase {
     const char* What;
@@ -415,6 +418,12 @@ TEST(SharedDirectory, TheExitsObeyNoParameterFileThatOthersCanWriteAndWaitOnNoFi
              return std::vector<std::string>{AlertFileName(place)};
          },
          Fifo::None, true, "001", Refused(AlertFileName, "a file with a second name"), NoMessages},
+        {"a FIFO under the open trace file's name", CompressParameters,
+         [](const Place& place) {
+             EXPECT_EQ(mkfifo(place.Directory.File(OpenTraceName(place)).c_str(), 0666), 0);
+             return std::vector<std::string>{OpenTraceName(place)};
+         },
+         Fifo::None, true, "002", Refused(OpenTraceName, "no regular file"), NoMessages},
         {"a second name of the user's own file under the closed trace file's name", CompressParameters,
          [](const Place& place) {
              PlantSecondName(place, ClosedTraceName(place));
@@ -475,6 +484,12 @@ TEST(SharedDirectory, TheExitsObeyAndWriteIntoNoFileOfAnotherUser) {
              return std::vector<std::string>{ClosedTraceName(place)};
          },
          Fifo::None, false, "002", Joined({BadLines, Refused(ClosedTraceName, "another user's file")}), NoMessages},
+        {"another user's file under the open trace file's name", CompressParameters,
+         [](const Place& place) {
+             PlantFile(place.Directory.File(OpenTraceName(place)), "planted\n");
+             return std::vector<std::string>{OpenTraceName(place)};
+         },
+         Fifo::None, true, "002", Refused(OpenTraceName, "another user's file"), NoMessages},
         {"another user's update request for all processes", CompressParameters,
          [](const Place& place) {
              PlantFile(place.Directory.File("signal_all_all.set"), "disable tracing\n");
