@@ -440,7 +440,7 @@ std::FILE* OpenObeyedFile(const char* path, const char* directoryPath, ParmFileR
         return nullptr;
     }
     SysFileFacts opened{};
-    refusal->Reason = SysDescribeStream(file, &opened) != 0 ? "not described" : ObeyedFileRefusal(opened, directory);
+    refusal->Reason = SysDescribeStream(file, &opened) != 0 ? "could not be examined" : ObeyedFileRefusal(opened, directory);
     if (refusal->Reason == nullptr && named.Link == 0 &&
         (opened.Device != named.Device || opened.Inode != named.Inode)) {
         refusal->Reason = "replaced while it was opened";

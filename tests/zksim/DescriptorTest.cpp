@@ -21,6 +21,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "QueueConnection.h"
 #include "chlhost.h"
 #include "jwtest.h"
 #include "zksim.h"
@@ -158,22 +159,14 @@ using Traced = void (*)(const zksim::ExitLibrary& exit, const std::string& direc
 void TracedConnection(const zksim::ExitLibrary& exit, const std::string& directory, Habit habit) {
     zksim::Identity identity;
     zksim::Connection c(exit, identity);
-    c.Start();
-    zksim::Bytes options = zksim::MakeConnectOptions();
-    c.Conn("QM1", &options, true);
-    zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
-    c.Open(od, 0x2010, 0x0101);
-    zksim::Bytes md = zksim::MakeMsgDesc();
-    zksim::Bytes pmo = zksim::MakePutOptions();
-    zksim::Bytes data = zksim::MakeText(std::string(2000, 'x'));
-    c.Put(0x0101, md, pmo, data);
+    jwtest::StartAndOpenQueue(c);
+    const std::string data(2000, 'x');
+    jwtest::PutText(c, data);
     const OwnFile own = FollowHabit(habit, directory);
     for (int i = 0; i < 20; ++i) {
-        c.Put(0x0101, md, pmo, data);
+        jwtest::PutText(c, data);
     }
-    c.Close(0x0101, 0);
-    c.Disc();
-    c.End();
+    jwtest::CloseQueueAndEnd(c);
     CheckOwnFile(own, directory);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ExitInDirectory.h"
+#include "QueueConnection.h"
 #include "jwtest.h"
 #include "zksim.h"
 
@@ -100,26 +101,17 @@ void ConnectTwiceUnderTheLimit(const jwtest::TempDir& dir, unsigned seed) {
     identity.ThreadId = 12;
     for (int connection = 0; connection < 2; ++connection) {
         zksim::Connection c(exit, identity);
-        c.Start();
-        zksim::Bytes options = zksim::MakeConnectOptions();
-        c.Conn("QM1", &options, true);
-        zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
-        c.Open(od, 0x2010, 0x0101);
+        jwtest::StartAndOpenQueue(c);
         for (int put = 0; put < PutsPerConnection; ++put) {
-            zksim::Bytes md = zksim::MakeMsgDesc();
-            zksim::Bytes pmo = zksim::MakePutOptions();
             // The dump of the data takes about five times its length: no
             // two neighbouring rows alike, so that none is folded.
             std::string text(1 + random() % 150000, ' ');
             for (std::size_t i = 0; i < text.size(); ++i) {
                 text[i] = static_cast<char>('!' + (i + put) % 89);
             }
-            zksim::Bytes data = zksim::MakeText(text);
-            c.Put(0x0101, md, pmo, data);
+            jwtest::PutText(c, text);
         }
-        c.Close(0x0101, 0);
-        c.Disc();
-        c.End();
+        jwtest::CloseQueueAndEnd(c);
     }
     _exit(0);
 }

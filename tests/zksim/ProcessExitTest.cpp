@@ -26,6 +26,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "QueueConnection.h"
 #include "chlhost.h"
 #include "jwtest.h"
 #include "zksim.h"
@@ -51,18 +52,9 @@ void ConnectionRound(const zksim::ExitLibrary& exit, const char*, unsigned round
     zksim::Identity identity;
     identity.ThreadId = 1000 + round % 97;
     zksim::Connection c(exit, identity);
-    c.Start();
-    zksim::Bytes options = zksim::MakeConnectOptions();
-    c.Conn("QM1", &options, true);
-    zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
-    c.Open(od, 0x2010, 0x0101);
-    zksim::Bytes md = zksim::MakeMsgDesc();
-    zksim::Bytes pmo = zksim::MakePutOptions();
-    zksim::Bytes data = zksim::MakeText("a message");
-    c.Put(0x0101, md, pmo, data);
-    c.Close(0x0101, 0);
-    c.Disc();
-    c.End();
+    jwtest::StartAndOpenQueue(c);
+    jwtest::PutText(c, "a message");
+    jwtest::CloseQueueAndEnd(c);
 }
 
 void ChannelRound(const zksim::ExitLibrary& exit, const char* directory, unsigned round) {
