@@ -40,7 +40,11 @@ extern "C" const char* __asan_default_options() {
 namespace {
 
 constexpr int Workers = 8;
-constexpr int Runs = 5;
+// Runs per variant and holder; fewer under an emulator, where each run
+// takes about ten times as long.
+int Runs() {
+    return jwtest::UnderEmulator() ? 3 : 5;
+}
 constexpr const char* ApplicationLine = "the application's own line\n";
 
 const zksim::ExitLibrary* loadedExit = nullptr;
@@ -122,7 +126,7 @@ enum class Holder { Frame, StaticObject };
 }
 
 void CheckEndsWhileWorkersRun(const std::string& module, ExitRound round, Holder holder) {
-    for (int run = 0; run < Runs; ++run) {
+    for (int run = 0; run < Runs(); ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         jwtest::TempDir dir;
         jwtest::WriteFile(dir.File("jw.def"), "ShowZkVersion = no\nShowChannelAttributes = no\n");
