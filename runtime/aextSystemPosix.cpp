@@ -17,6 +17,7 @@
 #include <spawn.h>
 #include <stdio_ext.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -73,10 +74,11 @@ bool Obeys(int fd, FileRule rule) {
 
 // Opens without waiting (a FIFO or a device would hold up the open or the
 // reads) and keeps the descriptor only when the open file obeys the rule.
-int OpenFile(const char* path, int flags, FileRule rule) {
+// A relative path is taken from the directory that the descriptor holds.
+int OpenFile(const char* path, int flags, FileRule rule, int directory = AT_FDCWD) {
     int fd;
     do {
-        fd = open(path, flags | O_CLOEXEC | O_NONBLOCK, 0660);
+        fd = openat(directory, path, flags | O_CLOEXEC | O_NONBLOCK, 0660);
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0 && !Obeys(fd, rule)) {
         close(fd);
@@ -495,14 +497,6 @@ int SysGetCurrentDirectory(char* out, std::size_t size) {
     return getcwd(out, size) != nullptr ? 0 : -1;
 }
 
-int SysMakeUniqueDirectory(char* pattern) {
-    return mkdtemp(pattern) != nullptr ? 0 : -1;
-}
-
-int SysRemoveDirectory(const char* path) {
-    return rmdir(path) == 0 ? 0 : -1;
-}
-
 int SysStatFile(const char* path, FileStatus* status) {
     struct stat info {};
     if (stat(path, &info) != 0) {
@@ -570,9 +564,10 @@ int OutputPipeEnd(int fd) {
 // broken pipe and no signal blocked. With search the program is looked up
 // on PATH when its name holds no '/'. With ownGroup it leads a process
 // group of its own, so that it can be ended together with every process it
-// started, and signals meant for the caller's group do not reach it.
+// started, and signals meant for the caller's group do not reach it. With
+// a directory descriptor it starts in that directory.
 int SpawnProgram(const char* program, char* const* arguments, int inputFd, int outputFd, pid_t* pid, bool search,
-                 bool ownGroup) {
+                 bool ownGroup, int directoryFd = -1) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     if (posix_spawn_file_actions_init(&actions) != 0) {
@@ -590,6 +585,9 @@ int SpawnProgram(const char* program, char* const* arguments, int inputFd, int o
     int result = inputFd < 0 ? 0 : posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
     if (result == 0) {
         result = posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+    }
+    if (result == 0 && directoryFd >= 0) {
+        result = posix_spawn_file_actions_addfchdir_np(&actions, directoryFd);
     }
     if (result == 0) {
         posix_spawnattr_setsigdefault(&attributes, &defaults);
@@ -614,11 +612,11 @@ int SpawnProgram(const char* program, char* const* arguments, int inputFd, int o
 
 // Starts "sh -c command" with its standard output on outputFd, as
 // SpawnProgram starts a program.
-int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = false) {
+int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = false, int directoryFd = -1) {
     char shell[] = "sh";
     char option[] = "-c";
     char* arguments[] = {shell, option, const_cast<char*>(command), nullptr};
-    return SpawnProgram("/bin/sh", arguments, -1, outputFd, pid, false, ownGroup);
+    return SpawnProgram("/bin/sh", arguments, -1, outputFd, pid, false, ownGroup, directoryFd);
 }
 
 // Waits for the child, a wait that a signal broke off taken up again:
@@ -1022,7 +1020,11 @@ void SysReapCommandProcesses() {
     errno = saved;
 }
 
-int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
+namespace {
+
+// SysOpenCommandPipe, the shell started in the directory (-1: the
+// caller's).
+int OpenShellPipe(const char* command, int directoryFd, SysCommandPipe* pipe) {
     pipe->Stream = nullptr;
     pipe->ProcessId = -1;
     int fds[2];
@@ -1032,7 +1034,7 @@ int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
     int readFd = fds[0];
     int writeFd = OutputPipeEnd(fds[1]);
     pid_t pid = -1;
-    int started = writeFd < 0 ? -1 : SpawnShell(command, writeFd, &pid);
+    int started = writeFd < 0 ? -1 : SpawnShell(command, writeFd, &pid, false, directoryFd);
     int saved = errno;
     if (writeFd >= 0) {
         close(writeFd);
@@ -1052,6 +1054,12 @@ int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
     }
     pipe->ProcessId = static_cast<std::int64_t>(pid);
     return 0;
+}
+
+}  // namespace
+
+int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
+    return OpenShellPipe(command, -1, pipe);
 }
 
 int SysCloseCommandPipe(SysCommandPipe* pipe, SysCommandEnd* end) {
@@ -1106,4 +1114,117 @@ int SysResolveProgramPath(const char* path, char* out, std::size_t size) {
     }
     std::free(resolved);
     return fits;
+}
+
+// ---- a private directory reached through its descriptor ------------------------
+
+namespace {
+
+constexpr std::size_t UniqueSuffixLength = 6;
+constexpr int UniqueNameTries = 100;
+
+// Replaces the last six characters of the name by letters and digits
+// drawn from the system's random bytes (or, without them, from the clock
+// and the process id).
+void FillUniqueSuffix(char* name) {
+    constexpr char Characters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[UniqueSuffixLength] = {};
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        struct timespec now {};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::uint64_t mixed = static_cast<std::uint64_t>(now.tv_nsec) ^
+                              (static_cast<std::uint64_t>(now.tv_sec) << 24) ^
+                              (static_cast<std::uint64_t>(getpid()) << 40);
+        for (unsigned char& byte : bytes) {
+            byte = static_cast<unsigned char>(mixed);
+            mixed = mixed >> 8 | mixed << 56;
+            mixed *= 0x9E3779B97F4A7C15ULL;
+        }
+    }
+    char* suffix = name + std::strlen(name) - UniqueSuffixLength;
+    for (std::size_t i = 0; i < UniqueSuffixLength; ++i) {
+        suffix[i] = Characters[bytes[i] % (sizeof Characters - 1)];
+    }
+}
+
+// A directory of the effective user's that no other user may enter, read
+// or write.
+bool IsPrivateDirectory(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+int SysOpenDirectory(const char* path) {
+    int fd;
+    do {
+        fd = open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int SysMakePrivateDirectoryAt(int parent, char* name) {
+    const std::size_t length = std::strlen(name);
+    if (length < UniqueSuffixLength || std::strcmp(name + length - UniqueSuffixLength, "XXXXXX") != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    int made = -1;
+    for (int tries = 0; tries < UniqueNameTries && made != 0 && (tries == 0 || errno == EEXIST); ++tries) {
+        FillUniqueSuffix(name);
+        made = mkdirat(parent, name, 0700);
+    }
+    if (made != 0) {
+        const int saved = errno;
+        std::memset(name + length - UniqueSuffixLength, 'X', UniqueSuffixLength);
+        errno = saved;
+        return -1;
+    }
+    // Whoever may rename entries in the parent may have put something else
+    // under the name since: a link is not followed, and anything but the
+    // user's own private directory is refused.
+    int fd;
+    do {
+        fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0 && !IsPrivateDirectory(fd)) {
+        close(fd);
+        fd = -1;
+        errno = EACCES;
+    } else if (fd < 0 && (errno == ELOOP || errno == ENOTDIR)) {
+        errno = EACCES;
+    }
+    return fd;
+}
+
+int SysRemoveDirectoryAt(int parent, const char* name, int directory) {
+    struct stat named {};
+    struct stat held {};
+    if (fstatat(parent, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || fstat(directory, &held) != 0) {
+        return -1;
+    }
+    if (!S_ISDIR(named.st_mode) || named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+        errno = EACCES;
+        return -1;
+    }
+    return unlinkat(parent, name, AT_REMOVEDIR) == 0 ? 0 : -1;
+}
+
+std::FILE* SysOpenStreamReadAt(int directory, const char* name) {
+    const int fd = OpenFile(name, O_RDONLY | O_NOFOLLOW, FileRule::Regular, directory);
+    return fd < 0 ? nullptr : StreamOver(fd, "r");
+}
+
+std::FILE* SysCreateStreamAt(int directory, const char* name) {
+    const int fd = OpenFile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, FileRule::OwnRegular, directory);
+    return fd < 0 ? nullptr : StreamOver(fd, "w");
+}
+
+int SysRemoveAt(int directory, const char* name) {
+    return unlinkat(directory, name, 0) == 0 ? 0 : -1;
+}
+
+int SysOpenCommandPipeIn(const char* command, int directory, SysCommandPipe* pipe) {
+    return OpenShellPipe(command, directory, pipe);
 }

@@ -3,11 +3,13 @@
 // that are FIFOs are refused; inputs and list entries that are no regular
 // files (a FIFO, a link to /dev/zero) are refused without waiting or
 // reading; jwsumapi follows only a list of the user's or root's that
-// nobody else can write; and a report directory that others can write
-// without the sticky bit is refused, while a sticky one serves. The built
-// programs run as they stand (under the emulator of a cross build), each
-// ended after a while and kept from growing a file past a few megabytes,
-// so that a program that waits or reads for ever fails the test.
+// nobody else can write; a report directory that others can write without
+// the sticky bit is refused, while a sticky one serves; the work
+// directory, made where another user may rename it, is reached only
+// through its descriptor. The built programs run as they stand (under the
+// emulator of a cross build), each ended after a while and kept from
+// growing a file past a few megabytes, so that a program that waits or
+// reads for ever fails the test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,13 +81,23 @@ protected:
                                   : dir_.File("bin/" + name);
     }
 
-    // A fresh directory of the given mode holding a summary-only API trace
-    // and a full channel trace with the reformatted text of its one flow.
+    // The summary utilities with a full trace of their kind, which they
+    // read through the reformat utility and their work files.
+    static constexpr Utility FullTraces[] = {{"jwsumapi", "full.txt"}, {"jwsumchl", "chl.txt"}};
+
+    // A fresh directory of the given mode holding a summary-only API trace,
+    // and a full API trace of one call and a full channel trace of one flow
+    // with their reformatted texts.
     std::string CaseDirectory(const std::string& name, mode_t mode = 01777) {
         const std::string directory = dir_.File(name);
         EXPECT_EQ(mkdir(directory.c_str(), 0700), 0) << directory;
         EXPECT_EQ(chmod(directory.c_str(), mode), 0) << directory;
         WriteFile(directory + "/api.txt", sumtest::Profile("64-bit", "yes") + SummaryLine(1) + "\n");
+        WriteFile(directory + "/full.txt", sumtest::Profile("64-bit", "no"));
+        WriteFile(directory + "/full.txt.reformatted",
+                  Lines({"-", "|--- Seq # : 1 ---------------------------------------", "[2026/01/02 03:04:05.000001]",
+                         "<ZKINQ", "(BEFORE", "| ObjectName:APP.QUEUE", "-", "[2026/01/02 03:04:05.000002]",
+                         "<ZKINQ", "(AFTER", "CompCode:0", "Reason:0", "| API process time:    0.000010 second"}));
         WriteFile(directory + "/chl.txt", sumtest::ChannelProfile("64-bit", "no"));
         WriteFile(directory + "/chl.txt.reformatted",
                   Lines({"-", "|--- Seq # : 1 ---------------------------------------",
@@ -297,11 +309,6 @@ TEST_F(SharedDirectoryTest, AReportDirectoryThatOthersCanWriteNeedsTheStickyBit)
 // the same as that of a run left alone.
 TEST_F(SharedDirectoryTest, TheReportIsWrittenOnlyThroughItsOwnDescriptor) {
     const std::string directory = CaseDirectory("takeover", 0700);
-    WriteFile(directory + "/full.txt", sumtest::Profile("64-bit", "no"));
-    WriteFile(directory + "/full.txt.reformatted",
-              Lines({"-", "|--- Seq # : 1 ---------------------------------------", "[2026/01/02 03:04:05.000001]",
-                     "<ZKINQ", "(BEFORE", "| ObjectName:APP.QUEUE", "-", "[2026/01/02 03:04:05.000002]", "<ZKINQ",
-                     "(AFTER", "CompCode:0", "Reason:0", "| API process time:    0.000010 second"}));
     const std::string secret = directory + "/secret.txt";
     WriteFile(secret, "the user's own\n");
     const std::string alone = directory + "/alone.txt";
@@ -322,6 +329,97 @@ TEST_F(SharedDirectoryTest, TheReportIsWrittenOnlyThroughItsOwnDescriptor) {
     EXPECT_EQ(sumtest::LinesStartingWith(ReadFile(alone), "   1        1 [2026/01/02 03:04:05.000002]  ZKINQ").size(),
               1u)
         << ReadFile(alone);
+}
+
+// The common case: an operator (root) summarises an application user's
+// traces where they lie, in a directory of that user's, and the report and
+// the work directory go beside them. The user renames the work directory
+// as soon as the reformat utility has written its output into it, and puts
+// in its place a link to a directory of theirs, whose work files are links
+// to a file that only root may read. Every later use of the work directory
+// (the reformat utility's output read, the per-call lines sorted, the work
+// files and the directory removed) goes through the directory's own
+// descriptor: the report is that of a run left alone, root's file is
+// neither read nor written, nothing of the user's is removed, and the
+// moved work directory is left empty; the directory's name, now the
+// user's link, is left too, and said so.
+TEST_F(SharedDirectoryTest, TheWorkDirectoryIsReachedOnlyThroughItsDescriptor) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root: the report directory and the link are another user's";
+    }
+    if (access("/usr/bin/setpriv", X_OK) != 0) {
+        GTEST_SKIP() << "no setpriv to act as the other user";
+    }
+    // The other user reaches the directories below the test's.
+    ASSERT_EQ(chmod(dir_.Path().c_str(), 0711), 0);
+    const std::string traces = CaseDirectory("traces", 0755);
+    for (const std::string& entry : jwtest::ListDir(traces)) {
+        ASSERT_EQ(chown((traces + "/" + entry).c_str(), OtherUser, OtherUser), 0) << entry;
+    }
+    ASSERT_EQ(chown(traces.c_str(), OtherUser, OtherUser), 0);
+    const std::string secret = dir_.File("secret.txt");
+    WriteFile(secret, "|root's secret\n");
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    const std::string theirs = dir_.File("theirs");
+    ASSERT_EQ(mkdir(theirs.c_str(), 0755), 0);
+    for (const char* name : {"workbeforesort.txt", "workreformat.txt"}) {
+        const std::string link = theirs + "/" + name;
+        ASSERT_EQ(symlink(secret.c_str(), link.c_str()), 0);
+        ASSERT_EQ(lchown(link.c_str(), OtherUser, OtherUser), 0);
+    }
+    ASSERT_EQ(chown(theirs.c_str(), OtherUser, OtherUser), 0);
+
+    // The stand-in reformat utility writes its output, then the other user
+    // swaps the work directory.
+    const std::string bin = dir_.File("swap-bin");
+    ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);
+    const std::string asOther = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    sumtest::WriteScript(bin + "/jwtrcfmt64", "[ $# -eq 4 ] && [ \"$2\" = -o ] && [ \"$4\" = -q ] || exit 2\n"
+                                              "cat \"$1.reformatted\" > \"$3\"\n"
+                                              "for work in '" + traces + "'/jwsumwork.*; do\n"
+                                              "  case \"$work\" in *.moved) continue ;; esac\n"
+                                              "  [ ! -L \"$work\" ] || continue\n"
+                                              "  " + asOther + "mv \"$work\" \"$work.moved\" &&\n"
+                                              "  " + asOther + "ln -s '" + theirs + "' \"$work\" || exit 3\n"
+                                              "done\n");
+    for (const Utility& utility : FullTraces) {
+        SCOPED_TRACE(utility.Name);
+        const std::string trace = traces + "/" + utility.Trace;
+        const std::string alone = traces + "/" + utility.Name + "-alone.txt";
+        sumtest::RunResult leftAlone = Run(utility, {trace, "-o", alone});
+        ASSERT_EQ(leftAlone.Status, 0) << leftAlone.Output;
+
+        const std::string program = sumtest::CopyProgram(bin, utility.Name);
+        const std::string report = traces + "/" + utility.Name + "-report.txt";
+        const std::vector<std::string> before = jwtest::ListDir(traces);
+        sumtest::RunResult result = RunBounded({program, trace, "-o", report});
+        EXPECT_EQ(result.Status, 0) << result.Output;
+        EXPECT_TRUE(jwtest::Contains(result.Output, "  Operation : rmdir\n  Result    : " + std::string(Refused)))
+            << result.Output;
+        EXPECT_EQ(ReadFile(report), ReadFile(alone));
+        EXPECT_EQ(ReadFile(secret), "|root's secret\n");
+        EXPECT_EQ(jwtest::ListDir(theirs), (std::vector<std::string>{"workbeforesort.txt", "workreformat.txt"}));
+        // What the run left: the report, the moved work directory, empty,
+        // and the link under its name.
+        std::vector<std::string> left;
+        for (const std::string& entry : jwtest::ListDir(traces)) {
+            if (std::find(before.begin(), before.end(), entry) != before.end()) {
+                continue;
+            }
+            if (entry.rfind("jwsumwork.", 0) == 0) {
+                const std::string path = traces + "/" + entry;
+                EXPECT_EQ(Contents(path), jwtest::EndsWith(entry, ".moved") ? "(other)" : "(link)") << entry;
+                if (jwtest::EndsWith(entry, ".moved")) {
+                    EXPECT_TRUE(jwtest::ListDir(path).empty()) << entry;
+                }
+                left.push_back(jwtest::EndsWith(entry, ".moved") ? "moved" : "link");
+            } else {
+                left.push_back(entry);
+            }
+        }
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{std::string(utility.Name) + "-report.txt", "link", "moved"}));
+    }
 }
 
 }  // namespace
