@@ -153,6 +153,7 @@ struct SysFileFacts {
     int Regular;           // a regular file
     int Directory;         // a directory
     int Link;              // a symbolic link (only SysDescribePath sees one)
+    int CharacterDevice;   // a character device (/dev/null)
     int OwnedByUser;       // owned by the process's effective user
     std::uint32_t Owner;   // the owner's user id (0 is the superuser)
     int WritableByOthers;  // users outside its owner and group may write it
@@ -225,7 +226,9 @@ std::FILE* SysOpenStreamAppend(const char* path);
 std::FILE* SysOpenStreamRead(const char* path);
 // Creates the file for writing (permissions 0660), or takes an existing
 // one and empties it only when it is a regular file of the effective
-// user's with no other name; never through a symbolic link.
+// user's with no other name; never through a symbolic link. A character
+// device under the name (/dev/null) is written as it stands: only the
+// superuser can make one.
 std::FILE* SysOpenStreamWrite(const char* path);
 
 struct FileStatus {

@@ -39,6 +39,7 @@ void FactsOf(const struct stat& info, SysFileFacts* facts) {
     facts->Regular = S_ISREG(info.st_mode) ? 1 : 0;
     facts->Directory = S_ISDIR(info.st_mode) ? 1 : 0;
     facts->Link = S_ISLNK(info.st_mode) ? 1 : 0;
+    facts->CharacterDevice = S_ISCHR(info.st_mode) ? 1 : 0;
     facts->OwnedByUser = info.st_uid == geteuid() ? 1 : 0;
     facts->Owner = static_cast<std::uint32_t>(info.st_uid);
     facts->WritableByOthers = (info.st_mode & S_IWOTH) != 0 ? 1 : 0;
@@ -53,7 +54,7 @@ void FactsOf(const struct stat& info, SysFileFacts* facts) {
 enum class FileRule {
     Regular,        // any regular file (an input)
     OwnRegular,     // a regular file of the effective user's (a file appended to)
-    OwnSingleName,  // that, with no other name (an output that is emptied)
+    Output,         // that, with no other name (emptied), or a character device
 };
 
 bool Obeys(int fd, FileRule rule) {
@@ -66,8 +67,8 @@ bool Obeys(int fd, FileRule rule) {
         return facts.Regular == 1;
     case FileRule::OwnRegular:
         return facts.Regular == 1 && facts.OwnedByUser == 1;
-    case FileRule::OwnSingleName:
-        return facts.Regular == 1 && facts.OwnedByUser == 1 && facts.Links == 1;
+    case FileRule::Output:
+        return (facts.Regular == 1 && facts.OwnedByUser == 1 && facts.Links == 1) || facts.CharacterDevice == 1;
     }
     return false;
 }
@@ -180,13 +181,17 @@ std::FILE* StreamOver(int fd, const char* mode) {
     return stream;
 }
 
-// With empty, the file is emptied once it is known to obey the rule.
+// With empty, a regular file is emptied once it is known to obey the
+// rule; a device is not, and is written with waiting, as a terminal may
+// hold up its writer.
 std::FILE* OpenStream(const char* path, int flags, FileRule rule, const char* mode, bool empty = false) {
     const int fd = OpenFile(path, flags, rule);
     if (fd < 0) {
         return nullptr;
     }
-    if (empty && ftruncate(fd, 0) != 0) {
+    SysFileFacts facts{};
+    if (empty && (SysDescribeDescriptor(fd, &facts) != 0 ||
+                  (facts.CharacterDevice == 1 ? fcntl(fd, F_SETFL, 0) : ftruncate(fd, 0)) != 0)) {
         CloseAfterFailure(fd);
         return nullptr;
     }
@@ -474,9 +479,10 @@ std::FILE* SysOpenStreamRead(const char* path) {
 }
 
 // Opened without O_TRUNC: an existing file is emptied only once it is
-// known to be one that the user may empty.
+// known to be one that the user may empty. A terminal named as the output
+// never becomes the process's controlling terminal.
 std::FILE* SysOpenStreamWrite(const char* path) {
-    return OpenStream(path, O_WRONLY | O_CREAT | O_NOFOLLOW, FileRule::OwnSingleName, "w", true);
+    return OpenStream(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY, FileRule::Output, "w", true);
 }
 
 int SysSameFile(const char* first, const char* second) {

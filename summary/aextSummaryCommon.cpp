@@ -276,12 +276,32 @@ int RefuseSharedDirectory(int directory, const char* name) {
     return -1;
 }
 
+// Where the work directory is made, into place: the output's directory
+// part (empty for the current directory), or, for an output that is a
+// character device, TMPDIR (/tmp when it is not set) followed by '/'.
+// True for the device.
+bool WorkDirectoryPlace(char* place, std::size_t size, const char* outputName) {
+    SysFileFacts facts{};
+    const bool device = SysDescribePath(outputName, &facts) == 0 && facts.CharacterDevice == 1;
+    if (!device) {
+        CopyText(place, size, outputName);
+        StringTrimFileNameAndExtractDir(place);
+        return false;
+    }
+    const char* temporary = SysGetEnv("TMPDIR");
+    LineWriter path(place, size);
+    path.AppendText(temporary != nullptr && temporary[0] != '\0' ? temporary : "/tmp");
+    if (path.Length() > 0 && place[path.Length() - 1] != '/') {
+        path.AppendChar('/');
+    }
+    return true;
+}
+
 }  // namespace
 
 int MakeWorkDirectory(WorkDirectory* work, const char* outputName) {
     char place[SummaryPathSize];
-    CopyText(place, sizeof place, outputName);
-    StringTrimFileNameAndExtractDir(place);
+    const bool device = WorkDirectoryPlace(place, sizeof place, outputName);
     const std::size_t directory = std::strlen(place);
     const bool fits = directory + std::strlen(WorkDirectoryPattern) + WorkFileNameRoom < sizeof place;
     // What a failure to make it in its place names: the report, as the user
@@ -294,11 +314,11 @@ int MakeWorkDirectory(WorkDirectory* work, const char* outputName) {
     const int parent = fits ? SysOpenDirectory(directory == 0 ? "." : place) : -1;
     if (parent < 0) {
         const int error = fits ? SysLastError() : SysErrorNameTooLong();
-        const bool report = error == ENOENT || error == ENOTDIR || error == SysErrorNameTooLong();
+        const bool report = !device && (error == ENOENT || error == ENOTDIR || error == SysErrorNameTooLong());
         PutMessage(nullptr, 1001, error, report ? outputName : pattern, report ? "open" : "mkdir");
         return -1;
     }
-    if (RefuseSharedDirectory(parent, place) != 0) {
+    if (!device && RefuseSharedDirectory(parent, place) != 0) {
         SysClose(parent);
         return -1;
     }

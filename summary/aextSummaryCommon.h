@@ -114,9 +114,10 @@ inline bool StartsWith(const char* text, std::string_view prefix) {
 int RefuseOutputThatIs(const char* outputName, const char* path);
 
 // The work files of a run live in a fresh directory of their own, which
-// only the user may enter, made beside the output and removed at the end,
-// so that two runs never mix their files and no file of the user is
-// overwritten. Once made, it is reached only through its
+// only the user may enter, made beside the output (for an output that is a
+// device, such as /dev/null, in TMPDIR, or /tmp when that is not set) and
+// removed at the end, so that two runs never mix their files and no file
+// of the user is overwritten. Once made, it is reached only through its
 // descriptor: its files are created, read and removed relative to it and
 // the reformat utility is started in it, so that whoever may rename
 // entries where it was made (the owner of a directory of another user's,

@@ -3,6 +3,7 @@
 #include "aextSummaryReport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -333,8 +334,9 @@ int ReadInputFile(std::FILE* input, const char* inputName, std::vector<InputTrac
 // report's own descriptor, after what the report holds (its buffer written
 // out before): the report is never opened again by its name, under which
 // another user may have put something else meanwhile. The report then
-// goes on after the sorted lines. The lines reach the report only through
-// the sort, so a sort that fails is reported by message 1001 with the
+// goes on after the sorted lines (a device that has no offset, such as a
+// terminal, just goes on). The lines reach the report only through the
+// sort, so a sort that fails is reported by message 1001 with the
 // report's name and "sort", and the result of the sort: how it ended, or
 // why it could not start. 0, or -1 after the message.
 int SortCallLines(const SummaryApiRun& run, std::FILE* report, const char* outputName) {
@@ -347,7 +349,7 @@ int SortCallLines(const SummaryApiRun& run, std::FILE* report, const char* outpu
     const int status = SysRunProgram(sort, lines, report, &end);
     const int error = SysLastError();
     std::fclose(lines);
-    if (status == 0 && std::fseek(report, 0, SEEK_END) == 0) {
+    if (status == 0 && (std::fseek(report, 0, SEEK_END) == 0 || SysLastError() == ESPIPE)) {
         return 0;
     }
     if (end.Signal != 0) {

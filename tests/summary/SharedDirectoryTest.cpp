@@ -6,13 +6,16 @@
 // nobody else can write; a report directory that others can write without
 // the sticky bit is refused, while a sticky one serves; the work
 // directory, made where another user may rename it, is reached only
-// through its descriptor. The built programs run as they stand (under the
-// emulator of a cross build), each ended after a while and kept from
-// growing a file past a few megabytes, so that a program that waits or
-// reads for ever fails the test.
+// through its descriptor; and a character device named as the output is
+// written. The built programs run as they stand (under the emulator of a
+// cross build), each ended after a while and kept from growing a file past
+// a few megabytes, so that a program that waits or reads for ever fails
+// the test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -419,6 +422,93 @@ TEST_F(SharedDirectoryTest, TheWorkDirectoryIsReachedOnlyThroughItsDescriptor) {
         }
         std::sort(left.begin(), left.end());
         EXPECT_EQ(left, (std::vector<std::string>{std::string(utility.Name) + "-report.txt", "link", "moved"}));
+    }
+}
+
+// A pseudo-terminal whose other end the test reads: a character device
+// that the utilities may be given as their output.
+class Terminal {
+public:
+    Terminal() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0 && ptsname(master_) != nullptr) {
+            name_ = ptsname(master_);
+        }
+    }
+    ~Terminal() {
+        if (master_ >= 0) {
+            close(master_);
+        }
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    const std::string& Name() const { return name_; }
+    // What was written to the terminal so far.
+    std::string Read() {
+        std::string text;
+        fcntl(master_, F_SETFL, O_NONBLOCK);
+        char piece[4096];
+        ssize_t got;
+        while ((got = read(master_, piece, sizeof piece)) > 0) {
+            text.append(piece, static_cast<std::size_t>(got));
+        }
+        return text;
+    }
+
+private:
+    int master_ = -1;
+    std::string name_;
+};
+
+bool IsCharacterDevice(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+// A character device named as the output is written and kept, by each
+// utility: /dev/null, as a check of a trace is habitually run, and a
+// terminal, which shows what was written. Both summary utilities read a
+// full trace, through work files in a directory that they make in TMPDIR
+// (the device's own directory is not theirs to write) and remove.
+TEST_F(SharedDirectoryTest, ACharacterDeviceNamedAsTheOutputIsWrittenAndKept) {
+    const std::string directory = CaseDirectory("devices", 0700);
+    const std::string temporary = dir_.File("tmp");
+    ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
+    jwtest::EnvGuard environment({"TMPDIR"});
+    jwtest::EnvGuard::Set("TMPDIR", temporary.c_str());
+    struct Case {
+        Utility Program;
+        const char* Written;  // a line of what it writes
+    };
+    // The reformat utility reads a trace of its own word width.
+    WriteFile(directory + "/own.txt", sumtest::Profile(std::to_string(sizeof(void*) * 8) + "-bit", "no"));
+    const Case cases[] = {
+        {{"jwtrcfmt", "own.txt"}, "|   Reformat Trace Utility ("},
+        {FullTraces[0], "   1        1 [2026/01/02 03:04:05.000002]  ZKINQ"},
+        {FullTraces[1], "       1 [2026/01/02 03:04:05.000100]  CHANNEL_SEND_EXIT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Program.Name);
+        const std::string trace = directory + "/" + c.Program.Trace;
+        sumtest::RunResult discarded = Run(c.Program, {trace, "-o", "/dev/null"});
+        EXPECT_EQ(discarded.Status, 0) << discarded.Output;
+        EXPECT_TRUE(jwtest::Contains(discarded.Output, "Output file : /dev/null\n")) << discarded.Output;
+        EXPECT_TRUE(IsCharacterDevice("/dev/null"));
+
+        Terminal terminal;
+        ASSERT_FALSE(terminal.Name().empty());
+        sumtest::RunResult shown = Run(c.Program, {trace, "-o", terminal.Name()});
+        EXPECT_EQ(shown.Status, 0) << shown.Output;
+        EXPECT_TRUE(IsCharacterDevice(terminal.Name()));
+        const std::string written = terminal.Read();
+        EXPECT_TRUE(jwtest::Contains(written, c.Written)) << written;
+        EXPECT_TRUE(jwtest::Contains(written, "|   Corvane ZK API Exit")) << written;
+
+        EXPECT_TRUE(jwtest::ListDir(temporary).empty());
+        const std::vector<std::string> left = jwtest::ListDir(directory);
+        EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                                [](const std::string& entry) { return entry.rfind("jwsumwork.", 0) == 0; }),
+                  0);
     }
 }
 
