@@ -176,7 +176,7 @@ constexpr int ReformatStoppedEarly = 1;
 // Runs the reformat utility of the trace's word width ("6": jwtrcfmt64,
 // "3": jwtrcfmt32) from the directory of the program file that programPath
 // names (its links resolved; as given when it has no '/', found by the
-// shell on PATH) on inputFile, with -q, started in the
+// shell in PATH's absolute entries) on inputFile, with -q, started in the
 // directory that the descriptor holds (SysOpenCommandPipeIn) with the
 // output named there by its own name, outputName; the program, when it
 // names a directory, and the trace are handed over by their full paths.

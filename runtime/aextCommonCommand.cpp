@@ -82,7 +82,8 @@ const char* WordWidthOfMode(char addressingMode) {
 // way resolved (a link to the program elsewhere finds the utility beside
 // the program, not beside the link); a path that cannot be resolved is
 // taken as given. A program started by its bare name has no directory: the
-// shell's search then finds the utility. -1 when the path does not fit.
+// shell's search in PATH's absolute entries then finds the utility. -1
+// when the path does not fit.
 int ReformatProgramPath(char* out, std::size_t size, const char* programPath, const char* width) {
     std::size_t length = std::strlen(programPath);
     if (length >= size) {

@@ -275,7 +275,9 @@ struct SysCommandEnd {
 // end tells how it ended.
 int SysCloseCommandPipe(SysCommandPipe* pipe, SysCommandEnd* end);
 // Runs a program without a shell and waits for it. arguments[0] names it
-// (looked up on PATH when it holds no '/'); the arguments end with a null
+// (looked up in PATH's absolute entries when it holds no '/', never in an
+// empty or relative one, which stands for the current directory; not
+// found: ENOENT, as a missing program); the arguments end with a null
 // one. It reads its standard input from the input stream's descriptor and
 // writes its standard output to the output stream's, each from where the
 // descriptor stands, and shares the caller's standard error; it starts as
@@ -325,7 +327,13 @@ std::FILE* SysCreateStreamAt(int directory, const char* name);
 // it points to). 0, or -1.
 int SysRemoveAt(int directory, const char* name);
 // Starts the command as SysOpenCommandPipe does, in the directory that the
-// descriptor holds. 0, or -1 when it cannot be started.
+// descriptor holds. The shell, and what it starts, get PATH with its
+// absolute entries only (empty and relative ones stand for a current
+// directory), so that a program named without a directory is never found
+// in the caller's directory or the work directory: one found in no
+// absolute entry is not found, as a missing one (a PATH without any is
+// given as /dev/null, which names no directory). 0, or -1 when it cannot
+// be started.
 int SysOpenCommandPipeIn(const char* command, int directory, SysCommandPipe* pipe);
 
 // ---- the compression command -------------------------------------------

@@ -1,6 +1,7 @@
 // POSIX implementation of the operating-system services.
 #include "aextSystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -16,6 +17,8 @@
 #include <pthread.h>
 #include <spawn.h>
 #include <stdio_ext.h>
+#include <string>
+#include <string_view>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/resource.h>
@@ -25,6 +28,7 @@
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "aextCommandText.h"
 
@@ -567,13 +571,13 @@ int OutputPipeEnd(int fd) {
 
 // Starts a program with its standard input on inputFd (unless it is -1)
 // and its standard output on outputFd, with the default action for a
-// broken pipe and no signal blocked. With search the program is looked up
-// on PATH when its name holds no '/'. With ownGroup it leads a process
+// broken pipe and no signal blocked. With ownGroup it leads a process
 // group of its own, so that it can be ended together with every process it
 // started, and signals meant for the caller's group do not reach it. With
-// a directory descriptor it starts in that directory.
-int SpawnProgram(const char* program, char* const* arguments, int inputFd, int outputFd, pid_t* pid, bool search,
-                 bool ownGroup, int directoryFd = -1) {
+// a directory descriptor it starts in that directory; with an environment
+// it gets that one in place of the caller's.
+int SpawnProgram(const char* program, char* const* arguments, int inputFd, int outputFd, pid_t* pid, bool ownGroup,
+                 int directoryFd = -1, char* const* environment = nullptr) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     if (posix_spawn_file_actions_init(&actions) != 0) {
@@ -595,6 +599,9 @@ int SpawnProgram(const char* program, char* const* arguments, int inputFd, int o
     if (result == 0 && directoryFd >= 0) {
         result = posix_spawn_file_actions_addfchdir_np(&actions, directoryFd);
     }
+    if (environment == nullptr) {
+        environment = environ;
+    }
     if (result == 0) {
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setsigmask(&attributes, &noneBlocked);
@@ -604,8 +611,7 @@ int SpawnProgram(const char* program, char* const* arguments, int inputFd, int o
             flags |= POSIX_SPAWN_SETPGROUP;
         }
         posix_spawnattr_setflags(&attributes, flags);
-        result = search ? posix_spawnp(pid, program, &actions, &attributes, arguments, environ)
-                        : posix_spawn(pid, program, &actions, &attributes, arguments, environ);
+        result = posix_spawn(pid, program, &actions, &attributes, arguments, environment);
     }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
@@ -618,11 +624,12 @@ int SpawnProgram(const char* program, char* const* arguments, int inputFd, int o
 
 // Starts "sh -c command" with its standard output on outputFd, as
 // SpawnProgram starts a program.
-int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = false, int directoryFd = -1) {
+int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = false, int directoryFd = -1,
+               char* const* environment = nullptr) {
     char shell[] = "sh";
     char option[] = "-c";
     char* arguments[] = {shell, option, const_cast<char*>(command), nullptr};
-    return SpawnProgram("/bin/sh", arguments, -1, outputFd, pid, false, ownGroup, directoryFd);
+    return SpawnProgram("/bin/sh", arguments, -1, outputFd, pid, ownGroup, directoryFd, environment);
 }
 
 // Waits for the child, a wait that a signal broke off taken up again:
@@ -1029,8 +1036,8 @@ void SysReapCommandProcesses() {
 namespace {
 
 // SysOpenCommandPipe, the shell started in the directory (-1: the
-// caller's).
-int OpenShellPipe(const char* command, int directoryFd, SysCommandPipe* pipe) {
+// caller's) with the environment (null: the caller's).
+int OpenShellPipe(const char* command, int directoryFd, char* const* environment, SysCommandPipe* pipe) {
     pipe->Stream = nullptr;
     pipe->ProcessId = -1;
     int fds[2];
@@ -1040,7 +1047,7 @@ int OpenShellPipe(const char* command, int directoryFd, SysCommandPipe* pipe) {
     int readFd = fds[0];
     int writeFd = OutputPipeEnd(fds[1]);
     pid_t pid = -1;
-    int started = writeFd < 0 ? -1 : SpawnShell(command, writeFd, &pid, false, directoryFd);
+    int started = writeFd < 0 ? -1 : SpawnShell(command, writeFd, &pid, false, directoryFd, environment);
     int saved = errno;
     if (writeFd >= 0) {
         close(writeFd);
@@ -1065,7 +1072,7 @@ int OpenShellPipe(const char* command, int directoryFd, SysCommandPipe* pipe) {
 }  // namespace
 
 int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
-    return OpenShellPipe(command, -1, pipe);
+    return OpenShellPipe(command, -1, nullptr, pipe);
 }
 
 int SysCloseCommandPipe(SysCommandPipe* pipe, SysCommandEnd* end) {
@@ -1082,8 +1089,71 @@ int SysCloseCommandPipe(SysCommandPipe* pipe, SysCommandEnd* end) {
     return WaitForCommandEnd(pid, end);
 }
 
+namespace {
+
+// PATH's absolute entries, in order, joined by ':'; false when PATH is not
+// set. An empty entry, and a relative one, stand for the current
+// directory or one below it, and are left out.
+bool AbsolutePathEntries(std::string* entries) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) {
+        return false;
+    }
+    entries->clear();
+    std::string_view rest(path);
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find(':'), rest.size());
+        const std::string_view entry = rest.substr(0, end);
+        if (!entry.empty() && entry.front() == '/') {
+            entries->append(entries->empty() ? "" : ":").append(entry);
+        }
+        rest.remove_prefix(end < rest.size() ? end + 1 : end);
+    }
+    return true;
+}
+
+// A program named without a directory, in the first of PATH's absolute
+// entries (or of the system's default path when PATH is not set) that
+// holds an executable regular file of its name. 0, or -1 with ENOENT when
+// none does (ENOMEM when no memory was left for the search).
+int FindOnPath(const char* name, std::string* found) {
+    try {
+        std::string entries;
+        if (!AbsolutePathEntries(&entries)) {
+            char fallback[256] = "";
+            const std::size_t length = confstr(_CS_PATH, fallback, sizeof fallback);
+            entries = length > 0 && length <= sizeof fallback ? fallback : "/bin:/usr/bin";
+        }
+        std::string_view rest(entries);
+        while (!rest.empty()) {
+            const std::size_t end = std::min(rest.find(':'), rest.size());
+            found->assign(rest.substr(0, end)).append("/").append(name);
+            struct stat info {};
+            if (stat(found->c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                faccessat(AT_FDCWD, found->c_str(), X_OK, AT_EACCESS) == 0) {
+                return 0;
+            }
+            rest.remove_prefix(end < rest.size() ? end + 1 : end);
+        }
+        errno = ENOENT;
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+    }
+    return -1;
+}
+
+}  // namespace
+
 int SysRunProgram(const char* const* arguments, std::FILE* input, std::FILE* output, SysCommandEnd* end) {
     *end = SysCommandEnd{-1, 0};
+    std::string found;
+    const char* program = arguments[0];
+    if (std::strchr(program, '/') == nullptr) {
+        if (FindOnPath(program, &found) != 0) {
+            return -1;
+        }
+        program = found.c_str();
+    }
     // Copies of the streams' descriptors above the standard ones (which
     // the streams hold in a process started with those closed), so that
     // placing the program's standard input never overwrites the descriptor
@@ -1093,8 +1163,8 @@ int SysRunProgram(const char* const* arguments, std::FILE* input, std::FILE* out
     const int outputFd = inputFd < 0 ? -1 : fcntl(fileno(output), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     pid_t pid = -1;
     const int started = outputFd < 0 ? -1
-                                     : SpawnProgram(arguments[0], const_cast<char* const*>(arguments), inputFd,
-                                                    outputFd, &pid, true, false);
+                                     : SpawnProgram(program, const_cast<char* const*>(arguments), inputFd, outputFd,
+                                                    &pid, false);
     const int saved = errno;
     for (int fd : {inputFd, outputFd}) {
         if (fd >= 0) {
@@ -1232,5 +1302,26 @@ int SysRemoveAt(int directory, const char* name) {
 }
 
 int SysOpenCommandPipeIn(const char* command, int directory, SysCommandPipe* pipe) {
-    return OpenShellPipe(command, directory, pipe);
+    try {
+        std::string entries;
+        if (!AbsolutePathEntries(&entries)) {
+            // The shell's own default path, which is absolute.
+            return OpenShellPipe(command, directory, nullptr, pipe);
+        }
+        // Without an absolute entry, a PATH that names no directory: an
+        // empty one would stand for the shell's working directory.
+        const std::string path = "PATH=" + (entries.empty() ? std::string("/dev/null") : entries);
+        std::vector<char*> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (std::strncmp(*entry, "PATH=", 5) != 0) {
+                environment.push_back(*entry);
+            }
+        }
+        environment.push_back(const_cast<char*>(path.c_str()));
+        environment.push_back(nullptr);
+        return OpenShellPipe(command, directory, environment.data(), pipe);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return -1;
+    }
 }

@@ -150,6 +150,57 @@ TEST(CallReformatUtilityTest, ProgramStartedWithARelativeOrNoDirectory) {
     EXPECT_EQ(bare.Output, dir.File("jwtrcfmt64") + "\n[" + dir.File("t") + "]\n[-o]\n[w]\n[-q]\n");
 }
 
+TEST(CallReformatUtilityTest, ABareNameIsSearchedForInTheAbsoluteEntriesOfPathAlone) {
+    // The shell that starts the utility, and the utility, get PATH with its
+    // absolute entries alone: an empty or relative entry, which stands for
+    // the current directory or one below it, is never searched, and a
+    // utility found in no absolute entry is a missing one, whatever lies in
+    // the current directory or the work directory.
+    jwtest::TempDir dir;
+    ASSERT_EQ(mkdir(dir.File("bin").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.File("work").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.File("work/bin").c_str(), 0700), 0);
+    WriteScript(dir.File("bin/jwtrcfmt64"), "echo \"found: $0 $PATH\"\n");
+    // Planted where a relative entry would look: the current directory, a
+    // directory below it, and the same places seen from the work directory.
+    // Each leaves a mark with the shell's own means alone.
+    for (const char* place : {"jwtrcfmt64", "bin2/jwtrcfmt64", "work/jwtrcfmt64", "work/bin/jwtrcfmt64"}) {
+        const std::string planted = dir.File(place);
+        mkdir(planted.substr(0, planted.rfind('/')).c_str(), 0700);
+        WriteScript(planted, ": > '" + dir.File("planted-ran") + "'\necho planted\n");
+    }
+    jwtest::WorkingDirectory inDir(dir.Path());
+    jwtest::EnvGuard path({"PATH"});
+    struct Case {
+        std::string path;
+        const char* found;  // the utility started, with the PATH it got; null: none
+    };
+    const std::string bin = dir.File("bin");
+    const Case cases[] = {
+        {":" + bin + ":/usr/bin:/bin", ":/usr/bin:/bin"},
+        {".:bin2:" + bin + "::/bin:", ":/bin"},
+        {"bin:" + bin, ""},
+        {":", nullptr},
+        {"bin:.:bin2", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        jwtest::EnvGuard::Set("PATH", c.path.c_str());
+        sumtest::RunResult run = Reformat("jwsumapi", '6', "t", "w", "work");
+        EXPECT_FALSE(jwtest::FileExists(dir.File("planted-ran")));
+        if (c.found != nullptr) {
+            EXPECT_EQ(run.Status, 0);
+            EXPECT_EQ(run.Output, "found: " + bin + "/jwtrcfmt64 " + bin + c.found + "\n");
+        } else {
+            // As today for a utility that is missing.
+            EXPECT_EQ(run.Status, -1);
+            EXPECT_TRUE(jwtest::Contains(run.Output, "System call error.  Function : pclose \"'jwtrcfmt64' '" +
+                                                         dir.File("t") + "' -o 'w' -q\"   Result : exit status (127).\n"))
+                << run.Output;
+        }
+    }
+}
+
 TEST(CallReformatUtilityTest, RefusesAnUnknownAddressingModeAndReportsAMissingUtility) {
     jwtest::TempDir dir;
     WriteScript(dir.File("jwtrcfmt64"), "touch \"$0.ran\"\n");

@@ -6,14 +6,15 @@
 // nobody else can write; a report directory that others can write without
 // the sticky bit is refused, while a sticky one serves; the work
 // directory, made where another user may rename it, is reached only
-// through its descriptor; and a character device named as the output is
-// written. The built programs run as they stand (under the emulator of a
-// cross build), each ended after a while and kept from growing a file past
-// a few megabytes, so that a program that waits or reads for ever fails
-// the test.
+// through its descriptor; a character device named as the output is
+// written; and no program is started from the current directory. The built
+// programs run as they stand (under the emulator of a cross build), each
+// ended after a while and kept from growing a file past a few megabytes,
+// so that a program that waits or reads for ever fails the test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "SummaryTestSupport.h"
+#include "aextSummaryReport.h"
 
 namespace {
 
@@ -509,6 +511,54 @@ TEST_F(SharedDirectoryTest, ACharacterDeviceNamedAsTheOutputIsWrittenAndKept) {
         EXPECT_EQ(std::count_if(left.begin(), left.end(),
                                 [](const std::string& entry) { return entry.rfind("jwsumwork.", 0) == 0; }),
                   0);
+    }
+}
+
+// The programs that the summary utilities start by a bare name, sort and,
+// for a summary utility itself started by its bare name, the reformat
+// utility, are looked for in PATH's absolute entries alone. An empty or
+// relative entry stands for the current directory or one below it, where
+// anyone who may write there can put a program of the same name: run from
+// such a directory, jwsumapi never starts it, finds the real ones after
+// it, and one found in no absolute entry is reported as a missing one is.
+TEST_F(SharedDirectoryTest, NoProgramIsTakenFromTheCurrentDirectory) {
+    const std::string directory = CaseDirectory("current", 0755);
+    ASSERT_EQ(mkdir((directory + "/sub").c_str(), 0755), 0);
+    for (const char* planted : {"sort", "jwtrcfmt64", "sub/sort", "sub/jwtrcfmt64"}) {
+        // A mark made with the shell's own means alone, whatever PATH holds.
+        sumtest::WriteScript(directory + "/" + planted, ": > '" + directory + "/ran'\necho planted\n");
+    }
+    const std::string bin = dir_.File("bin");
+    jwtest::WorkingDirectory inDirectory(directory);
+    jwtest::EnvGuard path({"PATH"});
+    struct Case {
+        std::string Path;
+        const char* Trace;
+        int Status;
+    };
+    const Case cases[] = {
+        {":" + bin + ":/usr/bin:/bin", "full.txt", 0},
+        {"sub:.:" + bin + ":/usr/bin:/bin", "full.txt", 0},
+        // Nothing else to search: sort is missing.
+        {":sub:.", "api.txt", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path);
+        jwtest::EnvGuard::Set("PATH", c.Path.c_str());
+        // Its main runs in this process, started by its bare name as a shell
+        // starts it from PATH.
+        sumtest::RunResult result = sumtest::RunMain(SummaryApiMain, {"jwsumapi", c.Trace, "-o", "report.txt"});
+        EXPECT_EQ(result.Status, c.Status) << result.Output;
+        EXPECT_FALSE(jwtest::FileExists(directory + "/ran")) << result.Output;
+        EXPECT_FALSE(jwtest::Contains(result.Output, "planted")) << result.Output;
+        if (c.Status == 0) {
+            EXPECT_EQ(sumtest::LinesStartingWith(ReadFile(directory + "/report.txt"), "   1        1 [").size(), 1u);
+        } else {
+            EXPECT_TRUE(jwtest::Contains(result.Output,
+                                         FileError("report.txt", "sort", "ENOENT - No such file or directory (2)")))
+                << result.Output;
+        }
+        std::remove((directory + "/report.txt").c_str());
     }
 }
 
