@@ -185,24 +185,21 @@ std::int32_t SelectCcsidByLocaleOrCodePage(char* name, std::uint32_t consoleCode
 // 1002 (whose result is the command's exit status or the signal that ended
 // it, once it started) and -1.
 int PerformCommand(const char* command);
-// The size of the reformat utility's output name with its zero: it
-// refuses a longer one.
-constexpr std::size_t ReformatOutputNameSize = sizeof(CommonArea::TraceFilePath);
 // The status with which the reformat utility ends when it stopped early,
 // at a dump it could not read or for lack of memory: what it wrote stands.
 constexpr int ReformatStoppedEarly = 1;
 // Runs the reformat utility of the trace's word width ("6": jwtrcfmt64,
 // "3": jwtrcfmt32) from the directory of the program file that programPath
-// names (its links resolved; as given when it has no '/') on inputFile, with
-// outputFile as its output and -q. An outputFile name too long for the
-// utility (ReformatOutputNameSize characters or more) is given as its own
-// name to the utility started in its directory, the trace and the program
-// then named by their full paths. 0 when it ended with status 0,
-// ReformatStoppedEarly when it ended with that status (after message 1002:
-// its output is partial), -1 (after a message) when it could not be started
-// or ended with any other status.
-int CallReformatUtility(const char* programPath, char addressingMode, const char* inputFile,
-                        const char* outputFile);
+// names (its links resolved; as given when it has no '/', found by the
+// shell in PATH's absolute entries) on inputFile, with -q, started in the
+// directory that the descriptor holds (SysOpenCommandPipeIn) with the
+// output named there by its own name, outputName; the program, when it
+// names a directory, and the trace are handed over by their full paths.
+// 0 when it ended with status 0, ReformatStoppedEarly when it ended with
+// that status (after message 1002: its output is partial), -1 (after a
+// message) when it could not be started or ended with any other status.
+int CallReformatUtility(const char* programPath, char addressingMode, const char* inputFile, int directory,
+                        const char* outputName);
 // Appends a blank (unless the command line is still empty) and a word to
 // the command line held in command (size bytes with its zero): quoted for
 // the shell when quote is set, as it stands otherwise. -1, with the command

@@ -1,6 +1,6 @@
 // Command execution for the utilities: a command line run through the
 // shell with its output passed through to standard output, and the start of
-// the reformat utility of a trace's word width.
+// the reformat utility of a trace's word width in a work directory.
 //
 // Every path placed into a command line is quoted for the shell, and one
 // that begins with '-' is written from "./", so that a file name can never
@@ -23,9 +23,8 @@ namespace {
 // terminating zero.
 constexpr int OutputPieceSize = 998;
 constexpr std::size_t PathSize = 4200;
-// Four quoted paths (each byte at most four), the options and the change
-// of directory.
-constexpr std::size_t CommandSize = 4 * (4 * PathSize + 3) + 16;
+// Three quoted paths (each byte at most four) and the options.
+constexpr std::size_t CommandSize = 3 * (4 * PathSize + 3) + 16;
 // The message text is cut at the message line's length anyway.
 constexpr std::size_t FunctionTextSize = 2000;
 
@@ -83,7 +82,8 @@ const char* WordWidthOfMode(char addressingMode) {
 // way resolved (a link to the program elsewhere finds the utility beside
 // the program, not beside the link); a path that cannot be resolved is
 // taken as given. A program started by its bare name has no directory: the
-// shell's search then finds the utility. -1 when the path does not fit.
+// shell's search in PATH's absolute entries then finds the utility. -1
+// when the path does not fit.
 int ReformatProgramPath(char* out, std::size_t size, const char* programPath, const char* width) {
     std::size_t length = std::strlen(programPath);
     if (length >= size) {
@@ -110,7 +110,8 @@ bool CopyWhole(char* out, std::size_t size, const char* text) {
 
 // A path as it is seen from another directory, in place: as it stands when
 // it begins with '/', else after the current directory. false when the
-// current directory cannot be read or the path does not fit.
+// current directory cannot be read (the system error tells why) or the
+// path does not fit (E2BIG).
 bool MakeFullPath(char* path, std::size_t size) {
     if (path[0] == '/') {
         return true;
@@ -122,44 +123,22 @@ bool MakeFullPath(char* path, std::size_t size) {
     LineWriter text(full + std::strlen(full), sizeof full - std::strlen(full));
     text.AppendChar('/');
     text.AppendText(path);
-    return text.Length() == std::strlen(path) + 1 && CopyWhole(path, size, full);
-}
-
-// The command's start when the output name is too long for the utility:
-// "cd" to the output's directory (a relative one written "./dir", which no
-// CDPATH redirects) and "&&"; the program, when it names a directory, and
-// the trace then by their full paths, and the output by its own name in
-// its directory (*outputName moved there). A name without a directory
-// stays as it is. false when a part does not fit.
-bool StartInOutputDirectory(char* command, std::size_t size, char* program, char* input,
-                            const char** outputName) {
-    char directory[PathSize + 2] = "./";
-    char* path = (*outputName)[0] == '/' ? directory : directory + 2;
-    if (!CopyWhole(path, sizeof directory - static_cast<std::size_t>(path - directory), *outputName)) {
+    if (text.Length() != std::strlen(path) + 1 || !CopyWhole(path, size, full)) {
+        SysSetLastError(E2BIG);
         return false;
     }
-    StringTrimFileNameAndExtractDir(path);
-    const std::size_t length = std::strlen(path);
-    if (length == 0) {
-        return true;
-    }
-    if ((std::strchr(program, '/') != nullptr && !MakeFullPath(program, PathSize)) ||
-        !MakeFullPath(input, PathSize)) {
-        return false;
-    }
-    *outputName += length;
-    return AppendCommandWord(command, size, "cd", false) == 0 && AppendCommandPath(command, size, directory) == 0 &&
-           AppendCommandWord(command, size, "&&", false) == 0;
+    return true;
 }
 
-// Runs the command, passing its output through; message 1002 when it
-// cannot be started or does not end with status 0. Its exit status, or -1
-// when it could not be started or did not end by itself.
-int RunCommand(const char* command) {
+// Runs the command in the directory that the descriptor holds (-1: this
+// program's), passing its output through; message 1002 when it cannot be
+// started or does not end with status 0. Its exit status, or -1 when it
+// could not be started or did not end by itself.
+int RunCommand(const char* command, int directory) {
     // What this program printed so far comes before the command's output.
     std::fflush(stdout);
     SysCommandPipe pipe{};
-    if (SysOpenCommandPipe(command, &pipe) != 0) {
+    if ((directory < 0 ? SysOpenCommandPipe(command, &pipe) : SysOpenCommandPipeIn(command, directory, &pipe)) != 0) {
         ReportCommandFailure("popen", command, -1);
         return -1;
     }
@@ -215,11 +194,11 @@ int AppendCommandPath(char* command, std::size_t size, const char* path) {
 }
 
 int PerformCommand(const char* command) {
-    return RunCommand(command) == 0 ? 0 : -1;
+    return RunCommand(command, -1) == 0 ? 0 : -1;
 }
 
-int CallReformatUtility(const char* programPath, char addressingMode, const char* inputFile,
-                        const char* outputFile) {
+int CallReformatUtility(const char* programPath, char addressingMode, const char* inputFile, int directory,
+                        const char* outputName) {
     const char* width = WordWidthOfMode(addressingMode);
     if (width == nullptr) {
         PutMessage(nullptr, 2, 0, "Invalid addressing mode : ", inputFile);
@@ -228,24 +207,24 @@ int CallReformatUtility(const char* programPath, char addressingMode, const char
     char program[PathSize];
     char input[PathSize];
     char command[CommandSize] = "";
-    // The utility takes an output name of fewer characters than its
-    // output's path holds, as it is handed over; a longer one it is given
-    // from the output's directory.
-    const bool fromDirectory = OptionSafePrefix(outputFile).size() + std::strlen(outputFile) >= ReformatOutputNameSize;
-    if (ReformatProgramPath(program, sizeof program, programPath, width) != 0 ||
-        !CopyWhole(input, sizeof input, inputFile) ||
-        (fromDirectory && !StartInOutputDirectory(command, sizeof command, program, input, &outputFile)) ||
-        AppendCommandPath(command, sizeof command, program) != 0 ||
+    // Started in the directory, the utility is handed the program, when it
+    // names a directory, and the trace by their full paths.
+    const bool named = ReformatProgramPath(program, sizeof program, programPath, width) == 0 &&
+                       CopyWhole(input, sizeof input, inputFile);
+    const bool full = named && (std::strchr(program, '/') == nullptr || MakeFullPath(program, sizeof program)) &&
+                      MakeFullPath(input, sizeof input);
+    const int error = named && !full ? SysLastError() : E2BIG;
+    if (!full || AppendCommandPath(command, sizeof command, program) != 0 ||
         AppendCommandPath(command, sizeof command, input) != 0 ||
         AppendCommandWord(command, sizeof command, "-o", false) != 0 ||
-        AppendCommandPath(command, sizeof command, outputFile) != 0 ||
+        AppendCommandPath(command, sizeof command, outputName) != 0 ||
         AppendCommandWord(command, sizeof command, "-q", false) != 0) {
         // Never run a command that was cut short: name the program that
         // would have run.
-        ReportCommandFailure("popen", programPath, E2BIG);
+        ReportCommandFailure("popen", programPath, error);
         return -1;
     }
-    int status = RunCommand(command);
+    int status = RunCommand(command, directory);
     if (status == 0 || status == ReformatStoppedEarly) {
         return status;
     }

@@ -153,6 +153,7 @@ struct SysFileFacts {
     int Regular;           // a regular file
     int Directory;         // a directory
     int Link;              // a symbolic link (only SysDescribePath sees one)
+    int CharacterDevice;   // a character device (/dev/null)
     int OwnedByUser;       // owned by the process's effective user
     std::uint32_t Owner;   // the owner's user id (0 is the superuser)
     int WritableByOthers;  // users outside its owner and group may write it
@@ -233,7 +234,9 @@ std::FILE* SysOpenStreamRead(const char* path);
 std::FILE* SysOpenStreamReadNoLink(const char* path);
 // Creates the file for writing (permissions 0660), or takes an existing
 // one and empties it only when it is a regular file of the effective
-// user's with no other name; never through a symbolic link.
+// user's with no other name; never through a symbolic link. A character
+// device under the name (/dev/null) is written as it stands: only the
+// superuser can make one.
 std::FILE* SysOpenStreamWrite(const char* path);
 
 struct FileStatus {
@@ -251,13 +254,6 @@ int SysIsRegularFile(const char* path);
 // The process's current directory into out (size bytes). 0, or -1 when it
 // cannot be read or does not fit.
 int SysGetCurrentDirectory(char* out, std::size_t size);
-
-// Creates a new directory, readable and writable by its owner only, from a
-// pattern whose last six characters are "XXXXXX"; they are replaced in
-// place by the characters that made the name unique. 0, or -1.
-int SysMakeUniqueDirectory(char* pattern);
-// Removes an empty directory. 0, or -1.
-int SysRemoveDirectory(const char* path);
 
 // Directory listing: calls visit for each entry name until it returns
 // non-zero. Returns -1 when the directory cannot be read, else 0.
@@ -287,7 +283,9 @@ struct SysCommandEnd {
 // end tells how it ended.
 int SysCloseCommandPipe(SysCommandPipe* pipe, SysCommandEnd* end);
 // Runs a program without a shell and waits for it. arguments[0] names it
-// (looked up on PATH when it holds no '/'); the arguments end with a null
+// (looked up in PATH's absolute entries when it holds no '/', never in an
+// empty or relative one, which stands for the current directory; not
+// found: ENOENT, as a missing program); the arguments end with a null
 // one. It reads its standard input from the input stream's descriptor and
 // writes its standard output to the output stream's, each from where the
 // descriptor stands, and shares the caller's standard error; it starts as
@@ -301,6 +299,50 @@ int SysRunProgram(const char* const* arguments, std::FILE* input, std::FILE* out
 // resolved, into out (size bytes). 0, or -1 when it cannot be resolved
 // (no such file, or a path that does not fit).
 int SysResolveProgramPath(const char* path, char* out, std::size_t size);
+
+// ---- a private directory reached through its descriptor ----------------
+// The summary utilities' work files lie in a directory of their own, made
+// in a directory that other users may be able to change (the report's).
+// Once made, the directory is reached only through its descriptor: its
+// files are created, read and removed relative to it, never through a
+// symbolic link, and programs are started in it; its name is used again
+// only to remove it, and only while it still names that directory. So
+// nobody who renames entries where it was made can put anything of theirs
+// in its place. The Windows build, which has no summary utilities, has
+// only SysOpenCommandPipeIn, which fails there.
+//
+// A directory to make one in, as named (a symbolic link followed): its
+// descriptor, or -1.
+int SysOpenDirectory(const char* path);
+// Makes a new directory in the directory that parent holds, with the name
+// given, whose last six characters "XXXXXX" are replaced in place by
+// characters that make it new, and opens it without following a symbolic
+// link. Its descriptor when what was opened is a directory of the
+// effective user's that no other user may enter, read or write; else -1:
+// with the name's "XXXXXX" as it was when nothing was made, EACCES when
+// something else came under the name, which is left alone.
+int SysMakePrivateDirectoryAt(int parent, char* name);
+// Removes the directory of that name in parent when it is empty and the
+// name still holds the directory that the descriptor holds. 0, or -1.
+int SysRemoveDirectoryAt(int parent, const char* name, int directory);
+// A regular file in the directory, for reading; never through a symbolic
+// link.
+std::FILE* SysOpenStreamReadAt(int directory, const char* name);
+// Creates a new file in the directory for writing (permissions 0660);
+// nothing that is already under its name is opened.
+std::FILE* SysCreateStreamAt(int directory, const char* name);
+// Removes the name from the directory (a symbolic link itself, never what
+// it points to). 0, or -1.
+int SysRemoveAt(int directory, const char* name);
+// Starts the command as SysOpenCommandPipe does, in the directory that the
+// descriptor holds. The shell, and what it starts, get PATH with its
+// absolute entries only (empty and relative ones stand for a current
+// directory), so that a program named without a directory is never found
+// in the caller's directory or the work directory: one found in no
+// absolute entry is not found, as a missing one (a PATH without any is
+// given as /dev/null, which names no directory). 0, or -1 when it cannot
+// be started.
+int SysOpenCommandPipeIn(const char* command, int directory, SysCommandPipe* pipe);
 
 // ---- the compression command -------------------------------------------
 // What starting the compression command came to.

@@ -1,6 +1,7 @@
 // POSIX implementation of the operating-system services.
 #include "aextSystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -16,7 +17,10 @@
 #include <pthread.h>
 #include <spawn.h>
 #include <stdio_ext.h>
+#include <string>
+#include <string_view>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -24,6 +28,7 @@
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "aextCommandText.h"
 
@@ -38,6 +43,7 @@ void FactsOf(const struct stat& info, SysFileFacts* facts) {
     facts->Regular = S_ISREG(info.st_mode) ? 1 : 0;
     facts->Directory = S_ISDIR(info.st_mode) ? 1 : 0;
     facts->Link = S_ISLNK(info.st_mode) ? 1 : 0;
+    facts->CharacterDevice = S_ISCHR(info.st_mode) ? 1 : 0;
     facts->OwnedByUser = info.st_uid == geteuid() ? 1 : 0;
     facts->Owner = static_cast<std::uint32_t>(info.st_uid);
     facts->WritableByOthers = (info.st_mode & S_IWOTH) != 0 ? 1 : 0;
@@ -52,7 +58,8 @@ void FactsOf(const struct stat& info, SysFileFacts* facts) {
 // What a file opened by the package must be before it is read or written.
 enum class FileRule {
     Regular,        // any regular file (an input)
-    OwnSingleName,  // a regular file of the effective user's with no other name (a file written)
+    OwnSingleName,  // a regular file of the effective user's with no other name (a file appended to)
+    Output,         // that (emptied), or a character device
 };
 
 bool Obeys(int fd, FileRule rule) {
@@ -64,17 +71,20 @@ bool Obeys(int fd, FileRule rule) {
     case FileRule::Regular:
         return facts.Regular == 1;
     case FileRule::OwnSingleName:
-        return facts.Regular == 1 && facts.OwnedByUser == 1 && facts.Links == 1;
+    case FileRule::Output:
+        return (facts.Regular == 1 && facts.OwnedByUser == 1 && facts.Links == 1) ||
+               (rule == FileRule::Output && facts.CharacterDevice == 1);
     }
     return false;
 }
 
 // Opens without waiting (a FIFO or a device would hold up the open or the
 // reads) and keeps the descriptor only when the open file obeys the rule.
-int OpenFile(const char* path, int flags, FileRule rule) {
+// A relative path is taken from the directory that the descriptor holds.
+int OpenFile(const char* path, int flags, FileRule rule, int directory = AT_FDCWD) {
     int fd;
     do {
-        fd = open(path, flags | O_CLOEXEC | O_NONBLOCK, 0660);
+        fd = openat(directory, path, flags | O_CLOEXEC | O_NONBLOCK, 0660);
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0 && !Obeys(fd, rule)) {
         close(fd);
@@ -176,13 +186,17 @@ std::FILE* StreamOver(int fd, const char* mode) {
     return stream;
 }
 
-// With empty, the file is emptied once it is known to obey the rule.
+// With empty, a regular file is emptied once it is known to obey the
+// rule; a device is not, and is written with waiting, as a terminal may
+// hold up its writer.
 std::FILE* OpenStream(const char* path, int flags, FileRule rule, const char* mode, bool empty = false) {
     const int fd = OpenFile(path, flags, rule);
     if (fd < 0) {
         return nullptr;
     }
-    if (empty && ftruncate(fd, 0) != 0) {
+    SysFileFacts facts{};
+    if (empty && (SysDescribeDescriptor(fd, &facts) != 0 ||
+                  (facts.CharacterDevice == 1 ? fcntl(fd, F_SETFL, 0) : ftruncate(fd, 0)) != 0)) {
         CloseAfterFailure(fd);
         return nullptr;
     }
@@ -474,9 +488,10 @@ std::FILE* SysOpenStreamReadNoLink(const char* path) {
 }
 
 // Opened without O_TRUNC: an existing file is emptied only once it is
-// known to be one that the user may empty.
+// known to be one that the user may empty. A terminal named as the output
+// never becomes the process's controlling terminal.
 std::FILE* SysOpenStreamWrite(const char* path) {
-    return OpenStream(path, O_WRONLY | O_CREAT | O_NOFOLLOW, FileRule::OwnSingleName, "w", true);
+    return OpenStream(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY, FileRule::Output, "w", true);
 }
 
 int SysSameFile(const char* first, const char* second) {
@@ -495,14 +510,6 @@ int SysIsRegularFile(const char* path) {
 
 int SysGetCurrentDirectory(char* out, std::size_t size) {
     return getcwd(out, size) != nullptr ? 0 : -1;
-}
-
-int SysMakeUniqueDirectory(char* pattern) {
-    return mkdtemp(pattern) != nullptr ? 0 : -1;
-}
-
-int SysRemoveDirectory(const char* path) {
-    return rmdir(path) == 0 ? 0 : -1;
 }
 
 int SysStatFile(const char* path, FileStatus* status) {
@@ -569,12 +576,13 @@ int OutputPipeEnd(int fd) {
 
 // Starts a program with its standard input on inputFd (unless it is -1)
 // and its standard output on outputFd, with the default action for a
-// broken pipe and no signal blocked. With search the program is looked up
-// on PATH when its name holds no '/'. With ownGroup it leads a process
+// broken pipe and no signal blocked. With ownGroup it leads a process
 // group of its own, so that it can be ended together with every process it
-// started, and signals meant for the caller's group do not reach it.
-int SpawnProgram(const char* program, char* const* arguments, int inputFd, int outputFd, pid_t* pid, bool search,
-                 bool ownGroup) {
+// started, and signals meant for the caller's group do not reach it. With
+// a directory descriptor it starts in that directory; with an environment
+// it gets that one in place of the caller's.
+int SpawnProgram(const char* program, char* const* arguments, int inputFd, int outputFd, pid_t* pid, bool ownGroup,
+                 int directoryFd = -1, char* const* environment = nullptr) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     if (posix_spawn_file_actions_init(&actions) != 0) {
@@ -593,6 +601,12 @@ int SpawnProgram(const char* program, char* const* arguments, int inputFd, int o
     if (result == 0) {
         result = posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
     }
+    if (result == 0 && directoryFd >= 0) {
+        result = posix_spawn_file_actions_addfchdir_np(&actions, directoryFd);
+    }
+    if (environment == nullptr) {
+        environment = environ;
+    }
     if (result == 0) {
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setsigmask(&attributes, &noneBlocked);
@@ -602,8 +616,7 @@ int SpawnProgram(const char* program, char* const* arguments, int inputFd, int o
             flags |= POSIX_SPAWN_SETPGROUP;
         }
         posix_spawnattr_setflags(&attributes, flags);
-        result = search ? posix_spawnp(pid, program, &actions, &attributes, arguments, environ)
-                        : posix_spawn(pid, program, &actions, &attributes, arguments, environ);
+        result = posix_spawn(pid, program, &actions, &attributes, arguments, environment);
     }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
@@ -616,11 +629,12 @@ int SpawnProgram(const char* program, char* const* arguments, int inputFd, int o
 
 // Starts "sh -c command" with its standard output on outputFd, as
 // SpawnProgram starts a program.
-int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = false) {
+int SpawnShell(const char* command, int outputFd, pid_t* pid, bool ownGroup = false, int directoryFd = -1,
+               char* const* environment = nullptr) {
     char shell[] = "sh";
     char option[] = "-c";
     char* arguments[] = {shell, option, const_cast<char*>(command), nullptr};
-    return SpawnProgram("/bin/sh", arguments, -1, outputFd, pid, false, ownGroup);
+    return SpawnProgram("/bin/sh", arguments, -1, outputFd, pid, ownGroup, directoryFd, environment);
 }
 
 // Waits for the child, a wait that a signal broke off taken up again:
@@ -1024,7 +1038,11 @@ void SysReapCommandProcesses() {
     errno = saved;
 }
 
-int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
+namespace {
+
+// SysOpenCommandPipe, the shell started in the directory (-1: the
+// caller's) with the environment (null: the caller's).
+int OpenShellPipe(const char* command, int directoryFd, char* const* environment, SysCommandPipe* pipe) {
     pipe->Stream = nullptr;
     pipe->ProcessId = -1;
     int fds[2];
@@ -1034,7 +1052,7 @@ int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
     int readFd = fds[0];
     int writeFd = OutputPipeEnd(fds[1]);
     pid_t pid = -1;
-    int started = writeFd < 0 ? -1 : SpawnShell(command, writeFd, &pid);
+    int started = writeFd < 0 ? -1 : SpawnShell(command, writeFd, &pid, false, directoryFd, environment);
     int saved = errno;
     if (writeFd >= 0) {
         close(writeFd);
@@ -1056,6 +1074,12 @@ int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
     return 0;
 }
 
+}  // namespace
+
+int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
+    return OpenShellPipe(command, -1, nullptr, pipe);
+}
+
 int SysCloseCommandPipe(SysCommandPipe* pipe, SysCommandEnd* end) {
     *end = SysCommandEnd{-1, 0};
     if (pipe->Stream != nullptr) {
@@ -1070,8 +1094,71 @@ int SysCloseCommandPipe(SysCommandPipe* pipe, SysCommandEnd* end) {
     return WaitForCommandEnd(pid, end);
 }
 
+namespace {
+
+// PATH's absolute entries, in order, joined by ':'; false when PATH is not
+// set. An empty entry, and a relative one, stand for the current
+// directory or one below it, and are left out.
+bool AbsolutePathEntries(std::string* entries) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) {
+        return false;
+    }
+    entries->clear();
+    std::string_view rest(path);
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find(':'), rest.size());
+        const std::string_view entry = rest.substr(0, end);
+        if (!entry.empty() && entry.front() == '/') {
+            entries->append(entries->empty() ? "" : ":").append(entry);
+        }
+        rest.remove_prefix(end < rest.size() ? end + 1 : end);
+    }
+    return true;
+}
+
+// A program named without a directory, in the first of PATH's absolute
+// entries (or of the system's default path when PATH is not set) that
+// holds an executable regular file of its name. 0, or -1 with ENOENT when
+// none does (ENOMEM when no memory was left for the search).
+int FindOnPath(const char* name, std::string* found) {
+    try {
+        std::string entries;
+        if (!AbsolutePathEntries(&entries)) {
+            char fallback[256] = "";
+            const std::size_t length = confstr(_CS_PATH, fallback, sizeof fallback);
+            entries = length > 0 && length <= sizeof fallback ? fallback : "/bin:/usr/bin";
+        }
+        std::string_view rest(entries);
+        while (!rest.empty()) {
+            const std::size_t end = std::min(rest.find(':'), rest.size());
+            found->assign(rest.substr(0, end)).append("/").append(name);
+            struct stat info {};
+            if (stat(found->c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                faccessat(AT_FDCWD, found->c_str(), X_OK, AT_EACCESS) == 0) {
+                return 0;
+            }
+            rest.remove_prefix(end < rest.size() ? end + 1 : end);
+        }
+        errno = ENOENT;
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+    }
+    return -1;
+}
+
+}  // namespace
+
 int SysRunProgram(const char* const* arguments, std::FILE* input, std::FILE* output, SysCommandEnd* end) {
     *end = SysCommandEnd{-1, 0};
+    std::string found;
+    const char* program = arguments[0];
+    if (std::strchr(program, '/') == nullptr) {
+        if (FindOnPath(program, &found) != 0) {
+            return -1;
+        }
+        program = found.c_str();
+    }
     // Copies of the streams' descriptors above the standard ones (which
     // the streams hold in a process started with those closed), so that
     // placing the program's standard input never overwrites the descriptor
@@ -1081,8 +1168,8 @@ int SysRunProgram(const char* const* arguments, std::FILE* input, std::FILE* out
     const int outputFd = inputFd < 0 ? -1 : fcntl(fileno(output), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     pid_t pid = -1;
     const int started = outputFd < 0 ? -1
-                                     : SpawnProgram(arguments[0], const_cast<char* const*>(arguments), inputFd,
-                                                    outputFd, &pid, true, false);
+                                     : SpawnProgram(program, const_cast<char* const*>(arguments), inputFd, outputFd,
+                                                    &pid, false);
     const int saved = errno;
     for (int fd : {inputFd, outputFd}) {
         if (fd >= 0) {
@@ -1108,4 +1195,138 @@ int SysResolveProgramPath(const char* path, char* out, std::size_t size) {
     }
     std::free(resolved);
     return fits;
+}
+
+// ---- a private directory reached through its descriptor ------------------------
+
+namespace {
+
+constexpr std::size_t UniqueSuffixLength = 6;
+constexpr int UniqueNameTries = 100;
+
+// Replaces the last six characters of the name by letters and digits
+// drawn from the system's random bytes (or, without them, from the clock
+// and the process id).
+void FillUniqueSuffix(char* name) {
+    constexpr char Characters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[UniqueSuffixLength] = {};
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        struct timespec now {};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::uint64_t mixed = static_cast<std::uint64_t>(now.tv_nsec) ^
+                              (static_cast<std::uint64_t>(now.tv_sec) << 24) ^
+                              (static_cast<std::uint64_t>(getpid()) << 40);
+        for (unsigned char& byte : bytes) {
+            byte = static_cast<unsigned char>(mixed);
+            mixed = mixed >> 8 | mixed << 56;
+            mixed *= 0x9E3779B97F4A7C15ULL;
+        }
+    }
+    char* suffix = name + std::strlen(name) - UniqueSuffixLength;
+    for (std::size_t i = 0; i < UniqueSuffixLength; ++i) {
+        suffix[i] = Characters[bytes[i] % (sizeof Characters - 1)];
+    }
+}
+
+// A directory of the effective user's that no other user may enter, read
+// or write.
+bool IsPrivateDirectory(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+int SysOpenDirectory(const char* path) {
+    int fd;
+    do {
+        fd = open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int SysMakePrivateDirectoryAt(int parent, char* name) {
+    const std::size_t length = std::strlen(name);
+    if (length < UniqueSuffixLength || std::strcmp(name + length - UniqueSuffixLength, "XXXXXX") != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    int made = -1;
+    for (int tries = 0; tries < UniqueNameTries && made != 0 && (tries == 0 || errno == EEXIST); ++tries) {
+        FillUniqueSuffix(name);
+        made = mkdirat(parent, name, 0700);
+    }
+    if (made != 0) {
+        const int saved = errno;
+        std::memset(name + length - UniqueSuffixLength, 'X', UniqueSuffixLength);
+        errno = saved;
+        return -1;
+    }
+    // Whoever may rename entries in the parent may have put something else
+    // under the name since: a link is not followed, and anything but the
+    // user's own private directory is refused.
+    int fd;
+    do {
+        fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0 && !IsPrivateDirectory(fd)) {
+        close(fd);
+        fd = -1;
+        errno = EACCES;
+    } else if (fd < 0 && (errno == ELOOP || errno == ENOTDIR)) {
+        errno = EACCES;
+    }
+    return fd;
+}
+
+int SysRemoveDirectoryAt(int parent, const char* name, int directory) {
+    struct stat named {};
+    struct stat held {};
+    if (fstatat(parent, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || fstat(directory, &held) != 0) {
+        return -1;
+    }
+    if (!S_ISDIR(named.st_mode) || named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+        errno = EACCES;
+        return -1;
+    }
+    return unlinkat(parent, name, AT_REMOVEDIR) == 0 ? 0 : -1;
+}
+
+std::FILE* SysOpenStreamReadAt(int directory, const char* name) {
+    const int fd = OpenFile(name, O_RDONLY | O_NOFOLLOW, FileRule::Regular, directory);
+    return fd < 0 ? nullptr : StreamOver(fd, "r");
+}
+
+std::FILE* SysCreateStreamAt(int directory, const char* name) {
+    const int fd = OpenFile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, FileRule::OwnSingleName, directory);
+    return fd < 0 ? nullptr : StreamOver(fd, "w");
+}
+
+int SysRemoveAt(int directory, const char* name) {
+    return unlinkat(directory, name, 0) == 0 ? 0 : -1;
+}
+
+int SysOpenCommandPipeIn(const char* command, int directory, SysCommandPipe* pipe) {
+    try {
+        std::string entries;
+        if (!AbsolutePathEntries(&entries)) {
+            // The shell's own default path, which is absolute.
+            return OpenShellPipe(command, directory, nullptr, pipe);
+        }
+        // Without an absolute entry, a PATH that names no directory: an
+        // empty one would stand for the shell's working directory.
+        const std::string path = "PATH=" + (entries.empty() ? std::string("/dev/null") : entries);
+        std::vector<char*> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (std::strncmp(*entry, "PATH=", 5) != 0) {
+                environment.push_back(*entry);
+            }
+        }
+        environment.push_back(const_cast<char*>(path.c_str()));
+        environment.push_back(nullptr);
+        return OpenShellPipe(command, directory, environment.data(), pipe);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return -1;
+    }
 }

@@ -174,13 +174,12 @@ int RunChlSummary(int argc, char** argv) {
         return -1;
     }
     // A trace the reformat utility stopped early on is listed up to there.
-    int reformatted = ReformatInputTraceFile(programPath, inputName, workPath);
+    int reformatted = ReformatInputTraceFile(programPath, inputName, cleanup.Work.Descriptor, WorkFileName);
     if (reformatted < 0) {
         return -1;
     }
-    cleanup.WorkStream = SysOpenStreamRead(workPath);
+    cleanup.WorkStream = OpenWorkFile(cleanup.Work, WorkFileName);
     if (cleanup.WorkStream == nullptr) {
-        PutMessage(nullptr, 1001, -1, workPath, "open");
         return -1;
     }
     cleanup.Report = SysOpenStreamWrite(outputName);
@@ -202,7 +201,7 @@ int RunChlSummary(int argc, char** argv) {
     std::fclose(cleanup.WorkStream);
     cleanup.WorkStream = nullptr;
     cleanup.Pending.Completed = true;
-    RunRemoveCommand(workPath);
+    RemoveWorkFile(cleanup.Work, WorkFileName);
     RemoveWorkDirectory(&cleanup.Work, {WorkFileName});
     ShowRunEnd(outputName);
     return reformatted == ReformatStoppedEarly ? 1 : 0;
@@ -308,7 +307,8 @@ void TakeChannelLine(ChlSummaryRun* run, const char* line) {
     }
 }
 
-int ReformatInputTraceFile(const char* programPath, const char* traceName, const char* workFileName) {
+int ReformatInputTraceFile(const char* programPath, const char* traceName, int workDirectory,
+                           const char* workFileName) {
     std::FILE* trace = SysOpenStreamRead(traceName);
     if (trace == nullptr) {
         PutMessage(nullptr, 1001, -1, traceName, "open");
@@ -321,7 +321,7 @@ int ReformatInputTraceFile(const char* programPath, const char* traceName, const
     if (read != 0 || !AcceptTraceProfile(profile, TraceWriter::ChannelExit, false, traceName)) {
         return -1;
     }
-    return CallReformatUtility(programPath, profile.AddressingMode, traceName, workFileName);
+    return CallReformatUtility(programPath, profile.AddressingMode, traceName, workDirectory, workFileName);
 }
 
 int ChlSummaryMain(int argc, char** argv) {

@@ -41,10 +41,13 @@ struct ChlSummaryRun {
 // early, -1 (after a message) otherwise.
 int ChlSummaryMain(int argc, char** argv);
 
-// Checks the trace's profile and runs the reformat utility on a full trace.
-// 0, ReformatStoppedEarly when the utility stopped early (its output is
-// partial), or -1 after a message (a summary-only trace is refused).
-int ReformatInputTraceFile(const char* programPath, const char* traceName, const char* workFileName);
+// Checks the trace's profile and runs the reformat utility on a full trace,
+// in the work directory that the descriptor holds, its output the work
+// file named there. 0, ReformatStoppedEarly when the utility stopped early
+// (its output is partial), or -1 after a message (a summary-only trace is
+// refused).
+int ReformatInputTraceFile(const char* programPath, const char* traceName, int workDirectory,
+                           const char* workFileName);
 
 // The record's values at the start of a flow.
 void ResetChannelFlowRecord(ChannelFlowRecord* record);

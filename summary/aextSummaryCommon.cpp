@@ -255,57 +255,92 @@ int RefuseOutputThatIs(const char* outputName, const char* path) {
 
 namespace {
 
-// Refuses the report's directory (its name up to and including the last
-// '/', empty for the current directory) when users outside its owner and
-// group may write it and it lacks the sticky bit: any of them could then
-// rename the work directory or the report and put something of theirs in
-// its place between two uses of its name. In a sticky directory (/tmp)
-// only their owner may move them. -1 after message 1001 naming the
-// directory, else 0 (also when it cannot be described: making the work
-// directory then tells why).
-int RefuseSharedDirectory(const char* directory) {
-    char place[SummaryPathSize];
-    LineWriter path(place, sizeof place);
-    path.AppendText(directory);
-    path.AppendChar('.');
+// Refuses the report's directory (held by the descriptor; its name up to
+// and including the last '/', empty for the current directory, names it)
+// when users outside its owner and group may write it and it lacks the
+// sticky bit: any of them could then rename the report and put something
+// of theirs in its place between two uses of its name. In a sticky
+// directory (/tmp) only its owner may move it. -1 after message 1001
+// naming the directory, else 0 (also when it cannot be described: making
+// the work directory then tells why).
+int RefuseSharedDirectory(int directory, const char* name) {
     SysFileFacts facts{};
-    if (SysDescribePath(place, &facts) != 0 || facts.WritableByOthers == 0 || facts.Sticky == 1) {
+    if (SysDescribeDescriptor(directory, &facts) != 0 || facts.WritableByOthers == 0 || facts.Sticky == 1) {
         return 0;
     }
-    std::string_view name(directory);
-    if (name.size() > 1 && name.back() == '/') {
-        name.remove_suffix(1);
+    std::string_view shown(name);
+    if (shown.size() > 1 && shown.back() == '/') {
+        shown.remove_suffix(1);
     }
-    const std::string shown = name.empty() ? std::string(".") : std::string(name);
-    PutMessage(nullptr, 1001, SysErrorRefused(), shown.c_str(), "open");
+    PutMessage(nullptr, 1001, SysErrorRefused(), shown.empty() ? "." : std::string(shown).c_str(), "open");
     return -1;
+}
+
+// Where the work directory is made, into place: the output's directory
+// part (empty for the current directory), or, for an output that is a
+// character device, TMPDIR (/tmp when it is not set) followed by '/'.
+// True for the device.
+bool WorkDirectoryPlace(char* place, std::size_t size, const char* outputName) {
+    SysFileFacts facts{};
+    const bool device = SysDescribePath(outputName, &facts) == 0 && facts.CharacterDevice == 1;
+    if (!device) {
+        CopyText(place, size, outputName);
+        StringTrimFileNameAndExtractDir(place);
+        return false;
+    }
+    const char* temporary = SysGetEnv("TMPDIR");
+    LineWriter path(place, size);
+    path.AppendText(temporary != nullptr && temporary[0] != '\0' ? temporary : "/tmp");
+    if (path.Length() > 0 && place[path.Length() - 1] != '/') {
+        path.AppendChar('/');
+    }
+    return true;
 }
 
 }  // namespace
 
 int MakeWorkDirectory(WorkDirectory* work, const char* outputName) {
+    char place[SummaryPathSize];
+    const bool device = WorkDirectoryPlace(place, sizeof place, outputName);
+    const std::size_t directory = std::strlen(place);
+    const bool fits = directory + std::strlen(WorkDirectoryPattern) + WorkFileNameRoom < sizeof place;
+    // What a failure to make it in its place names: the report, as the user
+    // gave it, when its directory does not exist or its name is too long
+    // to make the work directory beside it; else the work directory.
     char pattern[SummaryPathSize];
-    CopyText(pattern, sizeof pattern, outputName);
-    StringTrimFileNameAndExtractDir(pattern);
-    std::size_t directory = std::strlen(pattern);
-    work->Path[0] = '\0';
-    const bool fits = directory + std::strlen(WorkDirectoryPattern) + WorkFileNameRoom < sizeof pattern;
-    if (fits && RefuseSharedDirectory(pattern) != 0) {
-        return -1;
-    }
-    LineWriter name(pattern + directory, sizeof pattern - directory);
-    name.Append(WorkDirectoryPattern);
-    if (!fits || SysMakeUniqueDirectory(pattern) != 0) {
+    LineWriter path(pattern, sizeof pattern);
+    path.AppendText(place);
+    path.Append(WorkDirectoryPattern);
+    const int parent = fits ? SysOpenDirectory(directory == 0 ? "." : place) : -1;
+    if (parent < 0) {
         const int error = fits ? SysLastError() : SysErrorNameTooLong();
-        // No directory to make it in, or a report name too long to make it
-        // beside: the report is named, as the user gave it.
-        const bool report = error == ENOENT || error == ENOTDIR || error == SysErrorNameTooLong();
+        const bool report = !device && (error == ENOENT || error == ENOTDIR || error == SysErrorNameTooLong());
         PutMessage(nullptr, 1001, error, report ? outputName : pattern, report ? "open" : "mkdir");
         return -1;
     }
-    LineWriter path(work->Path, sizeof work->Path);
-    path.Append(pattern);
-    path.AppendChar('/');
+    if (!device && RefuseSharedDirectory(parent, place) != 0) {
+        SysClose(parent);
+        return -1;
+    }
+    char name[sizeof work->Name];
+    CopyText(name, sizeof name, WorkDirectoryPattern);
+    const int made = SysMakePrivateDirectoryAt(parent, name);
+    if (made < 0) {
+        const int error = SysLastError();
+        // The name keeps its pattern when nothing was made.
+        const bool opened = std::strcmp(name, WorkDirectoryPattern) != 0;
+        LineWriter(pattern + directory, sizeof pattern - directory).Append(name);
+        PutMessage(nullptr, 1001, error, pattern, opened ? "open" : "mkdir");
+        SysClose(parent);
+        return -1;
+    }
+    work->Parent = parent;
+    work->Descriptor = made;
+    CopyText(work->Name, sizeof work->Name, name);
+    LineWriter shown(work->Path, sizeof work->Path);
+    shown.AppendText(place);
+    shown.AppendText(name);
+    shown.AppendChar('/');
     return 0;
 }
 
@@ -315,25 +350,49 @@ void WorkFilePath(char* out, std::size_t size, const WorkDirectory& work, const 
     path.AppendText(fileName);
 }
 
-void RunRemoveCommand(const char* path) {
-    char command[4 * SummaryPathSize + 8] = "";
-    if (AppendCommandWord(command, sizeof command, "rm", false) == 0 &&
-        AppendCommandPath(command, sizeof command, path) == 0) {
-        PerformCommand(command);
+namespace {
+
+std::FILE* ReportedOpen(std::FILE* stream, const WorkDirectory& work, const char* fileName) {
+    if (stream == nullptr) {
+        char path[SummaryPathSize];
+        WorkFilePath(path, sizeof path, work, fileName);
+        PutMessage(nullptr, 1001, -1, path, "open");
+    }
+    return stream;
+}
+
+}  // namespace
+
+std::FILE* OpenWorkFile(const WorkDirectory& work, const char* fileName) {
+    return ReportedOpen(SysOpenStreamReadAt(work.Descriptor, fileName), work, fileName);
+}
+
+std::FILE* CreateWorkFile(const WorkDirectory& work, const char* fileName) {
+    return ReportedOpen(SysCreateStreamAt(work.Descriptor, fileName), work, fileName);
+}
+
+void RemoveWorkFile(const WorkDirectory& work, const char* fileName) {
+    if (SysRemoveAt(work.Descriptor, fileName) != 0) {
+        char path[SummaryPathSize];
+        WorkFilePath(path, sizeof path, work, fileName);
+        PutMessage(nullptr, 1001, -1, path, "unlink");
     }
 }
 
 void RemoveWorkDirectory(WorkDirectory* work, std::initializer_list<const char*> fileNames) {
-    if (work->Path[0] == '\0') {
+    if (work->Descriptor < 0) {
         return;
     }
     for (const char* fileName : fileNames) {
-        char path[SummaryPathSize];
-        WorkFilePath(path, sizeof path, *work, fileName);
-        SysRemove(path);
+        SysRemoveAt(work->Descriptor, fileName);
     }
-    SysRemoveDirectory(work->Path);
-    work->Path[0] = '\0';
+    if (SysRemoveDirectoryAt(work->Parent, work->Name, work->Descriptor) != 0) {
+        const std::string path(work->Path, std::strlen(work->Path) - 1);
+        PutMessage(nullptr, 1001, -1, path.c_str(), "rmdir");
+    }
+    SysClose(work->Descriptor);
+    SysClose(work->Parent);
+    *work = WorkDirectory{};
 }
 
 PendingReport::~PendingReport() {

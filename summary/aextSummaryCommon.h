@@ -113,28 +113,45 @@ inline bool StartsWith(const char* text, std::string_view prefix) {
 // Returns -1 then, else 0.
 int RefuseOutputThatIs(const char* outputName, const char* path);
 
-// The work files of a run live in a fresh directory of their own, made
-// beside the output and removed at the end, so that two runs never mix
-// their files and no file of the user is overwritten.
+// The work files of a run live in a fresh directory of their own, which
+// only the user may enter, made beside the output (for an output that is a
+// device, such as /dev/null, in TMPDIR, or /tmp when that is not set) and
+// removed at the end, so that two runs never mix their files and no file
+// of the user is overwritten. Once made, it is reached only through its
+// descriptor: its files are created, read and removed relative to it and
+// the reformat utility is started in it, so that whoever may rename
+// entries where it was made (the owner of a directory of another user's,
+// in which the report is written) can never put anything of theirs in its
+// place. Its path serves only to name it and its files in messages.
 struct WorkDirectory {
-    char Path[SummaryPathSize];  // ends with '/'; empty while none is made
+    int Parent = -1;      // the directory it was made in
+    int Descriptor = -1;  // the directory itself; -1 while none is made
+    char Name[32] = "";   // its name in Parent
+    char Path[SummaryPathSize] = "";  // ends with '/'
 };
 
-// Makes the directory beside the output; message 1001 and -1 on failure:
-// with the output's directory and "open" (EACCES) when users outside its
-// owner and group may write that directory and it lacks the sticky bit
-// (there anyone could replace the work directory or the report between two
-// uses of their names); with the output's name and "open" when the
-// output's directory does not exist or the output's name is too long to
-// make it beside (ENAMETOOLONG); else with the work directory's name and
+// Makes the directory; message 1001 and -1 on failure: with the output's
+// directory and "open" (EACCES) when users outside its owner and group may
+// write that directory and it lacks the sticky bit (there anyone could
+// replace the report between two uses of its name); with the output's name
+// and "open" when the output's directory does not exist or the output's
+// name is too long to make it beside (ENAMETOOLONG); with the work
+// directory's name and "open" (EACCES) when something else came under its
+// name before it was opened; else with the work directory's name and
 // "mkdir".
 int MakeWorkDirectory(WorkDirectory* work, const char* outputName);
-// The path of a work file in the directory.
+// The path of a work file in the directory, for messages.
 void WorkFilePath(char* out, std::size_t size, const WorkDirectory& work, const char* fileName);
-// Removes a work file with the rm command (its failure is reported, and
-// otherwise ignored).
-void RunRemoveCommand(const char* path);
-// Removes what is left of the named work files and the directory.
+// A work file opened for reading, or created new for writing; message 1001
+// with its path and "open" and null when it cannot be.
+std::FILE* OpenWorkFile(const WorkDirectory& work, const char* fileName);
+std::FILE* CreateWorkFile(const WorkDirectory& work, const char* fileName);
+// Removes a work file; a failure is reported by message 1001 with its path
+// and "unlink", and otherwise ignored.
+void RemoveWorkFile(const WorkDirectory& work, const char* fileName);
+// Removes what is left of the named work files and the directory, and
+// closes it. A directory whose name no longer holds it (or that holds
+// more) stays, reported by message 1001 with its path and "rmdir".
 void RemoveWorkDirectory(WorkDirectory* work, std::initializer_list<const char*> fileNames);
 
 // A report being written: removed when the run ends before completing it,

@@ -3,6 +3,7 @@
 #include "aextSummaryReport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -333,14 +334,14 @@ int ReadInputFile(std::FILE* input, const char* inputName, std::vector<InputTrac
 // report's own descriptor, after what the report holds (its buffer written
 // out before): the report is never opened again by its name, under which
 // another user may have put something else meanwhile. The report then
-// goes on after the sorted lines. The lines reach the report only through
-// the sort, so a sort that fails is reported by message 1001 with the
+// goes on after the sorted lines (a device that has no offset, such as a
+// terminal, just goes on). The lines reach the report only through the
+// sort, so a sort that fails is reported by message 1001 with the
 // report's name and "sort", and the result of the sort: how it ended, or
 // why it could not start. 0, or -1 after the message.
 int SortCallLines(const SummaryApiRun& run, std::FILE* report, const char* outputName) {
-    std::FILE* lines = SysOpenStreamRead(run.BeforeSortPath);
+    std::FILE* lines = OpenWorkFile(run.Work, BeforeSortFileName);
     if (lines == nullptr) {
-        PutMessage(nullptr, 1001, -1, run.BeforeSortPath, "open");
         return -1;
     }
     const char* const sort[] = {"sort", "-k", "3", nullptr};
@@ -348,7 +349,7 @@ int SortCallLines(const SummaryApiRun& run, std::FILE* report, const char* outpu
     const int status = SysRunProgram(sort, lines, report, &end);
     const int error = SysLastError();
     std::fclose(lines);
-    if (status == 0 && std::fseek(report, 0, SEEK_END) == 0) {
+    if (status == 0 && (std::fseek(report, 0, SEEK_END) == 0 || SysLastError() == ESPIPE)) {
         return 0;
     }
     if (end.Signal != 0) {
@@ -404,9 +405,8 @@ int OpenWorkAndOutput(SummaryApiRun* run, RunCleanup* cleanup, const char* outpu
         RefuseOutputThatIs(outputName, run->ReformatPath) != 0) {
         return -1;
     }
-    run->WorkStream = SysOpenStreamWrite(run->BeforeSortPath);
+    run->WorkStream = CreateWorkFile(run->Work, BeforeSortFileName);
     if (run->WorkStream == nullptr) {
-        PutMessage(nullptr, 1001, -1, run->BeforeSortPath, "open");
         return -1;
     }
     cleanup->Output = SysOpenStreamWrite(outputName);
@@ -489,7 +489,7 @@ int RunSummaryApi(SummaryApiRun* run, int argc, char** argv) {
         SortCallLines(*run, cleanup.Output, outputName) != 0) {
         return -1;
     }
-    RunRemoveCommand(run->BeforeSortPath);
+    RemoveWorkFile(run->Work, BeforeSortFileName);
 
     UtilPutSummaryRecord(cleanup.Output, run->Statistics);
     std::FILE* output = cleanup.Output;
@@ -599,9 +599,8 @@ void TakeReformattedLine(SummaryApiRun* run, SummaryCallRecord* record, const ch
 }
 
 void ReadReformattedTraceData(SummaryApiRun* run, unsigned traceNumber) {
-    std::FILE* work = SysOpenStreamRead(run->ReformatPath);
+    std::FILE* work = OpenWorkFile(run->Work, ReformatFileName);
     if (work == nullptr) {
-        PutMessage(nullptr, 1001, -1, run->ReformatPath, "open");
         run->Incomplete = true;
         return;
     }
@@ -641,7 +640,8 @@ int ProcessForAnInputTraceFile(SummaryApiRun* run, unsigned traceNumber, const c
         return CheckWorkFile(run) != 0 ? -1 : read;
     }
     std::fclose(trace);
-    int reformatted = CallReformatUtility(run->ProgramPath, profile.AddressingMode, traceName, run->ReformatPath);
+    int reformatted =
+        CallReformatUtility(run->ProgramPath, profile.AddressingMode, traceName, run->Work.Descriptor, ReformatFileName);
     if (reformatted < 0) {
         return -1;
     }
@@ -653,7 +653,7 @@ int ProcessForAnInputTraceFile(SummaryApiRun* run, unsigned traceNumber, const c
     if (CheckWorkFile(run) != 0) {
         return -1;
     }
-    RunRemoveCommand(run->ReformatPath);
+    RemoveWorkFile(run->Work, ReformatFileName);
     return 0;
 }
 

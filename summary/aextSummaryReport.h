@@ -19,8 +19,10 @@ struct SummaryApiRun {
     const char* ProgramPath;
     SummaryStatistics Statistics;
     WorkDirectory Work;
-    char BeforeSortPath[SummaryPathSize];  // the per-call lines before the sort
-    char ReformatPath[SummaryPathSize];    // the reformat utility's output
+    // The paths of the work files, for messages: the per-call lines before
+    // the sort, and the reformat utility's output.
+    char BeforeSortPath[SummaryPathSize];
+    char ReformatPath[SummaryPathSize];
     std::FILE* WorkStream;                 // writes BeforeSortPath
     bool Incomplete;    // the report lacks calls: a trace was refused, unread or reformatted in part
     bool WriteFailed;   // a write to the work file failed (reported): the run ends
@@ -44,7 +46,8 @@ int SummaryApiMain(int argc, char** argv);
 // and marks the run failed.
 int ProcessForAnInputTraceFile(SummaryApiRun* run, unsigned traceNumber, const char* traceName);
 
-// Reads the reformat utility's output (ReformatPath) record by record.
+// Reads the reformat utility's output (the work file of ReformatPath)
+// record by record.
 void ReadReformattedTraceData(SummaryApiRun* run, unsigned traceNumber);
 
 // Takes one line of a reformatted trace into the record; writes and counts

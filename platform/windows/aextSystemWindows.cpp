@@ -518,35 +518,6 @@ int SysGetCurrentDirectory(char* out, std::size_t size) {
     return length > 0 && length < size ? 0 : -1;
 }
 
-int SysMakeUniqueDirectory(char* pattern) {
-    std::size_t length = std::strlen(pattern);
-    if (length < 6) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return -1;
-    }
-    char* tail = pattern + length - 6;
-    static const char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::uint64_t seed = SysQueryCounter() ^ (static_cast<std::uint64_t>(GetCurrentProcessId()) << 20);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::uint64_t value = seed + static_cast<std::uint64_t>(attempt) * 7919U;
-        for (int i = 0; i < 6; ++i) {
-            tail[i] = Letters[value % 36];
-            value /= 36;
-        }
-        if (CreateDirectoryA(pattern, nullptr)) {
-            return 0;
-        }
-        if (GetLastError() != ERROR_ALREADY_EXISTS) {
-            return -1;
-        }
-    }
-    return -1;
-}
-
-int SysRemoveDirectory(const char* path) {
-    return RemoveDirectoryA(path) ? 0 : -1;
-}
-
 int SysListDirectory(const char* directory, SysDirVisitor visit, void* context) {
     char pattern[PathSize * 2];
     std::size_t length = std::strlen(directory);
@@ -724,6 +695,15 @@ int SysResolveProgramPath(const char* path, char* out, std::size_t size) {
     line.Append(lead);
     line.Append(text);
     return 0;
+}
+
+int SysOpenCommandPipeIn(const char*, int, SysCommandPipe* pipe) {
+    // No summary utility is built for Windows: there is no work directory
+    // to start a command in.
+    pipe->Stream = nullptr;
+    pipe->ProcessId = -1;
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return -1;
 }
 
 namespace {

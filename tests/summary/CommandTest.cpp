@@ -1,9 +1,12 @@
 // Command execution: a command's output passed through, failures reported
 // with message 1002, and the reformat utility started from the calling
-// program's directory with every path quoted for the shell.
+// program's directory, in a work directory, with every path quoted for the
+// shell.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,12 +28,17 @@ sumtest::RunResult Perform(const std::string& command) {
     return {status, ::testing::internal::GetCapturedStdout()};
 }
 
+// Runs CallReformatUtility in the directory given (by default the
+// current one), with the output named there.
 sumtest::RunResult Reformat(const std::string& programPath, char mode, const std::string& input,
-                            const std::string& output) {
+                            const std::string& output, const std::string& directory = ".") {
+    const int held = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_GE(held, 0) << directory;
     std::fflush(stdout);
     ::testing::internal::CaptureStdout();
-    int status = CallReformatUtility(programPath.c_str(), mode, input.c_str(), output.c_str());
+    int status = CallReformatUtility(programPath.c_str(), mode, input.c_str(), held, output.c_str());
     std::fflush(stdout);
+    close(held);
     return {status, ::testing::internal::GetCapturedStdout()};
 }
 
@@ -76,49 +84,49 @@ TEST(PerformCommandTest, PassesLongLinesThroughUnchanged) {
     EXPECT_EQ(result.Output, std::string(2500, 'a') + "\nend");
 }
 
-TEST(CallReformatUtilityTest, StartsTheUtilityOfTheWordWidthBesideTheProgram) {
+TEST(CallReformatUtilityTest, StartsTheUtilityOfTheWordWidthBesideTheProgramInTheDirectory) {
     jwtest::TempDir dir;
     InstallArgumentEcho(dir.Path(), "64");
-    InstallArgumentEcho(dir.Path(), "32");
+    WriteScript(dir.File("jwtrcfmt32"), "pwd\n");
+    ASSERT_EQ(mkdir(dir.File("work").c_str(), 0700), 0);
     // Paths that a shell would otherwise split, expand or run.
     const std::string input = dir.File("my trace's $(touch pwned) `touch pwned2`.txt");
-    const std::string output = dir.File("work file;touch pwned3");
+    const std::string output = "work file;touch pwned3";
 
-    sumtest::RunResult wide = Reformat(dir.File("jwsumapi"), '6', input, output);
+    sumtest::RunResult wide = Reformat(dir.File("jwsumapi"), '6', input, output, dir.File("work"));
     EXPECT_EQ(wide.Status, 0);
     EXPECT_EQ(wide.Output, dir.File("jwtrcfmt64") + "\n[" + input + "]\n[-o]\n[" + output + "]\n[-q]\n");
 
-    sumtest::RunResult narrow = Reformat(dir.File("jwsumapi"), '3', input, output);
+    sumtest::RunResult narrow = Reformat(dir.File("jwsumapi"), '3', input, output, dir.File("work"));
     EXPECT_EQ(narrow.Status, 0);
-    EXPECT_EQ(sumtest::LinesStartingWith(narrow.Output, "/").front(), dir.File("jwtrcfmt32"));
+    EXPECT_EQ(narrow.Output, dir.File("work") + "\n");
     for (const char* name : {"pwned", "pwned2", "pwned3"}) {
         EXPECT_FALSE(jwtest::FileExists(dir.File(name))) << name;
+        EXPECT_FALSE(jwtest::FileExists(dir.File("work/") + name)) << name;
     }
 }
 
-TEST(CallReformatUtilityTest, HandsOverPathsThatBeginWithADashAsNoOptions) {
-    // Relative paths that begin with '-' are handed over from "./"; an
-    // output name that this makes too long for the utility is handed over
-    // from its directory, as any other.
+TEST(CallReformatUtilityTest, HandsOverTheTraceByItsFullPathAndNamesThatBeginWithADashAsNoOptions) {
+    // Started in another directory, the utility gets a relative trace name
+    // after the current directory; an output name that begins with '-' is
+    // handed over from "./".
     jwtest::TempDir dir;
     InstallArgumentEcho(dir.Path(), "64");
     jwtest::WorkingDirectory inDir(dir.Path());
-    ASSERT_EQ(mkdir("-d", 0700), 0);
-    const std::string longName(ReformatOutputNameSize - 1 - 3, 'w');
-    ASSERT_EQ(("-d/" + longName).size(), ReformatOutputNameSize - 1);
+    ASSERT_EQ(mkdir("work", 0700), 0);
     struct Case {
         const char* input;
-        std::string output;
+        const char* output;
         std::string arguments;  // as the utility gets them
     };
     const Case cases[] = {
-        {"-x/t.txt", "-r/w.txt", "[./-x/t.txt]\n[-o]\n[./-r/w.txt]\n[-q]\n"},
-        {"-", "--", "[./-]\n[-o]\n[./--]\n[-q]\n"},
-        {"x-/-t", "/tmp/-w", "[x-/-t]\n[-o]\n[/tmp/-w]\n[-q]\n"},
-        {"-x/t.txt", "-d/" + longName, "[" + dir.File("-x/t.txt") + "]\n[-o]\n[" + longName + "]\n[-q]\n"},
+        {"-x/t.txt", "-w.txt", "[" + dir.File("-x/t.txt") + "]\n[-o]\n[./-w.txt]\n[-q]\n"},
+        {"-", "--", "[" + dir.File("-") + "]\n[-o]\n[./--]\n[-q]\n"},
+        {"x-/-t", "w-", "[" + dir.File("x-/-t") + "]\n[-o]\n[w-]\n[-q]\n"},
+        {"/tmp/-t", "w", "[/tmp/-t]\n[-o]\n[w]\n[-q]\n"},
     };
     for (const Case& c : cases) {
-        sumtest::RunResult run = Reformat(dir.File("jwsumapi"), '6', c.input, c.output);
+        sumtest::RunResult run = Reformat(dir.File("jwsumapi"), '6', c.input, c.output, "work");
         EXPECT_EQ(run.Status, 0) << run.Output;
         EXPECT_EQ(run.Output, dir.File("jwtrcfmt64") + "\n" + c.arguments) << c.input;
     }
@@ -128,32 +136,86 @@ TEST(CallReformatUtilityTest, ProgramStartedWithARelativeOrNoDirectory) {
     jwtest::TempDir dir;
     InstallArgumentEcho(dir.Path(), "64");
     jwtest::WorkingDirectory inDir(dir.Path());
-    // ./jwsumapi builds ./jwtrcfmt64.
-    EXPECT_EQ(sumtest::LinesStartingWith(Reformat("./jwsumapi", '6', "t", "w").Output, "./").front(),
-              "./jwtrcfmt64");
+    ASSERT_EQ(mkdir("work", 0700), 0);
+    // ./jwsumapi builds ./jwtrcfmt64, handed over after the current
+    // directory.
+    EXPECT_EQ(sumtest::LinesStartingWith(Reformat("./jwsumapi", '6', "t", "w", "work").Output, "/").front(),
+              dir.Path() + "/./jwtrcfmt64");
     // A bare name builds jwtrcfmt64 without a directory, found through the
     // shell's search.
     jwtest::EnvGuard path({"PATH"});
     jwtest::EnvGuard::Set("PATH", (dir.Path() + ":/usr/bin:/bin").c_str());
-    sumtest::RunResult bare = Reformat("jwsumapi", '6', "t", "w");
+    sumtest::RunResult bare = Reformat("jwsumapi", '6', "t", "w", "work");
     EXPECT_EQ(bare.Status, 0);
-    EXPECT_EQ(bare.Output, dir.File("jwtrcfmt64") + "\n[t]\n[-o]\n[w]\n[-q]\n");
+    EXPECT_EQ(bare.Output, dir.File("jwtrcfmt64") + "\n[" + dir.File("t") + "]\n[-o]\n[w]\n[-q]\n");
+}
+
+TEST(CallReformatUtilityTest, ABareNameIsSearchedForInTheAbsoluteEntriesOfPathAlone) {
+    // The shell that starts the utility, and the utility, get PATH with its
+    // absolute entries alone: an empty or relative entry, which stands for
+    // the current directory or one below it, is never searched, and a
+    // utility found in no absolute entry is a missing one, whatever lies in
+    // the current directory or the work directory.
+    jwtest::TempDir dir;
+    ASSERT_EQ(mkdir(dir.File("bin").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.File("work").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.File("work/bin").c_str(), 0700), 0);
+    WriteScript(dir.File("bin/jwtrcfmt64"), "echo \"found: $0 $PATH\"\n");
+    // Planted where a relative entry would look: the current directory, a
+    // directory below it, and the same places seen from the work directory.
+    // Each leaves a mark with the shell's own means alone.
+    for (const char* place : {"jwtrcfmt64", "bin2/jwtrcfmt64", "work/jwtrcfmt64", "work/bin/jwtrcfmt64"}) {
+        const std::string planted = dir.File(place);
+        mkdir(planted.substr(0, planted.rfind('/')).c_str(), 0700);
+        WriteScript(planted, ": > '" + dir.File("planted-ran") + "'\necho planted\n");
+    }
+    jwtest::WorkingDirectory inDir(dir.Path());
+    jwtest::EnvGuard path({"PATH"});
+    struct Case {
+        std::string path;
+        const char* found;  // the utility started, with the PATH it got; null: none
+    };
+    const std::string bin = dir.File("bin");
+    const Case cases[] = {
+        {":" + bin + ":/usr/bin:/bin", ":/usr/bin:/bin"},
+        {".:bin2:" + bin + "::/bin:", ":/bin"},
+        {"bin:" + bin, ""},
+        {":", nullptr},
+        {"bin:.:bin2", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        jwtest::EnvGuard::Set("PATH", c.path.c_str());
+        sumtest::RunResult run = Reformat("jwsumapi", '6', "t", "w", "work");
+        EXPECT_FALSE(jwtest::FileExists(dir.File("planted-ran")));
+        if (c.found != nullptr) {
+            EXPECT_EQ(run.Status, 0);
+            EXPECT_EQ(run.Output, "found: " + bin + "/jwtrcfmt64 " + bin + c.found + "\n");
+        } else {
+            // As today for a utility that is missing.
+            EXPECT_EQ(run.Status, -1);
+            EXPECT_TRUE(jwtest::Contains(run.Output, "System call error.  Function : pclose \"'jwtrcfmt64' '" +
+                                                         dir.File("t") + "' -o 'w' -q\"   Result : exit status (127).\n"))
+                << run.Output;
+        }
+    }
 }
 
 TEST(CallReformatUtilityTest, RefusesAnUnknownAddressingModeAndReportsAMissingUtility) {
     jwtest::TempDir dir;
     WriteScript(dir.File("jwtrcfmt64"), "touch \"$0.ran\"\n");
-    sumtest::RunResult unknown = Reformat(dir.File("jwsumapi"), 'x', "trace.txt", "w");
+    const std::string trace = dir.File("trace.txt");
+    sumtest::RunResult unknown = Reformat(dir.File("jwsumapi"), 'x', trace, "w");
     EXPECT_EQ(unknown.Status, -1);
-    EXPECT_EQ(unknown.Output, "Invalid addressing mode : trace.txt\n");
+    EXPECT_EQ(unknown.Output, "Invalid addressing mode : " + trace + "\n");
     EXPECT_FALSE(jwtest::FileExists(dir.File("jwtrcfmt64.ran")));
 
     // No jwtrcfmt32 there: the shell cannot start it.
-    sumtest::RunResult missing = Reformat(dir.File("jwsumapi"), '3', "trace.txt", "w");
+    sumtest::RunResult missing = Reformat(dir.File("jwsumapi"), '3', trace, "w");
     EXPECT_EQ(missing.Status, -1);
     // The shell's status for a command it cannot find is the result.
-    EXPECT_NE(missing.Output.find("System call error.  Function : pclose \"'" + dir.File("jwtrcfmt32") +
-                                  "' 'trace.txt' -o 'w' -q\"   Result : exit status (127).\n"),
+    EXPECT_NE(missing.Output.find("System call error.  Function : pclose \"'" + dir.File("jwtrcfmt32") + "' '" +
+                                  trace + "' -o 'w' -q\"   Result : exit status (127).\n"),
               std::string::npos)
         << missing.Output;
 }
@@ -170,7 +232,7 @@ TEST(CallReformatUtilityTest, TellsAnEarlyStopFromAFailure) {
     jwtest::TempDir dir;
     for (const Case& c : cases) {
         WriteScript(dir.File("jwtrcfmt64"), "exit " + std::to_string(c.exitStatus) + "\n");
-        sumtest::RunResult run = Reformat(dir.File("jwsumapi"), '6', "t", "w");
+        sumtest::RunResult run = Reformat(dir.File("jwsumapi"), '6', "/t", "w");
         EXPECT_EQ(run.Status, c.result) << c.exitStatus;
         EXPECT_EQ(run.Output.find("Function : pclose") != std::string::npos, c.exitStatus != 0) << run.Output;
         if (c.exitStatus != 0) {

@@ -3,20 +3,27 @@
 // that are FIFOs are refused; inputs and list entries that are no regular
 // files (a FIFO, a link to /dev/zero) are refused without waiting or
 // reading; jwsumapi follows only a list of the user's or root's that
-// nobody else can write; and a report directory that others can write
-// without the sticky bit is refused, while a sticky one serves. The built
+// nobody else can write; a report directory that others can write without
+// the sticky bit is refused, while a sticky one serves; the work
+// directory, made where another user may rename it, is reached only
+// through its descriptor; a character device named as the output is
+// written; and no program is started from the current directory. The built
 // programs run as they stand (under the emulator of a cross build), each
 // ended after a while and kept from growing a file past a few megabytes,
 // so that a program that waits or reads for ever fails the test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "SummaryTestSupport.h"
+#include "aextSummaryReport.h"
 
 namespace {
 
@@ -79,13 +86,23 @@ protected:
                                   : dir_.File("bin/" + name);
     }
 
-    // A fresh directory of the given mode holding a summary-only API trace
-    // and a full channel trace with the reformatted text of its one flow.
+    // The summary utilities with a full trace of their kind, which they
+    // read through the reformat utility and their work files.
+    static constexpr Utility FullTraces[] = {{"jwsumapi", "full.txt"}, {"jwsumchl", "chl.txt"}};
+
+    // A fresh directory of the given mode holding a summary-only API trace,
+    // and a full API trace of one call and a full channel trace of one flow
+    // with their reformatted texts.
     std::string CaseDirectory(const std::string& name, mode_t mode = 01777) {
         const std::string directory = dir_.File(name);
         EXPECT_EQ(mkdir(directory.c_str(), 0700), 0) << directory;
         EXPECT_EQ(chmod(directory.c_str(), mode), 0) << directory;
         WriteFile(directory + "/api.txt", sumtest::Profile("64-bit", "yes") + SummaryLine(1) + "\n");
+        WriteFile(directory + "/full.txt", sumtest::Profile("64-bit", "no"));
+        WriteFile(directory + "/full.txt.reformatted",
+                  Lines({"-", "|--- Seq # : 1 ---------------------------------------", "[2026/01/02 03:04:05.000001]",
+                         "<ZKINQ", "(BEFORE", "| ObjectName:APP.QUEUE", "-", "[2026/01/02 03:04:05.000002]",
+                         "<ZKINQ", "(AFTER", "CompCode:0", "Reason:0", "| API process time:    0.000010 second"}));
         WriteFile(directory + "/chl.txt", sumtest::ChannelProfile("64-bit", "no"));
         WriteFile(directory + "/chl.txt.reformatted",
                   Lines({"-", "|--- Seq # : 1 ---------------------------------------",
@@ -297,11 +314,6 @@ TEST_F(SharedDirectoryTest, AReportDirectoryThatOthersCanWriteNeedsTheStickyBit)
 // the same as that of a run left alone.
 TEST_F(SharedDirectoryTest, TheReportIsWrittenOnlyThroughItsOwnDescriptor) {
     const std::string directory = CaseDirectory("takeover", 0700);
-    WriteFile(directory + "/full.txt", sumtest::Profile("64-bit", "no"));
-    WriteFile(directory + "/full.txt.reformatted",
-              Lines({"-", "|--- Seq # : 1 ---------------------------------------", "[2026/01/02 03:04:05.000001]",
-                     "<ZKINQ", "(BEFORE", "| ObjectName:APP.QUEUE", "-", "[2026/01/02 03:04:05.000002]", "<ZKINQ",
-                     "(AFTER", "CompCode:0", "Reason:0", "| API process time:    0.000010 second"}));
     const std::string secret = directory + "/secret.txt";
     WriteFile(secret, "the user's own\n");
     const std::string alone = directory + "/alone.txt";
@@ -322,6 +334,232 @@ TEST_F(SharedDirectoryTest, TheReportIsWrittenOnlyThroughItsOwnDescriptor) {
     EXPECT_EQ(sumtest::LinesStartingWith(ReadFile(alone), "   1        1 [2026/01/02 03:04:05.000002]  ZKINQ").size(),
               1u)
         << ReadFile(alone);
+}
+
+// The common case: an operator (root) summarises an application user's
+// traces where they lie, in a directory of that user's, and the report and
+// the work directory go beside them. The user renames the work directory
+// as soon as the reformat utility has written its output into it, and puts
+// in its place a link to a directory of theirs, whose work files are links
+// to a file that only root may read. Every later use of the work directory
+// (the reformat utility's output read, the per-call lines sorted, the work
+// files and the directory removed) goes through the directory's own
+// descriptor: the report is that of a run left alone, root's file is
+// neither read nor written, nothing of the user's is removed, and the
+// moved work directory is left empty; the directory's name, now the
+// user's link, is left too, and said so.
+TEST_F(SharedDirectoryTest, TheWorkDirectoryIsReachedOnlyThroughItsDescriptor) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root: the report directory and the link are another user's";
+    }
+    if (access("/usr/bin/setpriv", X_OK) != 0) {
+        GTEST_SKIP() << "no setpriv to act as the other user";
+    }
+    // The other user reaches the directories below the test's.
+    ASSERT_EQ(chmod(dir_.Path().c_str(), 0711), 0);
+    const std::string traces = CaseDirectory("traces", 0755);
+    for (const std::string& entry : jwtest::ListDir(traces)) {
+        ASSERT_EQ(chown((traces + "/" + entry).c_str(), OtherUser, OtherUser), 0) << entry;
+    }
+    ASSERT_EQ(chown(traces.c_str(), OtherUser, OtherUser), 0);
+    const std::string secret = dir_.File("secret.txt");
+    WriteFile(secret, "|root's secret\n");
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    const std::string theirs = dir_.File("theirs");
+    ASSERT_EQ(mkdir(theirs.c_str(), 0755), 0);
+    for (const char* name : {"workbeforesort.txt", "workreformat.txt"}) {
+        const std::string link = theirs + "/" + name;
+        ASSERT_EQ(symlink(secret.c_str(), link.c_str()), 0);
+        ASSERT_EQ(lchown(link.c_str(), OtherUser, OtherUser), 0);
+    }
+    ASSERT_EQ(chown(theirs.c_str(), OtherUser, OtherUser), 0);
+
+    // The stand-in reformat utility writes its output, then the other user
+    // swaps the work directory.
+    const std::string bin = dir_.File("swap-bin");
+    ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);
+    const std::string asOther = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    sumtest::WriteScript(bin + "/jwtrcfmt64", "[ $# -eq 4 ] && [ \"$2\" = -o ] && [ \"$4\" = -q ] || exit 2\n"
+                                              "cat \"$1.reformatted\" > \"$3\"\n"
+                                              "for work in '" + traces + "'/jwsumwork.*; do\n"
+                                              "  case \"$work\" in *.moved) continue ;; esac\n"
+                                              "  [ ! -L \"$work\" ] || continue\n"
+                                              "  " + asOther + "mv \"$work\" \"$work.moved\" &&\n"
+                                              "  " + asOther + "ln -s '" + theirs + "' \"$work\" || exit 3\n"
+                                              "done\n");
+    for (const Utility& utility : FullTraces) {
+        SCOPED_TRACE(utility.Name);
+        const std::string trace = traces + "/" + utility.Trace;
+        const std::string alone = traces + "/" + utility.Name + "-alone.txt";
+        sumtest::RunResult leftAlone = Run(utility, {trace, "-o", alone});
+        ASSERT_EQ(leftAlone.Status, 0) << leftAlone.Output;
+
+        const std::string program = sumtest::CopyProgram(bin, utility.Name);
+        const std::string report = traces + "/" + utility.Name + "-report.txt";
+        const std::vector<std::string> before = jwtest::ListDir(traces);
+        sumtest::RunResult result = RunBounded({program, trace, "-o", report});
+        EXPECT_EQ(result.Status, 0) << result.Output;
+        EXPECT_TRUE(jwtest::Contains(result.Output, "  Operation : rmdir\n  Result    : " + std::string(Refused)))
+            << result.Output;
+        EXPECT_EQ(ReadFile(report), ReadFile(alone));
+        EXPECT_EQ(ReadFile(secret), "|root's secret\n");
+        EXPECT_EQ(jwtest::ListDir(theirs), (std::vector<std::string>{"workbeforesort.txt", "workreformat.txt"}));
+        // What the run left: the report, the moved work directory, empty,
+        // and the link under its name.
+        std::vector<std::string> left;
+        for (const std::string& entry : jwtest::ListDir(traces)) {
+            if (std::find(before.begin(), before.end(), entry) != before.end()) {
+                continue;
+            }
+            if (entry.rfind("jwsumwork.", 0) == 0) {
+                const std::string path = traces + "/" + entry;
+                EXPECT_EQ(Contents(path), jwtest::EndsWith(entry, ".moved") ? "(other)" : "(link)") << entry;
+                if (jwtest::EndsWith(entry, ".moved")) {
+                    EXPECT_TRUE(jwtest::ListDir(path).empty()) << entry;
+                }
+                left.push_back(jwtest::EndsWith(entry, ".moved") ? "moved" : "link");
+            } else {
+                left.push_back(entry);
+            }
+        }
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{std::string(utility.Name) + "-report.txt", "link", "moved"}));
+    }
+}
+
+// A pseudo-terminal whose other end the test reads: a character device
+// that the utilities may be given as their output.
+class Terminal {
+public:
+    Terminal() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0 && ptsname(master_) != nullptr) {
+            name_ = ptsname(master_);
+        }
+    }
+    ~Terminal() {
+        if (master_ >= 0) {
+            close(master_);
+        }
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    const std::string& Name() const { return name_; }
+    // What was written to the terminal so far.
+    std::string Read() {
+        std::string text;
+        fcntl(master_, F_SETFL, O_NONBLOCK);
+        char piece[4096];
+        ssize_t got;
+        while ((got = read(master_, piece, sizeof piece)) > 0) {
+            text.append(piece, static_cast<std::size_t>(got));
+        }
+        return text;
+    }
+
+private:
+    int master_ = -1;
+    std::string name_;
+};
+
+bool IsCharacterDevice(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+// A character device named as the output is written and kept, by each
+// utility: /dev/null, as a check of a trace is habitually run, and a
+// terminal, which shows what was written. Both summary utilities read a
+// full trace, through work files in a directory that they make in TMPDIR
+// (the device's own directory is not theirs to write) and remove.
+TEST_F(SharedDirectoryTest, ACharacterDeviceNamedAsTheOutputIsWrittenAndKept) {
+    const std::string directory = CaseDirectory("devices", 0700);
+    const std::string temporary = dir_.File("tmp");
+    ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
+    jwtest::EnvGuard environment({"TMPDIR"});
+    jwtest::EnvGuard::Set("TMPDIR", temporary.c_str());
+    struct Case {
+        Utility Program;
+        const char* Written;  // a line of what it writes
+    };
+    // The reformat utility reads a trace of its own word width.
+    WriteFile(directory + "/own.txt", sumtest::Profile(std::to_string(sizeof(void*) * 8) + "-bit", "no"));
+    const Case cases[] = {
+        {{"jwtrcfmt", "own.txt"}, "|   Reformat Trace Utility ("},
+        {FullTraces[0], "   1        1 [2026/01/02 03:04:05.000002]  ZKINQ"},
+        {FullTraces[1], "       1 [2026/01/02 03:04:05.000100]  CHANNEL_SEND_EXIT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Program.Name);
+        const std::string trace = directory + "/" + c.Program.Trace;
+        sumtest::RunResult discarded = Run(c.Program, {trace, "-o", "/dev/null"});
+        EXPECT_EQ(discarded.Status, 0) << discarded.Output;
+        EXPECT_TRUE(jwtest::Contains(discarded.Output, "Output file : /dev/null\n")) << discarded.Output;
+        EXPECT_TRUE(IsCharacterDevice("/dev/null"));
+
+        Terminal terminal;
+        ASSERT_FALSE(terminal.Name().empty());
+        sumtest::RunResult shown = Run(c.Program, {trace, "-o", terminal.Name()});
+        EXPECT_EQ(shown.Status, 0) << shown.Output;
+        EXPECT_TRUE(IsCharacterDevice(terminal.Name()));
+        const std::string written = terminal.Read();
+        EXPECT_TRUE(jwtest::Contains(written, c.Written)) << written;
+        EXPECT_TRUE(jwtest::Contains(written, "|   Corvane ZK API Exit")) << written;
+
+        EXPECT_TRUE(jwtest::ListDir(temporary).empty());
+        const std::vector<std::string> left = jwtest::ListDir(directory);
+        EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                                [](const std::string& entry) { return entry.rfind("jwsumwork.", 0) == 0; }),
+                  0);
+    }
+}
+
+// The programs that the summary utilities start by a bare name, sort and,
+// for a summary utility itself started by its bare name, the reformat
+// utility, are looked for in PATH's absolute entries alone. An empty or
+// relative entry stands for the current directory or one below it, where
+// anyone who may write there can put a program of the same name: run from
+// such a directory, jwsumapi never starts it, finds the real ones after
+// it, and one found in no absolute entry is reported as a missing one is.
+TEST_F(SharedDirectoryTest, NoProgramIsTakenFromTheCurrentDirectory) {
+    const std::string directory = CaseDirectory("current", 0755);
+    ASSERT_EQ(mkdir((directory + "/sub").c_str(), 0755), 0);
+    for (const char* planted : {"sort", "jwtrcfmt64", "sub/sort", "sub/jwtrcfmt64"}) {
+        // A mark made with the shell's own means alone, whatever PATH holds.
+        sumtest::WriteScript(directory + "/" + planted, ": > '" + directory + "/ran'\necho planted\n");
+    }
+    const std::string bin = dir_.File("bin");
+    jwtest::WorkingDirectory inDirectory(directory);
+    jwtest::EnvGuard path({"PATH"});
+    struct Case {
+        std::string Path;
+        const char* Trace;
+        int Status;
+    };
+    const Case cases[] = {
+        {":" + bin + ":/usr/bin:/bin", "full.txt", 0},
+        {"sub:.:" + bin + ":/usr/bin:/bin", "full.txt", 0},
+        // Nothing else to search: sort is missing.
+        {":sub:.", "api.txt", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path);
+        jwtest::EnvGuard::Set("PATH", c.Path.c_str());
+        // Its main runs in this process, started by its bare name as a shell
+        // starts it from PATH.
+        sumtest::RunResult result = sumtest::RunMain(SummaryApiMain, {"jwsumapi", c.Trace, "-o", "report.txt"});
+        EXPECT_EQ(result.Status, c.Status) << result.Output;
+        EXPECT_FALSE(jwtest::FileExists(directory + "/ran")) << result.Output;
+        EXPECT_FALSE(jwtest::Contains(result.Output, "planted")) << result.Output;
+        if (c.Status == 0) {
+            EXPECT_EQ(sumtest::LinesStartingWith(ReadFile(directory + "/report.txt"), "   1        1 [").size(), 1u);
+        } else {
+            EXPECT_TRUE(jwtest::Contains(result.Output,
+                                         FileError("report.txt", "sort", "ENOENT - No such file or directory (2)")))
+                << result.Output;
+        }
+        std::remove((directory + "/report.txt").c_str());
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A trace or a report named by a relative path that begins with '-': the
-// summary utilities, with the real reformat utility, hand every path to the
-// commands they start (the reformat utility, sort and rm) so that none takes
-// it for an option, and report as for a trace in an ordinary folder.
+// summary utilities, with the real reformat utility, hand it the trace by
+// its full path, which no program takes for an option, and report as for a
+// trace in an ordinary folder.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -39,12 +39,12 @@ std::string ReplaceLine(std::string text, const std::string& start, const std::s
 // The report of a trace named otherwise: the input line of the report's
 // head and jwsumapi's list of the traces read name it as given, the input
 // line of the reformat utility's head (which jwsumchl carries) as the
-// reformat utility was handed it.
+// reformat utility was handed it: by its full path.
 std::string NamedAs(const std::string& report, const std::string& from, const std::string& given,
-                    const std::string& handedOver) {
+                    const std::string& handedFrom, const std::string& handedOver) {
     const std::string named =
         ReplaceLine(ReplaceLine(report, "|     Input file : ", from, given), "   1 ", from, given);
-    return ReplaceLine(named, "|     Input file                   : ", from, handedOver);
+    return ReplaceLine(named, "|     Input file                   : ", handedFrom, handedOver);
 }
 
 TEST(SummaryDashPathTest, ATraceOrReportInAFolderNamedLikeAnOptionReportsAsInAnOrdinaryOne) {
@@ -76,11 +76,11 @@ TEST(SummaryDashPathTest, ATraceOrReportInAFolderNamedLikeAnOptionReportsAsInAnO
     struct Case {
         std::vector<std::string> arguments;
         const char* report;
-        const char* handedOver;  // the trace's name as the reformat utility gets it
+        const char* handedOver;  // the trace's name as the reformat utility gets it, in dir
     };
     const Case cases[] = {
         {{"o/t.txt"}, "o/t_sumutil.txt", "o/t.txt"},
-        {{"-x/t.txt"}, "-x/t_sumutil.txt", "./-x/t.txt"},
+        {{"-x/t.txt"}, "-x/t_sumutil.txt", "-x/t.txt"},
         {{"o/t.txt", "-o", "-r/report.txt"}, "-r/report.txt", "o/t.txt"},
     };
     for (const Program& program : programs) {
@@ -102,7 +102,7 @@ TEST(SummaryDashPathTest, ATraceOrReportInAFolderNamedLikeAnOptionReportsAsInAnO
                 ordinary = report;
                 ASSERT_EQ(sumtest::LinesStartingWith(ordinary, program.callStart).size(), program.calls) << ordinary;
             }
-            EXPECT_EQ(report, NamedAs(ordinary, "o/t.txt", c.arguments[0], c.handedOver));
+            EXPECT_EQ(report, NamedAs(ordinary, "o/t.txt", c.arguments[0], dir.File("o/t.txt"), dir.File(c.handedOver)));
         }
         // No work file or directory is left.
         for (const char* folder : {"o", "-x"}) {

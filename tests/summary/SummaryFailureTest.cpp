@@ -65,23 +65,27 @@ protected:
     std::size_t callBytes_ = 0;  // the per-call lines of the API trace
 };
 
-// A device is no regular file: it is refused as a report, nothing written.
-TEST_F(SummaryFailureTest, AReportOnADeviceIsRefused) {
-    // The work directory is made beside the report, in /dev, where only
-    // root may make one; anyone else is stopped there first.
-    const bool workDirectoryMade = access("/dev", W_OK) == 0;
+// A device named as the report is written: /dev/full fails the first
+// write, which is reported against it, and stays as it is. Its work
+// directory, which cannot be made beside a device, was made in TMPDIR and
+// is gone.
+TEST_F(SummaryFailureTest, AReportOnAFullDeviceFailsAtItsWrite) {
+    ASSERT_EQ(mkdir(dir_.File("tmp").c_str(), 0700), 0);
+    jwtest::EnvGuard temporary({"TMPDIR"});
+    jwtest::EnvGuard::Set("TMPDIR", dir_.File("tmp").c_str());
     for (const Utility& utility : Utilities) {
         sumtest::RunResult result = Run(utility, "/dev/full");
         EXPECT_EQ(result.Status, -1) << utility.Name;
-        if (workDirectoryMade) {
-            EXPECT_NE(result.Output.find(FileError("/dev/full", "open") + "EACCES - Permission denied"),
-                      std::string::npos)
-                << result.Output;
-        } else {
-            EXPECT_NE(result.Output.find("  File      : /dev/jwsumwork."), std::string::npos) << result.Output;
-            EXPECT_NE(result.Output.find("\n  Operation : mkdir\n"), std::string::npos) << result.Output;
-        }
+        EXPECT_NE(result.Output.find(FileError("/dev/full", "write") + "ENOSPC - No space left on device"),
+                  std::string::npos)
+            << result.Output;
         EXPECT_EQ(result.Output.find("Process end."), std::string::npos) << result.Output;
+        struct stat info {};
+        EXPECT_TRUE(stat("/dev/full", &info) == 0 && S_ISCHR(info.st_mode));
+        EXPECT_TRUE(jwtest::ListDir(dir_.File("tmp")).empty());
+        for (const std::string& entry : jwtest::ListDir("/dev")) {
+            EXPECT_NE(entry.rfind("jwsumwork.", 0), 0u) << entry;
+        }
     }
 }
 
