@@ -140,16 +140,19 @@ int OpenWithDebugRecords(CommonArea* area, const char* title, const char* path, 
     return fd;
 }
 
-// A trace file number passed over because a file that the exit may not
-// write stands under its name (path): named in the error file, with why.
-// The exit's own file there (left open by an earlier process of the same
-// ids) passes the number over silently, as the exit's own names do.
-void ReportTakenNumber(CommonArea* area, const char* path) {
+// Whether something stands under the trace file name path, so that its
+// number is passed over. One that the exit may not write is named in the
+// error file, with why; the exit's own file there (left open by an
+// earlier process of the same ids) passes the number over silently.
+bool NumberTaken(CommonArea* area, const char* path) {
     SysFileFacts facts{};
-    const char* reason = SysDescribePath(path, &facts) == 0 ? WrittenFileRefusal(facts) : nullptr;
-    if (reason != nullptr) {
+    if (SysDescribePath(path, &facts) != 0) {
+        return false;
+    }
+    if (const char* reason = WrittenFileRefusal(facts)) {
         PutFileRefusalMessage(area, path, "open", reason);
     }
+    return true;
 }
 
 // A new file under TraceFilePath, created exclusively: a file that was put
@@ -161,9 +164,7 @@ TraceOpen CreateTraceFile(CommonArea* area) {
         return KeepTraceFile(area, fd);
     }
     const int error = SysLastError();
-    SysFileFacts facts{};
-    if (SysDescribePath(area->TraceFilePath, &facts) == 0) {
-        ReportTakenNumber(area, area->TraceFilePath);
+    if (NumberTaken(area, area->TraceFilePath)) {
         return TraceOpen::Taken;
     }
     FailFileOperation(area, area->TraceFilePath, StreamMode(area) ? "fopen" : "open", error);
@@ -721,7 +722,7 @@ int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
             return -1;
         }
         if (existence == 2) {
-            ReportTakenNumber(area, DirectoryPath(area, name, openPath, sizeof openPath));
+            NumberTaken(area, DirectoryPath(area, name, openPath, sizeof openPath));
             continue;
         }
         std::snprintf(name, sizeof name, "%s%03d.txt", base, area->TraceFileNumber);

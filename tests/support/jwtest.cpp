@@ -305,14 +305,9 @@ std::vector<std::string> MessageBodiesOfLines(const std::vector<std::string>& li
 
 std::vector<std::string> RefusedFileMessage(const std::string& path, const std::string& reason,
                                             const std::string& operation) {
-    return FileFailureMessage(path, operation + " (refused: " + reason + ")",
-                              "EACCES - Permission denied (" + std::to_string(EACCES) + ")");
-}
-
-std::vector<std::string> FileFailureMessage(const std::string& path, const std::string& operation,
-                                            const std::string& result) {
-    return {"Msg1001: File I/O error. ", "  File      : " + path, "  Operation : " + operation,
-            "  Result    : " + result + "."};
+    return {"Msg1001: File I/O error. ", "  File      : " + path,
+            "  Operation : " + operation + " (refused: " + reason + ")",
+            "  Result    : EACCES - Permission denied (" + std::to_string(EACCES) + ")."};
 }
 
 std::string MaskTimes(const std::string& text) {

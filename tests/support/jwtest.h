@@ -144,10 +144,6 @@ std::vector<std::string> MessageBodiesOfLines(const std::vector<std::string>& li
 // reason (its words after "refused: ").
 std::vector<std::string> RefusedFileMessage(const std::string& path, const std::string& reason,
                                             const std::string& operation = "open");
-// The bodies of message 1001 for a file and an operation that failed with
-// the result (the error's text and its number in parentheses).
-std::vector<std::string> FileFailureMessage(const std::string& path, const std::string& operation,
-                                            const std::string& result);
 
 // Replaces time stamps "[YYYY/MM/DD hh:mm:ss.uuuuuu]" by "[TIME]".
 std::string MaskTimes(const std::string& text);
