@@ -104,6 +104,33 @@ void PutFileFailureMessage(CommonArea* area, const char* path, const char* opera
 // Message 1001 for a file that the exit refused for the reason, written as
 // above, with the error that a refused file leaves.
 void PutFileRefusalMessage(CommonArea* area, const char* path, const char* operation, const char* reason);
+// Message 1001 for a file that could not be used, with the system error
+// as given (the name is not looked at again).
+void PutFileErrorMessage(CommonArea* area, const char* path, const char* operation, int error);
+
+// The files that an exit names as refused or failed are recorded for the
+// process: each name, with its operation, is named once per process,
+// whichever area meets it and however often. After RefusalNameLimit
+// names, one message says that further ones are not named, so that
+// whatever other users put in a shared directory keeps the process's
+// error file small (below 64 KB: a message line holds at most 1999
+// characters). A forked child starts its own record. The utilities, which
+// print their messages, record nothing.
+constexpr int RefusalNameLimit = 32;
+// Whether the exit names the file for the operation now: true once per
+// name in the process, while the record has room; when the record has
+// just become full, false after the message that further names are not
+// named.
+bool ClaimRefusalNaming(CommonArea* area, const char* path, const char* operation);
+// Whether a claim for the file would name it (the caller may then spare
+// the look at the file that finds why it is refused).
+bool RefusalStillToName(const char* path, const char* operation);
+extern "C" {
+// Starts the process's record afresh: for hosts and tests that start many
+// areas in one process, each as a process of its own would be. Reached by
+// name in a loaded exit.
+void RestartRefusalRecord();
+}
 
 // ---- result counters and alerts -------------------------------------------
 // The result classes of a counted call.

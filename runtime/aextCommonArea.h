@@ -87,13 +87,6 @@ constexpr std::uint8_t ExitKindChannel = 2;
 
 constexpr std::size_t ChainAreaHeaderSize = 72;  // room for the 64-bit image
 
-// Bits of CommonArea::RefusalsReported.
-constexpr std::uint8_t RefusalReportedErrorFile = 0x01;
-constexpr std::uint8_t RefusalReportedDebugFile = 0x02;
-// The update-request files, from the most general (shifted by the place
-// of the file among those that the exit looks for).
-constexpr std::uint8_t RefusalReportedRequestFile = 0x04;
-
 // ---- the control block ------------------------------------------------
 struct CommonArea {
     // Identification
@@ -205,12 +198,6 @@ struct CommonArea {
     // Bytes of a record being moved into the next file (0 otherwise): a
     // closed file continued there must have room for them.
     std::int64_t MovedRecordBytes;
-
-    // The exit's files of fixed names that were named in the error file as
-    // refused or failed (RefusalReported... bits), and the trace file
-    // number whose alert file was: each is named once.
-    std::uint8_t RefusalsReported;
-    std::int32_t AlertRefusalNumber;
 
     // Call timing
     TimeValue SplitStartTime;

@@ -172,16 +172,6 @@ const char* FunctionName(const CommonArea* area, std::int32_t function) {
     return SearchConstantInt(function, area->ExitKind == ExitKindChannel ? Constant_ChlExitId : Constant_Function);
 }
 
-// The alert file did not take the line: named once per file in the error
-// file, with why.
-void ReportAlertFailure(CommonArea* area, const char* path, const char* operation, int error) {
-    if (area->AlertRefusalNumber == area->TraceFileNumber) {
-        return;
-    }
-    area->AlertRefusalNumber = area->TraceFileNumber;
-    PutFileFailureMessage(area, path, operation, error);
-}
-
 void WriteAlertLine(CommonArea* area, std::int32_t function, std::int32_t compCode, std::int32_t reason) {
     char path[PathSize];
     if (!BuildAlertFilePath(area, path, sizeof path)) {
@@ -210,17 +200,18 @@ void WriteAlertLine(CommonArea* area, std::int32_t function, std::int32_t compCo
     }
     line.AppendChar('\n');
 
-    // An alert that the file does not take is lost; counting goes on.
+    // An alert that the file does not take is lost, and the file named in
+    // the error file (once per process); counting goes on.
     std::FILE* file = SysOpenStreamAppend(path);
     if (file == nullptr) {
-        ReportAlertFailure(area, path, "open", SysLastError());
+        PutFileFailureMessage(area, path, "open", SysLastError());
         return;
     }
     SysSetLastError(0);
     const bool written = std::fwrite(line.Text(), 1, line.Length(), file) == line.Length();
     const int error = SysLastError();
     if (std::fclose(file) != 0 || !written) {
-        ReportAlertFailure(area, path, "write", written ? SysLastError() : error);
+        PutFileFailureMessage(area, path, "write", written ? SysLastError() : error);
     }
 }
 

@@ -4,6 +4,7 @@
 // Placeholders are filled in one pass over the catalogue text. Text that is
 // put into the line (a program name, a path, a parameter value) is never
 // searched for placeholders again, so whatever it holds appears as given.
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -292,6 +293,63 @@ AppendOutcome AppendToFile(const char* path, const char* text, std::size_t lengt
     return {"write", error != 0 ? error : SysErrorFileTooLarge()};
 }
 
+// The process's record of the files named as refused: the keys (the
+// operation, a line feed and the path) of the names claimed so far. A
+// claim takes the next place by one atomic step and marks the place ready
+// once its key stands there, so that threads of the process claim without
+// a lock; two threads that meet a new name at once may both name it. The
+// record is reset when it is used from another process than the one it
+// was filled in (a forked child).
+constexpr std::size_t RefusalKeySize = PathSize + RefusalOperationSize + 32;
+struct RefusalRecord {
+    std::atomic<std::uint32_t> ProcessId;
+    std::atomic<int> Claimed;
+    std::atomic<int> Ready[RefusalNameLimit];
+    char Keys[RefusalNameLimit][RefusalKeySize];
+};
+RefusalRecord TheRefusalRecord;
+
+void ClearRefusalRecord(RefusalRecord* record) {
+    for (std::atomic<int>& ready : record->Ready) {
+        ready.store(0, std::memory_order_relaxed);
+    }
+    record->Claimed.store(0, std::memory_order_release);
+}
+
+RefusalRecord* ProcessRefusalRecord() {
+    RefusalRecord* record = &TheRefusalRecord;
+    const std::uint32_t processId = SysGetProcessId();
+    std::uint32_t filledIn = record->ProcessId.load(std::memory_order_acquire);
+    if (filledIn != processId && record->ProcessId.compare_exchange_strong(filledIn, processId)) {
+        ClearRefusalRecord(record);
+    }
+    return record;
+}
+
+void BuildRefusalKey(char* key, const char* path, const char* operation) {
+    LineWriter text(key, RefusalKeySize);
+    text.AppendText(operation);
+    text.Append("\n");
+    text.AppendText(path);
+}
+
+// Whether the record is full and has said so: nothing more is named.
+bool RefusalRecordClosed(const RefusalRecord& record) {
+    return record.Claimed.load(std::memory_order_acquire) > RefusalNameLimit;
+}
+
+// Whether the key was claimed already.
+bool RefusalListed(const RefusalRecord& record, const char* key) {
+    const int claimed = record.Claimed.load(std::memory_order_acquire);
+    for (int place = 0; place < claimed && place < RefusalNameLimit; ++place) {
+        if (record.Ready[place].load(std::memory_order_acquire) == 1 &&
+            std::strcmp(record.Keys[place], key) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Message 1001 for a file that the exit did not use: the operation, then
 // the reason when the exit refused the file (the error is then the one
 // that a refusal leaves, whatever way the refusal took).
@@ -322,8 +380,8 @@ const char* WrittenNameRefusal(const char* path) {
 
 // The error file of the exit: in its directory when that takes the whole
 // line, else the file of the same name in the current directory, which
-// first gets, once for the area, the message that names the directory's
-// file and why it did not take the line.
+// first gets the message that names the directory's file and why it did
+// not take the line (once per process, as every refusal is named).
 void WriteErrorFile(CommonArea* area, const char* text, std::size_t length) {
     const char* baseName =
         (area != nullptr && area->ExitKind == ExitKindChannel) ? "jw_chlexit_error" : "jw_apiexit_error";
@@ -346,8 +404,7 @@ void WriteErrorFile(CommonArea* area, const char* text, std::size_t length) {
             if (outcome.Operation == nullptr) {
                 return;
             }
-            if ((area->RefusalsReported & RefusalReportedErrorFile) == 0) {
-                area->RefusalsReported |= RefusalReportedErrorFile;
+            if (ClaimRefusalNaming(area, path, outcome.Operation)) {
                 char line[MessageLineSize];
                 BuildRefusalLine(line, sizeof line, area, path, outcome.Operation,
                                  WrittenNameRefusal(path), outcome.Error);
@@ -407,9 +464,14 @@ void WriteMessageLine(CommonArea* area, const char* line, bool utility) {
     }
 }
 
-// Writes message 1001 for the file, keeping the caller's last error.
+// Writes message 1001 for the file, once per process, keeping the
+// caller's last error.
 void PutRefusalLine(CommonArea* area, const char* path, const char* operation, const char* reason, int error) {
     const int lastError = SysLastError();
+    if (!ClaimRefusalNaming(area, path, operation)) {
+        SysSetLastError(lastError);
+        return;
+    }
     char line[MessageLineSize];
     BuildRefusalLine(line, sizeof line, area, path, operation, reason, error);
     WriteMessageLine(area, line, ProgramIsUtility());
@@ -434,12 +496,62 @@ const char* WrittenFileRefusal(const SysFileFacts& facts) {
     return nullptr;
 }
 
+bool ClaimRefusalNaming(CommonArea* area, const char* path, const char* operation) {
+    if (ProgramIsUtility()) {
+        return true;
+    }
+    RefusalRecord* record = ProcessRefusalRecord();
+    if (RefusalRecordClosed(*record)) {
+        return false;
+    }
+    char key[RefusalKeySize];
+    BuildRefusalKey(key, path, operation);
+    if (RefusalListed(*record, key)) {
+        return false;
+    }
+    const int place = record->Claimed.fetch_add(1, std::memory_order_acq_rel);
+    if (place < RefusalNameLimit) {
+        std::memcpy(record->Keys[place], key, sizeof key);
+        record->Ready[place].store(1, std::memory_order_release);
+        return true;
+    }
+    if (place == RefusalNameLimit) {
+        PutMessage(area, 1, 0, "Further files that this process refused or could not write are not named.");
+    }
+    return false;
+}
+
+bool RefusalStillToName(const char* path, const char* operation) {
+    if (ProgramIsUtility()) {
+        return true;
+    }
+    const RefusalRecord* record = ProcessRefusalRecord();
+    if (RefusalRecordClosed(*record)) {
+        return false;
+    }
+    char key[RefusalKeySize];
+    BuildRefusalKey(key, path, operation);
+    return !RefusalListed(*record, key);
+}
+
+extern "C" void RestartRefusalRecord() {
+    ClearRefusalRecord(ProcessRefusalRecord());
+}
+
 void PutFileFailureMessage(CommonArea* area, const char* path, const char* operation, int error) {
+    // A name already named is not looked at again.
+    if (!RefusalStillToName(path, operation)) {
+        return;
+    }
     PutRefusalLine(area, path, operation, WrittenNameRefusal(path), error);
 }
 
 void PutFileRefusalMessage(CommonArea* area, const char* path, const char* operation, const char* reason) {
     PutRefusalLine(area, path, operation, reason, SysErrorRefused());
+}
+
+void PutFileErrorMessage(CommonArea* area, const char* path, const char* operation, int error) {
+    PutRefusalLine(area, path, operation, nullptr, error);
 }
 
 void BuildMessageLine(char* out, std::size_t size, CommonArea* area, std::int32_t number,

@@ -18,7 +18,7 @@ constexpr std::int32_t BytesPerRow = 16;
 constexpr std::size_t RowTextSize = 128;
 
 // The debug file of the process and thread; one that cannot be opened is
-// named once in the area's error file, with why.
+// named in the area's error file, with why (once per process).
 std::FILE* OpenDebugFile(CommonArea* area) {
     std::uint32_t contextThreadId = area != nullptr ? area->ContextThreadId : 0;
     char path[PathSize];
@@ -29,8 +29,7 @@ std::FILE* OpenDebugFile(CommonArea* area) {
     name.Format("%s_%u_%u_%u%s", "jw_apiexit_debug", SysGetProcessId(), contextThreadId, GetRealThreadId(),
                 ".txt");
     std::FILE* file = SysOpenStreamAppend(path);
-    if (file == nullptr && area != nullptr && (area->RefusalsReported & RefusalReportedDebugFile) == 0) {
-        area->RefusalsReported |= RefusalReportedDebugFile;
+    if (file == nullptr && area != nullptr) {
         PutFileFailureMessage(area, path, "open", SysLastError());
     }
     return file;

@@ -400,9 +400,15 @@ void AddProcessEntry(CommonArea* area, const char* key, char* value, std::int32_
 // Whose parameter file the exit obeys: the file runs commands as the
 // process's user, so it must belong to that user, to the superuser, or to
 // the owner of the directory (directory, when it could be described), who
-// decides what the directory holds anyway.
+// decides what the directory holds anyway. A process of the superuser's
+// obeys the superuser's files alone, as privileged programs do with
+// configuration that others own: the directory's owner would otherwise
+// run commands as the superuser.
 bool OwnerMayConfigure(const SysFileFacts& facts, const SysFileFacts* directory) {
-    return facts.OwnedByUser == 1 || facts.Owner == 0 || (directory != nullptr && facts.Owner == directory->Owner);
+    if (facts.OwnedByUser == 1 || facts.Owner == 0) {
+        return true;
+    }
+    return directory != nullptr && facts.Owner == directory->Owner && !SysEffectiveUserIsSuperuser();
 }
 
 // Opens the parameter file at path, in the directory directoryPath, when
@@ -634,6 +640,6 @@ void PutParameterFileRefusal(CommonArea* area, const ParmFileRefusal& refusal) {
     if (refusal.Reason != nullptr) {
         PutFileRefusalMessage(area, refusal.Path, "open", refusal.Reason);
     } else {
-        PutMessage(area, 1001, refusal.Error, static_cast<const char*>(refusal.Path), "open");
+        PutFileErrorMessage(area, refusal.Path, "open", refusal.Error);
     }
 }

@@ -141,6 +141,9 @@ int SysErrorBadHandle();
 int SysErrorNoMemory();
 int SysErrorNameTooLong();
 int SysErrorFileTooLarge();
+// Whether an exclusive create or a rename failed because something stood
+// under the new name (a file, a directory, a link).
+bool SysErrorNameTaken(int error);
 
 // ---- files ------------------------------------------------------------
 // The package reads and writes regular files only, and it judges a file by
@@ -172,6 +175,9 @@ int SysDescribeStream(std::FILE* stream, SysFileFacts* facts);
 int SysDescribePath(const char* path, SysFileFacts* facts);
 // The error that a refused file leaves as the last error.
 int SysErrorRefused();
+// Whether the process's effective user is the superuser (never on
+// Windows, where owners are not checked).
+bool SysEffectiveUserIsSuperuser();
 
 // The trace file stays open across calls. Its descriptor is kept above the
 // low numbers that applications reach by habit (a second close of a number

@@ -342,6 +342,10 @@ int SysErrorNameTooLong() {
     return ENAMETOOLONG;
 }
 
+bool SysErrorNameTaken(int error) {
+    return error == EEXIST || error == EISDIR || error == ENOTEMPTY;
+}
+
 int SysErrorFileTooLarge() {
     return EFBIG;
 }
@@ -394,6 +398,10 @@ int SysDescribeStream(std::FILE* stream, SysFileFacts* facts) {
         return -1;
     }
     return SysDescribeDescriptor(fd, facts);
+}
+
+bool SysEffectiveUserIsSuperuser() {
+    return geteuid() == 0;
 }
 
 int SysDescribePath(const char* path, SysFileFacts* facts) {

@@ -3,9 +3,11 @@
 // and closing (call summary, notices, final name, compression command).
 #include "aextTraceFileIo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "aextCommandText.h"
@@ -140,17 +142,41 @@ int OpenWithDebugRecords(CommonArea* area, const char* title, const char* path, 
     return fd;
 }
 
-// Whether something stands under the trace file name path, so that its
-// number is passed over. One that the exit may not write is named in the
-// error file, with why; the exit's own file there (left open by an
-// earlier process of the same ids) passes the number over silently.
-bool NumberTaken(CommonArea* area, const char* path) {
+// Names the object under the trace file name path, whose number is passed
+// over, when it is one that the exit may not write, with why; the exit's
+// own file there (left open by an earlier process of the same ids) passes
+// the number over silently. A name is looked at only while a refusal of
+// it would still be named (once per process).
+void NameTakenNumber(CommonArea* area, const char* path) {
+    if (!RefusalStillToName(path, "open")) {
+        return;
+    }
     SysFileFacts facts{};
     if (SysDescribePath(path, &facts) != 0) {
-        return false;
+        return;
     }
     if (const char* reason = WrittenFileRefusal(facts)) {
         PutFileRefusalMessage(area, path, "open", reason);
+    }
+}
+
+// Whether the open or rename that failed with error at the trace file name
+// path met something under that name, put there since the directory was
+// read: the number is then passed over, as one found taken at the look.
+// What still stands there is named as NameTakenNumber does; when it is
+// gone again, the failure itself is named, by report (once per process).
+template <typename Report>
+bool MetObjectInTheWay(CommonArea* area, const char* path, int error, const char* operation, Report report) {
+    SysFileFacts facts{};
+    if (SysDescribePath(path, &facts) == 0) {
+        NameTakenNumber(area, path);
+        return true;
+    }
+    if (!SysErrorNameTaken(error)) {
+        return false;
+    }
+    if (ClaimRefusalNaming(area, path, operation)) {
+        report();
     }
     return true;
 }
@@ -164,10 +190,12 @@ TraceOpen CreateTraceFile(CommonArea* area) {
         return KeepTraceFile(area, fd);
     }
     const int error = SysLastError();
-    if (NumberTaken(area, area->TraceFilePath)) {
+    const char* operation = StreamMode(area) ? "fopen" : "open";
+    if (MetObjectInTheWay(area, area->TraceFilePath, error, operation,
+                          [&] { PutMessage(area, 1001, error, area->TraceFilePath, operation); })) {
         return TraceOpen::Taken;
     }
-    FailFileOperation(area, area->TraceFilePath, StreamMode(area) ? "fopen" : "open", error);
+    FailFileOperation(area, area->TraceFilePath, operation, error);
     return TraceOpen::Failed;
 }
 
@@ -184,8 +212,16 @@ TraceOpen ContinueTraceFile(CommonArea* area, const char* closedPath, std::int64
         return TraceOpen::Taken;
     }
     if (SysRename(closedPath, area->TraceFilePath) != 0) {
-        PutMessage(area, 1006, -1, closedPath, area->TraceFilePath);
+        const int error = SysLastError();
         SysClose(fd);
+        // Something put under the open name since the directory was read
+        // leaves the number to it; a failure that any number would meet
+        // ends the naming.
+        if (MetObjectInTheWay(area, area->TraceFilePath, error, "rename",
+                              [&] { PutMessage(area, 1006, error, closedPath, area->TraceFilePath); })) {
+            return TraceOpen::Taken;
+        }
+        PutMessage(area, 1006, error, closedPath, area->TraceFilePath);
         return TraceOpen::Failed;
     }
     SysFileFacts facts{};
@@ -318,6 +354,116 @@ int VisitEntry(const char* entryName, void* context) {
 }
 #endif
 
+// What the directory holds under the base name at one number: the open
+// name (".t"), the closed name (".txt"), and longer names that begin with
+// the closed one (".txt.f", or a file handed to the compression command).
+constexpr std::uint8_t HeldOpen = 0x01;
+constexpr std::uint8_t HeldClosed = 0x02;
+constexpr std::uint8_t HeldClosedLonger = 0x04;
+
+struct HeldNumber {
+    std::int32_t Number;
+    std::uint8_t Kinds;
+};
+
+// The numbers above After that the directory holds names of, from one
+// read of the directory, so that the naming reads it once whatever is
+// taken; rows in the order of their numbers once read.
+struct HeldNumbers {
+    const char* Base;
+    std::size_t BaseLength;
+    std::int32_t After;
+    std::unique_ptr<HeldNumber, decltype(&std::free)> Rows{nullptr, &std::free};
+    std::size_t Count = 0;
+    std::size_t Capacity = 0;
+    bool OutOfMemory = false;
+
+    // The kinds held at number; next is the first row not yet passed, as
+    // the numbers asked for only grow.
+    std::uint8_t KindsOf(std::int32_t number, std::size_t* next) const {
+        std::uint8_t kinds = 0;
+        while (*next < Count && Rows.get()[*next].Number < number) {
+            ++*next;
+        }
+        for (; *next < Count && Rows.get()[*next].Number == number; ++*next) {
+            kinds |= Rows.get()[*next].Kinds;
+        }
+        return kinds;
+    }
+};
+
+// The number that text starts with as the naming writes one ("%03d": three
+// digits, zero-filled, or more without a leading zero), and the text after
+// it; false when text starts with no such number.
+bool ReadTraceNumber(const char* text, std::int32_t* number, const char** rest) {
+    constexpr std::size_t MostDigits = 10;
+    std::size_t digits = 0;
+    std::int64_t value = 0;
+    while (text[digits] >= '0' && text[digits] <= '9') {
+        if (digits == MostDigits) {
+            return false;
+        }
+        value = value * 10 + (text[digits] - '0');
+        ++digits;
+    }
+    if (digits < 3 || (digits > 3 && text[0] == '0') || value > std::numeric_limits<std::int32_t>::max()) {
+        return false;
+    }
+    *number = static_cast<std::int32_t>(value);
+    *rest = text + digits;
+    return true;
+}
+
+int VisitHeldName(const char* entryName, void* context) {
+    auto* held = static_cast<HeldNumbers*>(context);
+    if (std::strncmp(entryName, held->Base, held->BaseLength) != 0) {
+        return 0;
+    }
+    std::int32_t number = 0;
+    const char* rest = nullptr;
+    if (!ReadTraceNumber(entryName + held->BaseLength, &number, &rest) || number <= held->After) {
+        return 0;
+    }
+    std::uint8_t kind = 0;
+    if (std::strcmp(rest, ".t") == 0) {
+        kind = HeldOpen;
+    } else if (std::strcmp(rest, ".txt") == 0) {
+        kind = HeldClosed;
+    } else if (std::strncmp(rest, ".txt", 4) == 0) {
+        kind = HeldClosedLonger;
+    } else {
+        return 0;
+    }
+    if (held->Count == held->Capacity) {
+        const std::size_t capacity = held->Capacity == 0 ? 64 : held->Capacity * 2;
+        void* grown = std::realloc(held->Rows.get(), capacity * sizeof(HeldNumber));
+        if (grown == nullptr) {
+            held->OutOfMemory = true;
+            return 1;
+        }
+        static_cast<void>(held->Rows.release());
+        held->Rows.reset(static_cast<HeldNumber*>(grown));
+        held->Capacity = capacity;
+    }
+    held->Rows.get()[held->Count++] = HeldNumber{number, kind};
+    return 0;
+}
+
+// Reads the directory once into held. -1, reported, when it cannot be read.
+int ReadHeldNumbers(CommonArea* area, HeldNumbers* held) {
+    if (SysListDirectory(area->TraceDirectory, VisitHeldName, held) != 0) {
+        PutMessage(area, 1001, -1, area->TraceDirectory, "opendir");
+        return -1;
+    }
+    if (held->OutOfMemory) {
+        PutMessage(area, 1010, SysErrorNoMemory());
+        return -1;
+    }
+    std::sort(held->Rows.get(), held->Rows.get() + held->Count,
+              [](const HeldNumber& a, const HeldNumber& b) { return a.Number < b.Number; });
+    return 0;
+}
+
 // The closed file gets a further ".txt" and the compression command is
 // started on it, detached, so that neither the path nor the command can
 // hold up or change the application. A command that would be too long is
@@ -334,9 +480,15 @@ void RunCompressCommand(CommonArea* area, const char* closedPath) {
     case SysCompressStart::TooLong:
         PutMessage(area, SysCompressFailureMessage, -1, area->ParmValue.CompressCommand);
         break;
-    case SysCompressStart::NotRenamed:
-        PutMessage(area, 1006, -1, closedPath, compressedPath);
+    case SysCompressStart::NotRenamed: {
+        // Named once per process for each name, as what stands under it
+        // may be another user's.
+        const int error = SysLastError();
+        if (ClaimRefusalNaming(area, compressedPath, "rename")) {
+            PutMessage(area, 1006, error, closedPath, compressedPath);
+        }
         break;
+    }
     case SysCompressStart::NotStarted:
         PutMessage(area, SysCompressFailureMessage, -1, command);
         break;
@@ -695,8 +847,15 @@ void CloseAndCompressFile(CommonArea* area, const char* suffix) {
         }
         std::snprintf(closedPath + std::strlen(closedPath), sizeof closedPath - std::strlen(closedPath),
                       ".txt%s", suffix != nullptr ? suffix : "");
-        if (SysRename(area->TraceFilePath, closedPath) == 0 && area->ParmValue.CompressCommand[0] != '\0' &&
-            area->TraceFileBytes >= area->ParmValue.CompressFileSizeThreshold) {
+        if (SysRename(area->TraceFilePath, closedPath) != 0) {
+            // The file keeps its open name and is not compressed; that is
+            // said once per process for each closed name.
+            const int error = SysLastError();
+            if (ClaimRefusalNaming(area, closedPath, "rename")) {
+                PutMessage(area, 1006, error, area->TraceFilePath, closedPath);
+            }
+        } else if (area->ParmValue.CompressCommand[0] != '\0' &&
+                   area->TraceFileBytes >= area->ParmValue.CompressFileSizeThreshold) {
             RunCompressCommand(area, closedPath);
         }
     }
@@ -711,43 +870,51 @@ int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
         FailFileOperation(area, area->TraceDirectory, "open", SysErrorNameTooLong());
         return -1;
     }
+    HeldNumbers held{base, std::strlen(base), area->TraceFileNumber};
+    if (ReadHeldNumbers(area, &held) != 0) {
+        return -1;
+    }
     char name[PathBufferSize + 16];
-    char openPath[sizeof area->TraceDirectory + sizeof name];
+    char closedPath[sizeof area->TraceDirectory + sizeof name];
+    std::size_t next = 0;
     for (;;) {
-        std::int64_t size = 0;
-        ++area->TraceFileNumber;
-        std::snprintf(name, sizeof name, "%s%03d.t", base, area->TraceFileNumber);
-        int existence = CheckFileExistence(area, name, &size);
-        if (existence == -1) {
+        if (area->TraceFileNumber == std::numeric_limits<std::int32_t>::max()) {
+            FailFileOperation(area, area->TraceDirectory, "open", SysErrorNameTooLong());
             return -1;
         }
-        if (existence == 2) {
-            NumberTaken(area, DirectoryPath(area, name, openPath, sizeof openPath));
-            continue;
-        }
-        std::snprintf(name, sizeof name, "%s%03d.txt", base, area->TraceFileNumber);
-        existence = CheckFileExistence(area, name, &size);
-        if (existence == -1) {
-            return -1;
-        }
-        // Under a file-size limit, a closed file without room for the
-        // record being moved, or for any record, is passed over.
-        if (existence == 1 || (existence == 2 && area->FileSizeLimit > 0 &&
-                               size + area->MovedRecordBytes > SwitchSize(area))) {
-            continue;
-        }
+        const std::int32_t number = ++area->TraceFileNumber;
+        const std::uint8_t kinds = held.KindsOf(number, &next);
         int written = std::snprintf(area->TraceFilePath, sizeof area->TraceFilePath, "%s%s%03d.t",
-                                    area->TraceDirectory, base, area->TraceFileNumber);
+                                    area->TraceDirectory, base, number);
         if (written < 0 || static_cast<std::size_t>(written) >= sizeof area->TraceFilePath) {
             FailFileOperation(area, area->TraceDirectory, "open", SysErrorNameTooLong());
             return -1;
         }
+        if ((kinds & HeldOpen) != 0) {
+            NameTakenNumber(area, area->TraceFilePath);
+            continue;
+        }
+        // Only longer names than the closed one (closed by a request, or
+        // handed to the compression command): the number is passed over.
+        if ((kinds & HeldClosed) == 0 && (kinds & HeldClosedLonger) != 0) {
+            continue;
+        }
+        std::snprintf(name, sizeof name, "%s%03d.txt", base, number);
+        DirectoryPath(area, name, closedPath, sizeof closedPath);
+        // Under a file-size limit, a closed file without room for the
+        // record being moved, or for any record, is passed over.
+        if ((kinds & HeldClosed) != 0 && area->FileSizeLimit > 0) {
+            SysFileFacts closed{};
+            const std::int64_t size = SysDescribePath(closedPath, &closed) == 0 ? closed.Size : 0;
+            if (size + area->MovedRecordBytes > SwitchSize(area)) {
+                continue;
+            }
+        }
         if (area->DebugFlag) {
             debugString(area, "Generated new file name", area->TraceFilePath, AEXT_HERE);
         }
-        char closedPath[sizeof area->TraceDirectory + sizeof name];
-        DirectoryPath(area, name, closedPath, sizeof closedPath);
-        switch (existence == 2 ? ContinueTraceFile(area, closedPath, continuedSize) : CreateTraceFile(area)) {
+        switch ((kinds & HeldClosed) != 0 ? ContinueTraceFile(area, closedPath, continuedSize)
+                                          : CreateTraceFile(area)) {
         case TraceOpen::Opened:
             return 0;
         case TraceOpen::Failed:

@@ -113,26 +113,12 @@ void RenewTrace(CommonArea* area, const char* exitData) {
 }
 
 #if !defined(JW_WINDOWS)
-// The bit of RefusalsReported for the request file of these ids.
-std::uint8_t RequestReportBit(const CommonArea* area, std::uint32_t processId, std::uint32_t threadId) {
-    int place = 3;
-    if (processId == 0) {
-        place = 0;
-    } else if (threadId == 0) {
-        place = 1;
-    } else if (processId == area->RealProcessId && threadId == area->RealThreadId) {
-        place = 2;
-    }
-    return static_cast<std::uint8_t>(RefusalReportedRequestFile << place);
-}
-
 // Whether a request that the exit obeys stands at path, and its facts: the
 // exit obeys requests under the rule of its parameter file, judged by the
 // name itself (a symbolic link is not followed, and is no request), and
 // takes their time and size from that same look. Another file under the
-// name is ignored, and named once in the error file.
-bool ObeyedRequest(CommonArea* area, const char* path, std::uint32_t processId, std::uint32_t threadId,
-                   SysFileFacts* facts) {
+// name is ignored, and named in the error file (once per process).
+bool ObeyedRequest(CommonArea* area, const char* path, SysFileFacts* facts) {
     if (SysDescribePath(path, facts) != 0) {
         return false;
     }
@@ -146,11 +132,7 @@ bool ObeyedRequest(CommonArea* area, const char* path, std::uint32_t processId, 
     if (reason == nullptr) {
         return true;
     }
-    const std::uint8_t bit = RequestReportBit(area, processId, threadId);
-    if ((area->RefusalsReported & bit) == 0) {
-        area->RefusalsReported |= bit;
-        PutFileRefusalMessage(area, path, "update request", reason);
-    }
+    PutFileRefusalMessage(area, path, "update request", reason);
     return false;
 }
 #endif
@@ -186,7 +168,7 @@ int CheckUpdateRequestFileExistence(CommonArea* area, std::uint32_t processId, s
     status.Size &= 0xFFFFFFFF;
 #else
     SysFileFacts facts{};
-    if (!ObeyedRequest(area, path, processId, threadId, &facts) ||
+    if (!ObeyedRequest(area, path, &facts) ||
         facts.ModificationTime <= area->NewestRequestTime) {
         return NoRequest;
     }

@@ -301,6 +301,10 @@ int SysErrorNameTooLong() {
     return ERROR_FILENAME_EXCED_RANGE;
 }
 
+bool SysErrorNameTaken(int error) {
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+}
+
 int SysErrorFileTooLarge() {
     return ERROR_FILE_TOO_LARGE;
 }
@@ -323,6 +327,10 @@ int SysDescribeStream(std::FILE* stream, SysFileFacts* facts) {
         return -1;
     }
     return SysDescribeDescriptor(fd, facts);
+}
+
+bool SysEffectiveUserIsSuperuser() {
+    return false;
 }
 
 int SysDescribePath(const char* path, SysFileFacts* facts) {

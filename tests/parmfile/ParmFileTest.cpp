@@ -180,6 +180,7 @@ class ParmFileOwners : public ParmFile {
 protected:
     void Expect(const ParmFileOwner& c) {
         SCOPED_TRACE(c.what);
+        RestartRefusalRecord();
         RemoveMessages();
         std::remove(ParmPath().c_str());
         jwtest::TempDir elsewhere;
@@ -233,22 +234,76 @@ TEST_F(ParmFileOwners, OnlyAFileThatOthersCannotWriteIsObeyed) {
     }
 }
 
-TEST_F(ParmFileOwners, AnotherUsersFileOrLinkIsObeyedOnlyWhenTheyOwnTheDirectory) {
+// The tests that give files away run as root: a process of root's obeys
+// root's files and links alone, those of the directory's owner included.
+TEST_F(ParmFileOwners, AProcessOfRootsObeysNoFileOrLinkOfAnotherUser) {
     if (!jwtest::CanGiveFilesAway()) {
         GTEST_SKIP() << jwtest::NoOtherUser;
     }
     const ParmFileOwner cases[] = {
         {"another user's", 0644, false, true, false, false, "another user's file"},
-        {"the directory owner's", 0644, false, true, false, true, nullptr},
+        {"the directory owner's", 0644, false, true, false, true, "another user's file"},
         {"another user's link to the user's file elsewhere", 0644, true, false, true, false,
          "another user's symbolic link"},
-        {"the directory owner's link to the user's file elsewhere", 0644, true, false, true, true, nullptr},
+        {"the directory owner's link to the user's file elsewhere", 0644, true, false, true, true,
+         "another user's symbolic link"},
         {"the user's link to another user's file elsewhere", 0644, true, true, false, false, "another user's file"},
-        {"the directory owner's with a second name", 0644, false, true, false, true, "a file with a second name",
-         true},
+        {"the directory owner's with a second name", 0644, false, true, false, true, "another user's file", true},
     };
     for (const ParmFileOwner& c : cases) {
         Expect(c);
+    }
+}
+
+// A process of an ordinary user's obeys the directory owner's file and
+// link too, and root's: run in a child whose effective user is neither
+// root nor the other user, reading silently.
+TEST_F(ParmFileOwners, AnOrdinaryUsersProcessAlsoObeysTheDirectoryOwner) {
+    if (!jwtest::CanGiveFilesAway()) {
+        GTEST_SKIP() << jwtest::NoOtherUser;
+    }
+    constexpr uid_t OrdinaryUserId = 4242;
+    struct Case {
+        const char* what;
+        bool throughLink;       // jw.def is root's link to a file elsewhere, else the file itself
+        bool linkOfOther;       // the link is the other user's
+        bool fileOfOther;       // the file is the other user's
+        bool directoryOfOther;  // the directory is the other user's
+        bool obeyed;
+    };
+    const Case cases[] = {
+        {"the directory owner's", false, false, true, true, true},
+        {"another user's in a directory of root's", false, false, true, false, false},
+        {"the directory owner's link to root's file elsewhere", true, true, false, true, true},
+        {"another user's link to root's file in a directory of root's", true, true, false, false, false},
+        {"root's", false, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(ParmPath().c_str());
+        jwtest::TempDir elsewhere;
+        const std::string file = c.throughLink ? elsewhere.File("jw.def") : ParmPath();
+        jwtest::WriteFile(file, "ShowSummaryOnly=yes\n");
+        ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+        ASSERT_EQ(chmod(elsewhere.Path().c_str(), 0755), 0);
+        ASSERT_EQ(chmod(dir_.Path().c_str(), 0755), 0);
+        if (c.throughLink) {
+            ASSERT_EQ(symlink(file.c_str(), ParmPath().c_str()), 0);
+        }
+        for (const auto& [given, path] : {std::pair{c.fileOfOther, file}, std::pair{c.linkOfOther, ParmPath()},
+                                          std::pair{c.directoryOfOther, dir_.Path()}}) {
+            if (given) {
+                ASSERT_TRUE(jwtest::GiveToOtherUser(path));
+            }
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool obeyed = seteuid(OrdinaryUserId) == 0 && Read(false) == 0 && block_->ShowSummaryOnly == 1;
+            _exit(obeyed ? 0 : 1);
+        }
+        EXPECT_EQ(jwtest::WaitForChild(child), c.obeyed ? 0 : 1);
+        ASSERT_EQ(chown(dir_.Path().c_str(), geteuid(), getegid()), 0);
     }
 }
 

@@ -14,13 +14,19 @@
 namespace jwtest {
 
 // Loads the exit library of the build (module: its path under the build)
-// with the parameters as the directory's jw.def.
+// with the parameters as the directory's jw.def. The exit stays loaded
+// for the process's life, so its record of the names it refused is
+// started afresh: each test's exit names what it refuses, as in a process
+// of its own.
 inline ::testing::AssertionResult LoadExitInDirectory(zksim::ExitLibrary* exit, const std::string& module,
                                                       const TempDir& dir, const std::string& parameters) {
     WriteFile(dir.File("jw.def"), parameters);
     std::string error;
     if (!exit->Load({"Trace", "jwEntry", BinaryDir() + module, dir.Path()}, &error)) {
         return ::testing::AssertionFailure() << error;
+    }
+    if (!exit->RestartRefusalRecord()) {
+        return ::testing::AssertionFailure() << "the exit has no RestartRefusalRecord";
     }
     return ::testing::AssertionSuccess();
 }

@@ -490,6 +490,26 @@ TEST(SharedDirectory, TheExitsObeyAndWriteIntoNoFileOfAnotherUser) {
              return std::vector<std::string>{OpenTraceName(place)};
          },
          Fifo::None, true, "002", Refused(OpenTraceName, "another user's file"), NoMessages},
+        {"jw.def of the directory's owner, another user: root obeys root's files alone", CompressParameters,
+         [](const Place& place) {
+             EXPECT_TRUE(jwtest::GiveToOtherUser(place.Directory.File("jw.def")));
+             EXPECT_TRUE(jwtest::GiveToOtherUser(place.Directory.Path()));
+             return std::vector<std::string>{"jw.def"};
+         },
+         Fifo::None, false, "001", Refused(ParameterFileName, "another user's file"), NoMessages},
+        {"the directory owner's link jw.def to a file that only root may read", CompressParameters,
+         [](const Place& place) {
+             const std::string secret = place.Elsewhere.File("secret");
+             jwtest::WriteFile(secret, "ShowZkVersion = no\nroot's secret line\n");
+             EXPECT_EQ(chmod(secret.c_str(), 0600), 0);
+             const std::string parm = place.Directory.File("jw.def");
+             EXPECT_EQ(unlink(parm.c_str()), 0);
+             EXPECT_EQ(symlink(secret.c_str(), parm.c_str()), 0);
+             EXPECT_TRUE(jwtest::GiveToOtherUser(parm));
+             EXPECT_TRUE(jwtest::GiveToOtherUser(place.Directory.Path()));
+             return std::vector<std::string>{"jw.def"};
+         },
+         Fifo::None, false, "001", Refused(ParameterFileName, "another user's symbolic link"), NoMessages},
         {"another user's update request for all processes", CompressParameters,
          [](const Place& place) {
              PlantFile(place.Directory.File("signal_all_all.set"), "disable tracing\n");
@@ -503,11 +523,12 @@ TEST(SharedDirectory, TheExitsObeyAndWriteIntoNoFileOfAnotherUser) {
 }
 
 // jw.def swapped, in a loop, between a regular file and a symbolic link
-// to a FIFO, while the exit starts again and again: whatever stands under
-// the name at each look and at each open, a start either obeys the file
-// (whose bad line it reports) or names it in its error file as refused; no
-// start goes on with the defaults and says nothing, and nothing waits on
-// the FIFO. With both of another user's, every start refuses it.
+// to a FIFO, while the exit starts again and again, each start as the
+// first of its process: whatever stands under the name at each look and at
+// each open, a start either obeys the file (whose bad line it reports) or
+// names it in its error file as refused; no start goes on with the
+// defaults and says nothing, and nothing waits on the FIFO. With both of
+// another user's, every start refuses it.
 class ParameterFileSwapper {
 public:
     ParameterFileSwapper(const TempDir& dir, const TempDir& elsewhere, bool otherUser)
@@ -582,6 +603,9 @@ void StartWhileParameterFileSwaps(const ExitUnderTest& exit, bool otherUser) {
     {
         ParameterFileSwapper swapper(dir, elsewhere, otherUser);
         for (int start = 0; start < starts; ++start) {
+            // Each start as the first of a process: the exit names a
+            // refused jw.def once per process.
+            ASSERT_TRUE(library.RestartRefusalRecord());
             if (exit.Channel) {
                 zkchl::Bytes definition = zkchl::MakeChannelDefinition(zkchl::ChannelSetup{});
                 zkchl::ExitInstance channel(library.EntryAs<ZkChannelExitFn>(), ZKXT_CHANNEL_SEND_EXIT, &definition,
@@ -626,6 +650,78 @@ TEST(SharedDirectory, AnotherUsersParameterFileSwappedWithTheirLinkIsReportedAtE
     }
     for (const ExitUnderTest& exit : ExitsUnderTest()) {
         StartWhileParameterFileSwaps(exit, true);
+    }
+}
+
+// What others plant in the directory, refused names under the process's
+// next trace file numbers and under the update-request names, is named
+// once per process: many connections (or channels) of one process, each
+// naming its trace file and looking for requests at its start, keep the
+// error file as the first ones left it, below 64 KB, with the first 32
+// names and the message that further ones are not named. Every connection
+// is still traced, in the file after the planted numbers.
+TEST(SharedDirectory, WhatOthersPlantIsNamedOncePerProcessHoweverManyConnections) {
+    constexpr std::size_t NamedRefusals = 32;
+    constexpr int Planted = 100;
+    constexpr int FirstRuns = 5;
+    constexpr int LaterRuns = 15;
+    for (const ExitUnderTest& exit : ExitsUnderTest()) {
+        SCOPED_TRACE(exit.Variant);
+        TempDir dir;
+        TempDir current;
+        jwtest::WorkingDirectory cd(current.Path());
+        zksim::ExitLibrary library;
+        ASSERT_TRUE(jwtest::LoadExitInDirectory(&library, exit.Module, dir, "ShowSummaryOnly = yes\n"));
+        const std::string base = exit.TraceBase + "summary_";
+        std::vector<std::string> planted;
+        for (int number = 1; number <= Planted; ++number) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%03d.t", number);
+            planted.push_back(base + name);
+            ASSERT_EQ(mkfifo(dir.File(planted.back()).c_str(), 0666), 0);
+        }
+        for (const std::string& request :
+             {std::string("signal_all_all.set"), "signal_" + std::to_string(getpid()) + "_all.set"}) {
+            // A request that others can write is refused, whoever owns it.
+            planted.push_back(request);
+            jwtest::WriteFile(dir.File(request), "");
+            ASSERT_EQ(chmod(dir.File(request).c_str(), 0666), 0);
+        }
+        const auto run = [&] {
+            if (exit.Channel) {
+                RunChannel(library, dir.Path());
+            } else {
+                RunApplication(library);
+            }
+        };
+        for (int i = 0; i < FirstRuns; ++i) {
+            run();
+        }
+        const std::string errors = jwtest::ReadFile(dir.File(exit.ErrorFile));
+        for (int i = 0; i < LaterRuns; ++i) {
+            run();
+        }
+        EXPECT_EQ(jwtest::ReadFile(dir.File(exit.ErrorFile)), errors);
+        EXPECT_LT(errors.size(), 64u * 1024u);
+        const std::vector<std::string> messages = jwtest::MessageBodiesOfLines(jwtest::SplitLines(errors));
+        EXPECT_EQ(CountLines(messages, "Msg1001: File I/O error. "), NamedRefusals);
+        EXPECT_EQ(CountLines(messages,
+                             "Msg1: Further files that this process refused or could not write are not named."),
+                  1u);
+        std::vector<std::string> expected = planted;
+        char traced[16];
+        std::snprintf(traced, sizeof traced, "%03d.txt", Planted + 1);
+        expected.insert(expected.end(), {"jw.def", exit.ErrorFile, base + traced, exit.AlertBase + "summary_" + traced});
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(jwtest::ListDir(dir.Path()), expected);
+        const std::string trace = jwtest::ReadFile(dir.File(base + traced));
+        std::size_t reopened = 0;
+        for (std::size_t at = trace.find("This trace file was reopened."); at != std::string::npos;
+             at = trace.find("This trace file was reopened.", at + 1)) {
+            ++reopened;
+        }
+        EXPECT_EQ(reopened, static_cast<std::size_t>(FirstRuns + LaterRuns - 1));
+        EXPECT_TRUE(jwtest::ListDir(current.Path()).empty());
     }
 }
 

@@ -56,6 +56,12 @@ public:
     Function EntryAs() const {
         return reinterpret_cast<Function>(entry_);
     }
+    // Starts the loaded exit's record of the files it named as refused
+    // afresh (RestartRefusalRecord), so that a test that starts many areas
+    // in one process sees each name named as a process of its own would.
+    // False when the library has no such function (the Windows build does
+    // not export it).
+    bool RestartRefusalRecord() const;
 
 private:
     ExitStanza stanza_;

@@ -59,6 +59,14 @@ bool ExitLibrary::Load(const ExitStanza& stanza, std::string* error) {
     return true;
 }
 
+bool ExitLibrary::RestartRefusalRecord() const {
+    void* symbol = handle_ != nullptr ? dlsym(handle_, "RestartRefusalRecord") : nullptr;
+    if (symbol == nullptr) {
+        return false;
+    }
+    reinterpret_cast<void (*)()>(symbol)();
+    return true;
+}
 
 void PutLevelCommandOnPath(const std::string& directory) {
     struct stat status {};

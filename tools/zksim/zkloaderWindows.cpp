@@ -33,6 +33,16 @@ bool ExitLibrary::Load(const ExitStanza& stanza, std::string* error) {
     return true;
 }
 
+bool ExitLibrary::RestartRefusalRecord() const {
+    FARPROC symbol = handle_ != nullptr ? GetProcAddress(static_cast<HMODULE>(handle_), "RestartRefusalRecord")
+                                        : nullptr;
+    if (symbol == nullptr) {
+        return false;
+    }
+    reinterpret_cast<void (*)()>(symbol)();
+    return true;
+}
+
 void PutLevelCommandOnPath(const std::string& directory) {
     char full[MAX_PATH];
     DWORD length = GetFullPathNameA(directory.c_str(), sizeof full, full, nullptr);

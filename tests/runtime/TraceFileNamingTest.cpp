@@ -1,0 +1,291 @@
+// Naming a trace file in a directory that others share: the directory is
+// read once per naming, whatever its names take; something put under a
+// name between that read and the create or rename leaves the number to it;
+// a failure that every number would meet ends the naming; a close whose
+// rename fails says so; and each refused name is named once per process,
+// the first RefusalNameLimit of them.
+//
+// This program has opendir, closedir and rename of its own: they count the
+// directory reads and let a test step in right after a read, or around a
+// rename, as another user's process would.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "aextCommon.h"
+#include "aextMiscString.h"
+#include "aextTraceFileIo.h"
+#include "jwtest.h"
+
+namespace {
+
+int directoryReads = 0;
+// Run once, by the next closedir: what another process does just after
+// the naming read the directory.
+std::function<void()> afterDirectoryRead;
+// Run around the next rename: before it, and after it with its result.
+std::function<void(const char* to)> beforeRename;
+std::function<void(const char* to)> afterRename;
+
+template <typename Function>
+Function Real(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" DIR* opendir(const char* name) {
+    static const auto real = Real<DIR* (*)(const char*)>("opendir");
+    ++directoryReads;
+    return real(name);
+}
+
+extern "C" int closedir(DIR* dir) {
+    static const auto real = Real<int (*)(DIR*)>("closedir");
+    const int result = real(dir);
+    const int error = errno;
+    if (afterDirectoryRead) {
+        const std::function<void()> step = std::move(afterDirectoryRead);
+        afterDirectoryRead = nullptr;
+        step();
+    }
+    errno = error;
+    return result;
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    static const auto real = Real<int (*)(const char*, const char*)>("rename");
+    if (beforeRename) {
+        beforeRename(to);
+    }
+    const int result = real(from, to);
+    const int error = errno;
+    if (afterRename) {
+        afterRename(to);
+    }
+    errno = error;
+    return result;
+}
+
+namespace {
+
+using jwtest::FileExists;
+using jwtest::ListDir;
+using jwtest::ReadFile;
+using jwtest::TempDir;
+using jwtest::WriteFile;
+
+constexpr const char* Base = "jw_QM1_testprog_1234_5_";
+constexpr const char* ErrorFile = "jw_apiexit_error_1234_5.txt";
+constexpr const char* FurtherNotNamed =
+    "Msg1: Further files that this process refused or could not write are not named.";
+
+std::string Numbered(int number, const char* extension) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%03d", number);
+    return std::string(Base) + text + extension;
+}
+
+std::vector<std::string> RenameFailure(const std::string& from, const std::string& to, const char* error,
+                                       int number) {
+    return {"Msg1006: File rename error. ", "  From : " + from,
+            "  To   : " + to + "  " + error + " (" + std::to_string(number) + ")"};
+}
+
+// Message 1001 for a file that could not be opened, its directory gone.
+std::vector<std::string> OpenFailure(const std::string& path) {
+    return {"Msg1001: File I/O error. ", "  File      : " + path, "  Operation : open",
+            "  Result    : ENOENT - No such file or directory (" + std::to_string(ENOENT) + ")."};
+}
+
+class TraceFileNaming : public ::testing::Test {
+protected:
+    void TearDown() override {
+        afterDirectoryRead = nullptr;
+        beforeRename = nullptr;
+        afterRename = nullptr;
+    }
+    std::vector<std::string> Messages(const TempDir& dir) const {
+        return FileExists(dir.File(ErrorFile)) ? jwtest::MessageBodies(dir.File(ErrorFile))
+                                               : std::vector<std::string>{};
+    }
+};
+
+// Other users' FIFOs under the open names of the next 300 numbers, and
+// closed names with a suffix under 50 more: each of two areas of the
+// process (two connections) reads the directory once to name its file.
+// The first 32 refused names are named, then that no more are; the second
+// area names nothing again, and continues the first one's file.
+TEST_F(TraceFileNaming, TheDirectoryIsReadOncePerNamingAndEachRefusedNameNamedOncePerProcess) {
+    TempDir dir;
+    constexpr int Fifos = 300;
+    for (int number = 1; number <= Fifos; ++number) {
+        ASSERT_EQ(mkfifo(dir.File(Numbered(number, ".t")).c_str(), 0666), 0);
+    }
+    for (int number = Fifos + 1; number <= Fifos + 50; ++number) {
+        WriteFile(dir.File(Numbered(number, ".txt.f")), "closed by a request\n");
+    }
+    CommonArea* first = jwtest::NewTestArea(dir.Path());
+    CommonArea* second = jwtest::NewTestArea(dir.Path());
+    std::vector<std::string> expected;
+    for (int number = 1; number <= RefusalNameLimit; ++number) {
+        for (std::string& line : jwtest::RefusedFileMessage(dir.File(Numbered(number, ".t")), "no regular file")) {
+            expected.push_back(std::move(line));
+        }
+    }
+    expected.push_back(FurtherNotNamed);
+    const std::string taken = dir.File(Numbered(Fifos + 51, ".t"));
+
+    directoryReads = 0;
+    ASSERT_EQ(SetDataToWriteBuffer(first, ""), 0);
+    EXPECT_EQ(directoryReads, 1);
+    EXPECT_EQ(std::string(first->TraceFilePath), taken);
+    CloseAndCompressFile(first, nullptr);
+    EXPECT_EQ(Messages(dir), expected);
+    const std::string errorsAfterFirst = ReadFile(dir.File(ErrorFile));
+
+    directoryReads = 0;
+    ASSERT_EQ(SetDataToWriteBuffer(second, ""), 0);
+    EXPECT_EQ(directoryReads, 1);
+    EXPECT_EQ(std::string(second->TraceFilePath), taken);
+    EXPECT_EQ(second->ReopenedFlag, 1);
+    CloseAndCompressFile(second, nullptr);
+    EXPECT_EQ(ReadFile(dir.File(ErrorFile)), errorsAfterFirst);
+    EXPECT_LT(errorsAfterFirst.size(), 64u * 1024u);
+    jwtest::FreeTestArea(first);
+    jwtest::FreeTestArea(second);
+}
+
+// Something put under the open name after the naming read the directory,
+// before its create or its rename of the closed file back to the open
+// name: the number is left to it, the next one taken, and the trace
+// written; what stands there is named, or the failed rename when it is
+// gone again.
+TEST_F(TraceFileNaming, AnObjectPutInTheWayAfterTheReadLeavesTheNumberToIt) {
+    struct Case {
+        const char* what;
+        bool closedFile;  // 001.txt, of the user's, stands to be continued
+        std::function<void(const TempDir&)> step;
+        std::function<std::vector<std::string>(const TempDir&)> messages;
+        bool directoryStays;  // 001.t is a directory afterwards
+    };
+    const auto madeAfterTheRead = [](const TempDir& dir) {
+        afterDirectoryRead = [&dir] { ASSERT_EQ(mkdir(dir.File(Numbered(1, ".t")).c_str(), 0777), 0); };
+    };
+    const auto refusedDirectory = [](const TempDir& dir) {
+        return jwtest::RefusedFileMessage(dir.File(Numbered(1, ".t")), "no regular file");
+    };
+    const Case cases[] = {
+        {"a directory made under the new file's name", false, madeAfterTheRead, refusedDirectory, true},
+        {"a directory made under the open name of the closed file", true, madeAfterTheRead, refusedDirectory, true},
+        {"a directory made and removed again around the rename of the closed file", true,
+         [](const TempDir&) {
+             beforeRename = [](const char* to) { mkdir(to, 0777); };
+             afterRename = [](const char* to) {
+                 rmdir(to);
+                 beforeRename = nullptr;
+                 afterRename = nullptr;
+             };
+         },
+         [](const TempDir& dir) {
+             return RenameFailure(dir.File(Numbered(1, ".txt")), dir.File(Numbered(1, ".t")),
+                                  "EISDIR - Is a directory", EISDIR);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        for (std::uint8_t stream : {0, 1}) {
+            SCOPED_TRACE(std::string(c.what) + (stream ? ", stream mode" : ", descriptor mode"));
+            TempDir dir;
+            if (c.closedFile) {
+                WriteFile(dir.File(Numbered(1, ".txt")), "earlier content\n");
+            }
+            CommonArea* area = jwtest::NewTestArea(dir.Path());
+            area->ParmValue.WriteStream = stream;
+            c.step(dir);
+            ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
+            EXPECT_EQ(std::string(area->TraceFilePath), dir.File(Numbered(2, ".t")));
+            EXPECT_EQ(area->ReopenedFlag, 0);
+            EXPECT_EQ(WriteTraceData(area, "record\n"), 0);
+            CloseAndCompressFile(area, nullptr);
+            jwtest::FreeTestArea(area);
+            EXPECT_TRUE(jwtest::EndsWith(ReadFile(dir.File(Numbered(2, ".txt"))), "record\n"));
+            if (c.closedFile) {
+                EXPECT_EQ(ReadFile(dir.File(Numbered(1, ".txt"))), "earlier content\n");
+            }
+            struct stat info {};
+            EXPECT_EQ(lstat(dir.File(Numbered(1, ".t")).c_str(), &info) == 0 && S_ISDIR(info.st_mode),
+                      c.directoryStays);
+            EXPECT_EQ(Messages(dir), c.messages(dir));
+            rmdir(dir.File(Numbered(1, ".t")).c_str());
+        }
+    }
+}
+
+// A failure that every number would meet, the directory gone after the
+// naming read it, ends the naming with its message, once the numbers that
+// the read found are passed: nothing is written for the area, and the
+// naming does not go on trying numbers.
+TEST_F(TraceFileNaming, AFailureThatEveryNumberMeetsEndsTheNaming) {
+    for (bool closedFile : {false, true}) {
+        SCOPED_TRACE(closedFile ? "with a closed file to continue" : "in an empty directory");
+        TempDir parent;
+        TempDir current;
+        jwtest::WorkingDirectory cd(current.Path());
+        const std::string dir = parent.File("traces");
+        const std::string moved = parent.File("moved");
+        ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+        if (closedFile) {
+            WriteFile(dir + "/" + Numbered(1, ".txt"), "earlier content\n");
+        }
+        CommonArea* area = jwtest::NewTestArea(dir);
+        afterDirectoryRead = [&] { ASSERT_EQ(::rename(dir.c_str(), moved.c_str()), 0); };
+        EXPECT_EQ(SetDataToWriteBuffer(area, ""), -1);
+        EXPECT_EQ(area->FatalErrorFlag, 1);
+        EXPECT_EQ(area->TraceFileNumber, closedFile ? 2 : 1);
+        EXPECT_EQ(SetDataToWriteBuffer(area, "more\n"), -1);
+        jwtest::FreeTestArea(area);
+        // The directory's error file is gone with it: the current
+        // directory's takes the messages, after the one that says why.
+        std::vector<std::string> expected = OpenFailure(dir + "/" + ErrorFile);
+        if (closedFile) {
+            for (std::string& line : OpenFailure(dir + "/" + Numbered(1, ".txt"))) {
+                expected.push_back(std::move(line));
+            }
+        }
+        for (std::string& line : OpenFailure(dir + "/" + Numbered(closedFile ? 2 : 1, ".t"))) {
+            expected.push_back(std::move(line));
+        }
+        EXPECT_EQ(jwtest::MessageBodies(current.File(ErrorFile)), expected);
+    }
+}
+
+// A close whose rename to the closed name fails (a directory of another's
+// stands there) leaves the file its open name, starts no compression
+// command, and names both names and the error.
+TEST_F(TraceFileNaming, ACloseThatCannotRenameItsFileSaysSo) {
+    TempDir dir;
+    CommonArea* area = jwtest::NewTestArea(dir.Path());
+    CopyText(area->ParmValue.CompressCommand, sizeof area->ParmValue.CompressCommand, "touch $.ran");
+    area->ParmValue.CompressFileSizeThreshold = 0;
+    ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
+    EXPECT_EQ(WriteTraceData(area, "record\n"), 0);
+    const std::string open = dir.File(Numbered(1, ".t"));
+    const std::string closed = dir.File(Numbered(1, ".txt"));
+    ASSERT_EQ(mkdir(closed.c_str(), 0777), 0);
+    CloseAndCompressFile(area, nullptr);
+    jwtest::FreeTestArea(area);
+    EXPECT_TRUE(jwtest::EndsWith(ReadFile(open), "record\n"));
+    EXPECT_EQ(ListDir(dir.Path()),
+              (std::vector<std::string>{Numbered(1, ".t"), Numbered(1, ".txt"), ErrorFile}));
+    EXPECT_EQ(Messages(dir), RenameFailure(open, closed, "EISDIR - Is a directory", EISDIR));
+}
+
+}  // namespace
