@@ -221,7 +221,6 @@ int SysTruncate(int fd, std::int64_t length);
 int SysStreamDescriptor(std::FILE* stream);
 void SysClose(int fd);
 int SysRename(const char* from, const char* to);
-int SysRemove(const char* path);
 
 // Buffered streams, opened with close-on-exec and without waiting.
 // Files the package appends to (the trace file in stream mode, the error,
@@ -254,9 +253,6 @@ int SysStatFile(const char* path, FileStatus* status);
 // 1 when both paths exist and name the same file (also through links or
 // different spellings), else 0.
 int SysSameFile(const char* first, const char* second);
-// 1 when the path names a regular file itself (not a symbolic link, a
-// directory or a device), else 0.
-int SysIsRegularFile(const char* path);
 // The process's current directory into out (size bytes). 0, or -1 when it
 // cannot be read or does not fit.
 int SysGetCurrentDirectory(char* out, std::size_t size);
@@ -312,10 +308,13 @@ int SysResolveProgramPath(const char* path, char* out, std::size_t size);
 // Once made, the directory is reached only through its descriptor: its
 // files are created, read and removed relative to it, never through a
 // symbolic link, and programs are started in it; its name is used again
-// only to remove it, and only while it still names that directory. So
-// nobody who renames entries where it was made can put anything of theirs
-// in its place. The Windows build, which has no summary utilities, has
-// only SysOpenCommandPipeIn, which fails there.
+// only to remove it, and only while it still names that directory. The
+// report is created in the directory it was made in the same way, through
+// that directory's descriptor and the report's own name, and removed from
+// there only while the name still holds it. So nobody who renames entries
+// where it was made can put anything of theirs in its place. The Windows
+// build, which has no summary utilities, has only SysOpenCommandPipeIn,
+// which fails there.
 //
 // A directory to make one in, as named (a symbolic link followed): its
 // descriptor, or -1.
@@ -340,6 +339,22 @@ std::FILE* SysCreateStreamAt(int directory, const char* name);
 // Removes the name from the directory (a symbolic link itself, never what
 // it points to). 0, or -1.
 int SysRemoveAt(int directory, const char* name);
+// A second descriptor of what the descriptor holds (close-on-exec), or -1.
+int SysDuplicate(int fd);
+// What the name in the directory names itself: a symbolic link is
+// described, not followed. 0, or -1 when there is nothing under the name.
+int SysDescribeAt(int directory, const char* name, SysFileFacts* facts);
+// Opens the file of that name in the directory for writing as
+// SysOpenStreamWrite opens a path (created with permissions 0660, or an
+// existing regular file of the effective user's with no other name
+// emptied, or a character device written as it stands; never through a
+// symbolic link), and describes what was opened into facts.
+std::FILE* SysOpenStreamWriteAt(int directory, const char* name, SysFileFacts* facts);
+// Removes the name from the directory only while it still holds the file
+// of that device and inode (described as SysDescribeDescriptor describes
+// it). 0, or -1: EACCES when something else is under the name, which is
+// left alone.
+int SysRemoveFileAt(int directory, const char* name, std::uint64_t device, std::uint64_t inode);
 // Starts the command as SysOpenCommandPipe does, in the directory that the
 // descriptor holds. The shell, and what it starts, get PATH with its
 // absolute entries only (empty and relative ones stand for a current

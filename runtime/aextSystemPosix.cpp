@@ -62,8 +62,8 @@ enum class FileRule {
     Output,         // that (emptied), or a character device
 };
 
-bool Obeys(int fd, FileRule rule) {
-    SysFileFacts facts{};
+// What the file is goes into facts.
+bool Obeys(int fd, FileRule rule, SysFileFacts& facts) {
     if (SysDescribeDescriptor(fd, &facts) != 0) {
         return false;
     }
@@ -79,14 +79,16 @@ bool Obeys(int fd, FileRule rule) {
 }
 
 // Opens without waiting (a FIFO or a device would hold up the open or the
-// reads) and keeps the descriptor only when the open file obeys the rule.
-// A relative path is taken from the directory that the descriptor holds.
-int OpenFile(const char* path, int flags, FileRule rule, int directory = AT_FDCWD) {
+// reads) and keeps the descriptor only when the open file obeys the rule;
+// what it is then goes into facts, when given. A relative path is taken
+// from the directory that the descriptor holds.
+int OpenFile(const char* path, int flags, FileRule rule, int directory = AT_FDCWD, SysFileFacts* facts = nullptr) {
     int fd;
     do {
         fd = openat(directory, path, flags | O_CLOEXEC | O_NONBLOCK, 0660);
     } while (fd < 0 && errno == EINTR);
-    if (fd >= 0 && !Obeys(fd, rule)) {
+    SysFileFacts opened{};
+    if (fd >= 0 && !Obeys(fd, rule, facts != nullptr ? *facts : opened)) {
         close(fd);
         errno = EACCES;
         return -1;
@@ -186,21 +188,27 @@ std::FILE* StreamOver(int fd, const char* mode) {
     return stream;
 }
 
-// With empty, a regular file is emptied once it is known to obey the
-// rule; a device is not, and is written with waiting, as a terminal may
-// hold up its writer.
-std::FILE* OpenStream(const char* path, int flags, FileRule rule, const char* mode, bool empty = false) {
+std::FILE* OpenStream(const char* path, int flags, FileRule rule, const char* mode) {
     const int fd = OpenFile(path, flags, rule);
+    return fd < 0 ? nullptr : StreamOver(fd, mode);
+}
+
+// An output, in the directory that the descriptor holds when the path is
+// relative: a regular file is emptied once it is known to obey the rule;
+// a device is not, and is written with waiting, as a terminal may hold up
+// its writer. Opened without O_TRUNC, so that an existing file is emptied
+// only then. A terminal never becomes the process's controlling terminal.
+std::FILE* OpenOutputStream(int directory, const char* path, SysFileFacts* facts) {
+    const int fd =
+        OpenFile(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY, FileRule::Output, directory, facts);
     if (fd < 0) {
         return nullptr;
     }
-    SysFileFacts facts{};
-    if (empty && (SysDescribeDescriptor(fd, &facts) != 0 ||
-                  (facts.CharacterDevice == 1 ? fcntl(fd, F_SETFL, 0) : ftruncate(fd, 0)) != 0)) {
+    if ((facts->CharacterDevice == 1 ? fcntl(fd, F_SETFL, 0) : ftruncate(fd, 0)) != 0) {
         CloseAfterFailure(fd);
         return nullptr;
     }
-    return StreamOver(fd, mode);
+    return StreamOver(fd, "w");
 }
 
 }  // namespace
@@ -471,10 +479,6 @@ int SysRename(const char* from, const char* to) {
     return std::rename(from, to) == 0 ? 0 : -1;
 }
 
-int SysRemove(const char* path) {
-    return unlink(path) == 0 ? 0 : -1;
-}
-
 std::FILE* SysOpenStreamAppend(const char* path) {
     const std::int64_t limit = SysFileSizeLimit();
     if (limit < 0) {
@@ -495,11 +499,9 @@ std::FILE* SysOpenStreamReadNoLink(const char* path) {
     return OpenStream(path, O_RDONLY | O_NOFOLLOW, FileRule::Regular, "r");
 }
 
-// Opened without O_TRUNC: an existing file is emptied only once it is
-// known to be one that the user may empty. A terminal named as the output
-// never becomes the process's controlling terminal.
 std::FILE* SysOpenStreamWrite(const char* path) {
-    return OpenStream(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY, FileRule::Output, "w", true);
+    SysFileFacts facts{};
+    return OpenOutputStream(AT_FDCWD, path, &facts);
 }
 
 int SysSameFile(const char* first, const char* second) {
@@ -509,11 +511,6 @@ int SysSameFile(const char* first, const char* second) {
         return 0;
     }
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino ? 1 : 0;
-}
-
-int SysIsRegularFile(const char* path) {
-    struct stat info {};
-    return lstat(path, &info) == 0 && S_ISREG(info.st_mode) ? 1 : 0;
 }
 
 int SysGetCurrentDirectory(char* out, std::size_t size) {
@@ -1311,6 +1308,35 @@ std::FILE* SysCreateStreamAt(int directory, const char* name) {
 }
 
 int SysRemoveAt(int directory, const char* name) {
+    return unlinkat(directory, name, 0) == 0 ? 0 : -1;
+}
+
+int SysDuplicate(int fd) {
+    return fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+
+int SysDescribeAt(int directory, const char* name, SysFileFacts* facts) {
+    struct stat info {};
+    if (fstatat(directory, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return -1;
+    }
+    FactsOf(info, facts);
+    return 0;
+}
+
+std::FILE* SysOpenStreamWriteAt(int directory, const char* name, SysFileFacts* facts) {
+    return OpenOutputStream(directory, name, facts);
+}
+
+int SysRemoveFileAt(int directory, const char* name, std::uint64_t device, std::uint64_t inode) {
+    SysFileFacts named{};
+    if (SysDescribeAt(directory, name, &named) != 0) {
+        return -1;
+    }
+    if (named.Device != device || named.Inode != inode) {
+        errno = EACCES;
+        return -1;
+    }
     return unlinkat(directory, name, 0) == 0 ? 0 : -1;
 }
 

@@ -165,7 +165,7 @@ int RunChlSummary(int argc, char** argv) {
         return -1;
     }
     ChlRunCleanup cleanup;
-    if (MakeWorkDirectory(&cleanup.Work, outputName) != 0) {
+    if (MakeWorkDirectory(&cleanup.Work, &cleanup.Pending, outputName) != 0) {
         return -1;
     }
     char workPath[SummaryPathSize];
@@ -182,12 +182,10 @@ int RunChlSummary(int argc, char** argv) {
     if (cleanup.WorkStream == nullptr) {
         return -1;
     }
-    cleanup.Report = SysOpenStreamWrite(outputName);
+    cleanup.Report = CreateReport(&cleanup.Pending);
     if (cleanup.Report == nullptr) {
-        PutMessage(nullptr, 1001, -1, outputName, "open");
         return -1;
     }
-    cleanup.Pending.Name = outputName;
     WriteReportHead(cleanup.Report, SummaryChlTitle, inputName);
     ChlSummaryRun run{};
     run.Report = cleanup.Report;

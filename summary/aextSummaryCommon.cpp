@@ -276,46 +276,68 @@ int RefuseSharedDirectory(int directory, const char* name) {
     return -1;
 }
 
-// Where the work directory is made, into place: the output's directory
-// part (empty for the current directory), or, for an output that is a
-// character device, TMPDIR (/tmp when it is not set) followed by '/'.
-// True for the device.
-bool WorkDirectoryPlace(char* place, std::size_t size, const char* outputName) {
-    SysFileFacts facts{};
-    const bool device = SysDescribePath(outputName, &facts) == 0 && facts.CharacterDevice == 1;
-    if (!device) {
-        CopyText(place, size, outputName);
-        StringTrimFileNameAndExtractDir(place);
-        return false;
+// The directory that place names (the current directory when it is
+// empty), to make the work directory in; -1 with ENAMETOOLONG when the
+// work directory's path would not fit beside it.
+int OpenPlace(const char* place) {
+    const std::size_t length = std::strlen(place);
+    if (length + std::strlen(WorkDirectoryPattern) + WorkFileNameRoom >= SummaryPathSize) {
+        SysSetLastError(SysErrorNameTooLong());
+        return -1;
     }
+    return SysOpenDirectory(length == 0 ? "." : place);
+}
+
+// Message 1001 for a place that could not be opened, with the last error:
+// naming the report, as the user gave it, and "open" when the place is the
+// report's own directory and it does not exist or the report's name is
+// too long to make the work directory beside it; else the work directory
+// and "mkdir".
+void ReportPlaceNotOpened(const char* place, bool reportDirectory, const char* outputName) {
+    const int error = SysLastError();
+    const bool report = reportDirectory && (error == ENOENT || error == ENOTDIR || error == SysErrorNameTooLong());
+    char pattern[SummaryPathSize];
+    LineWriter path(pattern, sizeof pattern);
+    path.AppendText(place);
+    path.Append(WorkDirectoryPattern);
+    PutMessage(nullptr, 1001, error, report ? outputName : pattern, report ? "open" : "mkdir");
+}
+
+// Where the work directory of a report that is a character device is
+// made, into place: TMPDIR (/tmp when it is not set) followed by '/'.
+void TemporaryPlace(char* place, std::size_t size) {
     const char* temporary = SysGetEnv("TMPDIR");
     LineWriter path(place, size);
     path.AppendText(temporary != nullptr && temporary[0] != '\0' ? temporary : "/tmp");
     if (path.Length() > 0 && place[path.Length() - 1] != '/') {
         path.AppendChar('/');
     }
-    return true;
 }
 
 }  // namespace
 
-int MakeWorkDirectory(WorkDirectory* work, const char* outputName) {
+int MakeWorkDirectory(WorkDirectory* work, PendingReport* report, const char* outputName) {
+    // The report's directory: its name up to and including the last '/'.
     char place[SummaryPathSize];
-    const bool device = WorkDirectoryPlace(place, sizeof place, outputName);
-    const std::size_t directory = std::strlen(place);
-    const bool fits = directory + std::strlen(WorkDirectoryPattern) + WorkFileNameRoom < sizeof place;
-    // What a failure to make it in its place names: the report, as the user
-    // gave it, when its directory does not exist or its name is too long
-    // to make the work directory beside it; else the work directory.
-    char pattern[SummaryPathSize];
-    LineWriter path(pattern, sizeof pattern);
-    path.AppendText(place);
-    path.Append(WorkDirectoryPattern);
-    const int parent = fits ? SysOpenDirectory(directory == 0 ? "." : place) : -1;
+    CopyText(place, sizeof place, outputName);
+    StringTrimFileNameAndExtractDir(place);
+    const std::size_t nameStart = std::strlen(place);
+    report->Path = outputName;
+    // A name that ends in '/' names the directory itself.
+    report->Name = outputName[nameStart] != '\0' ? outputName + nameStart : ".";
+    report->Directory = OpenPlace(place);
+    if (report->Directory < 0) {
+        ReportPlaceNotOpened(place, true, outputName);
+        return -1;
+    }
+    SysFileFacts named{};
+    const bool device = SysDescribeAt(report->Directory, report->Name, &named) == 0 && named.CharacterDevice == 1;
+    if (device) {
+        TemporaryPlace(place, sizeof place);
+    }
+    const int parent = device ? OpenPlace(place) : SysDuplicate(report->Directory);
     if (parent < 0) {
-        const int error = fits ? SysLastError() : SysErrorNameTooLong();
-        const bool report = !device && (error == ENOENT || error == ENOTDIR || error == SysErrorNameTooLong());
-        PutMessage(nullptr, 1001, error, report ? outputName : pattern, report ? "open" : "mkdir");
+        ReportPlaceNotOpened(place, !device, outputName);
         return -1;
     }
     if (!device && RefuseSharedDirectory(parent, place) != 0) {
@@ -329,8 +351,11 @@ int MakeWorkDirectory(WorkDirectory* work, const char* outputName) {
         const int error = SysLastError();
         // The name keeps its pattern when nothing was made.
         const bool opened = std::strcmp(name, WorkDirectoryPattern) != 0;
-        LineWriter(pattern + directory, sizeof pattern - directory).Append(name);
-        PutMessage(nullptr, 1001, error, pattern, opened ? "open" : "mkdir");
+        char path[SummaryPathSize];
+        LineWriter shown(path, sizeof path);
+        shown.AppendText(place);
+        shown.Append(name);
+        PutMessage(nullptr, 1001, error, path, opened ? "open" : "mkdir");
         SysClose(parent);
         return -1;
     }
@@ -342,6 +367,20 @@ int MakeWorkDirectory(WorkDirectory* work, const char* outputName) {
     shown.AppendText(name);
     shown.AppendChar('/');
     return 0;
+}
+
+std::FILE* CreateReport(PendingReport* report) {
+    SysFileFacts facts{};
+    std::FILE* stream = SysOpenStreamWriteAt(report->Directory, report->Name, &facts);
+    if (stream == nullptr) {
+        PutMessage(nullptr, 1001, -1, report->Path, "open");
+        return nullptr;
+    }
+    report->Created = true;
+    report->Regular = facts.Regular == 1;
+    report->FileDevice = facts.Device;
+    report->Inode = facts.Inode;
+    return stream;
 }
 
 void WorkFilePath(char* out, std::size_t size, const WorkDirectory& work, const char* fileName) {
@@ -396,8 +435,11 @@ void RemoveWorkDirectory(WorkDirectory* work, std::initializer_list<const char*>
 }
 
 PendingReport::~PendingReport() {
-    if (Name != nullptr && !Completed && SysIsRegularFile(Name) == 1) {
-        SysRemove(Name);
+    if (Created && Regular && !Completed && SysRemoveFileAt(Directory, Name, FileDevice, Inode) != 0) {
+        PutMessage(nullptr, 1001, -1, Path, "unlink");
+    }
+    if (Directory >= 0) {
+        SysClose(Directory);
     }
 }
 

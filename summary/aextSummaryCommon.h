@@ -5,6 +5,7 @@
 #define AEXT_SUMMARY_COMMON_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <string_view>
@@ -130,16 +131,52 @@ struct WorkDirectory {
     char Path[SummaryPathSize] = "";  // ends with '/'
 };
 
-// Makes the directory; message 1001 and -1 on failure: with the output's
-// directory and "open" (EACCES) when users outside its owner and group may
-// write that directory and it lacks the sticky bit (there anyone could
-// replace the report between two uses of its name); with the output's name
-// and "open" when the output's directory does not exist or the output's
-// name is too long to make it beside (ENAMETOOLONG); with the work
-// directory's name and "open" (EACCES) when something else came under its
-// name before it was opened; else with the work directory's name and
-// "mkdir".
-int MakeWorkDirectory(WorkDirectory* work, const char* outputName);
+// The report of a run. Its directory is opened once, when the work
+// directory is made (beside a report that is no device, in that very
+// directory), and held: the report is created there through that
+// descriptor and its own name, never through its whole path again, so
+// that whoever may rename entries on that path (the owner of a directory
+// of another user's, in which root writes the report) cannot make the run
+// write anywhere else. A report that the run ends before completing is
+// removed, so that a run that fails (a full disk) leaves no part of a
+// report that a reader would take for a report of fewer calls: from the
+// same directory, and only while its name there still holds the report's
+// own file; otherwise it is left where it is, and message 1001 with its
+// name and "unlink" says so. Only a regular file is removed, never a
+// device named as the report (/dev/null).
+struct PendingReport {
+    const char* Path = nullptr;  // the name given, for messages
+    const char* Name = nullptr;  // its last part, in Directory ("." for a name that ends in '/')
+    int Directory = -1;          // held from MakeWorkDirectory on
+    bool Created = false;        // set once the report was created or emptied
+    bool Regular = false;        // the report created is a regular file, which these two tell:
+    std::uint64_t FileDevice = 0;
+    std::uint64_t Inode = 0;
+    bool Completed = false;
+    PendingReport() = default;
+    PendingReport(const PendingReport&) = delete;
+    PendingReport& operator=(const PendingReport&) = delete;
+    ~PendingReport();
+};
+
+// Opens the report's directory into report and describes the report's
+// name in it, then makes the work directory: in that directory, or in
+// TMPDIR for a character device there (/dev/null). Message 1001 and -1 on
+// failure: with the output's directory and "open" (EACCES) when users
+// outside its owner and group may write that directory and it lacks the
+// sticky bit (there anyone could take the report's name and put a file of
+// theirs under it); with the output's name and "open" when the output's
+// directory does not exist or the output's name is too long to make the
+// work directory beside it (ENAMETOOLONG); with the work directory's name
+// and "open" (EACCES) when something else came under its name before it
+// was opened; else with the work directory's name and "mkdir".
+int MakeWorkDirectory(WorkDirectory* work, PendingReport* report, const char* outputName);
+// Creates the report in its directory held, as the reformat utility opens
+// its output (a regular file of the user's own with no other name is
+// emptied; a character device is written as it stands; never through a
+// symbolic link), and notes which file it is; message 1001 with the
+// report's name and "open" and null when it cannot be.
+std::FILE* CreateReport(PendingReport* report);
 // The path of a work file in the directory, for messages.
 void WorkFilePath(char* out, std::size_t size, const WorkDirectory& work, const char* fileName);
 // A work file opened for reading, or created new for writing; message 1001
@@ -153,19 +190,6 @@ void RemoveWorkFile(const WorkDirectory& work, const char* fileName);
 // closes it. A directory whose name no longer holds it (or that holds
 // more) stays, reported by message 1001 with its path and "rmdir".
 void RemoveWorkDirectory(WorkDirectory* work, std::initializer_list<const char*> fileNames);
-
-// A report being written: removed when the run ends before completing it,
-// so that a run that fails (a full disk) leaves no part of a report that a
-// reader would take for a report of fewer calls. Only a regular file is
-// removed, never a device named as the report (/dev/null).
-struct PendingReport {
-    const char* Name = nullptr;  // set once the report was created or emptied
-    bool Completed = false;
-    PendingReport() = default;
-    PendingReport(const PendingReport&) = delete;
-    PendingReport& operator=(const PendingReport&) = delete;
-    ~PendingReport();
-};
 
 // The end of a run on standard output: an empty line, message 4016 with
 // the output name and message 4005.

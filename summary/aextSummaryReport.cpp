@@ -396,7 +396,7 @@ int CheckOutputName(const char* outputName, const char* inputName, const std::ve
 }
 
 int OpenWorkAndOutput(SummaryApiRun* run, RunCleanup* cleanup, const char* outputName) {
-    if (MakeWorkDirectory(&run->Work, outputName) != 0) {
+    if (MakeWorkDirectory(&run->Work, &cleanup->Report, outputName) != 0) {
         return -1;
     }
     WorkFilePath(run->BeforeSortPath, sizeof run->BeforeSortPath, run->Work, BeforeSortFileName);
@@ -409,13 +409,8 @@ int OpenWorkAndOutput(SummaryApiRun* run, RunCleanup* cleanup, const char* outpu
     if (run->WorkStream == nullptr) {
         return -1;
     }
-    cleanup->Output = SysOpenStreamWrite(outputName);
-    if (cleanup->Output == nullptr) {
-        PutMessage(nullptr, 1001, -1, outputName, "open");
-        return -1;
-    }
-    cleanup->Report.Name = outputName;
-    return 0;
+    cleanup->Output = CreateReport(&cleanup->Report);
+    return cleanup->Output != nullptr ? 0 : -1;
 }
 
 // Reads every trace into the work file; a trace that gives -1 ends a list

@@ -442,10 +442,6 @@ int SysRename(const char* from, const char* to) {
     return MoveFileA(from, to) ? 0 : -1;
 }
 
-int SysRemove(const char* path) {
-    return DeleteFileA(path) ? 0 : -1;
-}
-
 std::FILE* SysOpenStreamAppend(const char* path) {
     return StreamOf(OpenHandle(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS),
                     _O_WRONLY | _O_APPEND, "a");
@@ -513,12 +509,6 @@ int SysSameFile(const char* first, const char* second) {
                    a.nFileIndexLow == b.nFileIndexLow
                ? 1
                : 0;
-}
-
-int SysIsRegularFile(const char* path) {
-    const DWORD attributes = GetFileAttributesA(path);
-    constexpr DWORD NotRegular = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT;
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & NotRegular) == 0 ? 1 : 0;
 }
 
 int SysGetCurrentDirectory(char* out, std::size_t size) {

@@ -98,15 +98,7 @@ protected:
         EXPECT_EQ(mkdir(directory.c_str(), 0700), 0) << directory;
         EXPECT_EQ(chmod(directory.c_str(), mode), 0) << directory;
         WriteFile(directory + "/api.txt", sumtest::Profile("64-bit", "yes") + SummaryLine(1) + "\n");
-        WriteFile(directory + "/full.txt", sumtest::Profile("64-bit", "no"));
-        WriteFile(directory + "/full.txt.reformatted",
-                  Lines({"-", "|--- Seq # : 1 ---------------------------------------", "[2026/01/02 03:04:05.000001]",
-                         "<ZKINQ", "(BEFORE", "| ObjectName:APP.QUEUE", "-", "[2026/01/02 03:04:05.000002]",
-                         "<ZKINQ", "(AFTER", "CompCode:0", "Reason:0", "| API process time:    0.000010 second"}));
-        WriteFile(directory + "/chl.txt", sumtest::ChannelProfile("64-bit", "no"));
-        WriteFile(directory + "/chl.txt.reformatted",
-                  Lines({"-", "|--- Seq # : 1 ---------------------------------------",
-                         "[2026/01/02 03:04:05.000100]", "<XMIT", "(CHANNEL_SEND_EXIT", "DataLength        : 10 (=xA)"}));
+        sumtest::WriteFullTraces(directory);
         return directory;
     }
 

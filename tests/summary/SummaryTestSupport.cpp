@@ -191,6 +191,20 @@ std::string ChannelProfile(const std::string& addressingMode, const std::string&
     return ProfileOf("Corvane ZK Channel Exit (Fieldkit TZ4K)", addressingMode, summaryOnly, "Linux");
 }
 
+void WriteFullTraces(const std::string& directory) {
+    jwtest::WriteFile(directory + "/full.txt", Profile("64-bit", "no"));
+    jwtest::WriteFile(directory + "/full.txt.reformatted",
+                      Lines({"-", "|--- Seq # : 1 ---------------------------------------",
+                             "[2026/01/02 03:04:05.000001]", "<ZKINQ", "(BEFORE", "| ObjectName:APP.QUEUE", "-",
+                             "[2026/01/02 03:04:05.000002]", "<ZKINQ", "(AFTER", "CompCode:0", "Reason:0",
+                             "| API process time:    0.000010 second"}));
+    jwtest::WriteFile(directory + "/chl.txt", ChannelProfile("64-bit", "no"));
+    jwtest::WriteFile(directory + "/chl.txt.reformatted",
+                      Lines({"-", "|--- Seq # : 1 ---------------------------------------",
+                             "[2026/01/02 03:04:05.000100]", "<XMIT", "(CHANNEL_SEND_EXIT",
+                             "DataLength        : 10 (=xA)"}));
+}
+
 std::string Parsed(const std::string& name, const std::string& value) {
     std::string padded = name;
     if (padded.size() < 25) {

@@ -82,6 +82,11 @@ std::string Profile(const std::string& addressingMode, const std::string& summar
 // The same profile as the channel exit writes it: its own program name.
 std::string ChannelProfile(const std::string& addressingMode, const std::string& summaryOnly);
 
+// Writes into directory a full API trace of one ZKINQ call, "full.txt",
+// and a full channel trace of one flow, "chl.txt", each with the text that
+// the stand-in reformat utility writes for it ("<trace>.reformatted").
+void WriteFullTraces(const std::string& directory);
+
 // A parsed display line: "|> ", the name padded to 25, ": " and the value.
 std::string Parsed(const std::string& name, const std::string& value);
 
