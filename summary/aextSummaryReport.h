@@ -68,11 +68,13 @@ void PutARecord(SummaryApiRun* run, SummaryCallRecord* record, unsigned traceNum
 int SummaryCallLineShift(std::string_view line);
 
 // Reads the fields of a summary-only call line into a zeroed record,
-// trimmed: by column, moved right as far as the sequence number is wider
-// than 8 characters and, in a trace of the Windows build, 18 further; the
-// value fields and the process time of an XA call field by field, since
-// they widen with the value. 0, or -1 for an XA call's line cut before its
-// process time, which is no call.
+// trimmed, as the exit wrote them whatever their widths: the name by
+// column, moved right as far as the sequence number is wider than 8
+// characters and, in a trace of the Windows build, 18 further; the
+// completion code, the reason and the process time field by field, since
+// they widen with their values; the object name and the message's length
+// by column from the end of the process time. 0, or -1 for an XA call's
+// line cut before its process time, which is no call.
 int ReadSummaryOnlyFields(const char* line, bool windowsTrace, SummaryCallRecord* record);
 
 // Copies the text up to its first blank into destination (size bytes) and
