@@ -165,6 +165,10 @@ int ReadSummaryOnlyLines(SummaryApiRun* run, std::FILE* trace, const char* trace
 // ---- reformatted traces ------------------------------------------------------------
 
 constexpr std::string_view SeqLabel = "|--- Seq # : ";
+// The title of the dump of a call's message data, which the exit writes
+// last in its record, after the call's own structures and lengths; the
+// reformat utility shows the message's display below it.
+constexpr std::string_view MessageDataTitle = "Buffer:(";
 constexpr std::size_t IdentifierLength = 53;  // 24 bytes as digit groups of eight
 
 // How a labelled line fills its field.
@@ -610,17 +614,30 @@ void PutARecord(SummaryApiRun* run, SummaryCallRecord* record, unsigned traceNum
 
 void TakeReformattedLine(SummaryApiRun* run, SummaryCallRecord* record, const char* line, unsigned traceNumber) {
     if (StartsWith(line, SeqLabel)) {
+        run->InMessageData = false;
         HoldEnclosingRecord(run, *record);
         std::memset(record, 0, sizeof *record);
         SetStringUntilBlank(line + SeqLabel.size(), record->Seq, sizeof record->Seq);
         return;
     }
-    switch (line[0]) {
-    case '-':
+    if (line[0] == '-') {
+        run->InMessageData = false;
         if (EndReformattedRecord(run, record, traceNumber)) {
             ResumeEnclosingRecord(run, record);
         }
         return;
+    }
+    // The message data ends its record: its dump and its display (the
+    // message's headers, the descriptors inside them, its text) are the
+    // message's, and nothing in them is a field of the call.
+    if (run->InMessageData) {
+        return;
+    }
+    if (StartsWith(line, MessageDataTitle)) {
+        run->InMessageData = true;
+        return;
+    }
+    switch (line[0]) {
     case '<':
         CopyCut(record->ApiName, sizeof record->ApiName, line + 1);
         return;
@@ -649,6 +666,7 @@ void ReadReformattedTraceData(SummaryApiRun* run, unsigned traceNumber) {
     }
     SummaryCallRecord record{};
     run->EnclosingHeld = false;
+    run->InMessageData = false;
     char line[TraceLineSize];
     LineRead read = LineRead::End;
     while (std::ferror(run->WorkStream) == 0 &&

@@ -31,6 +31,9 @@ struct SummaryApiRun {
     // aside while the inner call is read, until its own after record.
     SummaryCallRecord EnclosingRecord;
     bool EnclosingHeld;
+    // The lines read are those of a record's message data, from its dump's
+    // title to the record's end: none of them is taken.
+    bool InMessageData;
 };
 
 // The whole run: 0 when the report was completed, 1 when it was completed
@@ -54,7 +57,10 @@ void ReadReformattedTraceData(SummaryApiRun* run, unsigned traceNumber);
 // the call when a line beginning '-' ends its after record. A sequence line
 // that follows a before record begins a call made inside that one: the
 // before record waits in the run and takes the after record that follows
-// the inner call's.
+// the inner call's. A call's fields come from its records' own lines and
+// the displays of its own structures: the lines of its message data (the
+// "Buffer" dump, last in its record, and the display of the message below
+// it) are passed over up to the record's end.
 void TakeReformattedLine(SummaryApiRun* run, SummaryCallRecord* record, const char* line, unsigned traceNumber);
 
 // Writes one per-call line to the work stream and counts the call; an empty
