@@ -6,6 +6,7 @@
 // between them shows in the result, which can then be negative.
 #include <cinttypes>
 #include <cstdio>
+#include <string_view>
 
 #include "aextCommon.h"
 #include "aextLineWriter.h"
@@ -120,10 +121,25 @@ void setTimeBeforeApiCall(CommonArea* area) {
 }
 
 void ReformatProcessTime(char* text, std::size_t size, std::int64_t elapsed) {
-    // "%5lld.%.6lld" with truncating division: a negative time shows its
-    // sign in both parts.
+    // "%5llu.%06llu" of the seconds and microseconds; a negative time has
+    // its sign once, before the seconds, which it shares the five columns
+    // with ("   -0.000500"), so that it reads back as the number it is.
+    constexpr std::size_t SecondsWidth = 5;
+    const bool negative = elapsed < 0;
+    const unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(elapsed) : static_cast<unsigned long long>(elapsed);
+    const unsigned long long seconds = magnitude / MicrosecondsPerSecond;
     LineWriter line(text, size);
-    line.AppendSigned(elapsed / MicrosecondsPerSecond, 5);
+    if (negative) {
+        char signedSeconds[24];
+        LineWriter number(signedSeconds, sizeof signedSeconds);
+        number.AppendChar('-');
+        number.AppendUnsigned(seconds);
+        line.AppendRepeated(' ', number.Length() < SecondsWidth ? SecondsWidth - number.Length() : 0);
+        line.Append(std::string_view(number.Text(), number.Length()));
+    } else {
+        line.AppendUnsigned(seconds, SecondsWidth);
+    }
     line.AppendChar('.');
-    line.AppendSigned(elapsed % MicrosecondsPerSecond, 0, 6);
+    line.AppendUnsigned(magnitude % MicrosecondsPerSecond, 0, 6);
 }

@@ -348,6 +348,10 @@ void BuildSummaryLine(char* buffer, std::size_t size, const CommonArea* area, st
     line.Append(FieldText(area->RecordTimeText, sizeof area->RecordTimeText));
     line.Append("  ");
     line.AppendPadded(SearchConstantInt(function, Constant_Function), 11);
+    // The reason's five columns hold every reason that the exit's tables
+    // name (none has five digits); a larger one runs into the completion
+    // code without a blank, and jwsumapi reads the completion code in its
+    // own three columns and the reason after them.
     if (xa) {
         line.AppendSigned(compCode, 3);
         line.AppendSigned(reason, 5);

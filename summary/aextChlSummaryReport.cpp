@@ -3,6 +3,7 @@
 #include "aextChlSummaryReport.h"
 
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "aextCommon.h"
@@ -23,6 +24,18 @@ constexpr const char* FlowColumnHeader =
 
 constexpr std::string_view SeqLabel = "|--- Seq # : ";
 constexpr std::string_view ParsedPrefix = "|> ";
+constexpr std::string_view FlowDumpPrefix = "AgentBuffer-";
+
+// The structures at the head of a flow, in the order in which they stand
+// there: the segment header, the message segment header, the
+// transmission-queue header, the object descriptor, the message
+// descriptor (the original one, after a transmission-queue header) and its
+// put- or get-message options. A flow's fields come from the displays of
+// these alone: any other dump (the length word after the options, the
+// message data), or one of these out of this order (a header or descriptor
+// inside the message data), begins the message data, whose lines give no
+// field up to the flow's end.
+constexpr std::string_view HeadStructures[] = {"TSH", "MSH", "XQH", "OD", "MD", "PMO", "GMO"};
 
 constexpr int KeepBlanks = 1;
 constexpr int DropBlanks = 0;
@@ -111,6 +124,21 @@ std::uint32_t ReadUnsigned(const char* text) {
     return value;
 }
 
+// Follows the flow's dumps by their titles ("AgentBuffer-", the piece's
+// name, " offset"): the head's structures in their order, then the message
+// data.
+void FollowFlowDump(ChlSummaryRun* run, std::string_view title) {
+    const std::string_view name = title.substr(0, title.find_first_of(" :\n"));
+    int place = ChlMessageData;
+    for (int i = 0; i < static_cast<int>(std::size(HeadStructures)); ++i) {
+        if (HeadStructures[i] == name) {
+            place = i;
+            break;
+        }
+    }
+    run->FlowPlace = place > run->FlowPlace ? place : ChlMessageData;
+}
+
 void TakeLabelledLine(ChannelFlowRecord* record, const ChannelLabel& label, const char* value) {
     char* field = reinterpret_cast<char*>(record) + label.Field;
     SetStringUntilBlankChl(value, field, label.Length, label.Blanks, label.Keep);
@@ -189,6 +217,7 @@ int RunChlSummary(int argc, char** argv) {
     WriteReportHead(cleanup.Report, SummaryChlTitle, inputName);
     ChlSummaryRun run{};
     run.Report = cleanup.Report;
+    run.FlowPlace = ChlBeforeDumps;
     ResetChannelFlowRecord(&run.Record);
     const int written = WriteChannelReport(&run, cleanup.WorkStream, workPath);
     std::FILE* report = cleanup.Report;
@@ -276,11 +305,16 @@ void TakeChannelLine(ChlSummaryRun* run, const char* line) {
     if (StartsWith(line, SeqLabel)) {
         ResetChannelFlowRecord(record);
         run->FlowPending = true;
+        run->FlowPlace = ChlBeforeDumps;
         return;
+    }
+    if (StartsWith(line, FlowDumpPrefix)) {
+        FollowFlowDump(run, line + FlowDumpPrefix.size());
     }
     switch (line[0]) {
     case '-':
         PutChannelFlowLine(run);
+        run->FlowPlace = ChlBeforeDumps;
         return;
     case '[':
         SetStringUntilBlankChl(line, record->TimeText, sizeof record->TimeText - 1, 2, KeepBlanks);
@@ -295,7 +329,7 @@ void TakeChannelLine(ChlSummaryRun* run, const char* line) {
         break;
     }
     for (const ChannelLabel& label : ChannelLabels) {
-        if (StartsWith(line, label.Label)) {
+        if (run->FlowPlace != ChlMessageData && StartsWith(line, label.Label)) {
             TakeLabelledLine(record, label, line + label.Label.size());
             return;
         }

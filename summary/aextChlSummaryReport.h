@@ -28,12 +28,19 @@ struct ChannelFlowRecord {
     char CorrelId[60 + 1];
 };
 
+// Where the lines of a record stand: before its first dump, at one of the
+// structures at the head of its flow (their index in the order of the
+// head), or in its message data.
+constexpr int ChlBeforeDumps = -1;
+constexpr int ChlMessageData = 1000;
+
 // The state of one run's report.
 struct ChlSummaryRun {
     std::FILE* Report;
     ChannelFlowRecord Record;
     std::uint32_t FlowCount;  // flow lines written so far
     bool FlowPending;         // a flow began and has not been written yet
+    int FlowPlace;            // ChlBeforeDumps, a head structure's index or ChlMessageData
 };
 
 // The whole run: 0 when the report was written, 1 when it was written from
@@ -54,6 +61,8 @@ void ResetChannelFlowRecord(ChannelFlowRecord* record);
 
 // Takes one line of the reformatted trace: fills the record, writes the
 // flow line at a line beginning '-', or copies a "|" line into the report.
+// A flow's fields come from its record's own lines and the displays of the
+// structures at the head of its flow, never from its message data.
 void TakeChannelLine(ChlSummaryRun* run, const char* line);
 
 // Writes the flow line of the record, when there is a flow to write.

@@ -34,8 +34,10 @@ constexpr std::size_t WindowsColumnShift = 18;
 constexpr std::size_t SequenceWidth = 8;
 constexpr std::size_t ApiNameColumn = 39;
 constexpr std::size_t ApiNameLength = 11;
-// Where an XA call's value fields begin: right after its name.
-constexpr std::size_t XaValueColumn = ApiNameColumn + ApiNameLength;
+// Where the value fields begin: right after the name.
+constexpr std::size_t ValueColumn = ApiNameColumn + ApiNameLength;
+// The columns of the completion code ("%3u"), before the reason's.
+constexpr std::size_t CompCodeWidth = 3;
 
 // A field of SummaryCallRecord: its offset and size.
 #define RECORD_FIELD(name) offsetof(SummaryCallRecord, name), sizeof(SummaryCallRecord::name)
@@ -47,10 +49,14 @@ struct SummaryColumn {
     std::size_t Size;
 };
 
-// The columns after the function name, of every call but the XA calls.
-constexpr SummaryColumn SummaryColumns[] = {
-    {52, 1, RECORD_FIELD(CompCode)},     {54, 4, RECORD_FIELD(Reason)},      {58, 13, RECORD_FIELD(ProcessTime)},
-    {73, 48, RECORD_FIELD(ObjectName)},  {170, 10, RECORD_FIELD(DataLength)}, {170, 10, RECORD_FIELD(BufferLength)},
+// The columns after the process time, of every call but the XA calls,
+// counted from the end of the process time, which they move with: two
+// blanks and the object name, then, for a message, a blank, the MsgId's
+// 48 digits and the length ("%10u", as wide as any 32-bit length).
+constexpr SummaryColumn AfterTimeColumns[] = {
+    {2, 48, RECORD_FIELD(ObjectName)},
+    {99, 10, RECORD_FIELD(DataLength)},
+    {99, 10, RECORD_FIELD(BufferLength)},
 };
 
 char* RecordField(SummaryCallRecord* record, std::size_t offset) {
@@ -65,11 +71,15 @@ void CopyCut(char* destination, std::size_t size, std::string_view text) {
     destination[length] = '\0';
 }
 
+void CopyTrimmed(char* destination, std::size_t size, std::string_view text) {
+    CopyCut(destination, size, text);
+    StringTrim(destination);
+}
+
 // A field by column; columns past the end of the line give nothing.
 void TakeColumn(std::string_view line, std::size_t start, std::size_t length, char* field, std::size_t size) {
     if (start < line.size()) {
-        CopyCut(field, size, line.substr(start, length));
-        StringTrim(field);
+        CopyTrimmed(field, size, line.substr(start, length));
     }
 }
 
@@ -77,36 +87,57 @@ bool IsXaCall(const char* apiName) {
     return StartsWith(apiName, "xa_") || StartsWith(apiName, "ax_");
 }
 
-// The fields of an XA call's line after its name: the value "%3d", the same
-// value "%5d", a blank and the process time. They widen with the value, and
-// a value of five characters or more leaves no blank between the first two,
-// which then are its two equal halves. -1 for a line cut before its process
-// time (as a killed process leaves its last line), which is no call.
-int ReadXaSummaryFields(std::string_view rest, SummaryCallRecord* record) {
+// The value fields after the name, as the exit wrote them.
+struct SummaryValueFields {
+    std::string_view CompCode;
+    std::string_view Reason;
+    std::string_view ProcessTime;
+    std::size_t TimeEnd;  // where the process time ends, from the start of the values
+};
+
+// Splits the value fields after the name: the completion code "%3u" and
+// the reason "%5u" (an XA call: its return value in both, "%3d%5d"), a
+// blank and the process time "%5lld.%06lld", the only one with a '.'. Each
+// widens with its value, so they are read field by field. Where the
+// reason's field is full (five characters or more) no blank parts it from
+// the completion code's: for an XA call both halves hold its value; for
+// any other call the completion code (0, 1 or 2) stands in its own three
+// columns and the reason after them. False when the text ends before a
+// process time (a line cut short, as a killed process leaves its last).
+bool SplitSummaryValueFields(std::string_view values, bool xa, SummaryValueFields* fields) {
     constexpr std::string_view Blanks = " \n";
-    std::string_view words[3];
+    struct Word {
+        std::size_t Start;
+        std::size_t End;
+    };
+    Word words[3] = {};
     std::size_t count = 0;
-    for (std::size_t at = rest.find_first_not_of(Blanks); at != std::string_view::npos && count < 3;
-         at = rest.find_first_not_of(Blanks, at)) {
-        std::size_t end = std::min(rest.find_first_of(Blanks, at), rest.size());
-        words[count++] = rest.substr(at, end - at);
+    for (std::size_t at = values.find_first_not_of(Blanks); at != std::string_view::npos && count < 3;
+         at = values.find_first_not_of(Blanks, at)) {
+        const std::size_t end = std::min(values.find_first_of(Blanks, at), values.size());
+        words[count++] = {at, end};
         at = end;
     }
-    std::string_view compCode = words[0];
-    std::string_view reason = words[1];
-    std::string_view processTime = words[2];
-    if (reason.find_first_of(".,") != std::string_view::npos) {
-        compCode = words[0].substr(0, words[0].size() / 2);
-        reason = words[0].substr(words[0].size() / 2);
-        processTime = words[1];
+    auto text = [&](std::size_t index) {
+        return index < count ? values.substr(words[index].Start, words[index].End - words[index].Start)
+                             : std::string_view();
+    };
+    std::size_t time = 2;
+    fields->CompCode = text(0);
+    fields->Reason = text(1);
+    if (fields->Reason.find_first_of(".,") != std::string_view::npos) {
+        time = 1;
+        const std::string_view both = text(0);
+        const std::size_t split = xa ? words[0].Start + both.size() / 2 : std::min(CompCodeWidth, words[0].End);
+        fields->CompCode = values.substr(0, split);
+        fields->Reason = values.substr(split, words[0].End - split);
     }
-    if (processTime.empty()) {
-        return -1;
+    if (time >= count) {
+        return false;
     }
-    CopyCut(record->CompCode, sizeof record->CompCode, compCode);
-    CopyCut(record->Reason, sizeof record->Reason, reason);
-    CopyCut(record->ProcessTime, sizeof record->ProcessTime, processTime);
-    return 0;
+    fields->ProcessTime = text(time);
+    fields->TimeEnd = words[time].End;
+    return true;
 }
 
 // The per-call line of a summary-only trace is its own line after the trace
@@ -134,6 +165,10 @@ int ReadSummaryOnlyLines(SummaryApiRun* run, std::FILE* trace, const char* trace
 // ---- reformatted traces ------------------------------------------------------------
 
 constexpr std::string_view SeqLabel = "|--- Seq # : ";
+// The title of the dump of a call's message data, which the exit writes
+// last in its record, after the call's own structures and lengths; the
+// reformat utility shows the message's display below it.
+constexpr std::string_view MessageDataTitle = "Buffer:(";
 constexpr std::size_t IdentifierLength = 53;  // 24 bytes as digit groups of eight
 
 // How a labelled line fills its field.
@@ -524,12 +559,24 @@ int ReadSummaryOnlyFields(const char* line, bool windowsTrace, SummaryCallRecord
     int wider = SummaryCallLineShift(text);
     std::size_t shift = (wider > 0 ? static_cast<std::size_t>(wider) : 0) + (windowsTrace ? WindowsColumnShift : 0);
     TakeColumn(text, ApiNameColumn + shift, ApiNameLength, record->ApiName, sizeof record->ApiName);
-    if (IsXaCall(record->ApiName)) {
-        std::string_view rest = XaValueColumn + shift < text.size() ? text.substr(XaValueColumn + shift) : "";
-        return ReadXaSummaryFields(rest, record);
+    const bool xa = IsXaCall(record->ApiName);
+    const std::size_t valueColumn = ValueColumn + shift;
+    SummaryValueFields values{};
+    const bool timed =
+        SplitSummaryValueFields(valueColumn < text.size() ? text.substr(valueColumn) : "", xa, &values);
+    // An XA call's line that ends before its process time is no call.
+    if (xa && !timed) {
+        return -1;
     }
-    for (const SummaryColumn& column : SummaryColumns) {
-        TakeColumn(text, column.Column + shift, column.Length, RecordField(record, column.Field), column.Size);
+    CopyTrimmed(record->CompCode, sizeof record->CompCode, values.CompCode);
+    CopyTrimmed(record->Reason, sizeof record->Reason, values.Reason);
+    CopyTrimmed(record->ProcessTime, sizeof record->ProcessTime, values.ProcessTime);
+    if (xa || !timed) {
+        return 0;
+    }
+    const std::size_t timeEnd = valueColumn + values.TimeEnd;
+    for (const SummaryColumn& column : AfterTimeColumns) {
+        TakeColumn(text, timeEnd + column.Column, column.Length, RecordField(record, column.Field), column.Size);
     }
     return 0;
 }
@@ -562,17 +609,30 @@ void PutARecord(SummaryApiRun* run, SummaryCallRecord* record, unsigned traceNum
 
 void TakeReformattedLine(SummaryApiRun* run, SummaryCallRecord* record, const char* line, unsigned traceNumber) {
     if (StartsWith(line, SeqLabel)) {
+        run->InMessageData = false;
         HoldEnclosingRecord(run, *record);
         std::memset(record, 0, sizeof *record);
         SetStringUntilBlank(line + SeqLabel.size(), record->Seq, sizeof record->Seq);
         return;
     }
-    switch (line[0]) {
-    case '-':
+    if (line[0] == '-') {
+        run->InMessageData = false;
         if (EndReformattedRecord(run, record, traceNumber)) {
             ResumeEnclosingRecord(run, record);
         }
         return;
+    }
+    // The message data ends its record: its dump and its display (the
+    // message's headers, the descriptors inside them, its text) are the
+    // message's, and nothing in them is a field of the call.
+    if (run->InMessageData) {
+        return;
+    }
+    if (StartsWith(line, MessageDataTitle)) {
+        run->InMessageData = true;
+        return;
+    }
+    switch (line[0]) {
     case '<':
         CopyCut(record->ApiName, sizeof record->ApiName, line + 1);
         return;
@@ -601,6 +661,7 @@ void ReadReformattedTraceData(SummaryApiRun* run, unsigned traceNumber) {
     }
     SummaryCallRecord record{};
     run->EnclosingHeld = false;
+    run->InMessageData = false;
     char line[TraceLineSize];
     LineRead read = LineRead::End;
     while (std::ferror(run->WorkStream) == 0 &&

@@ -31,6 +31,9 @@ struct SummaryApiRun {
     // aside while the inner call is read, until its own after record.
     SummaryCallRecord EnclosingRecord;
     bool EnclosingHeld;
+    // The lines read are those of a record's message data, from its dump's
+    // title to the record's end: none of them is taken.
+    bool InMessageData;
 };
 
 // The whole run: 0 when the report was completed, 1 when it was completed
@@ -54,7 +57,10 @@ void ReadReformattedTraceData(SummaryApiRun* run, unsigned traceNumber);
 // the call when a line beginning '-' ends its after record. A sequence line
 // that follows a before record begins a call made inside that one: the
 // before record waits in the run and takes the after record that follows
-// the inner call's.
+// the inner call's. A call's fields come from its records' own lines and
+// the displays of its own structures: the lines of its message data (the
+// "Buffer" dump, last in its record, and the display of the message below
+// it) are passed over up to the record's end.
 void TakeReformattedLine(SummaryApiRun* run, SummaryCallRecord* record, const char* line, unsigned traceNumber);
 
 // Writes one per-call line to the work stream and counts the call; an empty
@@ -68,11 +74,13 @@ void PutARecord(SummaryApiRun* run, SummaryCallRecord* record, unsigned traceNum
 int SummaryCallLineShift(std::string_view line);
 
 // Reads the fields of a summary-only call line into a zeroed record,
-// trimmed: by column, moved right as far as the sequence number is wider
-// than 8 characters and, in a trace of the Windows build, 18 further; the
-// value fields and the process time of an XA call field by field, since
-// they widen with the value. 0, or -1 for an XA call's line cut before its
-// process time, which is no call.
+// trimmed, as the exit wrote them whatever their widths: the name by
+// column, moved right as far as the sequence number is wider than 8
+// characters and, in a trace of the Windows build, 18 further; the
+// completion code, the reason and the process time field by field, since
+// they widen with their values; the object name and the message's length
+// by column from the end of the process time. 0, or -1 for an XA call's
+// line cut before its process time, which is no call.
 int ReadSummaryOnlyFields(const char* line, bool windowsTrace, SummaryCallRecord* record);
 
 // Copies the text up to its first blank into destination (size bytes) and

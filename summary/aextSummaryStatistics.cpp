@@ -219,8 +219,11 @@ void AddClass(ResultCountBlock* block, ResultClass resultClass) {
 }
 
 // The process time in microseconds: the seconds before the first '.' or
-// ',' and the microseconds after it. False when there is no separator or
-// the time does not fit a signed 64-bit count of microseconds.
+// ',' and the microseconds after it. A sign before either part makes the
+// whole time negative: the exit writes "-0.000500", and wrote
+// "0.-000500" before (a sign in both parts, "-1.-500000", counts once).
+// False when there is no separator or the time does not fit a signed
+// 64-bit count of microseconds.
 bool ReadProcessTime(const char* text, std::int64_t* time) {
     std::string_view value(text);
     std::size_t separator = value.find_first_of(".,");
@@ -228,10 +231,21 @@ bool ReadProcessTime(const char* text, std::int64_t* time) {
     std::int64_t microseconds = 0;
     if (separator == std::string_view::npos || !ReadDecimal(value.substr(0, separator), &seconds) ||
         !ReadDecimal(value.substr(separator + 1), &microseconds) || seconds > Int64Max / MicrosecondsPerSecond ||
-        seconds < Int64Min / MicrosecondsPerSecond || !SumFits(seconds * MicrosecondsPerSecond, microseconds)) {
+        seconds < Int64Min / MicrosecondsPerSecond) {
         return false;
     }
-    *time = seconds * MicrosecondsPerSecond + microseconds;
+    const bool negative = value[0] == '-' || value.substr(separator + 1, 1) == "-";
+    // Both parts gathered below zero, which reaches one further.
+    const std::int64_t secondsPart = seconds > 0 ? -seconds : seconds;
+    const std::int64_t fraction = microseconds > 0 ? -microseconds : microseconds;
+    if (!SumFits(secondsPart * MicrosecondsPerSecond, fraction)) {
+        return false;
+    }
+    const std::int64_t below = secondsPart * MicrosecondsPerSecond + fraction;
+    if (!negative && below == Int64Min) {
+        return false;
+    }
+    *time = negative ? below : -below;
     return true;
 }
 

@@ -15,8 +15,9 @@
 #include "aextCommonArea.h"
 
 // The fields of one traced call, all zero-terminated texts (a longer value
-// is cut to the size less one). The lengths hold any number a line may
-// bring, so that one too large to count is never cut into a smaller one.
+// is cut to the size less one). The completion code and the reason hold
+// any 32-bit value with its sign, and the lengths any number a line may
+// bring, so that none is cut into another number.
 struct SummaryCallRecord {
     char Seq[10];
     char ApiName[20];
@@ -25,8 +26,8 @@ struct SummaryCallRecord {
     char ObjectName[99];
     char RealName[99];
     char ProcessTime[99];
-    char CompCode[10];
-    char Reason[10];
+    char CompCode[12];
+    char Reason[12];
     char ReasonName[99];
     char MsgId[60];
     char CorrelId[60];

@@ -1,6 +1,7 @@
 // Time stamps of records and process times of calls.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -32,9 +33,15 @@ TEST_F(Timing, ProcessTimeText) {
         {0, "    0.000000"},
         {123456789012LL, "123456.789012"},
         {99999999999LL, "99999.999999"},
-        // Truncating division: the sign shows in both parts.
-        {-5, "    0.-000005"},
-        {-1500000, "   -1.-500000"},
+        // A negative time (a clock set back) has its sign once, before the
+        // seconds, in their five columns, and reads back as a number.
+        {-5, "   -0.000005"},
+        {-1500000, "   -1.500000"},
+        {-99999999, "  -99.999999"},
+        {-9999999999LL, "-9999.999999"},
+        {-100000000000LL, "-100000.000000"},
+        {INT64_MIN, "-9223372036854.775808"},
+        {INT64_MAX, "9223372036854.775807"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ProcessTimeText(c.Elapsed), c.Text) << c.Elapsed;
@@ -105,7 +112,7 @@ TEST_F(Timing, ClockSetBackGivesNegativeTime) {
     std::int64_t elapsed = 0;
     CalculateApiCallTimeAndShow(area, 10, end, text, &elapsed);
     EXPECT_EQ(elapsed, -5);
-    EXPECT_STREQ(text, "    0.-000005");
+    EXPECT_STREQ(text, "   -0.000005");
 
     // Microseconds borrow from the seconds.
     area->CallStartTime = TimeValue{BaseSeconds, 900000};

@@ -606,6 +606,53 @@ TEST_F(SummaryApiTest, ReadsASummaryOnlyTraceOfTheExitByColumn) {
     EXPECT_EQ(rows[4].substr(0, 96), Format("|  %-48s %8d %8d %8d %8d %8d", "APP.QUEUE", 1, 1, 0, 0, 2));
 }
 
+// A get that waited longer than a day with no time limit (a server on a
+// quiet queue), and gets whose process times came out negative after a
+// clock step: their lines as the exit writes them, whose later columns a
+// process time of 13 characters or more moves right. Every field reads
+// back as written: the lengths of the message and the times count.
+TEST_F(SummaryApiTest, ReadsSummaryOnlyLinesWhateverTheWidthOfTheirProcessTime) {
+    sumtest::ExitTracer tracer("ShowSummaryOnly = yes\nShowZkVersion = no\n");
+    const std::vector<std::size_t> lengths = {16, 200, 390, 7};
+    {
+        auto connection = tracer.Connect(7);
+        zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+        connection->Open(od, 0x2011, 0x0101);
+        for (std::size_t length : lengths) {
+            zksim::Bytes md = zksim::MakeMsgDesc();
+            zksim::Bytes gmo = zksim::MakeGetOptions();
+            connection->Get(0x0101, md, gmo, 1000, zksim::MakeText(std::string(length, 'm')));
+        }
+        connection->Close(0x0101, 0);
+        connection->Disc();
+        connection->End();
+    }
+    ASSERT_EQ(tracer.TraceFiles().size(), 1u);
+    // The gets' process times (columns 59 to 70) set to these, as the exit
+    // writes them.
+    const std::vector<std::string> times = {"100000.000004", "   -0.000500", "-100000.000000", "    0.000002"};
+    std::string text;
+    std::size_t get = 0;
+    for (const std::string& line : jwtest::SplitLines(ReadFile(tracer.TraceFiles()[0]))) {
+        text += IsSummaryLine(line) && line.compare(39, 6, "ZKGET ") == 0 && get < times.size()
+                    ? line.substr(0, 59) + times[get++] + line.substr(71)
+                    : line;
+        text += "\n";
+    }
+    ASSERT_EQ(get, times.size());
+    WriteFile(dir_.File("waits.txt"), text);
+
+    ASSERT_EQ(Run({dir_.File("waits.txt")}).Status, 0);
+    const std::string report = ReadFile(dir_.File("waits_sumutil.txt"));
+    EXPECT_NE(report.find("\n" + VerbRow("ZKGET", 4, 0, 0, 0, "    -0.000123 -100000.000000 100000.000004\n")),
+              std::string::npos)
+        << report;
+    const std::vector<std::string> rows = sumtest::LinesStartingWith(report, "|  APP.QUEUE ");
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[4], Format("|  %-48s %8d %8d %8d %8d %8d", "APP.QUEUE", 4, 0, 0, 0, 4) +
+                           "    -0.000123 -100000.000000 100000.000004       153         7       390");
+}
+
 // A summary-only line of the Windows build: the same columns after a time
 // stamp of 46 characters.
 std::string WindowsSummaryLine(unsigned sequence, const char* verb, unsigned compCode, unsigned reason,

@@ -17,7 +17,10 @@
 #include "SummaryTestSupport.h"
 #include "aextChlSummaryReport.h"
 #include "aextSummaryReport.h"
+#include "chlhost.h"
+#include "zkChannel.h"
 #include "zkStructures.h"
+#include "zksim_messages.h"
 #include "zksim_v7.h"
 
 namespace {
@@ -609,6 +612,157 @@ TEST(SummaryEndToEndTest, SummariesInADeepDirectoryReportAsInAShortOne) {
         EXPECT_EQ(reports[1], reports[0]);
         EXPECT_EQ(reports[2], reports[0]);
         EXPECT_GE(lines(reports[0]).size(), 4u) << reports[0];
+    }
+}
+
+// ---- the message data gives no field of a call --------------------------------------------------
+
+// The text of a 136-byte XML message, laid out as the parsed display of a
+// descriptor and get-message options.
+const std::string DescriptorLinesText =
+    "<a/>MsgId                    : 5350 4F4F 4645 4400<b/>GroupStatus              : LAST_MSG_IN_GROUP"
+    "<c/>MsgSeqNumber             : 777<d/>";
+
+// What jwsumapi's line shows of a message after the object name.
+std::string MessageColumns(const std::string& msgId, std::size_t length, const std::string& correlId) {
+    return sumtest::Format(" %-48s%10zu %-48s", msgId.c_str(), length, correlId.c_str());
+}
+
+// A get, a get of a message that carries a transmission-queue header (as a
+// program that reads a transmission queue gets it) and a message handed to
+// a consumer: the call's MsgId, length, CorrelId and group come from its
+// own descriptor and options, never from the message's text or headers.
+TEST(SummaryEndToEndTest, JwsumapiTakesNoFieldOfACallFromItsMessage) {
+    ASSERT_EQ(DescriptorLinesText.size(), 136u);
+    const zksim::Bytes text(DescriptorLinesText.begin(), DescriptorLinesText.end());
+    // The header's original descriptor carries a MsgId of its own.
+    zksim::Bytes transmission = zksim::MakeSampleMessage(2).Data;
+    std::memcpy(transmission.data() + ZkXqh::Length + ZkMd::MsgId.Offset32, "ORIGINAL", 8);
+    sumtest::ExitTracer tracer("ShowZkVersion = no\nShowParsedMsgContent = yes\n");
+    {
+        auto connection = tracer.Connect(5);
+        zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+        connection->Open(od, 0x2011, 0x0101);
+        zksim::Bytes gmo = zksim::MakeGetOptions();
+        zksim::Bytes md = zksim::MakeMsgDesc();
+        connection->Get(0x0101, md, gmo, 1000, text);
+        const zksim::Bytes transmissionDesc = zksim::MakeMsgDesc(2, "ZKXMIT  ");
+        md = zksim::MakeMsgDesc();
+        connection->Get(0x0101, md, gmo, 1000, transmission, {}, &transmissionDesc);
+        md = zksim::MakeMsgDesc();
+        zksim::Bytes buffer = text;
+        zksim::CallbackCall call;
+        call.Hobj = 0x0101;
+        call.DataLength = static_cast<ZkInt>(text.size());
+        call.BufferLength = static_cast<ZkInt>(text.size());
+        zksim::Bytes context = zksim::MakeCallbackContext(call);
+        connection->Callback(&md, &gmo, &buffer, context);
+        connection->Close(0x0101, 0);
+        connection->Disc();
+        connection->End();
+    }
+    jwtest::TempDir bin;
+    const std::string program = InstallWithReformat(bin, "jwsumapi");
+    std::string trace;
+    std::string report;
+    ASSERT_NO_FATAL_FAILURE(SummariseTheTrace(program, tracer, &trace, &report));
+    // The message's display has lines of a descriptor's.
+    const std::string written = jwtest::ReadFile(trace);
+    ASSERT_NE(written.find("\n|> MsgId                    : 5350 4F4F 4645 4400\n"), std::string::npos) << written;
+    ASSERT_NE(written.find("\n|> MsgId                    : 4F524947 494E414C"), std::string::npos) << written;
+
+    const std::vector<std::string> gets = CallLines(report, "ZKGET");
+    ASSERT_EQ(gets.size(), 2u) << report;
+    EXPECT_EQ(gets[0].substr(126), MessageColumns("(null)", text.size(), "(null)")) << gets[0];
+    EXPECT_EQ(gets[1].substr(126), MessageColumns("(null)", transmission.size(), "(null)")) << gets[1];
+    const std::vector<std::string> consumed = CallLines(report, "ZKCB_FU");
+    ASSERT_EQ(consumed.size(), 1u) << report;
+    EXPECT_EQ(consumed[0].substr(126), MessageColumns("(null)", text.size(), "(null)")) << consumed[0];
+}
+
+// A message identifier of up to 24 bytes, zero-padded, in hexadecimal.
+std::string HexId(const std::string& id) {
+    std::string hex;
+    for (std::size_t i = 0; i < ZkMd::IdLength; ++i) {
+        hex += sumtest::Format("%02X", i < id.size() ? static_cast<unsigned char>(id[i]) : 0u);
+    }
+    return hex;
+}
+
+// A flow whose message data after its own headers is a transmission-queue
+// header and its descriptor (a message bound for another queue manager):
+// the flow's queue, queue manager and ids come from its own transmission
+// header and descriptor at the head of the message, never from the data
+// after them. A reply of a client channel (for a handle that no open in
+// the trace names: its queue is unknown), and a message of a sender
+// channel handed to its message exit.
+TEST(SummaryEndToEndTest, JwsumchlTakesAFlowsFieldsFromTheHeadOfItsMessageOnly) {
+    jwtest::TempDir dir;
+    zksim::ExitStanza stanza;
+    stanza.Name = "ChannelTrace";
+    stanza.Function = "jwEntry";
+    stanza.Module = jwtest::BinaryDir() + "/exits/chl_" + JW_TEST_CHL_VARIANT + "/libjwchltrc.so";
+    stanza.Data = dir.Path();
+    zksim::ExitLibrary exit;
+    std::string error;
+    ASSERT_TRUE(exit.Load(stanza, &error)) << error;
+
+    const zkchl::FlowBuilder peer;
+    const zkchl::Bytes userData = zkchl::Join({peer.XmitQueueHeader("DATA.QUEUE", "DATA.QMGR"),
+                                               peer.MsgDesc(1, "ZKSTR   ", "ORIGINAL", "DATA.CORREL"),
+                                               zkchl::Text("message text")});
+    struct Case {
+        const char* Label;
+        ZkInt ChannelType;
+        ZkInt ExitId;
+        ZkInt ExitReason;
+        zkchl::Bytes Flow;
+        std::string Tail;  // the line from the queue's column on
+    };
+    const Case cases[] = {
+        {"client channel: a get's reply", ZKCHT_CLNTCONN, ZKXT_CHANNEL_RCV_EXIT, ZKXR_XMIT,
+         zkchl::ClientFlow(peer, ZKSEG_GET + ZKSEG_REPLY, 0, 0, 7,
+                           zkchl::Join({peer.MsgDesc(2, "ZKXMIT  ", "REPLY"), peer.GetOptions(4),
+                                        peer.Word(static_cast<ZkInt>(userData.size())), userData})),
+         sumtest::Format("   %-20s %-12s %s -", "(unknown)", "-", HexId("REPLY").c_str())},
+        {"sender channel: a message", ZKCHT_SENDER, ZKXT_CHANNEL_MSG_EXIT, ZKXR_MSG,
+         zkchl::Join({peer.XmitQueueHeader("REMOTE.QUEUE", "QM2"), peer.MsgDesc(1, "ZKXMIT  ", "OWN", "OWN.CORREL"),
+                      userData}),
+         sumtest::Format("   %-20s %-12s %s %s", "REMOTE.QUEUE", "QM2", HexId("OWN").c_str(),
+                         HexId("OWN.CORREL").c_str())},
+    };
+    jwtest::TempDir bin;
+    const std::string program = InstallWithReformat(bin, "jwsumchl");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        // Each channel's trace in a directory of its own.
+        const std::string data = dir.File(std::to_string(&c - cases));
+        ASSERT_EQ(mkdir(data.c_str(), 0700), 0);
+        jwtest::WriteFile(data + "/jw.def", "ShowZkVersion = no\n");
+        zkchl::ChannelSetup setup;
+        setup.Type = c.ChannelType;
+        zkchl::Bytes definition = zkchl::MakeChannelDefinition(setup);
+        {
+            zkchl::ExitInstance instance(exit.EntryAs<ZkChannelExitFn>(), c.ExitId, &definition, data);
+            ASSERT_EQ(instance.Init(), ZKXCC_OK);
+            instance.Flow(c.ExitReason, c.Flow);
+            instance.Term();
+        }
+        std::vector<std::string> traces;
+        for (const std::string& name : jwtest::ListDir(data)) {
+            if (name.find("_channel_") != std::string::npos) {
+                traces.push_back(data + "/" + name);
+            }
+        }
+        ASSERT_EQ(traces.size(), 1u);
+        // The trace shows the data's header and descriptor as such.
+        ASSERT_NE(jwtest::ReadFile(traces[0]).find("RemoteQName              : DATA.QUEUE"), std::string::npos);
+        const std::string output = data + "/flows.out";
+        sumtest::RunResult run = sumtest::RunProgram({program, traces[0], "-o", output});
+        ASSERT_EQ(run.Status, 0) << run.Output;
+        const std::vector<std::string> flows = FlowLines(jwtest::ReadFile(output));
+        ASSERT_EQ(flows.size(), 1u) << jwtest::ReadFile(output);
+        EXPECT_EQ(flows[0].substr(90), c.Tail) << flows[0];
     }
 }
 

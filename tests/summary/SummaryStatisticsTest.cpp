@@ -146,6 +146,25 @@ TEST_F(SummaryStatisticsTest, CountsTimesAndLengths) {
     EXPECT_EQ(Row(SumTotal).Total, 4u);
 }
 
+// A negative process time (a clock set back during the call) counts as
+// the time it is, as the exit writes it now and as older traces hold it,
+// with the sign in both parts.
+TEST_F(SummaryStatisticsTest, CountsNegativeTimesOfEitherForm) {
+    const struct {
+        const char* seconds;
+        std::int64_t microseconds;
+    } cases[] = {
+        {"-0.000500", -500}, {"0.-000500", -500}, {"-1.500000", -1500000}, {"-1.-500000", -1500000},
+        {"-100000.000004", -100000000004},
+    };
+    for (const auto& c : cases) {
+        ClearSummaryStatistics(&statistics_);
+        Add(Call("ZKGET", "0", "0", c.seconds, "Q", "1"));
+        EXPECT_EQ(Row(SumGet).TimedCalls, 1) << c.seconds;
+        EXPECT_EQ(Row(SumGet).TotalTime, c.microseconds) << c.seconds;
+    }
+}
+
 TEST_F(SummaryStatisticsTest, LeavesOutNumbersThatDoNotFit) {
     // Two calls with the same process time and length of 18, 19 or 20
     // digits: a value that does not fit a signed 64-bit number (of
@@ -163,8 +182,9 @@ TEST_F(SummaryStatisticsTest, LeavesOutNumbersThatDoNotFit) {
     const Case cases[] = {
         {"999999999999.999999", "999999999999999999", 2, 1999999999999999998, 1999999999999999998},
         {"9223372036854.775807", "9223372036854775807", 1, Largest, Largest},
-        // The microseconds count up from the negative seconds.
-        {"-9223372036854.775808", "-9223372036854775808", 1, -9223372036853224192, -Largest - 1},
+        // The sign is the whole time's, as the exit writes a negative time.
+        {"-9223372036854.775808", "-9223372036854775808", 1, -Largest - 1, -Largest - 1},
+        {"-9223372036854.775809", "-9223372036854775809", 0, 0, 0},
         {"9223372036854.775808", "9223372036854775808", 0, 0, 0},
         {"9999999999999.999999", "9999999999999999999", 0, 0, 0},
         {"99999999999999.999999", "18446744073709551616", 0, 0, 0},
