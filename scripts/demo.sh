@@ -9,14 +9,15 @@
 # the reformat utility on both traces, jwsumapi on the API trace and
 # jwsumchl on the channel trace. It shows the head of each trace, alert
 # file, reformatted trace and report, and ends with the list of every file
-# written. The work folder is kept.
+# written. The work folder is kept; it is made in TMPDIR, or in /tmp when
+# its path would not fit the exit data (see demo-folder.sh).
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build/demo
-"$top/scripts/setup-debian.sh"
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/jwdemo.XXXXXX")
+# The work folder first: a TMPDIR that cannot be used stops the demo
+# before anything is installed or built.
+work=$("$top/scripts/demo-folder.sh")
 # Any step that fails stops the demo, which then names the folder.
 on_exit() {
     status=$?
@@ -25,6 +26,7 @@ on_exit() {
     fi
 }
 trap on_exit EXIT
+"$top/scripts/setup-debian.sh"
 log=$work/build.log
 echo "== building into $build (the build's output goes to $log)"
 if ! { cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJW_BUILD_TESTS=OFF &&

@@ -11,10 +11,6 @@ bool IsLinked(const std::string& variant) {
     return variant.rfind("linked", 0) == 0;
 }
 
-bool IsSingleThread(const std::string& variant) {
-    return variant.size() > 3 && variant.compare(variant.size() - 3, 3, "_st") == 0;
-}
-
 std::string VariantName(const ::testing::TestParamInfo<std::string>& info) {
     return info.param;
 }

@@ -16,7 +16,6 @@ namespace apitest {
 // The variants built here, "linked_mt", "table_st", ...
 std::vector<std::string> BuiltVariants();
 bool IsLinked(const std::string& variant);
-bool IsSingleThread(const std::string& variant);
 
 // A directory for the exit's files, its parameter file, and the exit
 // library of one variant loaded from it.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -110,12 +111,12 @@ TEST_P(StartupTest, TracedConnectionWritesProfileAndInitAndTermRecords) {
     std::string open = "jw_QM1_sampleapp_4321_7_001.t";
     ASSERT_EQ(TraceFiles(), std::vector<std::string>{open});
     auto* area = static_cast<CommonArea*>(connection->ChainArea());
-    EXPECT_EQ(area->RealThreadId, apitest::IsSingleThread(Variant()) ? 1u : static_cast<std::uint32_t>(gettid()));
+    EXPECT_EQ(area->RealThreadId, jwtest::IsSingleThreadVariant(Variant()) ? 1u : static_cast<std::uint32_t>(gettid()));
     EXPECT_STREQ(area->TraceDirectory, (dir_.Path() + "/").c_str());
     EXPECT_STREQ(area->ProcessName, "sampleapp");
     EXPECT_STREQ(area->EntryPointName, "jwEntry");
     EXPECT_STREQ(area->ThreadModelText,
-                 apitest::IsSingleThread(Variant()) ? "Single thread" : "Multi thread (_r)");
+                 jwtest::IsSingleThreadVariant(Variant()) ? "Single thread" : "Multi thread (_r)");
     connection->End();
     std::string closed = "jw_QM1_sampleapp_4321_7_001.txt";
     ASSERT_EQ(TraceFiles(), std::vector<std::string>{closed});
@@ -404,13 +405,18 @@ TEST_P(StartupTest, SampleApplicationLeavesEveryArgumentUnchanged) {
 
 TEST_P(StartupTest, ConnectionsOnSeveralThreadsWriteTheirOwnFiles) {
     Load();
+    // The threads of a single-thread build make one exit call at a time,
+    // as an application using it must; those of a multi-thread build run
+    // free.
+    std::mutex gate;
+    std::mutex* callGate = jwtest::IsSingleThreadVariant(Variant()) ? &gate : nullptr;
     std::vector<std::thread> threads;
     for (std::uint32_t thread = 1; thread <= 4; ++thread) {
-        threads.emplace_back([this, thread] {
+        threads.emplace_back([this, thread, callGate] {
             zksim::Identity identity;
             identity.ThreadId = 100 + thread;
             std::string report;
-            EXPECT_EQ(zksim::RunSampleApplication(exit_, identity, 5, &report), 0) << report;
+            EXPECT_EQ(zksim::RunSampleApplication(exit_, identity, 5, &report, callGate), 0) << report;
         });
     }
     for (std::thread& t : threads) {
@@ -440,7 +446,7 @@ TEST_P(StartupTest, DebugEntryPointWritesTheDebugFile) {
         }
     }
     ASSERT_FALSE(debugFile.empty());
-    std::uint32_t realThread = apitest::IsSingleThread(Variant()) ? 1 : static_cast<std::uint32_t>(gettid());
+    std::uint32_t realThread = jwtest::IsSingleThreadVariant(Variant()) ? 1 : static_cast<std::uint32_t>(gettid());
     EXPECT_EQ(debugFile, "jw_apiexit_debug_" + std::to_string(getpid()) + "_66_" + std::to_string(realThread) +
                              ".txt");
     std::string text = ReadFile(dir_.File(debugFile));

@@ -18,10 +18,6 @@ std::vector<std::string> BuiltVariants() {
     return jwtest::SplitVariantList(JW_TEST_CHL_VARIANTS);
 }
 
-bool IsSingleThread(const std::string& variant) {
-    return variant.size() > 3 && variant.compare(variant.size() - 3, 3, "_st") == 0;
-}
-
 class VariantTest : public ::testing::TestWithParam<std::string> {
 protected:
     // Fails the test when the library cannot be loaded (say, when the test
@@ -57,7 +53,7 @@ TEST_P(VariantTest, ChannelsRunCleanInEitherByteOrder) {
     std::vector<std::string> files = chltest::TraceFiles(dir_.Path());
     ASSERT_EQ(files.size(), 3u);
     const std::string ids = std::to_string(getpid()) + "_" +
-                            (IsSingleThread(GetParam()) ? std::string("1") : std::to_string(gettid()));
+                            (jwtest::IsSingleThreadVariant(GetParam()) ? std::string("1") : std::to_string(gettid()));
     EXPECT_EQ(files[0], "jw_QM1_channel_SENDER_QM1.TO.QM2_" + ids + "_001.txt");
     EXPECT_EQ(files[1], "jw_QM1_channel_SENDER_QM1.TO.QM3_" + ids + "_001.txt");
     EXPECT_EQ(files[2], "jw_client_channel_CLNTCONN_TO.QM1_" + ids + "_001.txt");
@@ -65,7 +61,7 @@ TEST_P(VariantTest, ChannelsRunCleanInEitherByteOrder) {
     EXPECT_NE(client.find("API call type     : ZKGET reply (=x95)\n"), std::string::npos);
     EXPECT_NE(client.find("Reason            : 2033 (ZKRC_NO_MSG_AVAILABLE)\n"), std::string::npos);
     EXPECT_NE(client.find("ObjectName        : SAMPLE.QUEUE\n"), std::string::npos);
-    EXPECT_NE(client.find(IsSingleThread(GetParam()) ? "|  Threading          : Single thread\n"
+    EXPECT_NE(client.find(jwtest::IsSingleThreadVariant(GetParam()) ? "|  Threading          : Single thread\n"
                                                      : "|  Threading          : Multi thread (_r)\n"),
               std::string::npos);
     const std::string sender = jwtest::ReadFile(dir_.File(files[0]));
@@ -107,7 +103,7 @@ TEST_P(VariantTest, ThreadsShareAnAreaOnlyInTheSingleThreadBuilds) {
     });
     a.join();
     b.join();
-    const bool shared = IsSingleThread(GetParam());
+    const bool shared = jwtest::IsSingleThreadVariant(GetParam());
     EXPECT_EQ(sameArea, shared);
     EXPECT_EQ(filesWhileBothRun, shared ? 1u : 2u);
     std::vector<std::string> files = chltest::TraceFiles(dir_.Path());
@@ -145,7 +141,7 @@ TEST_P(VariantTest, QueueManagerLibrariesListedAsNeeded) {
     const std::string image = jwtest::ReadFile(path);
     ASSERT_FALSE(image.empty()) << "cannot read " << path;
     const bool listed = GetParam().rfind("zklibs", 0) == 0;
-    const std::string suffix = IsSingleThread(GetParam()) ? "" : "_r";
+    const std::string suffix = jwtest::IsSingleThreadVariant(GetParam()) ? "" : "_r";
     auto names = [&](const std::string& library) { return image.find(std::string("\0") + library + '\0') != std::string::npos; };
     EXPECT_EQ(names("libzkm" + suffix + ".so"), listed);
     EXPECT_EQ(names("libzkmzf" + suffix + ".so"), listed);

@@ -131,6 +131,12 @@ inline bool Contains(const std::string& text, const std::string& part) {
 inline bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
+// Whether an exit build variant ("table_st", "chl_nolibs_st") is a
+// single-thread build: thread id 1, and one exit call at a time in the
+// process that uses it.
+inline bool IsSingleThreadVariant(const std::string& variant) {
+    return EndsWith(variant, "_st");
+}
 // Every byte below 0x20 but the line feed, and 0x7F, that a text holds:
 // what a line written from outside text must never carry.
 std::string StrayBytes(const std::string& text);

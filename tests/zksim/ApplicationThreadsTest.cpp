@@ -153,7 +153,7 @@ TEST(ApplicationThreadsTest, AChildThatCallsTheExitRecordsItsOwnIds) {
         const TraceFile trace = OnlyTraceFile(dir, "_4242_");
         const std::string childId = std::to_string(child);
         EXPECT_TRUE(jwtest::Contains(trace.Text, "|  Process id (real)  : " + childId + "\n")) << trace.Text;
-        const std::string threadId = jwtest::Contains(variant, "_st") ? "1" : childId;
+        const std::string threadId = jwtest::IsSingleThreadVariant(variant) ? "1" : childId;
         EXPECT_TRUE(jwtest::Contains(trace.Text, "|  Thread id  (real)  : " + threadId + "\n")) << trace.Text;
         EXPECT_FALSE(jwtest::Contains(trace.Text, "has been changed")) << trace.Text;
     }

@@ -10,7 +10,9 @@
 // channels through the exit until the main thread calls exit() after 5 to
 // 50 ms, with the exit loaded for the process's life or unloaded by a
 // host's destructor as the process ends: either way, the exit stays
-// mapped. An exit handler that the application set up before the exit's
+// mapped. The threads of a single-thread build make one exit call at a
+// time, as a process using those builds must; those of a multi-thread
+// build run free. An exit handler that the application set up before the exit's
 // first use runs once more through the exit: the C library runs it after
 // whatever the exit registered later, so that one use after the exit's own
 // handlers is certain, whatever the threads' timing. The sanitizer build
@@ -21,6 +23,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <pthread.h>
 #include <random>
 #include <string>
@@ -49,6 +52,9 @@ constexpr const char* ApplicationLine = "the application's own line\n";
 
 const zksim::ExitLibrary* loadedExit = nullptr;
 const char* exitDirectory = nullptr;
+// Held around every exit call of a single-thread build; null for a
+// multi-thread build.
+std::mutex* callGate = nullptr;
 using ExitRound = void (*)(const zksim::ExitLibrary& exit, const char* directory, unsigned round);
 ExitRound exitRound = nullptr;
 
@@ -56,6 +62,7 @@ void ConnectionRound(const zksim::ExitLibrary& exit, const char*, unsigned round
     zksim::Identity identity;
     identity.ThreadId = 1000 + round % 97;
     zksim::Connection c(exit, identity);
+    c.SetCallGate(callGate);
     jwtest::StartAndOpenQueue(c);
     jwtest::PutText(c, "a message");
     jwtest::CloseQueueAndEnd(c);
@@ -69,7 +76,8 @@ void ChannelRound(const zksim::ExitLibrary& exit, const char* directory, unsigne
     zkchl::Bytes definition = zkchl::MakeChannelDefinition(setup);
     const zkchl::Bytes message =
         zkchl::MessageFlow(peer, zkchl::Join({peer.XmitQueueHeader("Q1", "QM2"), peer.MsgDesc(1, "ZKSTR   ")}));
-    zkchl::ExitInstance channel(exit.EntryAs<ZkChannelExitFn>(), ZKXT_CHANNEL_SEND_EXIT, &definition, directory);
+    zkchl::ExitInstance channel(exit.EntryAs<ZkChannelExitFn>(), ZKXT_CHANNEL_SEND_EXIT, &definition, directory, 8,
+                                callGate);
     channel.Init();
     channel.Flow(ZKXR_XMIT, message);
     channel.Term();
@@ -94,8 +102,8 @@ enum class Holder { Frame, StaticObject };
 
 // The child: loads the exit, sets up its exit handler, prints its line,
 // starts the workers and ends the process while they run.
-[[noreturn]] void EndWhileWorkersRun(const std::string& module, const jwtest::TempDir& dir, ExitRound round,
-                                     unsigned seed, Holder holder) {
+[[noreturn]] void EndWhileWorkersRun(const std::string& module, bool singleThread, const jwtest::TempDir& dir,
+                                     ExitRound round, unsigned seed, Holder holder) {
     alarm(60);  // a process that cannot end is ended, and fails the run
     if (std::freopen(dir.File("stdout.txt").c_str(), "w", stdout) == nullptr) {
         _exit(2);
@@ -112,6 +120,8 @@ enum class Holder { Frame, StaticObject };
     loadedExit = &exit;
     exitDirectory = dir.Path().c_str();
     exitRound = round;
+    // Never destroyed: the workers may hold it while the process ends.
+    callGate = singleThread ? new std::mutex : nullptr;
     std::atexit(OnceMoreAtExit);
     std::fputs(ApplicationLine, stdout);
     for (int i = 0; i < Workers; ++i) {
@@ -125,7 +135,7 @@ enum class Holder { Frame, StaticObject };
     std::exit(0);
 }
 
-void CheckEndsWhileWorkersRun(const std::string& module, ExitRound round, Holder holder) {
+void CheckEndsWhileWorkersRun(const std::string& module, bool singleThread, ExitRound round, Holder holder) {
     for (int run = 0; run < Runs(); ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         jwtest::TempDir dir;
@@ -133,7 +143,7 @@ void CheckEndsWhileWorkersRun(const std::string& module, ExitRound round, Holder
         std::fflush(nullptr);
         const pid_t child = fork();
         if (child == 0) {
-            EndWhileWorkersRun(module, dir, round, static_cast<unsigned>(run), holder);
+            EndWhileWorkersRun(module, singleThread, dir, round, static_cast<unsigned>(run), holder);
         }
         EXPECT_EQ(jwtest::WaitForChild(child), 0) << "its exit status, or 128 + the signal that ended it";
         EXPECT_EQ(jwtest::ReadFile(dir.File("stdout.txt")), ApplicationLine);
@@ -154,7 +164,8 @@ TEST(ProcessExitTest, ChannelExitOutlivesItsThreads) {
     for (const HolderCase& h : Holders) {
         for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_CHL_VARIANTS)) {
             SCOPED_TRACE(std::string(h.Name) + ", " + variant);
-            CheckEndsWhileWorkersRun("/exits/chl_" + variant + "/libjwchltrc.so", ChannelRound, h.Which);
+            CheckEndsWhileWorkersRun("/exits/chl_" + variant + "/libjwchltrc.so",
+                                     jwtest::IsSingleThreadVariant(variant), ChannelRound, h.Which);
         }
     }
 }
@@ -163,7 +174,8 @@ TEST(ProcessExitTest, ApiExitOutlivesItsThreads) {
     for (const HolderCase& h : Holders) {
         for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_API_VARIANTS)) {
             SCOPED_TRACE(std::string(h.Name) + ", " + variant);
-            CheckEndsWhileWorkersRun("/exits/" + variant + "/libjwapitrc.so", ConnectionRound, h.Which);
+            CheckEndsWhileWorkersRun("/exits/" + variant + "/libjwapitrc.so", jwtest::IsSingleThreadVariant(variant),
+                                     ConnectionRound, h.Which);
         }
     }
 }

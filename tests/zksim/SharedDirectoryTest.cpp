@@ -75,7 +75,7 @@ std::vector<ExitUnderTest> ExitsUnderTest() {
     for (const std::string& variant : jwtest::SplitVariantList(JW_TEST_CHL_VARIANTS)) {
         // The channel exit names its files with the real process id and
         // the calling thread's id (1 in single-thread builds).
-        const bool singleThread = jwtest::EndsWith(variant, "_st");
+        const bool singleThread = jwtest::IsSingleThreadVariant(variant);
         const std::string ids =
             std::to_string(getpid()) + "_" + std::to_string(singleThread ? 1 : static_cast<long>(syscall(SYS_gettid)));
         exits.push_back({"chl_" + variant, "/exits/chl_" + variant + "/libjwchltrc.so", true,

@@ -137,10 +137,7 @@ void ExitInstance::Invoke(ZkInt exitReason, unsigned char* buffer, std::size_t w
     ZkInt exitBufferLength = 0;
     void* exitBufferAddr = nullptr;
     {
-        std::unique_lock<std::mutex> hold;
-        if (gate_ != nullptr) {
-            hold = std::unique_lock<std::mutex>(*gate_);
-        }
+        const std::unique_lock<std::mutex> hold = zksim::HoldGate(gate_);
         entry_(Parms(), reinterpret_cast<ZKCD*>(definition_->data()), &dataLengthWord, &agentBufferLengthWord,
                buffer, &exitBufferLength, &exitBufferAddr);
     }

@@ -6,6 +6,7 @@
 #define ZKLOADER_H
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "zkExit.h"
@@ -32,6 +33,14 @@ bool ParseExitStanza(const std::string& text, const std::string& stanzaName, Exi
 // The API exit's stanza, ApiExitLocal.
 bool ReadApiExitLocal(const std::string& path, ExitStanza* stanza, std::string* error);
 bool ParseApiExitLocal(const std::string& text, ExitStanza* stanza, std::string* error);
+
+// ---- one exit call at a time ---------------------------------------------------
+// Holds the gate, when one is given, for as long as the lock returned
+// lives: a host given a gate makes one exit call at a time across its
+// threads, as a process using the exits' single-thread builds must.
+inline std::unique_lock<std::mutex> HoldGate(std::mutex* gate) {
+    return gate != nullptr ? std::unique_lock<std::mutex>(*gate) : std::unique_lock<std::mutex>();
+}
 
 // ---- the loaded exit ------------------------------------------------------------
 class ExitLibrary {

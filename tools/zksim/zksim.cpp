@@ -168,7 +168,10 @@ ZkInt Connection::Start() {
     std::memcpy(before, axp_, sizeof before);
     watch.Add("the exit context", axc_, sizeof axc_);
     watch.Take();
-    exit_.Entry()(ExitParms(), ExitContext(), &initCompCode_, &initReason_);
+    {
+        const std::unique_lock<std::mutex> hold = HoldGate(gate_);
+        exit_.Entry()(ExitParms(), ExitContext(), &initCompCode_, &initReason_);
+    }
     watch.Check(exit_.Stanza().Function.c_str(), &violations_);
     unsigned char after[ZkAxp::Length];
     std::memcpy(after, axp_, sizeof after);
@@ -284,7 +287,10 @@ void Connection::CallExit(ZkInt exitReason, ZkInt function, Watch& watch, Args..
         hook_(exitReason, function);
     }
     watch.Take();
-    reinterpret_cast<Fn>(address)(ExitParms(), ExitContext(), args...);
+    {
+        const std::unique_lock<std::mutex> hold = HoldGate(gate_);
+        reinterpret_cast<Fn>(address)(ExitParms(), ExitContext(), args...);
+    }
     watch.Check(exitReason, function, &violations_);
 }
 
@@ -930,9 +936,11 @@ Bytes MakeText(const std::string& text) {
 
 // ---- the sample application ----------------------------------------------------------------------------------
 
-int RunSampleApplication(const ExitLibrary& exit, const Identity& identity, int messages, std::string* report) {
+int RunSampleApplication(const ExitLibrary& exit, const Identity& identity, int messages, std::string* report,
+                         std::mutex* gate) {
     std::ostringstream out;
     Connection connection(exit, identity);
+    connection.SetCallGate(gate);
     ZkInt response = connection.Start();
     out << "start-up: exit response " << response << ", secondary " << connection.ExitResponse2() << ", "
         << connection.Registrations().size() << " functions registered\n";

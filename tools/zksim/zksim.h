@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,11 @@ public:
     // Whether every call checks that the exit left the arguments alone (on
     // by default; the benchmark turns it off to time the exit alone).
     void SetArgumentCheck(bool check) { checkArguments_ = check; }
+    // A gate, when given, is held around every call into the exit, as an
+    // application that lets one exit call run at a time across its threads
+    // does (a process using the single-thread builds must); connections of
+    // several threads share it. Null (the default): none.
+    void SetCallGate(std::mutex* gate) { gate_ = gate; }
     // Arguments that an exit function changed, one text per change.
     const std::vector<std::string>& Violations() const { return violations_; }
 
@@ -206,7 +212,10 @@ public:
             }
             const std::vector<unsigned char> axp(axp_, axp_ + sizeof axp_);
             const std::vector<unsigned char> axc(axc_, axc_ + sizeof axc_);
-            reinterpret_cast<Fn>(address)(ExitParms(), ExitContext(), args...);
+            {
+                const std::unique_lock<std::mutex> hold = HoldGate(gate_);
+                reinterpret_cast<Fn>(address)(ExitParms(), ExitContext(), args...);
+            }
             if (!std::equal(axp.begin(), axp.end(), axp_) || !std::equal(axc.begin(), axc.end(), axc_)) {
                 violations_.push_back("function " + std::to_string(function) +
                                       " changed the exit parameters or context");
@@ -234,6 +243,7 @@ private:
     Faults faults_;
     int registrationCalls_ = 0;
     bool checkArguments_ = true;
+    std::mutex* gate_ = nullptr;
     bool started_ = false;
     bool ended_ = false;
     ZkInt hconn_ = 0;
@@ -278,8 +288,10 @@ Bytes MakeText(const std::string& text);
 
 // ---- the built-in sample application ----------------------------------------------
 // Connect, open, put, get, close, disconnect, on one connection; returns
-// the number of violations seen (or -1 when the start-up failed).
-int RunSampleApplication(const ExitLibrary& exit, const Identity& identity, int messages, std::string* report);
+// the number of violations seen (or -1 when the start-up failed). A gate,
+// when given, is held around every call into the exit (see SetCallGate).
+int RunSampleApplication(const ExitLibrary& exit, const Identity& identity, int messages, std::string* report,
+                         std::mutex* gate = nullptr);
 
 // ---- connect options with what hangs from them ----------------------------------
 // A client channel definition of the given version, as long as that
