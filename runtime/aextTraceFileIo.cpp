@@ -142,34 +142,36 @@ int OpenWithDebugRecords(CommonArea* area, const char* title, const char* path, 
     return fd;
 }
 
-// Names the object under the trace file name path, whose number is passed
-// over, when it is one that the exit may not write, with why; the exit's
-// own file there (left open by an earlier process of the same ids) passes
-// the number over silently. A name is looked at only while a refusal of
-// it would still be named (once per process).
-void NameTakenNumber(CommonArea* area, const char* path) {
-    if (!RefusalStillToName(path, "open")) {
-        return;
-    }
-    SysFileFacts facts{};
-    if (SysDescribePath(path, &facts) != 0) {
-        return;
-    }
+// Names the object under the trace file name path, described by facts,
+// when it is one that the exit may not write, with why; the exit's own
+// file there (left open by an earlier process of the same ids) passes its
+// number over silently.
+void NameObjectUnderName(CommonArea* area, const char* path, const SysFileFacts& facts) {
     if (const char* reason = WrittenFileRefusal(facts)) {
         PutFileRefusalMessage(area, path, "open", reason);
+    }
+}
+
+// Names what stands under the open name of a number found taken by the
+// directory's read, as NameObjectUnderName does. The name is looked at only
+// while a refusal of it would still be named (once per process).
+void NameTakenNumber(CommonArea* area, const char* path) {
+    SysFileFacts facts{};
+    if (RefusalStillToName(path, "open") && SysDescribePath(path, &facts) == 0) {
+        NameObjectUnderName(area, path, facts);
     }
 }
 
 // Whether the open or rename that failed with error at the trace file name
 // path met something under that name, put there since the directory was
 // read: the number is then passed over, as one found taken at the look.
-// What still stands there is named as NameTakenNumber does; when it is
+// What still stands there is named as NameObjectUnderName does; when it is
 // gone again, the failure itself is named, by report (once per process).
 template <typename Report>
 bool MetObjectInTheWay(CommonArea* area, const char* path, int error, const char* operation, Report report) {
     SysFileFacts facts{};
     if (SysDescribePath(path, &facts) == 0) {
-        NameTakenNumber(area, path);
+        NameObjectUnderName(area, path, facts);
         return true;
     }
     if (!SysErrorNameTaken(error)) {
@@ -328,31 +330,6 @@ const char* DirectoryPath(const CommonArea* area, const char* name, char* out, s
     return out;
 }
 
-#if !defined(JW_WINDOWS)
-struct ExistenceSearch {
-    const char* Name;
-    std::size_t NameLength;
-    int Result;
-    std::int64_t Size;
-    const char* Directory;
-};
-
-int VisitEntry(const char* entryName, void* context) {
-    auto* search = static_cast<ExistenceSearch*>(context);
-    if (std::strcmp(entryName, search->Name) == 0) {
-        char path[PathBufferSize * 2];
-        std::snprintf(path, sizeof path, "%s%s", search->Directory, entryName);
-        FileStatus status{};
-        search->Size = SysStatFile(path, &status) == 0 ? status.Size : 0;
-        search->Result = 2;
-        return 1;
-    }
-    if (std::strncmp(entryName, search->Name, search->NameLength) == 0) {
-        search->Result = 1;
-    }
-    return 0;
-}
-#endif
 
 // What the directory holds under the base name at one number: the open
 // name (".t"), the closed name (".txt"), and longer names that begin with
@@ -924,31 +901,3 @@ int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
         }
     }
 }
-
-#if defined(JW_WINDOWS)
-// The directory search by full path: the exact name, then any name that
-// begins with it. A search that finds nothing is not a failure here.
-int CheckFileExistence(CommonArea* area, const char* fileName, std::int64_t* size) {
-    *size = 0;
-    char pattern[PathBufferSize * 2];
-    std::snprintf(pattern, sizeof pattern, "%s%s", area->TraceDirectory, fileName);
-    FileStatus status{};
-    if (SysFindFile(pattern, &status) == 1) {
-        *size = status.Size;
-        return 2;
-    }
-    std::snprintf(pattern, sizeof pattern, "%s%s*", area->TraceDirectory, fileName);
-    return SysFindFile(pattern, nullptr) == 1 ? 1 : 0;
-}
-#else
-int CheckFileExistence(CommonArea* area, const char* fileName, std::int64_t* size) {
-    *size = 0;
-    ExistenceSearch search{fileName, std::strlen(fileName), 0, 0, area->TraceDirectory};
-    if (SysListDirectory(area->TraceDirectory, VisitEntry, &search) != 0) {
-        PutMessage(area, 1001, -1, area->TraceDirectory, "opendir");
-        return -1;
-    }
-    *size = search.Size;
-    return search.Result;
-}
-#endif

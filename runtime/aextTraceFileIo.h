@@ -15,9 +15,9 @@ int WriteTraceData(CommonArea* area, const char* text);
 int FlushTraceDataInBuffer(CommonArea* area);
 void CloseAndCompressFile(CommonArea* area, const char* suffix);
 // Sets TraceFilePath to the next file and opens it: a new one, or a closed
-// one continued (its size in continuedSize, else 0). 0, or -1.
+// one continued (its size in continuedSize, else 0), from one read of the
+// directory whatever its names take. 0, or -1.
 int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize);
-int CheckFileExistence(CommonArea* area, const char* fileName, std::int64_t* size);
 
 // Writes a text of the given length (it need not be zero-terminated):
 // the same as WriteTraceData for the dump and record writers that build

@@ -90,35 +90,6 @@ std::string CurrentDirectory() {
 
 // ---- files ----------------------------------------------------------------------
 
-TEST(WindowsFiles, FileExistenceByExactNameAndByPrefix) {
-    ScratchDir dir("jwfe");
-    WriteBytes(dir.File("jw_QM1_app_1_2_001.txt"), std::string(1234, 'x'));
-    AreaPtr area = NewArea(dir.Path());
-    std::string before = CurrentDirectory();
-    struct Case {
-        const char* name;
-        int result;
-        std::int64_t size;
-    } cases[] = {
-        {"jw_QM1_app_1_2_001.txt", 2, 1234},
-        {"jw_QM1_app_1_2_001", 1, 0},
-        {"jw_QM1_app_1_2_", 1, 0},
-        {"jw_QM1_app_1_2_002.txt", 0, 0},
-        {"other", 0, 0},
-    };
-    for (const Case& c : cases) {
-        std::int64_t size = -5;
-        EXPECT_EQ(CheckFileExistence(area.get(), c.name, &size), c.result) << c.name;
-        EXPECT_EQ(size, c.size) << c.name;
-        EXPECT_EQ(CurrentDirectory(), before) << c.name;
-    }
-    // A directory that does not exist finds nothing, and changes nothing.
-    AreaPtr missing = NewArea(dir.Path() + "\\missing");
-    std::int64_t size = -5;
-    EXPECT_EQ(CheckFileExistence(missing.get(), "jw_QM1_app_1_2_001.txt", &size), 0);
-    EXPECT_EQ(CurrentDirectory(), before);
-}
-
 TEST(WindowsFiles, RenameOntoAnExistingNameKeepsTheOldName) {
     ScratchDir dir("jwrn");
     WriteBytes(dir.File("a.t"), "open\n");
@@ -131,28 +102,64 @@ TEST(WindowsFiles, RenameOntoAnExistingNameKeepsTheOldName) {
     EXPECT_EQ(FileBytes(dir.File("b.txt")), "open\n");
 }
 
+// An area of the API exit whose first record opens its first trace file
+// in the directory, named "jw_QM1_sample.exe_1_2_NNN".
+AreaPtr NewNamingArea(const ScratchDir& dir, std::uint8_t stream) {
+    constexpr std::int32_t BufferSize = 4096;
+    AreaPtr area(static_cast<CommonArea*>(std::calloc(1, CommonAreaAllocationSize(BufferSize))));
+    SetParmValueDefaults(&area->ParmValue);
+    area->ParmValue.WriteBufferSize = BufferSize;
+    area->ParmValue.WriteStream = stream;
+    area->ExitKind = ExitKindApi;
+    std::snprintf(area->ProcessName, sizeof area->ProcessName, "%s", "sample.exe");
+    std::snprintf(area->QMgrName, sizeof area->QMgrName, "%s", "QM1");
+    std::snprintf(area->TraceDirectory, sizeof area->TraceDirectory, "%s\\", dir.Path().c_str());
+    area->ContextProcessId = 1;
+    area->ContextThreadId = 2;
+    area->RealProcessId = SysGetProcessId();
+    area->RealThreadId = GetRealThreadId();
+    area->TraceFileBytes = area->ParmValue.MaxFileSize + 1;
+    area->RotationAllowedFlag = 1;
+    return area;
+}
+
+// The number that the first file takes, from the one read of the
+// directory: a number whose open name is there, or only longer names than
+// its closed one, is passed over.
+TEST(WindowsFiles, FileNumbersFollowWhatTheDirectoryHolds) {
+    struct Case {
+        const char* present;  // the file there before the first record (empty: none)
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "001.t"},
+        {"001.t", "002.t"},
+        {"001.txt.f", "002.t"},
+        {"001.txt.txt.gz", "002.t"},
+        {"0001.t", "001.t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.present);
+        ScratchDir dir("jwfn");
+        if (c.present[0] != '\0') {
+            WriteBytes(dir.File(std::string("jw_QM1_sample.exe_1_2_") + c.present), "earlier\r\n");
+        }
+        AreaPtr area = NewNamingArea(dir, 0);
+        ASSERT_EQ(SetDataToWriteBuffer(area.get(), ""), 0);
+        EXPECT_EQ(std::string(area->TraceFilePath), dir.File(std::string("jw_QM1_sample.exe_1_2_") + c.expected));
+        EXPECT_EQ(area->ReopenedFlag, 0);
+        CloseAndCompressFile(area.get(), nullptr);
+    }
+}
+
 // A closed trace file is continued: it is opened first and given back its
 // open name while it is held open, in either mode.
 TEST(WindowsFiles, AClosedTraceFileIsContinuedUnderItsOpenName) {
-    constexpr std::int32_t BufferSize = 4096;
     for (std::uint8_t stream : {0, 1}) {
         SCOPED_TRACE(stream ? "stream mode" : "descriptor mode");
         ScratchDir dir("jwct");
         WriteBytes(dir.File("jw_QM1_sample.exe_1_2_001.txt"), "earlier\r\n");
-        AreaPtr area(static_cast<CommonArea*>(std::calloc(1, CommonAreaAllocationSize(BufferSize))));
-        SetParmValueDefaults(&area->ParmValue);
-        area->ParmValue.WriteBufferSize = BufferSize;
-        area->ParmValue.WriteStream = stream;
-        area->ExitKind = ExitKindApi;
-        std::snprintf(area->ProcessName, sizeof area->ProcessName, "%s", "sample.exe");
-        std::snprintf(area->QMgrName, sizeof area->QMgrName, "%s", "QM1");
-        std::snprintf(area->TraceDirectory, sizeof area->TraceDirectory, "%s\\", dir.Path().c_str());
-        area->ContextProcessId = 1;
-        area->ContextThreadId = 2;
-        area->RealProcessId = SysGetProcessId();
-        area->RealThreadId = GetRealThreadId();
-        area->TraceFileBytes = area->ParmValue.MaxFileSize + 1;
-        area->RotationAllowedFlag = 1;
+        AreaPtr area = NewNamingArea(dir, stream);
         ASSERT_EQ(SetDataToWriteBuffer(area.get(), ""), 0);
         EXPECT_EQ(std::string(area->TraceFilePath), dir.File("jw_QM1_sample.exe_1_2_001.t"));
         EXPECT_EQ(WriteTraceData(area.get(), "record\n"), 0);
