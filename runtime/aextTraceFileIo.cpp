@@ -1,13 +1,12 @@
-// The trace file layer: naming, opening, the write cache, switching to the
-// next file at MaxFileSize, noticing writers of other processes or threads,
-// and closing (call summary, notices, final name, compression command).
+// The trace file layer: the write cache, switching to the next file at
+// MaxFileSize, noticing writers of other processes or threads, and closing
+// (call summary, notices, final name, compression command). The naming of
+// the files is in aextTraceFileNaming.cpp.
 #include "aextTraceFileIo.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
 
 #include "aextCommandText.h"
@@ -18,33 +17,49 @@
 #include "aextPutTraceData.h"
 #include "aextPutTraceProfile.h"
 #include "aextSystem.h"
+#include "aextTraceFileLayer.h"
 
 namespace {
 
 constexpr const char* StarLine = "|*****************************************************************\n";
 constexpr const char* DashLine = "|----------------------------------------------------------\n";
-constexpr std::size_t PathBufferSize = 300;
 // Room kept below the process's file-size limit for what a close writes
 // (the call summary and its notices), at most a quarter of the limit.
 constexpr std::int64_t ClosingRoom = 16384;
 
-bool StreamMode(const CommonArea* area) {
+// What a close may write at most below the process's file-size limit.
+std::int64_t ClosingReserve(const CommonArea* area) {
+    return area->FileSizeLimit / 4 < ClosingRoom ? area->FileSizeLimit / 4 : ClosingRoom;
+}
+
+}  // namespace
+
+bool TraceStreamMode(const CommonArea* area) {
     return area->ParmValue.WriteStream != 0;
 }
 
-void SetFatalError(CommonArea* area) {
+void SetTraceFatalError(CommonArea* area) {
     area->FatalErrorFlag = 1;
     if (area->DebugFlag) {
         debugTitle(area, "fatal error occurred.", AEXT_HERE);
     }
 }
 
-// Reports a failed operation on the trace file (message 1001) with the
-// system error of that failure, and stops all writing for the area.
-void FailFileOperation(CommonArea* area, const char* file, const char* operation, int error) {
-    SetFatalError(area);
+void FailTraceFileOperation(CommonArea* area, const char* file, const char* operation, int error) {
+    SetTraceFatalError(area);
     PutMessage(area, 1001, error, file, operation);
 }
+
+std::int64_t TraceSwitchSize(const CommonArea* area) {
+    const std::int64_t maxFileSize = area->ParmValue.MaxFileSize;
+    if (area->FileSizeLimit <= 0) {
+        return maxFileSize;
+    }
+    const std::int64_t room = area->FileSizeLimit - ClosingReserve(area);
+    return maxFileSize > 0 && maxFileSize < room ? maxFileSize : room;
+}
+
+namespace {
 
 void EmptyWriteBuffer(CommonArea* area) {
     area->WriteBufferUsed = 0;
@@ -63,7 +78,7 @@ int WriteDirect(CommonArea* area, const char* text, std::size_t length) {
         debugInt64(area, "write length", written, AEXT_HERE);
     }
     if (written < static_cast<std::int64_t>(length)) {
-        FailFileOperation(area, area->TraceFilePath, "write", SysLastError());
+        FailTraceFileOperation(area, area->TraceFilePath, "write", SysLastError());
         return -1;
     }
     return 0;
@@ -94,144 +109,6 @@ bool WriterChanged(const CommonArea* area, std::uint32_t* processId, std::uint32
     return *processId != area->RealProcessId || *threadId != area->RealThreadId;
 }
 
-// Notes which file the trace file's stream or descriptor holds (none
-// when that cannot be read: it is then never closed by its number).
-void NoteKeptFile(CommonArea* area, int fd) {
-    SysFileFacts kept{};
-    const bool described = SysDescribeDescriptor(fd, &kept) == 0;
-    area->TraceFileDevice = described ? kept.Device : 0;
-    area->TraceFileInode = described ? kept.Inode : 0;
-}
-
-// What opening the file of a chosen number came to.
-enum class TraceOpen {
-    Opened,  // the area holds it open
-    Taken,   // the number is not this area's: the next one is tried
-    Failed,  // reported; nothing is open
-};
-
-// Keeps the open descriptor as the area's trace file, under a stream in
-// stream mode.
-TraceOpen KeepTraceFile(CommonArea* area, int fd) {
-    NoteKeptFile(area, fd);
-    if (!StreamMode(area)) {
-        area->TraceFileDescriptor = fd;
-        area->TraceFileOpenFlag = 1;
-        return TraceOpen::Opened;
-    }
-    area->TraceStream = SysAppendStreamOf(fd);
-    if (area->TraceStream == nullptr) {
-        FailFileOperation(area, area->TraceFilePath, "fopen", SysLastError());
-        return TraceOpen::Failed;
-    }
-    return TraceOpen::Opened;
-}
-
-// Opens the path with opener, with the debug records of the open: its title
-// and the path, then the system error.
-int OpenWithDebugRecords(CommonArea* area, const char* title, const char* path, int (*opener)(const char*)) {
-    if (area->DebugFlag) {
-        debugString(area, title, path, AEXT_HERE);
-    }
-    const int fd = opener(path);
-    const int error = SysLastError();
-    if (area->DebugFlag) {
-        debugInteger(area, "Return code", fd < 0 ? error : 0, AEXT_HERE);
-    }
-    SysSetLastError(error);
-    return fd;
-}
-
-// Names the object under the trace file name path, described by facts,
-// when it is one that the exit may not write, with why; the exit's own
-// file there (left open by an earlier process of the same ids) passes its
-// number over silently.
-void NameObjectUnderName(CommonArea* area, const char* path, const SysFileFacts& facts) {
-    if (const char* reason = WrittenFileRefusal(facts)) {
-        PutFileRefusalMessage(area, path, "open", reason);
-    }
-}
-
-// Names what stands under the open name of a number found taken by the
-// directory's read, as NameObjectUnderName does. The name is looked at only
-// while a refusal of it would still be named (once per process).
-void NameTakenNumber(CommonArea* area, const char* path) {
-    SysFileFacts facts{};
-    if (RefusalStillToName(path, "open") && SysDescribePath(path, &facts) == 0) {
-        NameObjectUnderName(area, path, facts);
-    }
-}
-
-// Whether the open or rename that failed with error at the trace file name
-// path met something under that name, put there since the directory was
-// read: the number is then passed over, as one found taken at the look.
-// What still stands there is named as NameObjectUnderName does; when it is
-// gone again, the failure itself is named, by report (once per process).
-template <typename Report>
-bool MetObjectInTheWay(CommonArea* area, const char* path, int error, const char* operation, Report report) {
-    SysFileFacts facts{};
-    if (SysDescribePath(path, &facts) == 0) {
-        NameObjectUnderName(area, path, facts);
-        return true;
-    }
-    if (!SysErrorNameTaken(error)) {
-        return false;
-    }
-    if (ClaimRefusalNaming(area, path, operation)) {
-        report();
-    }
-    return true;
-}
-
-// A new file under TraceFilePath, created exclusively: a file that was put
-// under the name since the directory was read is never written into, and
-// its number is left to it.
-TraceOpen CreateTraceFile(CommonArea* area) {
-    const int fd = OpenWithDebugRecords(area, "Open trace file (create mode)", area->TraceFilePath, SysCreateExclusive);
-    if (fd >= 0) {
-        return KeepTraceFile(area, fd);
-    }
-    const int error = SysLastError();
-    const char* operation = StreamMode(area) ? "fopen" : "open";
-    if (MetObjectInTheWay(area, area->TraceFilePath, error, operation,
-                          [&] { PutMessage(area, 1001, error, area->TraceFilePath, operation); })) {
-        return TraceOpen::Taken;
-    }
-    FailFileOperation(area, area->TraceFilePath, operation, error);
-    return TraceOpen::Failed;
-}
-
-// The closed file, continued under TraceFilePath: only a regular file of
-// the effective user's with one name, which the open itself checks (a
-// symbolic link is not followed). It then gets its open name back, and the
-// descriptor that was checked is the one kept. Another file under the
-// closed name, or one that cannot be opened, leaves its number to it, and
-// is named in the error file.
-TraceOpen ContinueTraceFile(CommonArea* area, const char* closedPath, std::int64_t* continuedSize) {
-    const int fd = OpenWithDebugRecords(area, "Open trace file (append mode)", closedPath, SysOpenAppendExisting);
-    if (fd < 0) {
-        PutFileFailureMessage(area, closedPath, "open", SysLastError());
-        return TraceOpen::Taken;
-    }
-    if (SysRename(closedPath, area->TraceFilePath) != 0) {
-        const int error = SysLastError();
-        SysClose(fd);
-        // Something put under the open name since the directory was read
-        // leaves the number to it; a failure that any number would meet
-        // ends the naming.
-        if (MetObjectInTheWay(area, area->TraceFilePath, error, "rename",
-                              [&] { PutMessage(area, 1006, error, closedPath, area->TraceFilePath); })) {
-            return TraceOpen::Taken;
-        }
-        PutMessage(area, 1006, error, closedPath, area->TraceFilePath);
-        return TraceOpen::Failed;
-    }
-    SysFileFacts facts{};
-    const std::int64_t size = SysDescribeDescriptor(fd, &facts) == 0 ? facts.Size : 0;
-    area->TraceFileBytes = size;
-    *continuedSize = size;
-    return KeepTraceFile(area, fd);
-}
 
 // The process's file-size limit for the file about to open; -1, with the
 // area failed, when the limit lets nothing be written.
@@ -239,7 +116,7 @@ int TakeFileSizeLimit(CommonArea* area) {
     const std::int64_t limit = SysFileSizeLimit();
     area->FileSizeLimit = limit > 0 ? limit : 0;
     if (limit == 0) {
-        FailFileOperation(area, area->TraceDirectory, "open", SysErrorFileTooLarge());
+        FailTraceFileOperation(area, area->TraceDirectory, "open", SysErrorFileTooLarge());
         return -1;
     }
     return 0;
@@ -255,7 +132,7 @@ int SwitchTraceFile(CommonArea* area) {
     }
     if (GenerateNewFileName(area, &continuedSize) != 0) {
         if (!area->FatalErrorFlag) {
-            SetFatalError(area);
+            SetTraceFatalError(area);
         }
         return -1;
     }
@@ -272,23 +149,6 @@ int SwitchTraceFile(CommonArea* area) {
     return 0;
 }
 
-// What a close may write at most below the process's file-size limit.
-std::int64_t ClosingReserve(const CommonArea* area) {
-    return area->FileSizeLimit / 4 < ClosingRoom ? area->FileSizeLimit / 4 : ClosingRoom;
-}
-
-// The size at which a record start switches the file: MaxFileSize, or
-// less under the process's file-size limit, so that records stay below it
-// with room for the close.
-std::int64_t SwitchSize(const CommonArea* area) {
-    const std::int64_t maxFileSize = area->ParmValue.MaxFileSize;
-    if (area->FileSizeLimit <= 0) {
-        return maxFileSize;
-    }
-    const std::int64_t room = area->FileSizeLimit - ClosingReserve(area);
-    return maxFileSize > 0 && maxFileSize < room ? maxFileSize : room;
-}
-
 // How far the file may grow for the text now written: a record's text to
 // the switch size's room below the limit, a file's head or closing lines
 // to the limit itself.
@@ -302,144 +162,6 @@ bool PassesWritableSize(const CommonArea* area, std::size_t length) {
     return area->FileSizeLimit > 0 && area->TraceFileBytes + static_cast<std::int64_t>(length) > WritableSize(area);
 }
 
-// The base name: "jw_" + queue-manager part + "_" + program + "_pid_tid_" +
-// mode part. Returns -1 when it does not fit.
-int BuildBaseName(const CommonArea* area, char* out, std::size_t size) {
-    char qmgr[sizeof area->QMgrName];
-    CopyText(qmgr, sizeof qmgr, area->QMgrName[0] != '\0' ? area->QMgrName : "client");
-    TranslateZkObjectNameToFileName(qmgr, static_cast<std::int32_t>(std::strlen(qmgr)));
-    // The program name as the application gives it: only what would keep
-    // the file from being written or move it is replaced.
-    char program[sizeof area->ProcessName];
-    CopyText(program, sizeof program, area->ProcessName);
-    TranslateProgramNameToFileName(program);
-    const char* mode = "";
-    if (area->ParmValue.ShowPerformanceOnly) {
-        mode = "perf_";
-    } else if (area->ParmValue.ShowSummaryOnly) {
-        mode = "summary_";
-    }
-    int length = std::snprintf(out, size, "jw_%s_%s_%u_%u_%s", qmgr, program, area->ContextProcessId,
-                               area->ContextThreadId, mode);
-    return (length < 0 || static_cast<std::size_t>(length) >= size) ? -1 : 0;
-}
-
-// The path of the file name in the area's directory, into out.
-const char* DirectoryPath(const CommonArea* area, const char* name, char* out, std::size_t size) {
-    std::snprintf(out, size, "%s%s", area->TraceDirectory, name);
-    return out;
-}
-
-
-// What the directory holds under the base name at one number: the open
-// name (".t"), the closed name (".txt"), and longer names that begin with
-// the closed one (".txt.f", or a file handed to the compression command).
-constexpr std::uint8_t HeldOpen = 0x01;
-constexpr std::uint8_t HeldClosed = 0x02;
-constexpr std::uint8_t HeldClosedLonger = 0x04;
-
-struct HeldNumber {
-    std::int32_t Number;
-    std::uint8_t Kinds;
-};
-
-// The numbers above After that the directory holds names of, from one
-// read of the directory, so that the naming reads it once whatever is
-// taken; rows in the order of their numbers once read.
-struct HeldNumbers {
-    const char* Base;
-    std::size_t BaseLength;
-    std::int32_t After;
-    std::unique_ptr<HeldNumber, decltype(&std::free)> Rows{nullptr, &std::free};
-    std::size_t Count = 0;
-    std::size_t Capacity = 0;
-    bool OutOfMemory = false;
-
-    // The kinds held at number; next is the first row not yet passed, as
-    // the numbers asked for only grow.
-    std::uint8_t KindsOf(std::int32_t number, std::size_t* next) const {
-        std::uint8_t kinds = 0;
-        while (*next < Count && Rows.get()[*next].Number < number) {
-            ++*next;
-        }
-        for (; *next < Count && Rows.get()[*next].Number == number; ++*next) {
-            kinds |= Rows.get()[*next].Kinds;
-        }
-        return kinds;
-    }
-};
-
-// The number that text starts with as the naming writes one ("%03d": three
-// digits, zero-filled, or more without a leading zero), and the text after
-// it; false when text starts with no such number.
-bool ReadTraceNumber(const char* text, std::int32_t* number, const char** rest) {
-    constexpr std::size_t MostDigits = 10;
-    std::size_t digits = 0;
-    std::int64_t value = 0;
-    while (text[digits] >= '0' && text[digits] <= '9') {
-        if (digits == MostDigits) {
-            return false;
-        }
-        value = value * 10 + (text[digits] - '0');
-        ++digits;
-    }
-    if (digits < 3 || (digits > 3 && text[0] == '0') || value > std::numeric_limits<std::int32_t>::max()) {
-        return false;
-    }
-    *number = static_cast<std::int32_t>(value);
-    *rest = text + digits;
-    return true;
-}
-
-int VisitHeldName(const char* entryName, void* context) {
-    auto* held = static_cast<HeldNumbers*>(context);
-    if (std::strncmp(entryName, held->Base, held->BaseLength) != 0) {
-        return 0;
-    }
-    std::int32_t number = 0;
-    const char* rest = nullptr;
-    if (!ReadTraceNumber(entryName + held->BaseLength, &number, &rest) || number <= held->After) {
-        return 0;
-    }
-    std::uint8_t kind = 0;
-    if (std::strcmp(rest, ".t") == 0) {
-        kind = HeldOpen;
-    } else if (std::strcmp(rest, ".txt") == 0) {
-        kind = HeldClosed;
-    } else if (std::strncmp(rest, ".txt", 4) == 0) {
-        kind = HeldClosedLonger;
-    } else {
-        return 0;
-    }
-    if (held->Count == held->Capacity) {
-        const std::size_t capacity = held->Capacity == 0 ? 64 : held->Capacity * 2;
-        void* grown = std::realloc(held->Rows.get(), capacity * sizeof(HeldNumber));
-        if (grown == nullptr) {
-            held->OutOfMemory = true;
-            return 1;
-        }
-        static_cast<void>(held->Rows.release());
-        held->Rows.reset(static_cast<HeldNumber*>(grown));
-        held->Capacity = capacity;
-    }
-    held->Rows.get()[held->Count++] = HeldNumber{number, kind};
-    return 0;
-}
-
-// Reads the directory once into held. -1, reported, when it cannot be read.
-int ReadHeldNumbers(CommonArea* area, HeldNumbers* held) {
-    if (SysListDirectory(area->TraceDirectory, VisitHeldName, held) != 0) {
-        PutMessage(area, 1001, -1, area->TraceDirectory, "opendir");
-        return -1;
-    }
-    if (held->OutOfMemory) {
-        PutMessage(area, 1010, SysErrorNoMemory());
-        return -1;
-    }
-    std::sort(held->Rows.get(), held->Rows.get() + held->Count,
-              [](const HeldNumber& a, const HeldNumber& b) { return a.Number < b.Number; });
-    return 0;
-}
 
 // The closed file gets a further ".txt" and the compression command is
 // started on it, detached, so that neither the path nor the command can
@@ -447,7 +169,7 @@ int ReadHeldNumbers(CommonArea* area, HeldNumbers* held) {
 // never started, and the file keeps its closed name, as nothing
 // compresses it.
 void RunCompressCommand(CommonArea* area, const char* closedPath) {
-    char compressedPath[PathBufferSize + 8];
+    char compressedPath[TracePathBufferSize + 8];
     std::snprintf(compressedPath, sizeof compressedPath, "%s.txt", closedPath);
     char command[MaxCommandLength + 1];
     switch (SysStartCompressCommand(area->ParmValue.CompressCommand, closedPath, compressedPath, command,
@@ -504,10 +226,10 @@ int MakeRoomInCache(CommonArea* area, std::size_t length) {
 // or with one system write.
 int AppendTraceText(CommonArea* area, const char* text, std::size_t length) {
     const ParmValueBlock& parm = area->ParmValue;
-    if (StreamMode(area)) {
+    if (TraceStreamMode(area)) {
         area->WriteBufferUsed = 0;
         if (area->TraceStream == nullptr || std::fwrite(text, 1, length, area->TraceStream) != length) {
-            FailFileOperation(area, area->TraceFilePath, "fputs",
+            FailTraceFileOperation(area, area->TraceFilePath, "fputs",
                               area->TraceStream == nullptr ? SysErrorBadHandle() : SysLastError());
             return -1;
         }
@@ -540,11 +262,11 @@ int AppendTraceText(CommonArea* area, const char* text, std::size_t length) {
 // Gives the file every text written so far: the write cache's, or the
 // stream's buffer.
 int WriteOutAll(CommonArea* area) {
-    if (!StreamMode(area)) {
+    if (!TraceStreamMode(area)) {
         return FlushTraceDataInBuffer(area);
     }
     if (area->TraceStream == nullptr || std::fflush(area->TraceStream) != 0) {
-        FailFileOperation(area, area->TraceFilePath, "fputs",
+        FailTraceFileOperation(area, area->TraceFilePath, "fputs",
                           area->TraceStream == nullptr ? SysErrorBadHandle() : SysLastError());
         return -1;
     }
@@ -563,7 +285,7 @@ int MoveRecordToNextFile(CommonArea* area, std::size_t pending) {
     }
     const std::int64_t start = area->RecordStartBytes;
     const std::size_t length = static_cast<std::size_t>(area->TraceFileBytes - start);
-    const int fd = StreamMode(area) ? SysStreamDescriptor(area->TraceStream) : area->TraceFileDescriptor;
+    const int fd = TraceStreamMode(area) ? SysStreamDescriptor(area->TraceStream) : area->TraceFileDescriptor;
     std::unique_ptr<char, decltype(&std::free)> record(static_cast<char*>(std::malloc(length + 1)), &std::free);
     if (!record || fd < 0 || SysReadAt(fd, record.get(), length, start) != static_cast<std::int64_t>(length) ||
         SysTruncate(fd, start) != 0) {
@@ -610,7 +332,7 @@ int WriteAtFileSizeLimit(CommonArea* area, const char* text, std::size_t length)
     if (WriteOutAll(area) != 0) {
         return -1;
     }
-    FailFileOperation(area, area->TraceFilePath, "write", SysErrorFileTooLarge());
+    FailTraceFileOperation(area, area->TraceFilePath, "write", SysErrorFileTooLarge());
     return -1;
 }
 
@@ -618,7 +340,7 @@ int WriteAtFileSizeLimit(CommonArea* area, const char* text, std::size_t length)
 
 char* ReserveTraceData(CommonArea* area, std::size_t maxLength) {
     const ParmValueBlock& parm = area->ParmValue;
-    if (area->FatalErrorFlag || StreamMode(area) || !parm.WriteCache ||
+    if (area->FatalErrorFlag || TraceStreamMode(area) || !parm.WriteCache ||
         maxLength >= static_cast<std::size_t>(parm.WriteBufferSize) ||
         PassesWritableSize(area, maxLength)) {
         return nullptr;
@@ -688,7 +410,7 @@ int SetDataToWriteBufferLength(CommonArea* area, const char* text, std::size_t l
         area->RealProcessId = processId;
         area->RealThreadId = threadId;
     }
-    const std::int64_t switchSize = SwitchSize(area);
+    const std::int64_t switchSize = TraceSwitchSize(area);
     if (area->RotationAllowedFlag == 1 && switchSize > 0 &&
         area->TraceFileBytes + static_cast<std::int64_t>(length) > switchSize) {
         if (SwitchTraceFile(area) != 0) {
@@ -735,7 +457,7 @@ int FlushTraceDataInBuffer(CommonArea* area) {
     if (area->FatalErrorFlag) {
         return -1;
     }
-    if (StreamMode(area) || area->WriteBufferUsed <= 0) {
+    if (TraceStreamMode(area) || area->WriteBufferUsed <= 0) {
         return 0;
     }
     std::size_t used = static_cast<std::size_t>(area->WriteBufferUsed);
@@ -816,7 +538,7 @@ void CloseAndCompressFile(CommonArea* area, const char* suffix) {
         SysCloseKept(fd, area->TraceFileDevice, area->TraceFileInode);
     }
     if (!area->ThreadChangedFlag) {
-        char closedPath[PathBufferSize + 8];
+        char closedPath[TracePathBufferSize + 8];
         CopyText(closedPath, sizeof closedPath, area->TraceFilePath);
         std::size_t length = std::strlen(closedPath);
         if (length > 2 && std::strcmp(closedPath + length - 2, ".t") == 0) {
@@ -840,64 +562,3 @@ void CloseAndCompressFile(CommonArea* area, const char* suffix) {
     EmptyWriteBuffer(area);
 }
 
-int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
-    *continuedSize = 0;
-    char base[PathBufferSize];
-    if (BuildBaseName(area, base, sizeof base) != 0) {
-        FailFileOperation(area, area->TraceDirectory, "open", SysErrorNameTooLong());
-        return -1;
-    }
-    HeldNumbers held{base, std::strlen(base), area->TraceFileNumber};
-    if (ReadHeldNumbers(area, &held) != 0) {
-        return -1;
-    }
-    char name[PathBufferSize + 16];
-    char closedPath[sizeof area->TraceDirectory + sizeof name];
-    std::size_t next = 0;
-    for (;;) {
-        if (area->TraceFileNumber == std::numeric_limits<std::int32_t>::max()) {
-            FailFileOperation(area, area->TraceDirectory, "open", SysErrorNameTooLong());
-            return -1;
-        }
-        const std::int32_t number = ++area->TraceFileNumber;
-        const std::uint8_t kinds = held.KindsOf(number, &next);
-        int written = std::snprintf(area->TraceFilePath, sizeof area->TraceFilePath, "%s%s%03d.t",
-                                    area->TraceDirectory, base, number);
-        if (written < 0 || static_cast<std::size_t>(written) >= sizeof area->TraceFilePath) {
-            FailFileOperation(area, area->TraceDirectory, "open", SysErrorNameTooLong());
-            return -1;
-        }
-        if ((kinds & HeldOpen) != 0) {
-            NameTakenNumber(area, area->TraceFilePath);
-            continue;
-        }
-        // Only longer names than the closed one (closed by a request, or
-        // handed to the compression command): the number is passed over.
-        if ((kinds & HeldClosed) == 0 && (kinds & HeldClosedLonger) != 0) {
-            continue;
-        }
-        std::snprintf(name, sizeof name, "%s%03d.txt", base, number);
-        DirectoryPath(area, name, closedPath, sizeof closedPath);
-        // Under a file-size limit, a closed file without room for the
-        // record being moved, or for any record, is passed over.
-        if ((kinds & HeldClosed) != 0 && area->FileSizeLimit > 0) {
-            SysFileFacts closed{};
-            const std::int64_t size = SysDescribePath(closedPath, &closed) == 0 ? closed.Size : 0;
-            if (size + area->MovedRecordBytes > SwitchSize(area)) {
-                continue;
-            }
-        }
-        if (area->DebugFlag) {
-            debugString(area, "Generated new file name", area->TraceFilePath, AEXT_HERE);
-        }
-        switch ((kinds & HeldClosed) != 0 ? ContinueTraceFile(area, closedPath, continuedSize)
-                                          : CreateTraceFile(area)) {
-        case TraceOpen::Opened:
-            return 0;
-        case TraceOpen::Failed:
-            return -1;
-        case TraceOpen::Taken:
-            break;
-        }
-    }
-}
