@@ -221,6 +221,10 @@ int SysTruncate(int fd, std::int64_t length);
 int SysStreamDescriptor(std::FILE* stream);
 void SysClose(int fd);
 int SysRename(const char* from, const char* to);
+// Renames without replacing what stands under the new name: that fails as
+// an exclusive create does (SysErrorNameTaken), whoever owns it. Where the
+// file system cannot rename so, the plain rename is made.
+int SysRenameNoReplace(const char* from, const char* to);
 
 // Buffered streams, opened with close-on-exec and without waiting.
 // Files the package appends to (the trace file in stream mode, the error,

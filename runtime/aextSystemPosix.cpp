@@ -479,6 +479,17 @@ int SysRename(const char* from, const char* to) {
     return std::rename(from, to) == 0 ? 0 : -1;
 }
 
+int SysRenameNoReplace(const char* from, const char* to) {
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    // EINVAL: the file system has no such rename; ENOSYS: nor the system.
+    if (errno != EINVAL && errno != ENOSYS) {
+        return -1;
+    }
+    return SysRename(from, to);
+}
+
 std::FILE* SysOpenStreamAppend(const char* path) {
     const std::int64_t limit = SysFileSizeLimit();
     if (limit < 0) {

@@ -442,6 +442,10 @@ int SysRename(const char* from, const char* to) {
     return MoveFileA(from, to) ? 0 : -1;
 }
 
+int SysRenameNoReplace(const char* from, const char* to) {
+    return SysRename(from, to);
+}
+
 std::FILE* SysOpenStreamAppend(const char* path) {
     return StreamOf(OpenHandle(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS),
                     _O_WRONLY | _O_APPEND, "a");

@@ -79,10 +79,13 @@ std::string TempDir::File(const std::string& name) const {
     return path_ + "/" + name;
 }
 
-CommonArea* NewTestArea(const std::string& directory, int writeBufferSize) {
-    // Each test area names what it refuses as the first area of a process
-    // would: the process's record of named refusals starts afresh.
-    RestartRefusalRecord();
+CommonArea* NewTestArea(const std::string& directory, int writeBufferSize, bool firstOfProcess) {
+    // A test area names what it refuses as the first area of a process
+    // would: the process's record of named refusals starts afresh; a later
+    // area of the process keeps it.
+    if (firstOfProcess) {
+        RestartRefusalRecord();
+    }
     void* block = std::calloc(1, CommonAreaAllocationSize(writeBufferSize));
     auto* area = static_cast<CommonArea*>(block);
     std::memcpy(area->EyeCatcher, "TZ4KCB", 6);
