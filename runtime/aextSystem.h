@@ -160,6 +160,7 @@ struct SysFileFacts {
     int OwnedByUser;       // owned by the process's effective user
     std::uint32_t Owner;   // the owner's user id (0 is the superuser)
     int WritableByOthers;  // users outside its owner and group may write it
+    int WritableByGroup;   // the users of its group may write it
     int Sticky;            // a directory whose entries only their owners may move
     std::int64_t Links;    // the number of names it has
     std::int64_t Size;
@@ -175,9 +176,10 @@ int SysDescribeStream(std::FILE* stream, SysFileFacts* facts);
 int SysDescribePath(const char* path, SysFileFacts* facts);
 // The error that a refused file leaves as the last error.
 int SysErrorRefused();
-// Whether the process's effective user is the superuser (never on
-// Windows, where owners are not checked).
-bool SysEffectiveUserIsSuperuser();
+// Whether the process is the superuser's: its real, effective or saved
+// user id is 0, so that it or any program it starts can act as the
+// superuser (never on Windows, where owners are not checked).
+bool SysProcessIsSuperusers();
 
 // The trace file stays open across calls. Its descriptor is kept above the
 // low numbers that applications reach by habit (a second close of a number

@@ -47,6 +47,7 @@ void FactsOf(const struct stat& info, SysFileFacts* facts) {
     facts->OwnedByUser = info.st_uid == geteuid() ? 1 : 0;
     facts->Owner = static_cast<std::uint32_t>(info.st_uid);
     facts->WritableByOthers = (info.st_mode & S_IWOTH) != 0 ? 1 : 0;
+    facts->WritableByGroup = (info.st_mode & S_IWGRP) != 0 ? 1 : 0;
     facts->Sticky = (info.st_mode & S_ISVTX) != 0 ? 1 : 0;
     facts->Links = static_cast<std::int64_t>(info.st_nlink);
     facts->Size = static_cast<std::int64_t>(info.st_size);
@@ -408,8 +409,14 @@ int SysDescribeStream(std::FILE* stream, SysFileFacts* facts) {
     return SysDescribeDescriptor(fd, facts);
 }
 
-bool SysEffectiveUserIsSuperuser() {
-    return geteuid() == 0;
+bool SysProcessIsSuperusers() {
+    uid_t real = 0;
+    uid_t effective = 0;
+    uid_t saved = 0;
+    if (getresuid(&real, &effective, &saved) != 0) {
+        return true;
+    }
+    return real == 0 || effective == 0 || saved == 0;
 }
 
 int SysDescribePath(const char* path, SysFileFacts* facts) {

@@ -49,6 +49,7 @@ void FactsOf(const BY_HANDLE_FILE_INFORMATION& info, DWORD type, SysFileFacts* f
     facts->OwnedByUser = 1;
     facts->Owner = 0;
     facts->WritableByOthers = 0;
+    facts->WritableByGroup = 0;
     facts->Sticky = 0;
     facts->Links = static_cast<std::int64_t>(info.nNumberOfLinks);
     facts->Size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
@@ -329,7 +330,7 @@ int SysDescribeStream(std::FILE* stream, SysFileFacts* facts) {
     return SysDescribeDescriptor(fd, facts);
 }
 
-bool SysEffectiveUserIsSuperuser() {
+bool SysProcessIsSuperusers() {
     return false;
 }
 

@@ -29,6 +29,8 @@
 namespace {
 
 int directoryReads = 0;
+// The next opendir fails, as for a directory that cannot be read.
+bool directoryUnreadable = false;
 // Run once, by the next closedir: what another process does just after
 // the naming read the directory.
 std::function<void()> afterDirectoryRead;
@@ -49,6 +51,11 @@ Function Real(const char* name) {
 extern "C" DIR* opendir(const char* name) {
     static const auto real = Real<DIR* (*)(const char*)>("opendir");
     ++directoryReads;
+    if (directoryUnreadable) {
+        directoryUnreadable = false;
+        errno = EACCES;
+        return nullptr;
+    }
     return real(name);
 }
 
@@ -137,6 +144,7 @@ protected:
         beforeRename = nullptr;
         afterRename = nullptr;
         renameat2Missing = false;
+        directoryUnreadable = false;
     }
     std::vector<std::string> Messages(const TempDir& dir) const {
         return FileExists(dir.File(ErrorFile)) ? jwtest::MessageBodies(dir.File(ErrorFile))
@@ -425,6 +433,26 @@ TEST_F(TraceFileNaming, AFailureThatEveryNumberMeetsEndsTheNaming) {
         }
         EXPECT_EQ(jwtest::MessageBodies(current.File(ErrorFile)), expected);
     }
+}
+
+// A naming that fails without stopping the writing itself (the directory
+// cannot be read) stops it at the switch, which says so in the debug file,
+// as every other fatal path does.
+TEST_F(TraceFileNaming, ANamingThatFailsWritesTheFatalErrorDebugRecord) {
+    TempDir dir;
+    CommonArea* area = jwtest::NewTestArea(dir.Path());
+    area->DebugFlag = 1;
+    directoryUnreadable = true;
+    EXPECT_EQ(SetDataToWriteBuffer(area, ""), -1);
+    EXPECT_EQ(area->FatalErrorFlag, 1);
+    jwtest::FreeTestArea(area);
+    std::string debug;
+    for (const std::string& name : ListDir(dir.Path())) {
+        if (name.rfind("jw_apiexit_debug", 0) == 0) {
+            debug += ReadFile(dir.File(name));
+        }
+    }
+    EXPECT_NE(debug.find("fatal error occurred."), std::string::npos) << debug;
 }
 
 // A close whose rename to the closed name fails (a directory of another's
