@@ -689,6 +689,78 @@ std::string HexId(const std::string& id) {
     return hex;
 }
 
+// Put-message options of version 2 followed by two put-message records of
+// MsgId and CorrelId, which the options locate by their offset.
+zksim::Bytes PutOptionsWithRecords() {
+    zksim::Bytes pmo = zksim::MakePutOptions(2);
+    ZkSetInt32(pmo.data(), ZkPmo::RecsPresent, 2);
+    ZkSetInt32(pmo.data(), ZkPmo::PutMsgRecFields, 0x03);  // MSG_ID / CORREL_ID
+    ZkSetInt32(pmo.data(), ZkPmo::PutMsgRecOffset, static_cast<ZkInt>(pmo.size()));
+    for (const char* id : {"PMR1-MSGID", "PMR1-CORREL", "PMR2-MSGID", "PMR2-CORREL"}) {
+        zksim::Bytes field(ZkMd::IdLength, 0);
+        std::memcpy(field.data(), id, std::strlen(id));
+        pmo.insert(pmo.end(), field.begin(), field.end());
+    }
+    return pmo;
+}
+
+// A ZKPUT and a ZKPUT1 to a distribution list: their put-message records,
+// displayed after the descriptor in the same records and under the same
+// labels, give no id of the call. The line of each holds its descriptor's
+// ids, from a full trace as from a summary-only one.
+TEST(SummaryEndToEndTest, JwsumapiTakesAPutsIdsFromItsDescriptorNotItsPutMessageRecords) {
+    jwtest::TempDir bin;
+    const std::string program = InstallWithReformat(bin, "jwsumapi");
+    const zksim::Bytes text = zksim::MakeText("to the list");
+    const std::string recordMsgId = "\n|> MsgId                    : 504D5232 2D4D5347";  // PMR2-MSG
+    for (const bool summaryOnly : {false, true}) {
+        SCOPED_TRACE(summaryOnly ? "summary-only trace" : "full trace");
+        sumtest::ExitTracer tracer(std::string("ShowZkVersion = no\nShowSummaryOnly = ") +
+                                   (summaryOnly ? "yes" : "no") + "\n");
+        {
+            auto connection = tracer.Connect(5);
+            zksim::Bytes md = zksim::MakeMsgDesc();
+            std::memcpy(md.data() + ZkMd::MsgId.Offset32, "DESC-MSGID-OWN", 14);
+            std::memcpy(md.data() + ZkMd::CorrelId.Offset32, "DESC-CORREL-OWN", 15);
+            zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+            zksim::Bytes buffer = text;
+            connection->Open(od, 0x2010, 0x0101);
+            zksim::Bytes pmo = PutOptionsWithRecords();
+            connection->Put(0x0101, md, pmo, buffer);
+            connection->Close(0x0101, 0);
+            pmo = PutOptionsWithRecords();
+            connection->Put1(od, md, pmo, buffer);
+            connection->Disc();
+            connection->End();
+        }
+        std::string trace;
+        std::string report;
+        ASSERT_NO_FATAL_FAILURE(SummariseTheTrace(program, tracer, &trace, &report));
+        if (!summaryOnly) {
+            // The before and after record of each put show the records.
+            const std::string written = jwtest::ReadFile(trace);
+            std::size_t shown = 0;
+            for (std::size_t at = written.find(recordMsgId); at != std::string::npos;
+                 at = written.find(recordMsgId, at + 1)) {
+                ++shown;
+            }
+            ASSERT_EQ(shown, 4u) << written;
+        }
+        for (const char* verb : {"ZKPUT", "ZKPUT1"}) {
+            SCOPED_TRACE(verb);
+            const std::vector<std::string> puts = CallLines(report, verb);
+            ASSERT_EQ(puts.size(), 1u) << report;
+            // A summary-only line is the exit's own: its CorrelId after two
+            // blanks.
+            const std::string columns =
+                summaryOnly ? " " + HexId("DESC-MSGID-OWN") + sumtest::Format("%10zu", text.size()) + "  " +
+                                  HexId("DESC-CORREL-OWN")
+                            : MessageColumns(HexId("DESC-MSGID-OWN"), text.size(), HexId("DESC-CORREL-OWN"));
+            EXPECT_EQ(puts[0].substr(126), columns) << puts[0];
+        }
+    }
+}
+
 // A flow whose message data after its own headers is a transmission-queue
 // header and its descriptor (a message bound for another queue manager):
 // the flow's queue, queue manager and ids come from its own transmission
