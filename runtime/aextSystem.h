@@ -155,7 +155,7 @@ bool SysErrorNameTaken(int error);
 struct SysFileFacts {
     int Regular;           // a regular file
     int Directory;         // a directory
-    int Link;              // a symbolic link (only SysDescribePath sees one)
+    int Link;              // a symbolic link (only SysDescribePath sees one); on Windows any reparse point
     int CharacterDevice;   // a character device (/dev/null)
     int OwnedByUser;       // owned by the process's effective user
     std::uint32_t Owner;   // the owner's user id (0 is the superuser)
