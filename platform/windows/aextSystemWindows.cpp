@@ -580,6 +580,46 @@ int SysListDirectory(const char* directory, SysDirVisitor visit, void* context) 
     return 0;
 }
 
+namespace {
+
+// A name of length bytes in the system's code page as UTF-16 into out
+// (NameSize characters): its length, or -1 when it cannot be had.
+constexpr std::size_t NameSize = PathSize * 2;
+int WideName(const char* name, std::size_t length, WCHAR* out) {
+    if (length == 0) {
+        return 0;
+    }
+    if (length > NameSize) {
+        return -1;
+    }
+    const int wide = MultiByteToWideChar(CP_ACP, 0, name, static_cast<int>(length), out, static_cast<int>(NameSize));
+    return wide > 0 ? wide : -1;
+}
+
+// Whether the two names are one, as the file system compares them: by
+// their characters without regard to case. Bytes that make no name in the
+// code page are compared as they stand.
+bool NamesMatch(const char* first, std::size_t firstLength, const char* second, std::size_t secondLength) {
+    WCHAR wideFirst[NameSize];
+    WCHAR wideSecond[NameSize];
+    const int firstWide = WideName(first, firstLength, wideFirst);
+    const int secondWide = WideName(second, secondLength, wideSecond);
+    if (firstWide < 0 || secondWide < 0) {
+        return firstLength == secondLength && std::memcmp(first, second, firstLength) == 0;
+    }
+    return CompareStringOrdinal(wideFirst, firstWide, wideSecond, secondWide, TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+bool SysFileNameStartsWith(const char* name, const char* start, std::size_t length) {
+    return strnlen(name, length) == length && NamesMatch(name, length, start, length);
+}
+
+bool SysFileNamesEqual(const char* first, const char* second) {
+    return NamesMatch(first, std::strlen(first), second, std::strlen(second));
+}
+
 // ---- processes ------------------------------------------------------------------------
 
 namespace {

@@ -125,31 +125,56 @@ AreaPtr NewNamingArea(const ScratchDir& dir, std::uint8_t stream) {
 }
 
 // The number that the first file takes, from the one read of the
-// directory: a number whose open name is there, or only longer names than
-// its closed one, is passed over.
-TEST(WindowsFiles, FileNumbersFollowWhatTheDirectoryHolds) {
+// directory, and the files there once it is closed: a number whose open
+// name is there, or only longer names than its closed one, is passed over,
+// and a closed file of the number is continued. The names are compared as
+// the file system compares them, without regard to case: a closed file
+// that an earlier process named in other case is the one continued and
+// closed again (were it passed over, the file created beside it could not
+// take its closed name).
+TEST(WindowsFiles, FileNumbersFollowWhatTheDirectoryHoldsInAnyCase) {
     struct Case {
-        const char* present;  // the file there before the first record (empty: none)
-        const char* expected;
+        const char* present;   // the file there before the first record (empty: none)
+        const char* expected;  // the open name of the number taken
+        bool continued;        // the file there is the one continued
     };
     const Case cases[] = {
-        {"", "001.t"},
-        {"001.t", "002.t"},
-        {"001.txt.f", "002.t"},
-        {"001.txt.txt.gz", "002.t"},
-        {"0001.t", "001.t"},
+        {"", "001.t", false},
+        {"jw_QM1_sample.exe_1_2_001.t", "002.t", false},
+        {"jw_QM1_sample.exe_1_2_001.txt.f", "002.t", false},
+        {"jw_QM1_sample.exe_1_2_001.txt.txt.gz", "002.t", false},
+        {"jw_QM1_sample.exe_1_2_0001.t", "001.t", false},
+        {"jw_QM1_sample.exe_1_2_001.txt", "001.t", true},
+        {"jw_QM1_SAMPLE.EXE_1_2_001.txt", "001.t", true},
+        {"JW_qm1_Sample.Exe_1_2_001.TXT", "001.t", true},
+        {"jw_QM1_SAMPLE.EXE_1_2_001.T", "002.t", false},
+        {"jw_QM1_Sample.exe_1_2_001.TXT.F", "002.t", false},
     };
+    const std::string base = "jw_QM1_sample.exe_1_2_";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.present);
         ScratchDir dir("jwfn");
-        if (c.present[0] != '\0') {
-            WriteBytes(dir.File(std::string("jw_QM1_sample.exe_1_2_") + c.present), "earlier\r\n");
+        const std::string present = c.present;
+        if (!present.empty()) {
+            WriteBytes(dir.File(present), "earlier\r\n");
         }
         AreaPtr area = NewNamingArea(dir, 0);
         ASSERT_EQ(SetDataToWriteBuffer(area.get(), ""), 0);
-        EXPECT_EQ(std::string(area->TraceFilePath), dir.File(std::string("jw_QM1_sample.exe_1_2_") + c.expected));
-        EXPECT_EQ(area->ReopenedFlag, 0);
+        const std::string expected = base + c.expected;
+        EXPECT_EQ(std::string(area->TraceFilePath), dir.File(expected));
+        EXPECT_EQ(area->ReopenedFlag, c.continued ? 1 : 0);
+        EXPECT_EQ(WriteTraceData(area.get(), "record\n"), 0);
         CloseAndCompressFile(area.get(), nullptr);
+        const std::string closed = expected.substr(0, expected.size() - 2) + ".txt";
+        std::vector<std::string> files = {closed};
+        if (!present.empty() && !c.continued) {
+            files.push_back(present);
+        }
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(dir.Files(), files);
+        const std::string text = FileBytes(dir.File(closed));
+        EXPECT_EQ(text.rfind("earlier\r\n", 0) == 0, c.continued) << text;
+        EXPECT_NE(text.find("\r\nrecord\r\n"), std::string::npos) << text;
     }
 }
 
