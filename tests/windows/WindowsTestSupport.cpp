@@ -91,10 +91,16 @@ bool MakeSecondName(const std::string& existing, const std::string& name) {
 }
 
 bool MakeSymbolicLink(const std::string& target, const std::string& name) {
+    // The target by its full path: a relative one would be taken from the
+    // link's directory.
+    char full[1024];
+    if (_fullpath(full, target.c_str(), sizeof full) == nullptr) {
+        return false;
+    }
     // Unprivileged, where the system allows that (its developer mode).
     constexpr DWORD Unprivileged = 0x2;
-    if (CreateSymbolicLinkA(name.c_str(), target.c_str(), Unprivileged) == FALSE &&
-        CreateSymbolicLinkA(name.c_str(), target.c_str(), 0) == FALSE) {
+    if (CreateSymbolicLinkA(name.c_str(), full, Unprivileged) == FALSE &&
+        CreateSymbolicLinkA(name.c_str(), full, 0) == FALSE) {
         return false;
     }
     const DWORD attributes = GetFileAttributesA(name.c_str());
