@@ -155,7 +155,7 @@ bool SysErrorNameTaken(int error);
 struct SysFileFacts {
     int Regular;           // a regular file
     int Directory;         // a directory
-    int Link;              // a symbolic link (only SysDescribePath sees one)
+    int Link;              // a symbolic link (only SysDescribePath sees one); on Windows any reparse point
     int CharacterDevice;   // a character device (/dev/null)
     int OwnedByUser;       // owned by the process's effective user
     std::uint32_t Owner;   // the owner's user id (0 is the superuser)
@@ -267,6 +267,14 @@ int SysGetCurrentDirectory(char* out, std::size_t size);
 // non-zero. Returns -1 when the directory cannot be read, else 0.
 using SysDirVisitor = int (*)(const char* entryName, void* context);
 int SysListDirectory(const char* directory, SysDirVisitor visit, void* context);
+// Names read from a directory, compared as the file system compares them:
+// byte for byte on Linux; on Windows without regard to case, as its file
+// systems find a name in any case (a closed file named by an earlier
+// process in other case is the file that the exit's name opens).
+// Whether the name begins with the length bytes of start:
+bool SysFileNameStartsWith(const char* name, const char* start, std::size_t length);
+// Whether the two are the same name:
+bool SysFileNamesEqual(const char* first, const char* second);
 
 // ---- processes ---------------------------------------------------------
 // A command whose standard output is read through a pipe.

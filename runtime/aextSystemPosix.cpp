@@ -568,6 +568,14 @@ int SysListDirectory(const char* directory, SysDirVisitor visit, void* context) 
     return result;
 }
 
+bool SysFileNameStartsWith(const char* name, const char* start, std::size_t length) {
+    return std::strncmp(name, start, length) == 0;
+}
+
+bool SysFileNamesEqual(const char* first, const char* second) {
+    return std::strcmp(first, second) == 0;
+}
+
 int SysGetIdentity(SystemIdentity* out) {
     struct utsname names {};
     std::memset(out, 0, sizeof(*out));

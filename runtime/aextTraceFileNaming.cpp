@@ -264,7 +264,7 @@ bool ReadTraceNumber(const char* text, std::int32_t* number, const char** rest) 
 
 int VisitHeldName(const char* entryName, void* context) {
     auto* held = static_cast<HeldNumbers*>(context);
-    if (std::strncmp(entryName, held->Base, held->BaseLength) != 0) {
+    if (!SysFileNameStartsWith(entryName, held->Base, held->BaseLength)) {
         return 0;
     }
     std::int32_t number = 0;
@@ -273,11 +273,11 @@ int VisitHeldName(const char* entryName, void* context) {
         return 0;
     }
     std::uint8_t kind = 0;
-    if (std::strcmp(rest, ".t") == 0) {
+    if (SysFileNamesEqual(rest, ".t")) {
         kind = HeldOpen;
-    } else if (std::strcmp(rest, ".txt") == 0) {
+    } else if (SysFileNamesEqual(rest, ".txt")) {
         kind = HeldClosed;
-    } else if (std::strncmp(rest, ".txt", 4) == 0) {
+    } else if (SysFileNameStartsWith(rest, ".txt", 4)) {
         kind = HeldClosedLonger;
     } else {
         return 0;
