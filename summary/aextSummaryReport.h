@@ -34,6 +34,8 @@ struct SummaryApiRun {
     // The lines read are those of a record's message data, from its dump's
     // title to the record's end: none of them is taken.
     bool InMessageData;
+    // The call lines the current trace gave.
+    unsigned CallLines;
 };
 
 // The whole run: 0 when the report was completed, 1 when it was completed
