@@ -25,6 +25,11 @@ constexpr const char* CallColumnHeader =
     "               Time                         API         CC Reason  Time(sec)  ObjectName"
     "                                       MsgId                                               MsgLen CorrelId";
 
+// Below the name of a trace in the report's head, when it gave no call
+// line.
+constexpr const char* NoCallLinesNote =
+    "     (this trace holds no call lines; the calls it counted are in its own call summary)";
+
 // ---- summary-only lines ------------------------------------------------------------
 
 // Columns of a summary-only line of the Linux builds with a sequence
@@ -158,6 +163,7 @@ int ReadSummaryOnlyLines(SummaryApiRun* run, std::FILE* trace, const char* trace
         std::fprintf(run->WorkStream, "%4u ", traceNumber);
         PutTraceLine(run->WorkStream, line);
         AddSummaryData(&run->Statistics, &record);
+        ++run->CallLines;
     }
     return std::ferror(run->WorkStream) == 0 && read == LineRead::Error ? -1 : 0;
 }
@@ -502,9 +508,18 @@ int ProcessTraces(SummaryApiRun* run, std::FILE* output, const char* outputName,
             run->Incomplete = true;
             break;
         }
+        run->CallLines = 0;
         if (ProcessForAnInputTraceFile(run, number, trace.Path.c_str()) != 0) {
             run->Incomplete = true;
             break;
+        }
+        // A trace that gave no call line (one written with
+        // ShowPerformanceOnly, or whose every line ShowSummaryDataSuppress
+        // kept out) may still have counted calls in its own call summary:
+        // the head says so below its name, lest the tables be read as no
+        // calls.
+        if (run->CallLines == 0) {
+            std::fprintf(output, "%s\n", NoCallLinesNote);
         }
     }
     return run->WriteFailed ? -1 : 0;
@@ -642,6 +657,7 @@ void PutARecord(SummaryApiRun* run, SummaryCallRecord* record, unsigned traceNum
     line.AppendChar('\n');
     std::fwrite(line.Text(), 1, line.Length(), run->WorkStream);
     AddSummaryData(&run->Statistics, record);
+    ++run->CallLines;
 }
 
 void TakeReformattedLine(SummaryApiRun* run, SummaryCallRecord* record, const char* line, unsigned traceNumber) {

@@ -45,6 +45,8 @@ struct SummaryApiRun {
     // The part of its record that the line read belongs to; nothing of
     // the message data is taken.
     RecordPart Part;
+    // The call lines the current trace gave.
+    unsigned CallLines;
 };
 
 // The whole run: 0 when the report was completed, 1 when it was completed

@@ -173,6 +173,41 @@ TEST(SummaryEndToEndTest, JwsumapiReadsAFullTraceThroughTheReformatUtility) {
     EXPECT_EQ(starts[0].substr(56, 7), " 2   -5") << starts[0];
 }
 
+// A trace that gave no call line is named so in the report's head, below
+// its name, though its call summary counts the calls: one written with
+// ShowPerformanceOnly (read through the reformat utility), and a
+// summary-only one whose every line ShowSummaryDataSuppress kept out. A
+// trace with call lines has no such line.
+TEST(SummaryEndToEndTest, JwsumapiNamesTheTracesThatHoldNoCallLines) {
+    sumtest::ExitTracer performanceOnly("ShowZkVersion = no\nShowPerformanceOnly = yes\n");
+    sumtest::ExitTracer suppressed("ShowZkVersion = no\nShowSummaryOnly = yes\nShowSummaryDataSuppress = *,*,*,*\n");
+    sumtest::ExitTracer shown("ShowZkVersion = no\nShowSummaryOnly = yes\n");
+    std::string list;
+    std::vector<std::string> traces;
+    for (sumtest::ExitTracer* tracer : {&performanceOnly, &suppressed, &shown}) {
+        const std::string text = TraceOfPuts(*tracer, 2);
+        const std::map<std::string, std::string> rows = sumtest::VerbTableRows(text, "|Call summary - ");
+        ASSERT_EQ(rows.count("ZKPUT"), 1u) << text;
+        EXPECT_EQ(rows.at("ZKPUT").substr(0, 58), sumtest::Format("|  %-11s%8u %8u %8u %8u %8u", "ZKPUT", 2, 0, 0, 0, 2));
+        traces.push_back(tracer->TraceFiles().at(0));
+        list += traces.back() + "\n";
+    }
+    jwtest::TempDir bin;
+    const std::string program = InstallWithReformat(bin, "jwsumapi");
+    jwtest::WriteFile(bin.File("traces.lst"), list);
+    const std::string output = bin.File("report.out");
+    sumtest::RunResult run = sumtest::RunProgram({program, bin.File("traces.lst"), "-o", output});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    const std::string report = jwtest::ReadFile(output);
+    const std::string none =
+        "     (this trace holds no call lines; the calls it counted are in its own call summary)\n";
+    EXPECT_TRUE(jwtest::Contains(report, "|\n   1 " + traces[0] + "\n" + none + "   2 " + traces[1] + "\n" + none +
+                                             "   3 " + traces[2] + "\n\n"))
+        << report;
+    EXPECT_EQ(sumtest::VerbTableRows(report, "|  API ").at("ZKPUT").substr(0, 58),
+              sumtest::Format("|  %-11s%8u %8u %8u %8u %8u", "ZKPUT", 2, 0, 0, 0, 2));
+}
+
 TEST(SummaryEndToEndTest, JwsumapiStartedThroughALinkFindsTheReformatUtilityBesideItsOwnFile) {
     sumtest::ExitTracer tracer("ShowZkVersion = no\n");
     tracer.OpenAndCloseQueue(5);
