@@ -591,6 +591,7 @@ int RunLineLoop(CommonArea* area, ReformatContext* context) {
         if (!(context->AmodeCheckedFlag && context->OsCheckedFlag) && CheckAmodeAndOs(area, context) != 0) {
             break;
         }
+        TakeProfileMachinesOrder(context, context->Line);
         SetRecordState(area, context);
         if (PassExitLines(area, context, &hold)) {
             // The exit's own lines: written as they stand, dropped or held.

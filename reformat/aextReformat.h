@@ -82,8 +82,11 @@ struct ReformatContext {
     std::uint8_t AttributesRecordFlag;
     // The native Encoding of the machine that wrote a channel trace, as the
     // Version of the channel definition in its channel-attributes record
-    // tells it; 0 while untold (the utility's own then).
+    // tells it, or else its profile's machine; 0 while untold (the
+    // utility's own then).
     std::int32_t ChannelWriterEncoding;
+    // The profile's machine line was read.
+    std::uint8_t MachineCheckedFlag;
     ReformatStop Stop;
     char Line[ReformatLineSize];
     char PreviousLine[ReformatLineSize];
@@ -154,6 +157,10 @@ int RegenerateVariableData(CommonArea* area, ReformatContext* context, bool* cut
 // definition's Version tells the byte order of the machine that wrote the
 // channel trace.
 void TakeChannelWritersOrder(ReformatContext* context, const char* line);
+// The first profile line that names the machine that wrote the trace
+// tells its byte order when the machine is one of known order; the
+// channel-attributes record, when the file has one, tells it again.
+void TakeProfileMachinesOrder(ReformatContext* context, const char* line);
 // The parsed display of an option line of the record's verb.
 void ShowOptionLine(CommonArea* area, ReformatContext* context);
 void ManageRelationOfObjHandleAndObjName(CommonArea* area, ReformatContext* context);

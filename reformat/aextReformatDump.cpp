@@ -511,7 +511,9 @@ bool ExitDisplayFollows(ReformatContext* context) {
 // with its Version at offset 20, the second group of four bytes of the row
 // at offset 16. A Version from 1 to 255 read in one order and not in the
 // other tells that order; any other tells nothing. The record is written
-// once, at the start of the channel's first trace file.
+// once, at the start of the channel's first trace file; the profile's
+// machine, in every file, tells the order before it
+// (TakeProfileMachinesOrder).
 void TakeChannelWritersOrder(ReformatContext* context, const char* line) {
     constexpr std::string_view VersionRow = "|>     00000010:";
     constexpr std::size_t VersionColumn = VersionRow.size() + 9;
@@ -528,6 +530,46 @@ void TakeChannelWritersOrder(ReformatContext* context, const char* line) {
         context->ChannelWriterEncoding = ZkNativeEncodingBigEndian;
     } else if (isVersion(littleEndian)) {
         context->ChannelWriterEncoding = ZkNativeEncodingLittleEndian;
+    }
+}
+
+namespace {
+
+// Machines, as the system names them in the profile, whose byte order is
+// fixed: their native Encoding. Any other name tells nothing.
+struct MachineOrder {
+    std::string_view Machine;
+    std::int32_t Encoding;
+};
+
+constexpr MachineOrder MachineOrders[] = {
+    {"x86_64", ZkNativeEncodingLittleEndian},  {"i386", ZkNativeEncodingLittleEndian},
+    {"i486", ZkNativeEncodingLittleEndian},    {"i586", ZkNativeEncodingLittleEndian},
+    {"i686", ZkNativeEncodingLittleEndian},    {"aarch64", ZkNativeEncodingLittleEndian},
+    {"ppc64le", ZkNativeEncodingLittleEndian}, {"riscv64", ZkNativeEncodingLittleEndian},
+    {"armv7l", ZkNativeEncodingLittleEndian},  {"armv8l", ZkNativeEncodingLittleEndian},
+    {"s390x", ZkNativeEncodingBigEndian},      {"s390", ZkNativeEncodingBigEndian},
+    {"ppc", ZkNativeEncodingBigEndian},        {"ppc64", ZkNativeEncodingBigEndian},
+    {"sparc64", ZkNativeEncodingBigEndian},    {"aarch64_be", ZkNativeEncodingBigEndian},
+};
+
+}  // namespace
+
+void TakeProfileMachinesOrder(ReformatContext* context, const char* line) {
+    constexpr std::string_view MachineLabel = "|  Machine            : ";
+    if (context->MachineCheckedFlag || !StartsWith(line, MachineLabel)) {
+        return;
+    }
+    context->MachineCheckedFlag = 1;
+    std::string_view machine(line + MachineLabel.size());
+    while (!machine.empty() && (machine.back() == '\n' || machine.back() == '\r' || machine.back() == ' ')) {
+        machine.remove_suffix(1);
+    }
+    for (const MachineOrder& row : MachineOrders) {
+        if (row.Machine == machine) {
+            context->ChannelWriterEncoding = row.Encoding;
+            return;
+        }
     }
 }
 

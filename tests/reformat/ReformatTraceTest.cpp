@@ -486,16 +486,42 @@ TEST(ReformatTrace, TracesOfEitherByteOrderComeBackLineForLine) {
     }
 }
 
+// The trace without its channel-attributes record, as a file after a
+// switch begins, or a trace written without the record.
+std::string WithoutAttributesRecord(const std::string& trace) {
+    const std::size_t start = trace.find("\n|> Channel attributes\n");
+    const std::size_t end = trace.find("\n|-----", start + 1);
+    if (start == std::string::npos || end == std::string::npos) {
+        ADD_FAILURE() << "no channel-attributes record";
+        return trace;
+    }
+    return trace.substr(0, start) + trace.substr(trace.find('\n', end + 1));
+}
+
 // Channel traces written by the channel exit on each Linux target, of
 // flows from peers of both byte orders: each of this build's word width
 // comes back line for line, every Encoding named native as the exit of the
-// writing machine named it, whichever byte order that machine was.
+// writing machine named it, whichever byte order that machine was; also
+// without the channel-attributes record, by the profile's machine alone.
 TEST(ReformatTrace, ChannelTracesOfEitherByteOrderComeBackLineForLine) {
-    for (const TraceTarget& target : TargetsOfThisWordWidth()) {
-        SCOPED_TRACE(target.Name);
+    for (const auto& [target, attributes] :
+         [] {
+             std::vector<std::pair<TraceTarget, bool>> forms;
+             for (const TraceTarget& target : TargetsOfThisWordWidth()) {
+                 forms.push_back({target, true});
+                 forms.push_back({target, false});
+             }
+             return forms;
+         }()) {
+        SCOPED_TRACE(std::string(target.Name) + (attributes ? "" : ", without the channel-attributes record"));
         jwtest::TempDir dir;
-        const std::string input = KeptTrace("chl", target);
-        const std::string trace = jwtest::ReadFile(input);
+        std::string input = KeptTrace("chl", target);
+        std::string trace = jwtest::ReadFile(input);
+        if (!attributes) {
+            trace = WithoutAttributesRecord(trace);
+            input = dir.File("trace.txt");
+            jwtest::WriteFile(input, trace);
+        }
         // The writer named its own Encoding native and the other not.
         const bool bigEndian = std::string(target.Name) == "s390x" || std::string(target.Name) == "ppc";
         const std::string big = "INTEGER_NORMAL / DECIMAL_NORMAL / FLOAT_IEEE_NORMAL\n";
