@@ -205,7 +205,9 @@ bool PassesWritableSize(const CommonArea* area, std::size_t length) {
 // started on it, detached, so that neither the path nor the command can
 // hold up or change the application. A command that would be too long is
 // never started, and the file keeps its closed name, as nothing
-// compresses it.
+// compresses it. The number of a file handed to the command is recorded
+// for the process: the command may move or remove the file, and the
+// number must still not be named again.
 void RunCompressCommand(CommonArea* area, const char* closedPath) {
     char compressedPath[TracePathBufferSize + 8];
     std::snprintf(compressedPath, sizeof compressedPath, "%s.txt", closedPath);
@@ -213,6 +215,7 @@ void RunCompressCommand(CommonArea* area, const char* closedPath) {
     switch (SysStartCompressCommand(area->ParmValue.CompressCommand, closedPath, compressedPath, command,
                                     sizeof command)) {
     case SysCompressStart::Started:
+        RecordHandedNumber(area->TraceFilePath, area->TraceFileNumber);
         break;
     case SysCompressStart::TooLong:
         PutMessage(area, SysCompressFailureMessage, -1, area->ParmValue.CompressCommand);

@@ -320,6 +320,11 @@ int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
         FailTraceFileOperation(area, area->TraceDirectory, "open", SysErrorNameTooLong());
         return -1;
     }
+    // No number handed to the compression command under this name in the
+    // process is named again, whether or not its file is still there.
+    char prefix[sizeof area->TraceDirectory + sizeof base];
+    area->TraceFileNumber =
+        std::max(area->TraceFileNumber, LastHandedNumber(DirectoryPath(area, base, prefix, sizeof prefix)));
     HeldNumbers held{base, std::strlen(base), area->TraceFileNumber};
     if (ReadHeldNumbers(area, &held) != 0) {
         return -1;

@@ -25,6 +25,7 @@
 #include "aextMiscString.h"
 #include "aextPutTraceData.h"
 #include "aextTraceFileIo.h"
+#include "aextTraceFileLayer.h"
 #include "jwtest.h"
 
 using jwtest::FileExists;
@@ -775,6 +776,43 @@ TEST_F(TraceFileIoTest, CommandTooLongIsNotRunAtAll) {
     // The command is refused before the rename: the file keeps its name.
     EXPECT_TRUE(FileExists(Path(std::string(Base) + "001.txt")));
     EXPECT_FALSE(FileExists(Path(std::string(Base) + "001.txt.txt")));
+}
+
+// The process's record of the numbers handed to the compression command:
+// each name's highest number, for the first 64 names; every later name
+// shares the highest number handed for any of them, so that none of
+// theirs is named again either. A forked child starts its own record.
+TEST(HandedNumberRecordTest, EachNameHasItsHighestNumberAndLaterNamesShareOne) {
+    RestartHandedNumberRecord();
+    const auto name = [](int i) { return "/trace/jw_QM1_prog_1234_" + std::to_string(i) + "_"; };
+    const auto hand = [&](int i, std::int32_t number) {
+        char path[64];
+        std::snprintf(path, sizeof path, "%s%03d.t", name(i).c_str(), number);
+        RecordHandedNumber(path, number);
+    };
+    for (int i = 1; i <= 64; ++i) {
+        hand(i, 2 * i);
+        hand(i, i);
+    }
+    EXPECT_EQ(LastHandedNumber("/trace/jw_QM1_prog_1234_1"), 0) << "a name is matched whole";
+    hand(65, 7);
+    hand(66, 1234);
+    hand(65, 9);
+    for (int i = 1; i <= 64; ++i) {
+        EXPECT_EQ(LastHandedNumber(name(i).c_str()), 2 * i) << name(i);
+    }
+    for (int i : {65, 66, 67}) {
+        EXPECT_EQ(LastHandedNumber(name(i).c_str()), 1234) << name(i);
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(LastHandedNumber(name(1).c_str()) == 0 && LastHandedNumber(name(65).c_str()) == 0 ? 0 : 1);
+    }
+    EXPECT_EQ(jwtest::WaitForChild(child), 0) << "the child saw its parent's record";
+    EXPECT_EQ(LastHandedNumber(name(1).c_str()), 2);
+    RestartHandedNumberRecord();
+    EXPECT_EQ(LastHandedNumber(name(1).c_str()), 0);
+    EXPECT_EQ(LastHandedNumber(name(65).c_str()), 0);
 }
 
 TEST(QuoteForShellTest, QuotesForThePosixShell) {

@@ -3,8 +3,9 @@
 // as a long-lived application or channel process does. Read in the order
 // of their numbers, the trace files hold each connection's or channel's
 // records as one run of sequence numbers from 1, in at most two files;
-// and no file grows past MaxFileSize by more than one call and its
-// closing lines.
+// no file grows past MaxFileSize by more than one call and its closing
+// lines; and a compression command that moves each file away is never
+// handed one name twice, nor loses a call.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,6 +169,36 @@ TEST(TraceFileRoom, ChannelsOfOneNameKeepTheirRecordsInAscendingFilesWithinTheSi
     const std::vector<TraceFile> files = TraceFiles({dir.Path()}, base);
     EXPECT_GE(files.size(), 3u) << "too few files were filled";
     CheckRuns(files, 2 * Pairs);
+}
+
+// A compression command that moves each file it is given into an archive
+// and notes its name: every connection's file is handed to it, under a
+// name of its own, and every call is found once.
+TEST(TraceFileRoom, ACommandThatMovesEachFileAwayIsNeverHandedANameTwice) {
+    constexpr int Connections = 6;
+    TempDir dir;
+    TempDir archive;
+    const std::string log = archive.File("handed.log");
+    zksim::ExitLibrary exit;
+    ASSERT_TRUE(jwtest::LoadExitInDirectory(
+        &exit, "/exits/" JW_TEST_API_VARIANT "/libjwapitrc.so", dir,
+        Parameters("CompressFileSizeThreshold = 100000\nCompressCommand = echo $ >> " + log + "; mv $ " +
+                   archive.Path() + "/\n")));
+    RunConnections(exit, Connections, 10, 2500);
+    // Each command runs detached: wait until none is left to move.
+    for (int wait = 0; wait < 1000; ++wait) {
+        const std::vector<std::string> names = jwtest::ListDir(dir.Path());
+        if (std::none_of(names.begin(), names.end(),
+                         [](const std::string& name) { return jwtest::EndsWith(name, ".txt.txt"); })) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::vector<std::string> handed = jwtest::SplitLines(jwtest::ReadFile(log));
+    EXPECT_EQ(handed.size(), static_cast<std::size_t>(Connections));
+    EXPECT_EQ(std::set<std::string>(handed.begin(), handed.end()).size(), handed.size()) << "a name handed twice";
+    const std::vector<std::size_t> lengths = CheckRuns(TraceFiles({dir.Path(), archive.Path()}, ApiBase), Connections);
+    EXPECT_EQ(std::set<std::size_t>(lengths.begin(), lengths.end()).size(), 1u) << "a call is missing";
 }
 
 }  // namespace
