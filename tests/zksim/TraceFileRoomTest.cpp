@@ -8,14 +8,14 @@
 // handed one name twice, nor loses a call.
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <set>
 #include <string>
-#include <sys/syscall.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "ExitInDirectory.h"
@@ -77,7 +77,8 @@ std::vector<TraceFile> TraceFiles(const std::vector<std::string>& directories, c
     for (const std::string& directory : directories) {
         for (const std::string& name : jwtest::ListDir(directory)) {
             if (name.rfind(base, 0) == 0) {
-                files.push_back({std::atoi(name.c_str() + base.size()), name, jwtest::ReadFile(directory + "/" + name)});
+                files.push_back(
+                    {std::atoi(name.c_str() + base.size()), name, jwtest::ReadFile(directory + "/" + name)});
             }
         }
     }
@@ -135,8 +136,8 @@ TEST(TraceFileRoom, ManyConnectionsKeepTheirRecordsInAscendingFilesWithinTheSize
     constexpr int Puts = 20;
     TempDir dir;
     zksim::ExitLibrary exit;
-    ASSERT_TRUE(jwtest::LoadExitInDirectory(&exit, "/exits/" JW_TEST_API_VARIANT "/libjwapitrc.so", dir,
-                                            Parameters("")));
+    ASSERT_TRUE(
+        jwtest::LoadExitInDirectory(&exit, "/exits/" JW_TEST_API_VARIANT "/libjwapitrc.so", dir, Parameters("")));
     RunConnections(exit, Connections, Puts, 2500);
     const std::vector<TraceFile> files = TraceFiles({dir.Path()}, ApiBase);
     EXPECT_GE(files.size(), 3u) << "too few files were filled";
@@ -151,8 +152,8 @@ TEST(TraceFileRoom, ChannelsOfOneNameKeepTheirRecordsInAscendingFilesWithinTheSi
     constexpr int Pairs = 8;
     TempDir dir;
     zksim::ExitLibrary exit;
-    ASSERT_TRUE(jwtest::LoadExitInDirectory(&exit, "/exits/chl_" JW_TEST_CHL_VARIANT "/libjwchltrc.so", dir,
-                                            Parameters("")));
+    ASSERT_TRUE(
+        jwtest::LoadExitInDirectory(&exit, "/exits/chl_" JW_TEST_CHL_VARIANT "/libjwchltrc.so", dir, Parameters("")));
     zkchl::RunOptions options;
     options.ChannelName = "SAME";
     options.Messages = 120;
@@ -180,10 +181,10 @@ TEST(TraceFileRoom, ACommandThatMovesEachFileAwayIsNeverHandedANameTwice) {
     TempDir archive;
     const std::string log = archive.File("handed.log");
     zksim::ExitLibrary exit;
-    ASSERT_TRUE(jwtest::LoadExitInDirectory(
-        &exit, "/exits/" JW_TEST_API_VARIANT "/libjwapitrc.so", dir,
-        Parameters("CompressFileSizeThreshold = 100000\nCompressCommand = echo $ >> " + log + "; mv $ " +
-                   archive.Path() + "/\n")));
+    ASSERT_TRUE(
+        jwtest::LoadExitInDirectory(&exit, "/exits/" JW_TEST_API_VARIANT "/libjwapitrc.so", dir,
+                                    Parameters("CompressFileSizeThreshold = 100000\nCompressCommand = echo $ >> " +
+                                               log + "; mv $ " + archive.Path() + "/\n")));
     RunConnections(exit, Connections, 10, 2500);
     // Each command runs detached: wait until none is left to move.
     for (int wait = 0; wait < 1000; ++wait) {
