@@ -239,6 +239,7 @@ bool PassExitLines(CommonArea* area, ReformatContext* context, BoxHold* hold) {
     const char* line = context->Line;
     if (context->AttributesRecordFlag) {
         if (line[0] == '|') {
+            TakeChannelWritersOrder(context, line);
             context->AttributesRecordFlag = std::strcmp(line, AttributesEnd) != 0 ? 1 : 0;
             WriteReformatLine(area, context);
             return true;

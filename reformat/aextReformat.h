@@ -80,6 +80,10 @@ struct ReformatContext {
     // Inside the channel exit's channel-attributes record, written as it
     // stands up to its closing dash line.
     std::uint8_t AttributesRecordFlag;
+    // The native Encoding of the machine that wrote a channel trace, as the
+    // Version of the channel definition in its channel-attributes record
+    // tells it; 0 while untold (the utility's own then).
+    std::int32_t ChannelWriterEncoding;
     ReformatStop Stop;
     char Line[ReformatLineSize];
     char PreviousLine[ReformatLineSize];
@@ -146,6 +150,10 @@ int ProcessHexData(CommonArea* area, ReformatContext* context);
 // The "Variable-" dumps after a structure dump, into the slots; cut is set
 // when a length limit cut one of them.
 int RegenerateVariableData(CommonArea* area, ReformatContext* context, bool* cut);
+// A line of the channel-attributes record: the row that holds the channel
+// definition's Version tells the byte order of the machine that wrote the
+// channel trace.
+void TakeChannelWritersOrder(ReformatContext* context, const char* line);
 // The parsed display of an option line of the record's verb.
 void ShowOptionLine(CommonArea* area, ReformatContext* context);
 void ManageRelationOfObjHandleAndObjName(CommonArea* area, ReformatContext* context);

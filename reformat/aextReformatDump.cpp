@@ -504,6 +504,33 @@ bool ExitDisplayFollows(ReformatContext* context) {
 
 }  // namespace
 
+// A channel trace's flows come from both ends of a channel, in either byte
+// order, and tell nothing of the machine that wrote the trace. Its
+// channel-attributes record does: the exit dumps there the channel
+// definition that the queue manager handed it, in that machine's order,
+// with its Version at offset 20, the second group of four bytes of the row
+// at offset 16. A Version from 1 to 255 read in one order and not in the
+// other tells that order; any other tells nothing. The record is written
+// once, at the start of the channel's first trace file.
+void TakeChannelWritersOrder(ReformatContext* context, const char* line) {
+    constexpr std::string_view VersionRow = "|>     00000010:";
+    constexpr std::size_t VersionColumn = VersionRow.size() + 9;
+    constexpr std::size_t VersionDigits = 8;
+    if (!StartsWith(line, VersionRow) || std::strlen(line) < VersionColumn + VersionDigits ||
+        std::strspn(line + VersionColumn, "0123456789ABCDEFabcdef") < VersionDigits) {
+        return;
+    }
+    // The first byte most significant: as a big-endian machine reads it.
+    const std::uint32_t bigEndian = ConvertEightByteHexToInteger(line + VersionColumn);
+    const std::uint32_t littleEndian = ZkReverse32(bigEndian);
+    const auto isVersion = [](std::uint32_t value) { return value >= 1 && value <= ZkHighestOneByteVersion; };
+    if (isVersion(bigEndian)) {
+        context->ChannelWriterEncoding = ZkNativeEncodingBigEndian;
+    } else if (isVersion(littleEndian)) {
+        context->ChannelWriterEncoding = ZkNativeEncodingLittleEndian;
+    }
+}
+
 int RegenerateVariableData(CommonArea* area, ReformatContext* context, bool* cut) {
     for (ReformatBuffer& slot : context->VariableString) {
         slot.Present = 0;
@@ -567,9 +594,13 @@ int ProcessHexData(CommonArea* area, ReformatContext* context) {
     }
     // A channel flow's structures are read at the flow's offsets, each in
     // its own byte order; the area stays that of no exit, so nothing in a
-    // rebuilt image is followed.
+    // rebuilt image is followed. What the exit read in its machine's order
+    // and the Encoding it named native follow the machine that wrote the
+    // channel trace.
     area->LayoutFlowFlag = flow ? 1 : 0;
-    if (!flow && row->Version != nullptr) {
+    if (flow) {
+        area->LayoutHostEncoding = context->ChannelWriterEncoding;
+    } else if (row->Version != nullptr) {
         TakeOrderOfVersion(area, dump.Data, readable, *row->Version);
     }
     const int result = row->Action(area, context, DumpBytes{dump.Data, readable, show});

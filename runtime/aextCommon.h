@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "aextCommonArea.h"
+#include "aextTableTypes.h"
 
 // ---- build variant --------------------------------------------------------
 // The id of the calling thread: the kernel thread id in multi-thread builds,
@@ -142,6 +143,9 @@ enum class ResultClass { Success, Info, Warning, Fail };
 // ax_reg; XA_RDONLY of xa_prepare) is a success, any other is classed as a
 // completion code and reason of that value.
 ResultClass ClassifyXaResult(std::int32_t function, std::int32_t value);
+// The table that names an XA call's return value: Constant_Axrc for ax_reg
+// and ax_unreg, Constant_Xarc for the xa_ calls.
+const ConstantIntEntry* XaReturnTable(std::int32_t function);
 void IncrementResultCount(CommonArea* area, std::int32_t function, const std::int32_t* compCode,
                           const std::int32_t* reason, ResultCountBlock* cumulative, ResultCountBlock* interval,
                           std::uint8_t timeFlag, std::int64_t processTime, std::uint8_t lengthFlag,

@@ -168,6 +168,16 @@ bool BuildAlertFilePath(const CommonArea* area, char* out, std::size_t size) {
     return true;
 }
 
+// The row of the XA tables that names an XA call's return value, or null.
+const ConstantIntEntry* XaReturnRow(std::int32_t function, std::int32_t value) {
+    for (const ConstantIntEntry* row = XaReturnTable(function); row->Value != TableEndValue; ++row) {
+        if (row->Value == value) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
 const char* FunctionName(const CommonArea* area, std::int32_t function) {
     return SearchConstantInt(function, area->ExitKind == ExitKindChannel ? Constant_ChlExitId : Constant_Function);
 }
@@ -190,9 +200,19 @@ void WriteAlertLine(CommonArea* area, std::int32_t function, std::int32_t compCo
     LineWriter line(text, sizeof text);
     line.Format("|--- Seq # : %u ", sequence);
     line.Append(recordTime);
-    line.Format("  %-8s CompCode = %u  Reason = %u (%s)", FunctionName(area, function),
-                static_cast<std::uint32_t>(compCode), static_cast<std::uint32_t>(reason),
-                SearchConstantInt(reason, Constant_Zkrc));
+    if (IsXaCall(area, function)) {
+        // An XA call's return value, in both places, signed as its trace
+        // shows it, and named only when the XA tables name it.
+        line.Format("  %-8s CompCode = %d  Reason = %d", FunctionName(area, function), compCode, reason);
+        const ConstantIntEntry* row = XaReturnRow(function, reason);
+        if (row != nullptr) {
+            line.Format(" (%s)", row->Name);
+        }
+    } else {
+        line.Format("  %-8s CompCode = %u  Reason = %u (%s)", FunctionName(area, function),
+                    static_cast<std::uint32_t>(compCode), static_cast<std::uint32_t>(reason),
+                    SearchConstantInt(reason, Constant_Zkrc));
+    }
     std::string_view objectName = CallObjectName(area, function);
     if (!objectName.empty()) {
         line.Append("  Object : ");
@@ -271,6 +291,10 @@ void CountInBlock(ResultCountBlock* block, ResultCountBlock* totalBlock, ResultC
 
 ResultClass ClassifyXaResult(std::int32_t function, std::int32_t value) {
     return IsXaSuccess(function, value) ? ResultClass::Success : ClassifyResult(value, value);
+}
+
+const ConstantIntEntry* XaReturnTable(std::int32_t function) {
+    return function >= ZKXF_AXREG ? Constant_Axrc : Constant_Xarc;
 }
 
 void IncrementResultCount(CommonArea* area, std::int32_t function, const std::int32_t* compCode,

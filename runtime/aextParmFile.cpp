@@ -401,14 +401,37 @@ void AddProcessEntry(CommonArea* area, const char* key, char* value, std::int32_
 // process's user, so it must belong to that user, to the superuser, or to
 // the owner of the directory (directory, when it could be described), who
 // decides what the directory holds anyway. A process of the superuser's
-// obeys the superuser's files alone, as privileged programs do with
-// configuration that others own: the directory's owner would otherwise
-// run commands as the superuser.
+// (by its real, effective or saved user id: its commands can act as the
+// superuser) obeys the superuser's files alone, as privileged programs do
+// with configuration that others own: the directory's owner, or the user
+// whose id the process took on, would otherwise run commands as the
+// superuser.
 bool OwnerMayConfigure(const SysFileFacts& facts, const SysFileFacts* directory) {
+    if (SysProcessIsSuperusers()) {
+        return facts.Owner == 0;
+    }
     if (facts.OwnedByUser == 1 || facts.Owner == 0) {
         return true;
     }
-    return directory != nullptr && facts.Owner == directory->Owner && !SysEffectiveUserIsSuperuser();
+    return directory != nullptr && facts.Owner == directory->Owner;
+}
+
+// Why a process of the superuser's obeys nothing in the directory: only
+// the superuser's own directory, where no other user can move the
+// superuser's files, lets those files be its configuration. That is one
+// that no other user may write, or one with the sticky bit (as /tmp),
+// where only a file's owner and the superuser move it. In any other, its
+// owner or those who may write it could rename a file of the superuser's
+// (a kept copy, a trace) to the name read. Null for other processes.
+const char* DirectoryRefusal(const SysFileFacts* directory) {
+    if (!SysProcessIsSuperusers()) {
+        return nullptr;
+    }
+    if (directory == nullptr || directory->Owner != 0 ||
+        ((directory->WritableByGroup == 1 || directory->WritableByOthers == 1) && directory->Sticky == 0)) {
+        return "in a directory where others can move root's files";
+    }
+    return nullptr;
 }
 
 // Opens the parameter file at path, in the directory directoryPath, when
@@ -429,9 +452,12 @@ std::FILE* OpenObeyedFile(const char* path, const char* directoryPath, ParmFileR
     const SysFileFacts* directory = SysDescribePath(directoryPath, &directoryFacts) == 0 ? &directoryFacts : nullptr;
     refusal->Refused = 1;
     refusal->Error = SysErrorRefused();
-    if (named.Link == 1 && !OwnerMayConfigure(named, directory)) {
-        refusal->Reason = "another user's symbolic link";
-        return nullptr;
+    if (named.Link == 1) {
+        refusal->Reason = OwnerMayConfigure(named, directory) ? DirectoryRefusal(directory)
+                                                              : "another user's symbolic link";
+        if (refusal->Reason != nullptr) {
+            return nullptr;
+        }
     }
     std::FILE* file = named.Link == 1 ? SysOpenStreamRead(path) : SysOpenStreamReadNoLink(path);
     if (file == nullptr) {
@@ -523,6 +549,9 @@ const char* ObeyedFileRefusal(const SysFileFacts& facts, const SysFileFacts* dir
     }
     if (!OwnerMayConfigure(facts, directory)) {
         return "another user's file";
+    }
+    if (const char* reason = DirectoryRefusal(directory)) {
+        return reason;
     }
     if (facts.WritableByOthers == 1) {
         return "a file that others can write";

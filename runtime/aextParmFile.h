@@ -14,7 +14,8 @@ void SetParmValueDefaults(ParmValueBlock* block);
 // of the directory's "jw.def". A file that the exit does not obey
 // (ObeyedFileRefusal; also a symbolic link under the name that belongs to
 // a user other than the process's, the superuser or the directory's
-// owner, or a name that something else took while it was opened), or
+// owner, or that the rule of the directory refuses for a process of the
+// superuser's, or a name that something else took while it was opened), or
 // that cannot be opened, is not read at all: the defaults hold,
 // ParmFilePath stays empty and message 1001 names it. Returns 0 when every
 // line was good (also when there is no directory or no file), -1 when a
@@ -41,7 +42,9 @@ void PutParameterFileRefusal(CommonArea* area, const ParmFileRefusal& refusal);
 // it must be a regular file of the process's user, of the superuser or of
 // the owner of the directory (directory, when it could be described),
 // with no other name, that users outside its owner and group cannot
-// write.
+// write. A process of the superuser's (by its real, effective or saved
+// user id) obeys the superuser's files alone, and only in a directory of
+// the superuser's that no other user may write or that has the sticky bit.
 const char* ObeyedFileRefusal(const SysFileFacts& facts, const SysFileFacts* directory);
 
 // Setters of one value; lineBad is set when the value makes the line bad.

@@ -156,8 +156,7 @@ void WriteResultLines(CommonArea* area, std::int32_t function, std::int32_t comp
     std::snprintf(text, sizeof text, "XA return value:%d\n", value);
     WriteTraceData(area, text);
     if (value != 0) {
-        const ConstantIntEntry* table = function <= ZKXF_XASTART ? Constant_Xarc : Constant_Axrc;
-        WriteLabelAndName(area, "XA return value:", SearchConstantInt(value, table));
+        WriteLabelAndName(area, "XA return value:", SearchConstantInt(value, XaReturnTable(function)));
     }
 }
 

@@ -155,11 +155,12 @@ bool SysErrorNameTaken(int error);
 struct SysFileFacts {
     int Regular;           // a regular file
     int Directory;         // a directory
-    int Link;              // a symbolic link (only SysDescribePath sees one)
+    int Link;              // a symbolic link (only SysDescribePath sees one); on Windows any reparse point
     int CharacterDevice;   // a character device (/dev/null)
     int OwnedByUser;       // owned by the process's effective user
     std::uint32_t Owner;   // the owner's user id (0 is the superuser)
     int WritableByOthers;  // users outside its owner and group may write it
+    int WritableByGroup;   // the users of its group may write it
     int Sticky;            // a directory whose entries only their owners may move
     std::int64_t Links;    // the number of names it has
     std::int64_t Size;
@@ -175,9 +176,10 @@ int SysDescribeStream(std::FILE* stream, SysFileFacts* facts);
 int SysDescribePath(const char* path, SysFileFacts* facts);
 // The error that a refused file leaves as the last error.
 int SysErrorRefused();
-// Whether the process's effective user is the superuser (never on
-// Windows, where owners are not checked).
-bool SysEffectiveUserIsSuperuser();
+// Whether the process is the superuser's: its real, effective or saved
+// user id is 0, so that it or any program it starts can act as the
+// superuser (never on Windows, where owners are not checked).
+bool SysProcessIsSuperusers();
 
 // The trace file stays open across calls. Its descriptor is kept above the
 // low numbers that applications reach by habit (a second close of a number
@@ -221,6 +223,10 @@ int SysTruncate(int fd, std::int64_t length);
 int SysStreamDescriptor(std::FILE* stream);
 void SysClose(int fd);
 int SysRename(const char* from, const char* to);
+// Renames without replacing what stands under the new name: that fails as
+// an exclusive create does (SysErrorNameTaken), whoever owns it. Where the
+// file system cannot rename so, the plain rename is made.
+int SysRenameNoReplace(const char* from, const char* to);
 
 // Buffered streams, opened with close-on-exec and without waiting.
 // Files the package appends to (the trace file in stream mode, the error,
@@ -261,6 +267,14 @@ int SysGetCurrentDirectory(char* out, std::size_t size);
 // non-zero. Returns -1 when the directory cannot be read, else 0.
 using SysDirVisitor = int (*)(const char* entryName, void* context);
 int SysListDirectory(const char* directory, SysDirVisitor visit, void* context);
+// Names read from a directory, compared as the file system compares them:
+// byte for byte on Linux; on Windows without regard to case, as its file
+// systems find a name in any case (a closed file named by an earlier
+// process in other case is the file that the exit's name opens).
+// Whether the name begins with the length bytes of start:
+bool SysFileNameStartsWith(const char* name, const char* start, std::size_t length);
+// Whether the two are the same name:
+bool SysFileNamesEqual(const char* first, const char* second);
 
 // ---- processes ---------------------------------------------------------
 // A command whose standard output is read through a pipe.

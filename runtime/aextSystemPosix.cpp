@@ -47,6 +47,7 @@ void FactsOf(const struct stat& info, SysFileFacts* facts) {
     facts->OwnedByUser = info.st_uid == geteuid() ? 1 : 0;
     facts->Owner = static_cast<std::uint32_t>(info.st_uid);
     facts->WritableByOthers = (info.st_mode & S_IWOTH) != 0 ? 1 : 0;
+    facts->WritableByGroup = (info.st_mode & S_IWGRP) != 0 ? 1 : 0;
     facts->Sticky = (info.st_mode & S_ISVTX) != 0 ? 1 : 0;
     facts->Links = static_cast<std::int64_t>(info.st_nlink);
     facts->Size = static_cast<std::int64_t>(info.st_size);
@@ -408,8 +409,14 @@ int SysDescribeStream(std::FILE* stream, SysFileFacts* facts) {
     return SysDescribeDescriptor(fd, facts);
 }
 
-bool SysEffectiveUserIsSuperuser() {
-    return geteuid() == 0;
+bool SysProcessIsSuperusers() {
+    uid_t real = 0;
+    uid_t effective = 0;
+    uid_t saved = 0;
+    if (getresuid(&real, &effective, &saved) != 0) {
+        return true;
+    }
+    return real == 0 || effective == 0 || saved == 0;
 }
 
 int SysDescribePath(const char* path, SysFileFacts* facts) {
@@ -477,6 +484,17 @@ void SysClose(int fd) {
 
 int SysRename(const char* from, const char* to) {
     return std::rename(from, to) == 0 ? 0 : -1;
+}
+
+int SysRenameNoReplace(const char* from, const char* to) {
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    // EINVAL: the file system has no such rename; ENOSYS: nor the system.
+    if (errno != EINVAL && errno != ENOSYS) {
+        return -1;
+    }
+    return SysRename(from, to);
 }
 
 std::FILE* SysOpenStreamAppend(const char* path) {
@@ -548,6 +566,14 @@ int SysListDirectory(const char* directory, SysDirVisitor visit, void* context) 
     closedir(dir);
     errno = saved;
     return result;
+}
+
+bool SysFileNameStartsWith(const char* name, const char* start, std::size_t length) {
+    return std::strncmp(name, start, length) == 0;
+}
+
+bool SysFileNamesEqual(const char* first, const char* second) {
+    return std::strcmp(first, second) == 0;
 }
 
 int SysGetIdentity(SystemIdentity* out) {

@@ -90,21 +90,32 @@ void NameTakenNumber(CommonArea* area, const char* path) {
 // path met something under that name, put there since the directory was
 // read: the number is then passed over, as one found taken at the look.
 // What still stands there is named as NameObjectUnderName does; when it is
-// gone again, the failure itself is named, by report (once per process).
+// gone again, the failure itself is named, by report (once per process),
+// when the error says that the name was taken, or whatever it says when
+// anyError is given.
 template <typename Report>
-bool MetObjectInTheWay(CommonArea* area, const char* path, int error, const char* operation, Report report) {
+bool MetObjectInTheWay(CommonArea* area, const char* path, int error, bool anyError, const char* operation,
+                       Report report) {
     SysFileFacts facts{};
     if (SysDescribePath(path, &facts) == 0) {
         NameObjectUnderName(area, path, facts);
         return true;
     }
-    if (!SysErrorNameTaken(error)) {
+    if (!anyError && !SysErrorNameTaken(error)) {
         return false;
     }
     if (ClaimRefusalNaming(area, path, operation)) {
         report();
     }
     return true;
+}
+
+// Whether path still names the file open on fd.
+bool StillNames(const char* path, int fd) {
+    SysFileFacts named{};
+    SysFileFacts held{};
+    return SysDescribePath(path, &named) == 0 && SysDescribeDescriptor(fd, &held) == 0 &&
+           named.Device == held.Device && named.Inode == held.Inode;
 }
 
 // A new file under TraceFilePath, created exclusively: a file that was put
@@ -117,7 +128,7 @@ TraceOpen CreateTraceFile(CommonArea* area) {
     }
     const int error = SysLastError();
     const char* operation = TraceStreamMode(area) ? "fopen" : "open";
-    if (MetObjectInTheWay(area, area->TraceFilePath, error, operation,
+    if (MetObjectInTheWay(area, area->TraceFilePath, error, false, operation,
                           [&] { PutMessage(area, 1001, error, area->TraceFilePath, operation); })) {
         return TraceOpen::Taken;
     }
@@ -127,23 +138,28 @@ TraceOpen CreateTraceFile(CommonArea* area) {
 
 // The closed file, continued under TraceFilePath: only a regular file of
 // the effective user's with one name, which the open itself checks (a
-// symbolic link is not followed). It then gets its open name back, and the
-// descriptor that was checked is the one kept. Another file under the
-// closed name, or one that cannot be opened, leaves its number to it, and
-// is named in the error file.
+// symbolic link is not followed). It then gets its open name back, by a
+// rename that replaces nothing, and the descriptor that was checked is the
+// one kept. Another file under the closed name, or one that cannot be
+// opened, leaves its number to it, and is named in the error file.
 TraceOpen ContinueTraceFile(CommonArea* area, const char* closedPath, std::int64_t* continuedSize) {
     const int fd = OpenWithDebugRecords(area, "Open trace file (append mode)", closedPath, SysOpenAppendExisting);
     if (fd < 0) {
         PutFileFailureMessage(area, closedPath, "open", SysLastError());
         return TraceOpen::Taken;
     }
-    if (SysRename(closedPath, area->TraceFilePath) != 0) {
+    if (SysRenameNoReplace(closedPath, area->TraceFilePath) != 0) {
         const int error = SysLastError();
-        SysClose(fd);
         // Something put under the open name since the directory was read
-        // leaves the number to it; a failure that any number would meet
-        // ends the naming.
-        if (MetObjectInTheWay(area, area->TraceFilePath, error, "rename",
+        // leaves the number to it, whoever's it is and however briefly it
+        // stood there (where the file system cannot rename without
+        // replacing, another user's object in a sticky directory fails the
+        // rename with EPERM): so does any failed rename while the closed
+        // file still stands. A failure that any number would meet ends the
+        // naming at the next create.
+        const bool closedStands = StillNames(closedPath, fd);
+        SysClose(fd);
+        if (MetObjectInTheWay(area, area->TraceFilePath, error, closedStands, "rename",
                               [&] { PutMessage(area, 1006, error, closedPath, area->TraceFilePath); })) {
             return TraceOpen::Taken;
         }
@@ -248,7 +264,7 @@ bool ReadTraceNumber(const char* text, std::int32_t* number, const char** rest) 
 
 int VisitHeldName(const char* entryName, void* context) {
     auto* held = static_cast<HeldNumbers*>(context);
-    if (std::strncmp(entryName, held->Base, held->BaseLength) != 0) {
+    if (!SysFileNameStartsWith(entryName, held->Base, held->BaseLength)) {
         return 0;
     }
     std::int32_t number = 0;
@@ -257,11 +273,11 @@ int VisitHeldName(const char* entryName, void* context) {
         return 0;
     }
     std::uint8_t kind = 0;
-    if (std::strcmp(rest, ".t") == 0) {
+    if (SysFileNamesEqual(rest, ".t")) {
         kind = HeldOpen;
-    } else if (std::strcmp(rest, ".txt") == 0) {
+    } else if (SysFileNamesEqual(rest, ".txt")) {
         kind = HeldClosed;
-    } else if (std::strncmp(rest, ".txt", 4) == 0) {
+    } else if (SysFileNameStartsWith(rest, ".txt", 4)) {
         kind = HeldClosedLonger;
     } else {
         return 0;

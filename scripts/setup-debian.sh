@@ -1,10 +1,30 @@
 #!/bin/sh
 # Installs, with apt-get, the Debian packages that the build and the tests
-# need and that are missing. Usage: setup-debian.sh [package...]
-# (without arguments: the native toolchain only).
+# need and that are missing: the native toolchain and the packages named.
+# With --list it prints them instead, one a line, and installs nothing.
+# Usage: setup-debian.sh [--list] [package...]
 set -eu
 
-packages="cmake ninja-build g++ googletest $*"
+list=no
+if [ "${1:-}" = --list ]; then
+    list=yes
+    shift
+fi
+# Each package once, in the order first named.
+packages=""
+for package in cmake ninja-build g++ googletest "$@"; do
+    case " $packages " in
+    *" $package "*) ;;
+    *) packages="$packages $package" ;;
+    esac
+done
+if [ "$list" = yes ]; then
+    for package in $packages; do
+        echo "$package"
+    done
+    exit 0
+fi
+
 missing=""
 for package in $packages; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

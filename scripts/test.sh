@@ -5,19 +5,44 @@
 # message data display and the reformat utility's line loop fed random
 # input by libFuzzer for a fixed time (fuzz), the cross targets (32-bit
 # x86, 32-bit and 64-bit big-endian) under qemu-user, and the 64-bit
-# Windows build of the API exit under wine (windows). Ends with one line
-# per target; fails when any target fails.
-# Usage: test.sh [target...]   (default: every target)
+# Windows build of the API exit under wine (windows), after installing
+# the Debian packages that the targets of the run need and that are
+# missing (see setup-debian.sh). Ends with one line per target; fails when
+# any target fails. With --packages it prints those packages, one a line,
+# and installs, builds and runs nothing.
+# Usage: test.sh [--packages] [target...]   (default: every target)
 set -u
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top" || exit 1
+list=""
+if [ "${1:-}" = --packages ]; then
+    list=--list
+    shift
+fi
 targets=${*:-"native sanitize tsan fuzz i686 ppc s390x windows"}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-"$top/scripts/setup-debian.sh" qemu-user g++-i686-linux-gnu g++-powerpc-linux-gnu g++-s390x-linux-gnu \
-    clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64 wine wine64 ||
-    exit 1
+# The packages a target needs beyond the native toolchain, which
+# setup-debian.sh adds for every target: native, sanitize and tsan need no
+# more (the compiler's sanitizer libraries come with it).
+target_packages() {
+    case $1 in
+    fuzz) echo clang-14 libclang-rt-14-dev ;;
+    i686) echo g++-i686-linux-gnu qemu-user ;;
+    ppc) echo g++-powerpc-linux-gnu qemu-user ;;
+    s390x) echo g++-s390x-linux-gnu qemu-user ;;
+    windows) echo g++-mingw-w64-x86-64 wine wine64 ;;
+    esac
+}
+
+packages=""
+for target in $targets; do
+    packages="$packages $(target_packages "$target")"
+done
+# shellcheck disable=SC2086
+"$top/scripts/setup-debian.sh" $list $packages || exit 1
+[ -n "$list" ] && exit 0
 
 summary=""
 failed=0

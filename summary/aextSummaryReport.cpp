@@ -25,6 +25,11 @@ constexpr const char* CallColumnHeader =
     "               Time                         API         CC Reason  Time(sec)  ObjectName"
     "                                       MsgId                                               MsgLen CorrelId";
 
+// Below the name of a trace in the report's head, when it gave no call
+// line.
+constexpr const char* NoCallLinesNote =
+    "     (this trace holds no call lines; the calls it counted are in its own call summary)";
+
 // ---- summary-only lines ------------------------------------------------------------
 
 // Columns of a summary-only line of the Linux builds with a sequence
@@ -158,6 +163,7 @@ int ReadSummaryOnlyLines(SummaryApiRun* run, std::FILE* trace, const char* trace
         std::fprintf(run->WorkStream, "%4u ", traceNumber);
         PutTraceLine(run->WorkStream, line);
         AddSummaryData(&run->Statistics, &record);
+        ++run->CallLines;
     }
     return std::ferror(run->WorkStream) == 0 && read == LineRead::Error ? -1 : 0;
 }
@@ -165,11 +171,39 @@ int ReadSummaryOnlyLines(SummaryApiRun* run, std::FILE* trace, const char* trace
 // ---- reformatted traces ------------------------------------------------------------
 
 constexpr std::string_view SeqLabel = "|--- Seq # : ";
-// The title of the dump of a call's message data, which the exit writes
-// last in its record, after the call's own structures and lengths; the
-// reformat utility shows the message's display below it.
-constexpr std::string_view MessageDataTitle = "Buffer:(";
 constexpr std::size_t IdentifierLength = 53;  // 24 bytes as digit groups of eight
+
+// The parts that a dump title begins, by its label; any other label
+// begins another structure's part. The message data ("Buffer") comes last
+// in its record, after the call's own structures and lengths; the reformat
+// utility shows the message's display below it.
+struct DumpPart {
+    std::string_view Label;
+    RecordPart Part;
+};
+
+constexpr DumpPart DumpParts[] = {
+    {"MD", RecordPart::MessageDesc},
+    {"GMO", RecordPart::GetOptions},
+    {"Buffer", RecordPart::MessageData},
+};
+
+// The part that a line begins when it is a dump's title ("label:(" and
+// the length's digits; the label without a blank), else the part it
+// continues.
+RecordPart PartOfLine(std::string_view line, RecordPart current) {
+    const std::size_t colon = line.find(":(");
+    if (colon == 0 || colon == std::string_view::npos || colon + 2 >= line.size() || line[colon + 2] < '0' ||
+        line[colon + 2] > '9' || line.substr(0, colon).find(' ') != std::string_view::npos) {
+        return current;
+    }
+    for (const DumpPart& dump : DumpParts) {
+        if (dump.Label == line.substr(0, colon)) {
+            return dump.Part;
+        }
+    }
+    return RecordPart::OtherStructure;
+}
 
 // How a labelled line fills its field.
 enum LabelKind {
@@ -184,27 +218,36 @@ struct LabelField {
     LabelKind Kind;
     std::size_t Field;
     std::size_t Size;
+    RecordPart Part;  // the structure whose display shows it; Call: a line of the call's own
 };
 
 constexpr LabelField LabelFields[] = {
-    {"| ObjectName:", LabelRest, RECORD_FIELD(ObjectName)},
-    {"| (real name):", LabelRest, RECORD_FIELD(RealName)},
-    {"| API process time:", LabelRest, RECORD_FIELD(ProcessTime)},
-    {"CompCode:", LabelRest, RECORD_FIELD(CompCode)},
-    {"Reason:", LabelRest, RECORD_FIELD(Reason)},
-    {"XA return value:", LabelXaReturn, RECORD_FIELD(Reason)},
-    {"Total number of XIDs:", LabelXidCount, RECORD_FIELD(Reason)},
-    {"| Reason:", LabelRest, RECORD_FIELD(ReasonName)},
-    {"|> MsgId                    : ", LabelIdentifier, RECORD_FIELD(MsgId)},
-    {"|> CorrelId                 : ", LabelIdentifier, RECORD_FIELD(CorrelId)},
-    {"DataLength:", LabelRest, RECORD_FIELD(DataLength)},
-    {"BufferLength:", LabelRest, RECORD_FIELD(BufferLength)},
-    {"|> MsgSeqNumber             : ", LabelRest, RECORD_FIELD(MsgSeqNumber)},
-    {"|> MsgFlags                 : ", LabelRest, RECORD_FIELD(MsgFlags)},
-    {"|> GroupStatus              : ", LabelRest, RECORD_FIELD(GroupStatus)},
+    {"| ObjectName:", LabelRest, RECORD_FIELD(ObjectName), RecordPart::Call},
+    {"| (real name):", LabelRest, RECORD_FIELD(RealName), RecordPart::Call},
+    {"| API process time:", LabelRest, RECORD_FIELD(ProcessTime), RecordPart::Call},
+    {"CompCode:", LabelRest, RECORD_FIELD(CompCode), RecordPart::Call},
+    {"Reason:", LabelRest, RECORD_FIELD(Reason), RecordPart::Call},
+    {"XA return value:", LabelXaReturn, RECORD_FIELD(Reason), RecordPart::Call},
+    {"Total number of XIDs:", LabelXidCount, RECORD_FIELD(Reason), RecordPart::Call},
+    {"| Reason:", LabelRest, RECORD_FIELD(ReasonName), RecordPart::Call},
+    {"|> MsgId                    : ", LabelIdentifier, RECORD_FIELD(MsgId), RecordPart::MessageDesc},
+    {"|> CorrelId                 : ", LabelIdentifier, RECORD_FIELD(CorrelId), RecordPart::MessageDesc},
+    {"DataLength:", LabelRest, RECORD_FIELD(DataLength), RecordPart::Call},
+    {"BufferLength:", LabelRest, RECORD_FIELD(BufferLength), RecordPart::Call},
+    {"|> MsgSeqNumber             : ", LabelRest, RECORD_FIELD(MsgSeqNumber), RecordPart::MessageDesc},
+    {"|> MsgFlags                 : ", LabelRest, RECORD_FIELD(MsgFlags), RecordPart::MessageDesc},
+    {"|> GroupStatus              : ", LabelRest, RECORD_FIELD(GroupStatus), RecordPart::GetOptions},
 };
 
 #undef RECORD_FIELD
+
+// A line of the call's own fills its field wherever it stands before the
+// message data; a display line never below the dump of another structure
+// than its own, as a later structure of the record may show a field of the
+// same name (the put-message records after the descriptor).
+bool TakenInPart(const LabelField& field, RecordPart part) {
+    return field.Part == RecordPart::Call || part == RecordPart::Call || part == field.Part;
+}
 
 void TakeLabelledValue(SummaryCallRecord* record, const LabelField& field, std::string_view value) {
     char* destination = RecordField(record, field.Field);
@@ -465,9 +508,18 @@ int ProcessTraces(SummaryApiRun* run, std::FILE* output, const char* outputName,
             run->Incomplete = true;
             break;
         }
+        run->CallLines = 0;
         if (ProcessForAnInputTraceFile(run, number, trace.Path.c_str()) != 0) {
             run->Incomplete = true;
             break;
+        }
+        // A trace that gave no call line (one written with
+        // ShowPerformanceOnly, or whose every line ShowSummaryDataSuppress
+        // kept out) may still have counted calls in its own call summary:
+        // the head says so below its name, lest the tables be read as no
+        // calls.
+        if (run->CallLines == 0) {
+            std::fprintf(output, "%s\n", NoCallLinesNote);
         }
     }
     return run->WriteFailed ? -1 : 0;
@@ -605,18 +657,19 @@ void PutARecord(SummaryApiRun* run, SummaryCallRecord* record, unsigned traceNum
     line.AppendChar('\n');
     std::fwrite(line.Text(), 1, line.Length(), run->WorkStream);
     AddSummaryData(&run->Statistics, record);
+    ++run->CallLines;
 }
 
 void TakeReformattedLine(SummaryApiRun* run, SummaryCallRecord* record, const char* line, unsigned traceNumber) {
     if (StartsWith(line, SeqLabel)) {
-        run->InMessageData = false;
+        run->Part = RecordPart::Call;
         HoldEnclosingRecord(run, *record);
         std::memset(record, 0, sizeof *record);
         SetStringUntilBlank(line + SeqLabel.size(), record->Seq, sizeof record->Seq);
         return;
     }
     if (line[0] == '-') {
-        run->InMessageData = false;
+        run->Part = RecordPart::Call;
         if (EndReformattedRecord(run, record, traceNumber)) {
             ResumeEnclosingRecord(run, record);
         }
@@ -625,13 +678,10 @@ void TakeReformattedLine(SummaryApiRun* run, SummaryCallRecord* record, const ch
     // The message data ends its record: its dump and its display (the
     // message's headers, the descriptors inside them, its text) are the
     // message's, and nothing in them is a field of the call.
-    if (run->InMessageData) {
+    if (run->Part == RecordPart::MessageData) {
         return;
     }
-    if (StartsWith(line, MessageDataTitle)) {
-        run->InMessageData = true;
-        return;
-    }
+    run->Part = PartOfLine(line, run->Part);
     switch (line[0]) {
     case '<':
         CopyCut(record->ApiName, sizeof record->ApiName, line + 1);
@@ -647,7 +697,9 @@ void TakeReformattedLine(SummaryApiRun* run, SummaryCallRecord* record, const ch
     }
     for (const LabelField& field : LabelFields) {
         if (StartsWith(line, field.Label)) {
-            TakeLabelledValue(record, field, line + field.Label.size());
+            if (TakenInPart(field, run->Part)) {
+                TakeLabelledValue(record, field, line + field.Label.size());
+            }
             return;
         }
     }
@@ -661,7 +713,7 @@ void ReadReformattedTraceData(SummaryApiRun* run, unsigned traceNumber) {
     }
     SummaryCallRecord record{};
     run->EnclosingHeld = false;
-    run->InMessageData = false;
+    run->Part = RecordPart::Call;
     char line[TraceLineSize];
     LineRead read = LineRead::End;
     while (std::ferror(run->WorkStream) == 0 &&

@@ -14,6 +14,17 @@
 
 constexpr const char* SummaryApiTitle = "Summary Data Generation Utility (API exit)";
 
+// What the lines being read of a reformatted record belong to: a dump
+// title begins the part of its structure, which its parsed display below
+// it continues.
+enum class RecordPart {
+    Call,            // the record's lines before its first dump
+    MessageDesc,     // the message descriptor ("MD")
+    GetOptions,      // the get-message options ("GMO")
+    OtherStructure,  // any other structure, such as the put-message records after the descriptor
+    MessageData,     // the message data ("Buffer"), its display, to the record's end
+};
+
 // The state of one run.
 struct SummaryApiRun {
     const char* ProgramPath;
@@ -31,9 +42,11 @@ struct SummaryApiRun {
     // aside while the inner call is read, until its own after record.
     SummaryCallRecord EnclosingRecord;
     bool EnclosingHeld;
-    // The lines read are those of a record's message data, from its dump's
-    // title to the record's end: none of them is taken.
-    bool InMessageData;
+    // The part of its record that the line read belongs to; nothing of
+    // the message data is taken.
+    RecordPart Part;
+    // The call lines the current trace gave.
+    unsigned CallLines;
 };
 
 // The whole run: 0 when the report was completed, 1 when it was completed
@@ -58,7 +71,10 @@ void ReadReformattedTraceData(SummaryApiRun* run, unsigned traceNumber);
 // that follows a before record begins a call made inside that one: the
 // before record waits in the run and takes the after record that follows
 // the inner call's. A call's fields come from its records' own lines and
-// the displays of its own structures: the lines of its message data (the
+// the displays of its own structures, each display field from the display
+// of the structure it belongs to alone (the message ids, sequence number
+// and flags from the descriptor's, not from the put-message records shown
+// after it under the same labels); the lines of its message data (the
 // "Buffer" dump, last in its record, and the display of the message below
 // it) are passed over up to the record's end.
 void TakeReformattedLine(SummaryApiRun* run, SummaryCallRecord* record, const char* line, unsigned traceNumber);

@@ -79,14 +79,14 @@ constexpr const char* DashLine =
 constexpr const char* VerbTableTimeTitle =
     "|                                                          -------- Process time (second) -------\n";
 constexpr const char* VerbTableTitle =
-    "|  API         Success     Info  Warning     Fail    Total     Average      Minimum      Maximum\n";
+    "|  API         Success     Info  Warning     Fail    Total      Average      Minimum      Maximum\n";
 constexpr const char* VerbTableSeparator =
     "|  ---------- -------- -------- -------- -------- -------- ------------ ------------ ------------\n";
 constexpr const char* QueueTableTimeTitle =
     "|                                                                                                "
     "-------- Process time (second) -------";
 constexpr const char* QueueTableTitle =
-    "|  Queue                                             Success     Info  Warning     Fail    Total     Average"
+    "|  Queue                                             Success     Info  Warning     Fail    Total      Average"
     "      Minimum      Maximum";
 constexpr const char* QueueTableSeparator =
     "|  ------------------------------------------------ -------- -------- -------- -------- --------"

@@ -49,6 +49,7 @@ void FactsOf(const BY_HANDLE_FILE_INFORMATION& info, DWORD type, SysFileFacts* f
     facts->OwnedByUser = 1;
     facts->Owner = 0;
     facts->WritableByOthers = 0;
+    facts->WritableByGroup = 0;
     facts->Sticky = 0;
     facts->Links = static_cast<std::int64_t>(info.nNumberOfLinks);
     facts->Size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
@@ -71,14 +72,28 @@ int DescribeHandle(HANDLE handle, SysFileFacts* facts) {
     return 0;
 }
 
-// A run-time descriptor in text mode over a handle to a regular file; the
-// handle is closed when that fails.
-int DescriptorOf(HANDLE handle, int flags) {
+// What a file opened by the package must be before it is read or written.
+// Owners are not checked here (see FactsOf).
+enum class FileRule {
+    Regular,     // any regular file (an input)
+    SingleName,  // a regular file with no other name (a file written)
+};
+
+// Whether the open handle is a file that obeys the rule. A reparse point
+// (a symbolic link, a junction), opened as itself, is no regular file.
+bool Obeys(HANDLE handle, FileRule rule) {
+    SysFileFacts facts{};
+    return DescribeHandle(handle, &facts) == 0 && facts.Regular == 1 && (rule == FileRule::Regular || facts.Links == 1);
+}
+
+// A run-time descriptor in text mode over a handle to a file that obeys
+// the rule; the handle is closed when that fails, and a file that does
+// not obey is refused as one that cannot be opened (ERROR_ACCESS_DENIED).
+int DescriptorOf(HANDLE handle, int flags, FileRule rule) {
     if (handle == INVALID_HANDLE_VALUE) {
         return -1;
     }
-    SysFileFacts facts{};
-    if (DescribeHandle(handle, &facts) != 0 || facts.Regular == 0) {
+    if (!Obeys(handle, rule)) {
         CloseHandle(handle);
         SetLastError(ERROR_ACCESS_DENIED);
         return -1;
@@ -96,6 +111,14 @@ HANDLE OpenHandle(const char* path, DWORD access, DWORD share, DWORD disposition
     return CreateFileA(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// A file to be written, opened under its own name: a reparse point there
+// is opened as itself, never followed (nor is a file created where a link
+// points), and is then refused by the rule.
+HANDLE OpenWrittenHandle(const char* path, DWORD access, DWORD share, DWORD disposition) {
+    return CreateFileA(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                       nullptr);
+}
+
 // A stream over a run-time descriptor, which it takes over; the descriptor
 // is closed when that fails.
 std::FILE* StreamOfDescriptor(int fd, const char* mode) {
@@ -108,8 +131,8 @@ std::FILE* StreamOfDescriptor(int fd, const char* mode) {
     return stream;
 }
 
-std::FILE* StreamOf(HANDLE handle, int flags, const char* mode) {
-    int fd = DescriptorOf(handle, flags);
+std::FILE* StreamOf(HANDLE handle, int flags, FileRule rule, const char* mode) {
+    int fd = DescriptorOf(handle, flags, rule);
     return fd < 0 ? nullptr : StreamOfDescriptor(fd, mode);
 }
 
@@ -329,7 +352,7 @@ int SysDescribeStream(std::FILE* stream, SysFileFacts* facts) {
     return SysDescribeDescriptor(fd, facts);
 }
 
-bool SysEffectiveUserIsSuperuser() {
+bool SysProcessIsSuperusers() {
     return false;
 }
 
@@ -354,13 +377,13 @@ int SysErrorRefused() {
 // first and then given back its open name.
 int SysOpenAppendExisting(const char* path) {
     return DescriptorOf(
-        OpenHandle(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING),
-        _O_RDWR | _O_APPEND);
+        OpenWrittenHandle(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING),
+        _O_RDWR | _O_APPEND, FileRule::SingleName);
 }
 
 int SysCreateExclusive(const char* path) {
-    return DescriptorOf(OpenHandle(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW),
-                        _O_RDWR | _O_APPEND);
+    return DescriptorOf(OpenWrittenHandle(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW),
+                        _O_RDWR | _O_APPEND, FileRule::SingleName);
 }
 
 namespace {
@@ -442,25 +465,42 @@ int SysRename(const char* from, const char* to) {
     return MoveFileA(from, to) ? 0 : -1;
 }
 
+int SysRenameNoReplace(const char* from, const char* to) {
+    return SysRename(from, to);
+}
+
 std::FILE* SysOpenStreamAppend(const char* path) {
-    return StreamOf(OpenHandle(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS),
-                    _O_WRONLY | _O_APPEND, "a");
+    return StreamOf(OpenWrittenHandle(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS),
+                    _O_WRONLY | _O_APPEND, FileRule::SingleName, "a");
 }
 
 std::FILE* SysOpenStreamRead(const char* path) {
-    return StreamOf(OpenHandle(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING),
-                    _O_RDONLY, "r");
+    return StreamOf(OpenHandle(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING), _O_RDONLY,
+                    FileRule::Regular, "r");
 }
 
 // The name itself is opened: a reparse point there is no regular file.
 std::FILE* SysOpenStreamReadNoLink(const char* path) {
     HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    return StreamOf(handle, _O_RDONLY, "r");
+    return StreamOf(handle, _O_RDONLY, FileRule::Regular, "r");
 }
 
+// Opened without emptying it: an existing file is emptied only once it is
+// known to obey the rule.
 std::FILE* SysOpenStreamWrite(const char* path) {
-    return StreamOf(OpenHandle(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS), _O_WRONLY, "w");
+    const int fd = DescriptorOf(OpenWrittenHandle(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS), _O_WRONLY,
+                                FileRule::SingleName);
+    if (fd < 0) {
+        return nullptr;
+    }
+    if (_chsize_s(fd, 0) != 0) {
+        const DWORD error = GetLastError();
+        _close(fd);
+        SetLastError(error);
+        return nullptr;
+    }
+    return StreamOfDescriptor(fd, "w");
 }
 
 int SysStatFile(const char* path, FileStatus* status) {
@@ -545,6 +585,46 @@ int SysListDirectory(const char* directory, SysDirVisitor visit, void* context) 
     return 0;
 }
 
+namespace {
+
+// A name of length bytes in the system's code page as UTF-16 into out
+// (NameSize characters): its length, or -1 when it cannot be had.
+constexpr std::size_t NameSize = PathSize * 2;
+int WideName(const char* name, std::size_t length, WCHAR* out) {
+    if (length == 0) {
+        return 0;
+    }
+    if (length > NameSize) {
+        return -1;
+    }
+    const int wide = MultiByteToWideChar(CP_ACP, 0, name, static_cast<int>(length), out, static_cast<int>(NameSize));
+    return wide > 0 ? wide : -1;
+}
+
+// Whether the two names are one, as the file system compares them: by
+// their characters without regard to case. Bytes that make no name in the
+// code page are compared as they stand.
+bool NamesMatch(const char* first, std::size_t firstLength, const char* second, std::size_t secondLength) {
+    WCHAR wideFirst[NameSize];
+    WCHAR wideSecond[NameSize];
+    const int firstWide = WideName(first, firstLength, wideFirst);
+    const int secondWide = WideName(second, secondLength, wideSecond);
+    if (firstWide < 0 || secondWide < 0) {
+        return firstLength == secondLength && std::memcmp(first, second, firstLength) == 0;
+    }
+    return CompareStringOrdinal(wideFirst, firstWide, wideSecond, secondWide, TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+bool SysFileNameStartsWith(const char* name, const char* start, std::size_t length) {
+    return strnlen(name, length) == length && NamesMatch(name, length, start, length);
+}
+
+bool SysFileNamesEqual(const char* first, const char* second) {
+    return NamesMatch(first, std::strlen(first), second, std::strlen(second));
+}
+
 // ---- processes ------------------------------------------------------------------------
 
 namespace {
@@ -623,7 +703,7 @@ int SysOpenCommandPipe(const char* command, SysCommandPipe* pipe) {
         return -1;
     }
     CloseHandle(started.Thread);
-    int fd = DescriptorOf(started.ReadEnd, _O_RDONLY);
+    int fd = DescriptorOf(started.ReadEnd, _O_RDONLY, FileRule::Regular);
     pipe->Stream = fd < 0 ? nullptr : _fdopen(fd, "r");
     if (pipe->Stream == nullptr) {
         if (fd >= 0) {

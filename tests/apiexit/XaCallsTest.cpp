@@ -335,9 +335,39 @@ TEST_P(XaCalls, ReturnValuesThatReportSuccessAreCountedAsSuccess) {
     // by default).
     const std::string alerts = AlertText();
     EXPECT_EQ(jwtest::SplitLines(alerts).size(), 3u) << alerts;
-    EXPECT_TRUE(Contains(alerts, "  xa_recover CompCode = 4294967293  Reason = 4294967293")) << alerts;
-    EXPECT_TRUE(Contains(alerts, "  xa_commit CompCode = 4294967292  Reason = 4294967292")) << alerts;
-    EXPECT_TRUE(Contains(alerts, "  xa_commit CompCode = 3  Reason = 3")) << alerts;
+    EXPECT_TRUE(Contains(alerts, "  xa_recover CompCode = -3  Reason = -3 (XAER_RMERR)\n")) << alerts;
+    EXPECT_TRUE(Contains(alerts, "  xa_commit CompCode = -4  Reason = -4 (XAER_NOTA)\n")) << alerts;
+    EXPECT_TRUE(Contains(alerts, "  xa_commit CompCode = 3  Reason = 3 (XA_RDONLY)\n")) << alerts;
+}
+
+// The alert line of an XA call shows its return value signed, as its
+// after record does, named from the XA table of the call (ax_reg and
+// ax_unreg have their own) and not at all when that table has no name for
+// it; never from the queue manager's reasons.
+TEST_P(XaCalls, AlertLineShowsTheReturnValueSignedWithItsXaName) {
+    StartXa("PutAlertFileWarning = yes\n");
+    Bytes xid = zksim::MakeXid(1, "TX", "B");
+    connection_->XaOpenClose(ZKXF_XACLOSE, "info", Rmid, TMNOFLAGS, -5);  // XAER_INVAL
+    connection_->XaUow(ZKXF_XAROLLBACK, xid, Rmid, TMNOFLAGS, 100);       // XA_RBROLLBACK
+    connection_->XaUow(ZKXF_XAEND, xid, Rmid, TMNOFLAGS, -50);
+    connection_->XaUow(ZKXF_XASTART, xid, Rmid, TMNOFLAGS, 2085);
+    connection_->AxReg(xid, Rmid, TMNOFLAGS, -2);
+    connection_->AxUnreg(Rmid, TMNOFLAGS, TM_RESUME);
+    Bytes xids(xid.size(), 0);
+    connection_->XaRecover(xids, 1, Rmid, TMSTARTRSCAN, -2);
+    EXPECT_EQ(AlertText(),
+              "|--- Seq # : 1 [TIME]  xa_close CompCode = -5  Reason = -5 (XAER_INVAL)\n"
+              "|--- Seq # : 2 [TIME]  xa_rollback CompCode = 100  Reason = 100 (XA_RBROLLBACK)\n"
+              "|--- Seq # : 3 [TIME]  xa_end   CompCode = -50  Reason = -50\n"
+              "|--- Seq # : 4 [TIME]  xa_start CompCode = 2085  Reason = 2085\n"
+              "|--- Seq # : 5 [TIME]  ax_reg   CompCode = -2  Reason = -2 (TMER_INVAL)\n"
+              "|--- Seq # : 6 [TIME]  ax_unreg CompCode = 1  Reason = 1 (TM_RESUME)\n"
+              "|--- Seq # : 7 [TIME]  xa_recover CompCode = -2  Reason = -2 (XAER_ASYNC)\n");
+    // The trace names the same values.
+    const std::string trace = EndAndReadTrace();
+    EXPECT_TRUE(Contains(trace, "XA return value:-5\n| XA return value:XAER_INVAL\n")) << trace;
+    EXPECT_TRUE(Contains(trace, "XA return value:-2\n| XA return value:TMER_INVAL\n")) << trace;
+    EXPECT_TRUE(connection_->Violations().empty());
 }
 
 // An XA call works on no object: its alert names none, and the
@@ -360,9 +390,9 @@ TEST_P(XaCalls, AlertAndSuppressionOfAnXaCallSeeNoObject) {
         {"PutAlertSuppress = *,*,xa_rollback,*,*\n", true, true},
         {"PutAlertSuppress = *,*,*,*,*\n", false, false},
     };
-    const std::string xaAlert =
-        "|--- Seq # : 2 [TIME]  xa_commit CompCode = 4294967292  Reason = 4294967292 ((Unknown CZK Reason code))\n";
-    const std::string putAlert = "|--- Seq # : 3 [TIME]  ZKPUT    CompCode = 2  Reason = 2053 (ZKRC_Q_FULL)  Object : AUDIT.Q\n";
+    const std::string xaAlert = "|--- Seq # : 2 [TIME]  xa_commit CompCode = -4  Reason = -4 (XAER_NOTA)\n";
+    const std::string putAlert =
+        "|--- Seq # : 3 [TIME]  ZKPUT    CompCode = 2  Reason = 2053 (ZKRC_Q_FULL)  Object : AUDIT.Q\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parameters);
         RemoveFiles();
@@ -430,8 +460,7 @@ TEST_P(XaCalls, CallsInsideAVerbKeepTheNumberingWhole) {
         std::vector<std::string> records;
         std::string alerts;
     };
-    const std::string axUnregAlert =
-        " [TIME]  ax_unreg CompCode = 4294967294  Reason = 4294967294 ((Unknown CZK Reason code))\n";
+    const std::string axUnregAlert = " [TIME]  ax_unreg CompCode = -2  Reason = -2 (TMER_INVAL)\n";
     const std::string putAlert = " [TIME]  ZKPUT    CompCode = 2  Reason = 2053 (ZKRC_Q_FULL)  Object : Q\n";
     const Case cases[] = {
         {"full trace",

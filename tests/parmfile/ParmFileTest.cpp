@@ -174,7 +174,10 @@ struct ParmFileOwner {
     bool directoryOfOther;  // the directory that holds jw.def is another user's
     const char* refusal;    // why it is not obeyed; null when it is
     bool secondName = false;  // the file has a second name elsewhere
+    mode_t directoryMode = 0700;  // the directory's that holds jw.def
 };
+
+constexpr const char* MovableByOthers = "in a directory where others can move root's files";
 
 class ParmFileOwners : public ParmFile {
 protected:
@@ -194,6 +197,7 @@ protected:
             ASSERT_EQ(link(file.c_str(), elsewhere.File("second").c_str()), 0);
         }
         const bool obeyed = c.refusal == nullptr;
+        ASSERT_EQ(chmod(dir_.Path().c_str(), c.directoryMode), 0);
         for (const auto& [given, path] : {std::pair{c.fileOfOther, file}, std::pair{c.linkOfOther, ParmPath()},
                                           std::pair{c.directoryOfOther, dir_.Path()}}) {
             if (given) {
@@ -214,6 +218,7 @@ protected:
             EXPECT_TRUE(Messages().empty());
         }
         ASSERT_EQ(chown(dir_.Path().c_str(), geteuid(), getegid()), 0);
+        ASSERT_EQ(chmod(dir_.Path().c_str(), 0700), 0);
     }
 };
 
@@ -235,7 +240,11 @@ TEST_F(ParmFileOwners, OnlyAFileThatOthersCannotWriteIsObeyed) {
 }
 
 // The tests that give files away run as root: a process of root's obeys
-// root's files and links alone, those of the directory's owner included.
+// root's files and links alone, those of the directory's owner included,
+// and only in a directory of root's where no other user can move root's
+// files (one that no other user may write, or a sticky one): elsewhere
+// the directory's owner, or those who may write it, could rename a file
+// of root's that stands there (a kept copy) to jw.def.
 TEST_F(ParmFileOwners, AProcessOfRootsObeysNoFileOrLinkOfAnotherUser) {
     if (!jwtest::CanGiveFilesAway()) {
         GTEST_SKIP() << jwtest::NoOtherUser;
@@ -249,6 +258,19 @@ TEST_F(ParmFileOwners, AProcessOfRootsObeysNoFileOrLinkOfAnotherUser) {
          "another user's symbolic link"},
         {"the user's link to another user's file elsewhere", 0644, true, true, false, false, "another user's file"},
         {"the directory owner's with a second name", 0644, false, true, false, true, "another user's file", true},
+        {"root's in a directory of another user's", 0644, false, false, false, true, MovableByOthers},
+        {"root's in a sticky directory of another user's", 0644, false, false, false, true, MovableByOthers, false,
+         01777},
+        {"root's link to root's file elsewhere, in a directory of another user's", 0644, true, false, false, true,
+         MovableByOthers},
+        {"root's in a directory of root's that its group may write", 0644, false, false, false, false,
+         MovableByOthers, false, 0770},
+        {"root's in a directory of root's that others may write", 0644, false, false, false, false,
+         MovableByOthers, false, 0777},
+        {"root's in a sticky directory of root's that all may write", 0644, false, false, false, false, nullptr,
+         false, 01777},
+        {"root's link in a sticky directory of root's that all may write", 0644, true, false, false, false, nullptr,
+         false, 01777},
     };
     for (const ParmFileOwner& c : cases) {
         Expect(c);
@@ -256,8 +278,8 @@ TEST_F(ParmFileOwners, AProcessOfRootsObeysNoFileOrLinkOfAnotherUser) {
 }
 
 // A process of an ordinary user's obeys the directory owner's file and
-// link too, and root's: run in a child whose effective user is neither
-// root nor the other user, reading silently.
+// link too, and root's: run in a child whose real, effective and saved
+// users are neither root nor the other user, reading silently.
 TEST_F(ParmFileOwners, AnOrdinaryUsersProcessAlsoObeysTheDirectoryOwner) {
     if (!jwtest::CanGiveFilesAway()) {
         GTEST_SKIP() << jwtest::NoOtherUser;
@@ -299,12 +321,71 @@ TEST_F(ParmFileOwners, AnOrdinaryUsersProcessAlsoObeysTheDirectoryOwner) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            const bool obeyed = seteuid(OrdinaryUserId) == 0 && Read(false) == 0 && block_->ShowSummaryOnly == 1;
+            const bool obeyed = setresuid(OrdinaryUserId, OrdinaryUserId, OrdinaryUserId) == 0 && Read(false) == 0 &&
+                                block_->ShowSummaryOnly == 1;
             _exit(obeyed ? 0 : 1);
         }
         EXPECT_EQ(jwtest::WaitForChild(child), c.obeyed ? 0 : 1);
         ASSERT_EQ(chown(dir_.Path().c_str(), geteuid(), getegid()), 0);
     }
+}
+
+// A process holds root's id when its real, effective or saved user id is
+// 0: a root service that took on an application user's id (seteuid) can
+// take root's back, and so can any command it starts. Such a process obeys
+// root's files alone, in a directory of root's, like root's own: neither
+// the directory owner's nor its effective user's own jw.def. A process
+// whose three ids are an ordinary user's obeys all three. Each read runs in
+// a child with those ids, silently.
+TEST_F(ParmFileOwners, AProcessHoldingRootsIdInAnyFormObeysRootsFilesAlone) {
+    if (!jwtest::CanGiveFilesAway()) {
+        GTEST_SKIP() << jwtest::NoOtherUser;
+    }
+    constexpr uid_t UserId = 4242;
+    struct Ids {
+        const char* what;
+        uid_t real, effective, saved;
+        bool roots;
+    };
+    const Ids forms[] = {
+        {"real and saved id 0, effective id the user's", 0, UserId, 0, true},
+        {"saved id 0 alone", UserId, UserId, 0, true},
+        {"real id 0 alone", 0, UserId, UserId, true},
+        {"every id the user's", UserId, UserId, UserId, false},
+    };
+    struct Case {
+        const char* what;
+        uid_t fileOwner;
+        uid_t directoryOwner;
+        bool obeyedByRoots;  // a process of an ordinary user's obeys them all
+    };
+    const Case cases[] = {
+        {"the directory owner's, another user", jwtest::OtherUserId, jwtest::OtherUserId, false},
+        {"the effective user's own in a directory of root's", UserId, 0, false},
+        {"root's in a directory of root's", 0, 0, true},
+        {"root's in a directory of another user's", 0, jwtest::OtherUserId, false},
+    };
+    for (const Case& c : cases) {
+        std::remove(ParmPath().c_str());
+        jwtest::WriteFile(ParmPath(), "ShowSummaryOnly=yes\n");
+        ASSERT_EQ(chmod(ParmPath().c_str(), 0644), 0);
+        ASSERT_EQ(chown(ParmPath().c_str(), c.fileOwner, c.fileOwner), 0);
+        ASSERT_EQ(chown(dir_.Path().c_str(), c.directoryOwner, c.directoryOwner), 0);
+        ASSERT_EQ(chmod(dir_.Path().c_str(), 01777), 0);
+        for (const Ids& ids : forms) {
+            SCOPED_TRACE(std::string(c.what) + ", " + ids.what);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                const bool obeyed = setresuid(ids.real, ids.effective, ids.saved) == 0 && Read(false) == 0 &&
+                                    block_->ShowSummaryOnly == 1;
+                _exit(obeyed ? 0 : 1);
+            }
+            EXPECT_EQ(jwtest::WaitForChild(child), !ids.roots || c.obeyedByRoots ? 0 : 1);
+        }
+    }
+    ASSERT_EQ(chown(dir_.Path().c_str(), geteuid(), getegid()), 0);
+    ASSERT_EQ(chmod(dir_.Path().c_str(), 0700), 0);
 }
 
 TEST_F(ParmFile, YesNoKeys) {

@@ -362,6 +362,17 @@ TEST_F(UpdateRequest, OnlyARequestThatTheParameterFileRuleObeysCounts) {
          [](const jwtest::TempDir& dir, const std::string& name, const jwtest::TempDir&) {
              ASSERT_TRUE(jwtest::GiveToOtherUser(dir.File(name)));
          }},
+        // Root's own, which root's process obeys only where no other user
+        // can rename a file of root's to a request's name.
+        {"root's in a directory of another user's", "in a directory where others can move root's files", true,
+         [](const jwtest::TempDir& dir, const std::string&, const jwtest::TempDir&) {
+             ASSERT_TRUE(jwtest::GiveToOtherUser(dir.Path()));
+         }},
+        {"root's in a directory of root's that others may write", "in a directory where others can move root's files",
+         true,
+         [](const jwtest::TempDir& dir, const std::string&, const jwtest::TempDir&) {
+             ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+         }},
     };
     for (const RefusedRequest& c : cases) {
         SCOPED_TRACE(c.what);

@@ -443,7 +443,7 @@ struct TraceTarget {
 };
 constexpr TraceTarget TraceTargets[] = {{"x86_64", 64}, {"s390x", 64}, {"i686", 32}, {"ppc", 32}};
 
-// A kept trace: its kind ("api" or "attrs"), the target and a suffix.
+// A kept trace: its kind ("api", "attrs" or "chl"), the target and a suffix.
 std::string KeptTrace(const char* kind, const TraceTarget& target, const char* suffix = "") {
     return std::string(JW_TEST_TRACES_DIR) + "/" + kind + "-" + target.Name + suffix + ".txt";
 }
@@ -482,6 +482,31 @@ TEST(ReformatTrace, TracesOfEitherByteOrderComeBackLineForLine) {
         rftest::RunResult run = rftest::RunReformat({input, "-c", "0", "-q", "-o", dir.File("out.txt")});
         ASSERT_EQ(run.Status, 0) << run.Output;
         // No value is taken for an unknown one: no closing notice either.
+        ExpectSameLines(rftest::Body(jwtest::ReadFile(dir.File("out.txt"))), trace);
+    }
+}
+
+// Channel traces written by the channel exit on each Linux target, of
+// flows from peers of both byte orders: each of this build's word width
+// comes back line for line, every Encoding named native as the exit of the
+// writing machine named it, whichever byte order that machine was.
+TEST(ReformatTrace, ChannelTracesOfEitherByteOrderComeBackLineForLine) {
+    for (const TraceTarget& target : TargetsOfThisWordWidth()) {
+        SCOPED_TRACE(target.Name);
+        jwtest::TempDir dir;
+        const std::string input = KeptTrace("chl", target);
+        const std::string trace = jwtest::ReadFile(input);
+        // The writer named its own Encoding native and the other not.
+        const bool bigEndian = std::string(target.Name) == "s390x" || std::string(target.Name) == "ppc";
+        const std::string big = "INTEGER_NORMAL / DECIMAL_NORMAL / FLOAT_IEEE_NORMAL\n";
+        const std::string little = "INTEGER_REVERSED / DECIMAL_REVERSED / FLOAT_IEEE_REVERSED\n";
+        const std::string native = "(Native encoding) ";
+        for (const std::string& encoding : {"273 " + (bigEndian ? native : "") + big,
+                                            "546 " + (bigEndian ? "" : native) + little}) {
+            EXPECT_TRUE(jwtest::Contains(trace, "\n|> Encoding                 : " + encoding)) << encoding;
+        }
+        rftest::RunResult run = rftest::RunReformat({input, "-c", "0", "-q", "-o", dir.File("out.txt")});
+        ASSERT_EQ(run.Status, 0) << run.Output;
         ExpectSameLines(rftest::Body(jwtest::ReadFile(dir.File("out.txt"))), trace);
     }
 }

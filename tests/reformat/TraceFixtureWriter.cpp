@@ -9,15 +9,22 @@
 // work, a subscriber with a message consumer, and XA calls. With
 // "attributes" it traces instead the inquire and set calls that a queue
 // manager refuses for a selector it does not know, with or without the
-// exit's parsed display: their selectors alone tell the byte order.
+// exit's parsed display: their selectors alone tell the byte order. With
+// "channel" the channel exit of the first channel variant, loaded into the
+// channel host, traces instead a client channel whose peer writes its flows
+// first in this machine's byte order and then in the other, and a sender
+// channel's messages in the other, all in one trace file: only the channel
+// definition that the exit dumps at the start is in this machine's order.
 //
-// Usage: jwrftracewriter directory [attributes yes|no]
+// Usage: jwrftracewriter directory [attributes yes|no | channel]
 //        (the trace file is written in the directory; yes or no is the
 //        ShowParsedData setting)
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "chlhost.h"
 #include "zkExit.h"
 #include "zkStructures.h"
 #include "zksim.h"
@@ -157,13 +164,57 @@ void TraceRefusedSelectors(zksim::Connection& connection, const zksim::Identity&
     connection.Disc();
 }
 
+// The client channel's conversation with a peer of each byte order and a
+// sender channel's messages from a peer of the other, through exit
+// instances that all share the area of this thread and directory: one
+// trace file, begun by the client channel's send exit. Returns 0 when no
+// exit failed to start or changed what it was given.
+int TraceChannels(const zksim::ExitLibrary& exit) {
+    const auto entry = exit.EntryAs<ZkChannelExitFn>();
+    const std::string& data = exit.Stanza().Data;
+    zkchl::ChannelSetup client;
+    client.QMgrName = "";
+    zkchl::ChannelSetup sender;
+    sender.Name = "QM1.TO.QM2";
+    sender.Type = ZKCHT_SENDER;
+    sender.ConnectionName = "qm2host(1414)";
+    zkchl::Bytes clientDefinition = zkchl::MakeChannelDefinition(client);
+    zkchl::Bytes senderDefinition = zkchl::MakeChannelDefinition(sender);
+    std::vector<std::unique_ptr<zkchl::ExitInstance>> exits;
+    for (ZkInt exitId : {ZKXT_CHANNEL_SEND_EXIT, ZKXT_CHANNEL_RCV_EXIT}) {
+        exits.push_back(std::make_unique<zkchl::ExitInstance>(entry, exitId, &clientDefinition, data));
+    }
+    for (ZkInt exitId : {ZKXT_CHANNEL_MSG_EXIT, ZKXT_CHANNEL_SEND_EXIT, ZKXT_CHANNEL_RCV_EXIT}) {
+        exits.push_back(std::make_unique<zkchl::ExitInstance>(entry, exitId, &senderDefinition, data));
+    }
+    int problems = 0;
+    for (auto& instance : exits) {
+        problems += instance->Init() == ZKXCC_OK ? 0 : 1;
+    }
+    const std::uint8_t own = zkchl::HostByteOrder();
+    const zkchl::FlowBuilder ownPeer(own);
+    const zkchl::FlowBuilder otherPeer(own == ZkLittleEndian ? ZkBigEndian : ZkLittleEndian);
+    zkchl::RunClientConversation(*exits[0], *exits[1], ownPeer, 1);
+    zkchl::RunClientConversation(*exits[0], *exits[1], otherPeer, 1);
+    zkchl::RunSenderChannel(*exits[2], *exits[3], *exits[4], otherPeer, 1);
+    for (auto& instance : exits) {
+        instance->Term();
+        for (const std::string& violation : instance->Violations()) {
+            std::fprintf(stderr, "jwrftracewriter: %s\n", violation.c_str());
+            ++problems;
+        }
+    }
+    return problems == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool attributes = argc == 4 && std::string(argv[2]) == "attributes";
+    const bool channel = argc == 3 && std::string(argv[2]) == "channel";
     const std::string shown = attributes ? argv[3] : "yes";
-    if ((argc != 2 && !attributes) || (shown != "yes" && shown != "no")) {
-        std::fprintf(stderr, "usage: jwrftracewriter directory [attributes yes|no]\n");
+    if ((argc != 2 && !attributes && !channel) || (shown != "yes" && shown != "no")) {
+        std::fprintf(stderr, "usage: jwrftracewriter directory [attributes yes|no | channel]\n");
         return 2;
     }
     const std::string directory = argv[1];
@@ -176,15 +227,18 @@ int main(int argc, char** argv) {
     std::fclose(parameters);
 
     zksim::ExitStanza stanza;
-    stanza.Name = "TraceExit";
+    stanza.Name = channel ? "ChannelTrace" : "TraceExit";
     stanza.Function = "jwEntry";
-    stanza.Module = JW_API_EXIT_MODULE;
+    stanza.Module = channel ? JW_CHL_EXIT_MODULE : JW_API_EXIT_MODULE;
     stanza.Data = directory;
     zksim::ExitLibrary exit;
     std::string error;
     if (!exit.Load(stanza, &error)) {
         std::fprintf(stderr, "jwrftracewriter: %s\n", error.c_str());
         return 1;
+    }
+    if (channel) {
+        return TraceChannels(exit);
     }
     zksim::Identity identity;
     zksim::Connection connection(exit, identity);

@@ -591,12 +591,11 @@ bool SetAppendOnly(const std::string& path, bool on) {
     return done;
 }
 
-// A switch whose next file cannot be taken over (a closed file to continue
-// that cannot be renamed back to its open name) stops all writing and says
-// so in the debug file, as every other fatal path does.
-TEST_F(TraceFileIoTest, FailedSwitchWritesTheFatalErrorDebugRecord) {
+// A switch whose closed file to continue cannot be renamed back to its
+// open name, while it still stands there (append-only), leaves that number
+// and takes the next one: the file is left as it was, the failure named.
+TEST_F(TraceFileIoTest, AClosedFileThatCannotBeRenamedBackLeavesItsNumber) {
     OpenFirst();
-    area_->DebugFlag = 1;
     const std::string next = Path(std::string(Base) + "002.txt");
     WriteFile(next, "earlier content\n");
     if (!SetAppendOnly(next, true)) {
@@ -604,16 +603,15 @@ TEST_F(TraceFileIoTest, FailedSwitchWritesTheFatalErrorDebugRecord) {
     }
     area_->TraceFileBytes = area_->ParmValue.MaxFileSize + 1;
     area_->RotationAllowedFlag = 1;
-    EXPECT_EQ(SetDataToWriteBuffer(area_, "-\n"), -1);
-    EXPECT_EQ(area_->FatalErrorFlag, 1);
+    EXPECT_EQ(SetDataToWriteBuffer(area_, "-\n"), 0);
     SetAppendOnly(next, false);
-    std::string debug;
-    for (const std::string& name : ListDir(dir_.Path())) {
-        if (name.rfind("jw_apiexit_debug", 0) == 0) {
-            debug += ReadFile(dir_.File(name));
-        }
-    }
-    EXPECT_NE(debug.find("fatal error occurred."), std::string::npos) << debug;
+    EXPECT_EQ(area_->FatalErrorFlag, 0);
+    EXPECT_EQ(std::string(area_->TraceFilePath), Path(std::string(Base) + "003.t"));
+    EXPECT_EQ(ReadFile(next), "earlier content\n");
+    EXPECT_EQ(jwtest::MessageBodies(Path(ErrorFile)),
+              (std::vector<std::string>{"Msg1006: File rename error. ", "  From : " + next,
+                                        "  To   : " + Path(std::string(Base) + "002.t") +
+                                            "  EPERM - Operation not permitted (" + std::to_string(EPERM) + ")"}));
 }
 
 // True when the calling process has no child at all, running or ended.

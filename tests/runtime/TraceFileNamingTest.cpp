@@ -5,9 +5,10 @@
 // rename fails says so; and each refused name is named once per process,
 // the first RefusalNameLimit of them.
 //
-// This program has opendir, closedir and rename of its own: they count the
-// directory reads and let a test step in right after a read, or around a
-// rename, as another user's process would.
+// This program has opendir, closedir, rename and renameat2 of its own: they
+// count the directory reads and let a test step in right after a read, or
+// around a rename, as another user's process would, or have renameat2 fail
+// as on a file system that cannot rename without replacing.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,12 +29,17 @@
 namespace {
 
 int directoryReads = 0;
+// The next opendir fails, as for a directory that cannot be read.
+bool directoryUnreadable = false;
 // Run once, by the next closedir: what another process does just after
 // the naming read the directory.
 std::function<void()> afterDirectoryRead;
 // Run around the next rename: before it, and after it with its result.
 std::function<void(const char* to)> beforeRename;
 std::function<void(const char* to)> afterRename;
+// renameat2 fails with EINVAL, as on a file system that has no rename
+// without replacing.
+bool renameat2Missing = false;
 
 template <typename Function>
 Function Real(const char* name) {
@@ -44,6 +51,11 @@ Function Real(const char* name) {
 extern "C" DIR* opendir(const char* name) {
     static const auto real = Real<DIR* (*)(const char*)>("opendir");
     ++directoryReads;
+    if (directoryUnreadable) {
+        directoryUnreadable = false;
+        errno = EACCES;
+        return nullptr;
+    }
     return real(name);
 }
 
@@ -60,18 +72,38 @@ extern "C" int closedir(DIR* dir) {
     return result;
 }
 
-extern "C" int rename(const char* from, const char* to) noexcept {
-    static const auto real = Real<int (*)(const char*, const char*)>("rename");
+namespace {
+
+// Runs the real rename between the steps of the test.
+template <typename Rename>
+int RenameBetweenSteps(const char* to, Rename rename) {
     if (beforeRename) {
         beforeRename(to);
     }
-    const int result = real(from, to);
+    const int result = rename();
     const int error = errno;
     if (afterRename) {
         afterRename(to);
     }
     errno = error;
     return result;
+}
+
+}  // namespace
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    static const auto real = Real<int (*)(const char*, const char*)>("rename");
+    return RenameBetweenSteps(to, [&] { return real(from, to); });
+}
+
+extern "C" int renameat2(int fromDirectory, const char* from, int toDirectory, const char* to,
+                         unsigned int flags) noexcept {
+    static const auto real = Real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    if (renameat2Missing) {
+        errno = EINVAL;
+        return -1;
+    }
+    return RenameBetweenSteps(to, [&] { return real(fromDirectory, from, toDirectory, to, flags); });
 }
 
 namespace {
@@ -111,6 +143,8 @@ protected:
         afterDirectoryRead = nullptr;
         beforeRename = nullptr;
         afterRename = nullptr;
+        renameat2Missing = false;
+        directoryUnreadable = false;
     }
     std::vector<std::string> Messages(const TempDir& dir) const {
         return FileExists(dir.File(ErrorFile)) ? jwtest::MessageBodies(dir.File(ErrorFile))
@@ -196,7 +230,7 @@ TEST_F(TraceFileNaming, AnObjectPutInTheWayAfterTheReadLeavesTheNumberToIt) {
          },
          [](const TempDir& dir) {
              return RenameFailure(dir.File(Numbered(1, ".txt")), dir.File(Numbered(1, ".t")),
-                                  "EISDIR - Is a directory", EISDIR);
+                                  "EEXIST- File exists", EEXIST);
          },
          false},
     };
@@ -225,6 +259,140 @@ TEST_F(TraceFileNaming, AnObjectPutInTheWayAfterTheReadLeavesTheNumberToIt) {
                       c.directoryStays);
             EXPECT_EQ(Messages(dir), c.messages(dir));
             rmdir(dir.File(Numbered(1, ".t")).c_str());
+        }
+    }
+}
+
+// Another user's process that makes an object under the open name of the
+// user's closed file and removes it again, in a sticky directory that all
+// may write: the steps replayed one by one around the rename that would
+// continue the file. The traced process is an ordinary user's (root may
+// rename over anything), in a child; its parent, root, stands for the
+// other user. Two connections of the process each meet the race: both are
+// traced, in the next number, and the race is named once. The same holds
+// where the file system cannot rename without replacing, and the plain
+// rename fails with EPERM over the other user's object. A directory that
+// the user cannot write fails every number: the naming ends there.
+TEST_F(TraceFileNaming, AnOrdinaryUsersObjectRacedInAStickyDirectoryLeavesTheNumberToIt) {
+    if (!jwtest::CanGiveFilesAway()) {
+        GTEST_SKIP() << jwtest::NoOtherUser;
+    }
+    constexpr uid_t UserId = 4242;
+    struct Case {
+        const char* what;
+        bool renameat2Missing;
+        mode_t directoryMode;
+        bool traced;  // else the naming ends: no object is put in the way
+        std::function<std::vector<std::string>(const std::string& dir)> messages;
+    };
+    const auto renameFailure = [](const std::string& dir, const char* error, int number) {
+        return RenameFailure(dir + "/" + Numbered(1, ".txt"), dir + "/" + Numbered(1, ".t"), error, number);
+    };
+    const auto deniedOpen = [](const std::string& path) {
+        return std::vector<std::string>{"Msg1001: File I/O error. ", "  File      : " + path, "  Operation : open",
+                                        "  Result    : EACCES - Permission denied (" + std::to_string(EACCES) +
+                                            ")."};
+    };
+    const Case cases[] = {
+        {"a rename that replaces nothing", false, 01777, true,
+         [&](const std::string& dir) { return renameFailure(dir, "EEXIST- File exists", EEXIST); }},
+        {"a file system without it", true, 01777, true,
+         [&](const std::string& dir) { return renameFailure(dir, "EPERM - Operation not permitted", EPERM); }},
+        {"a directory that the user cannot write", false, 01755, false,
+         [&](const std::string& dir) {
+             // The error file's refusal and the rename's failure are named
+             // once; each connection's naming ends at its create.
+             std::vector<std::string> lines = deniedOpen(dir + "/" + ErrorFile);
+             for (const std::vector<std::string>& part :
+                  {renameFailure(dir, "EACCES - Permission denied", EACCES), deniedOpen(dir + "/" + Numbered(2, ".t")),
+                   deniedOpen(dir + "/" + Numbered(2, ".t"))}) {
+                 lines.insert(lines.end(), part.begin(), part.end());
+             }
+             return lines;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        TempDir current;
+        ASSERT_EQ(chmod(current.Path().c_str(), 0777), 0);
+        const std::string closed = dir.File(Numbered(1, ".txt"));
+        const std::string open = dir.File(Numbered(1, ".t"));
+        WriteFile(closed, "earlier content\n");
+        ASSERT_EQ(chown(closed.c_str(), UserId, UserId), 0);
+        ASSERT_EQ(chmod(dir.Path().c_str(), c.directoryMode), 0);
+        // The child asks, through one pipe, for the object to be made ('m')
+        // or removed ('r'), and waits for the answer on the other.
+        int ask[2];
+        int answer[2];
+        ASSERT_EQ(pipe(ask), 0);
+        ASSERT_EQ(pipe(answer), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ask[0]);
+            close(answer[1]);
+            const auto step = [&](char what) {
+                char done = 0;
+                return write(ask[1], &what, 1) == 1 && read(answer[0], &done, 1) == 1;
+            };
+            renameat2Missing = c.renameat2Missing;
+            beforeRename = [&](const char* to) {
+                if (c.traced && open == to) {
+                    step('m');
+                }
+            };
+            afterRename = [&](const char* to) {
+                if (c.traced && open == to) {
+                    step('r');
+                }
+            };
+            jwtest::WorkingDirectory cd(current.Path());
+            int traced = 0;
+            if (setresgid(UserId, UserId, UserId) == 0 && setresuid(UserId, UserId, UserId) == 0) {
+                for (bool first : {true, false}) {
+                    CommonArea* area = jwtest::NewTestArea(dir.Path(), 10000, first);
+                    if (SetDataToWriteBuffer(area, "") == 0 && WriteTraceData(area, "record\n") == 0 &&
+                        std::string(area->TraceFilePath) == dir.File(Numbered(2, ".t"))) {
+                        ++traced;
+                    }
+                    CloseAndCompressFile(area, nullptr);
+                    jwtest::FreeTestArea(area);
+                }
+            }
+            _exit(traced);
+        }
+        close(ask[1]);
+        close(answer[0]);
+        char what = 0;
+        while (read(ask[0], &what, 1) == 1) {
+            if (what == 'm') {
+                WriteFile(open, "another user's\n");
+                EXPECT_TRUE(jwtest::GiveToOtherUser(open));
+            } else {
+                EXPECT_EQ(unlink(open.c_str()), 0);
+            }
+            EXPECT_EQ(write(answer[1], &what, 1), 1);
+        }
+        close(ask[0]);
+        close(answer[1]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.traced ? 2 : 0);
+        EXPECT_EQ(ReadFile(closed), "earlier content\n");
+        if (c.traced) {
+            EXPECT_EQ(ListDir(dir.Path()), (std::vector<std::string>{Numbered(1, ".txt"), Numbered(2, ".txt"),
+                                                                     ErrorFile}));
+            // Both connections' records, the second continuing the first's.
+            const std::string trace = ReadFile(dir.File(Numbered(2, ".txt")));
+            const std::size_t first = trace.find("record\n");
+            EXPECT_NE(first, std::string::npos);
+            EXPECT_NE(trace.find("record\n", first + 1), std::string::npos);
+            EXPECT_EQ(Messages(dir), c.messages(dir.Path()));
+        } else {
+            EXPECT_EQ(ListDir(dir.Path()), std::vector<std::string>{Numbered(1, ".txt")});
+            EXPECT_EQ(jwtest::MessageBodies(current.File(ErrorFile)), c.messages(dir.Path()));
         }
     }
 }
@@ -265,6 +433,26 @@ TEST_F(TraceFileNaming, AFailureThatEveryNumberMeetsEndsTheNaming) {
         }
         EXPECT_EQ(jwtest::MessageBodies(current.File(ErrorFile)), expected);
     }
+}
+
+// A naming that fails without stopping the writing itself (the directory
+// cannot be read) stops it at the switch, which says so in the debug file,
+// as every other fatal path does.
+TEST_F(TraceFileNaming, ANamingThatFailsWritesTheFatalErrorDebugRecord) {
+    TempDir dir;
+    CommonArea* area = jwtest::NewTestArea(dir.Path());
+    area->DebugFlag = 1;
+    directoryUnreadable = true;
+    EXPECT_EQ(SetDataToWriteBuffer(area, ""), -1);
+    EXPECT_EQ(area->FatalErrorFlag, 1);
+    jwtest::FreeTestArea(area);
+    std::string debug;
+    for (const std::string& name : ListDir(dir.Path())) {
+        if (name.rfind("jw_apiexit_debug", 0) == 0) {
+            debug += ReadFile(dir.File(name));
+        }
+    }
+    EXPECT_NE(debug.find("fatal error occurred."), std::string::npos) << debug;
 }
 
 // A close whose rename to the closed name fails (a directory of another's

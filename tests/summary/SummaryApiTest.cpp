@@ -323,6 +323,24 @@ TEST_F(SummaryApiTest, ReadsCallsMadeInsideAnotherOnceAndTheOuterOneWhole) {
     }
 }
 
+// Every title of a table's header after the first (the name's, written
+// from the left) ends in the column where the dashes below it end, and so
+// the values of its column.
+void ExpectTitlesEndWithTheirColumns(const std::string& title, const std::string& rule) {
+    std::size_t columns = 0;
+    for (std::size_t start = rule.find('-'); start != std::string::npos;) {
+        const std::size_t end = std::min(rule.find_first_of(" \n", start), rule.size());
+        if (columns++ > 0) {
+            EXPECT_TRUE(end <= title.size() && title[end - 1] != ' ' && (end == title.size() || title[end] == ' '))
+                << "the title of column " << columns << " does not end in column " << end << ":\n"
+                << title << "\n"
+                << rule;
+        }
+        start = rule.find('-', end);
+    }
+    EXPECT_GT(columns, 6u) << rule;
+}
+
 TEST_F(SummaryApiTest, WritesTheWholeReport) {
     // A small run whose whole report follows from the record form alone.
     const std::string reformatted =
@@ -339,10 +357,17 @@ TEST_F(SummaryApiTest, WritesTheWholeReport) {
     const std::string dash = "|" + std::string(96, '-') + "\n";
     const std::string queueTimeTitle = "|" + std::string(96, ' ') + "-------- Process time (second) -------";
     const std::string queueTitle =
-        "|  Queue                                             Success     Info  Warning     Fail    Total     Average"
+        "|  Queue                                             Success     Info  Warning     Fail    Total      Average"
         "      Minimum      Maximum";
     const std::string queueRule = "|  " + std::string(48, '-') + " -------- -------- -------- -------- --------"
                                                                 " ------------ ------------ ------------";
+    const std::string verbTitle =
+        "|  API         Success     Info  Warning     Fail    Total      Average      Minimum      Maximum";
+    const std::string verbRule =
+        "|  ---------- -------- -------- -------- -------- -------- ------------ ------------ ------------";
+    ExpectTitlesEndWithTheirColumns(verbTitle, verbRule);
+    ExpectTitlesEndWithTheirColumns(queueTitle + "   Average   Minimum   Maximum",
+                                    queueRule + " --------- --------- ---------");
     auto queueTable = [&](const std::string& verb, const std::string& row, bool lengths) {
         const std::string row48 = Format("|  %-48s ", "APP.Q");
         const std::string all48 = Format("|  %-48s ", "All");
@@ -363,9 +388,8 @@ TEST_F(SummaryApiTest, WritesTheWholeReport) {
         CallLine(1, "3", "05.000306", "ZKPUT", "0", "0", "0.000006", "APP.Q") + MessageColumns("", "50", "") +
         "\n" + CallLine(1, "4", "05.000402", "ZKCLOSE", "0", "0", "0.000002", "APP.Q") + "\n" +
         // The per-verb table.
-        "\n" + dash + "|" + std::string(58, ' ') + "-------- Process time (second) -------\n" +
-        "|  API         Success     Info  Warning     Fail    Total     Average      Minimum      Maximum\n" +
-        "|  ---------- -------- -------- -------- -------- -------- ------------ ------------ ------------\n" +
+        "\n" + dash + "|" + std::string(58, ' ') + "-------- Process time (second) -------\n" + verbTitle + "\n" +
+        verbRule + "\n" +
         VerbRow("ZKCONN", 0, 0, 0, 0) + "\n" + VerbRow("ZKCONNX", 0, 0, 0, 0) + "\n" +
         VerbRow("ZKDISC", 0, 0, 0, 0) + "\n" +
         VerbRow("ZKOPEN", 1, 0, 0, 0, "     0.000004     0.000004     0.000004") + "\n" +
@@ -375,8 +399,7 @@ TEST_F(SummaryApiTest, WritesTheWholeReport) {
         VerbRow("ZKGET", 0, 0, 0, 0) + "\n" + VerbRow("ZKINQ", 0, 0, 0, 0) + "\n" + VerbRow("ZKSET", 0, 0, 0, 0) +
         "\n" + VerbRow("ZKBEGIN", 0, 0, 0, 0) + "\n" + VerbRow("ZKCMIT", 0, 0, 0, 0) + "\n" +
         VerbRow("ZKBACK", 0, 0, 0, 0) + "\n" +
-        "|  ---------- -------- -------- -------- -------- -------- ------------ ------------ ------------\n" +
-        VerbRow("Total", 4, 0, 0, 0) + "\n" + dash + "\n" +
+        verbRule + "\n" + VerbRow("Total", 4, 0, 0, 0) + "\n" + dash + "\n" +
         // The per-queue tables.
         queueTable("ZKOPEN", "       1        0        0        0        1     0.000004     0.000004     0.000004",
                    false) +

@@ -173,6 +173,41 @@ TEST(SummaryEndToEndTest, JwsumapiReadsAFullTraceThroughTheReformatUtility) {
     EXPECT_EQ(starts[0].substr(56, 7), " 2   -5") << starts[0];
 }
 
+// A trace that gave no call line is named so in the report's head, below
+// its name, though its call summary counts the calls: one written with
+// ShowPerformanceOnly (read through the reformat utility), and a
+// summary-only one whose every line ShowSummaryDataSuppress kept out. A
+// trace with call lines has no such line.
+TEST(SummaryEndToEndTest, JwsumapiNamesTheTracesThatHoldNoCallLines) {
+    sumtest::ExitTracer performanceOnly("ShowZkVersion = no\nShowPerformanceOnly = yes\n");
+    sumtest::ExitTracer suppressed("ShowZkVersion = no\nShowSummaryOnly = yes\nShowSummaryDataSuppress = *,*,*,*\n");
+    sumtest::ExitTracer shown("ShowZkVersion = no\nShowSummaryOnly = yes\n");
+    std::string list;
+    std::vector<std::string> traces;
+    for (sumtest::ExitTracer* tracer : {&performanceOnly, &suppressed, &shown}) {
+        const std::string text = TraceOfPuts(*tracer, 2);
+        const std::map<std::string, std::string> rows = sumtest::VerbTableRows(text, "|Call summary - ");
+        ASSERT_EQ(rows.count("ZKPUT"), 1u) << text;
+        EXPECT_EQ(rows.at("ZKPUT").substr(0, 58), sumtest::Format("|  %-11s%8u %8u %8u %8u %8u", "ZKPUT", 2, 0, 0, 0, 2));
+        traces.push_back(tracer->TraceFiles().at(0));
+        list += traces.back() + "\n";
+    }
+    jwtest::TempDir bin;
+    const std::string program = InstallWithReformat(bin, "jwsumapi");
+    jwtest::WriteFile(bin.File("traces.lst"), list);
+    const std::string output = bin.File("report.out");
+    sumtest::RunResult run = sumtest::RunProgram({program, bin.File("traces.lst"), "-o", output});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    const std::string report = jwtest::ReadFile(output);
+    const std::string none =
+        "     (this trace holds no call lines; the calls it counted are in its own call summary)\n";
+    EXPECT_TRUE(jwtest::Contains(report, "|\n   1 " + traces[0] + "\n" + none + "   2 " + traces[1] + "\n" + none +
+                                             "   3 " + traces[2] + "\n\n"))
+        << report;
+    EXPECT_EQ(sumtest::VerbTableRows(report, "|  API ").at("ZKPUT").substr(0, 58),
+              sumtest::Format("|  %-11s%8u %8u %8u %8u %8u", "ZKPUT", 2, 0, 0, 0, 2));
+}
+
 TEST(SummaryEndToEndTest, JwsumapiStartedThroughALinkFindsTheReformatUtilityBesideItsOwnFile) {
     sumtest::ExitTracer tracer("ShowZkVersion = no\n");
     tracer.OpenAndCloseQueue(5);
@@ -687,6 +722,78 @@ std::string HexId(const std::string& id) {
         hex += sumtest::Format("%02X", i < id.size() ? static_cast<unsigned char>(id[i]) : 0u);
     }
     return hex;
+}
+
+// Put-message options of version 2 followed by two put-message records of
+// MsgId and CorrelId, which the options locate by their offset.
+zksim::Bytes PutOptionsWithRecords() {
+    zksim::Bytes pmo = zksim::MakePutOptions(2);
+    ZkSetInt32(pmo.data(), ZkPmo::RecsPresent, 2);
+    ZkSetInt32(pmo.data(), ZkPmo::PutMsgRecFields, 0x03);  // MSG_ID / CORREL_ID
+    ZkSetInt32(pmo.data(), ZkPmo::PutMsgRecOffset, static_cast<ZkInt>(pmo.size()));
+    for (const char* id : {"PMR1-MSGID", "PMR1-CORREL", "PMR2-MSGID", "PMR2-CORREL"}) {
+        zksim::Bytes field(ZkMd::IdLength, 0);
+        std::memcpy(field.data(), id, std::strlen(id));
+        pmo.insert(pmo.end(), field.begin(), field.end());
+    }
+    return pmo;
+}
+
+// A ZKPUT and a ZKPUT1 to a distribution list: their put-message records,
+// displayed after the descriptor in the same records and under the same
+// labels, give no id of the call. The line of each holds its descriptor's
+// ids, from a full trace as from a summary-only one.
+TEST(SummaryEndToEndTest, JwsumapiTakesAPutsIdsFromItsDescriptorNotItsPutMessageRecords) {
+    jwtest::TempDir bin;
+    const std::string program = InstallWithReformat(bin, "jwsumapi");
+    const zksim::Bytes text = zksim::MakeText("to the list");
+    const std::string recordMsgId = "\n|> MsgId                    : 504D5232 2D4D5347";  // PMR2-MSG
+    for (const bool summaryOnly : {false, true}) {
+        SCOPED_TRACE(summaryOnly ? "summary-only trace" : "full trace");
+        sumtest::ExitTracer tracer(std::string("ShowZkVersion = no\nShowSummaryOnly = ") +
+                                   (summaryOnly ? "yes" : "no") + "\n");
+        {
+            auto connection = tracer.Connect(5);
+            zksim::Bytes md = zksim::MakeMsgDesc();
+            std::memcpy(md.data() + ZkMd::MsgId.Offset32, "DESC-MSGID-OWN", 14);
+            std::memcpy(md.data() + ZkMd::CorrelId.Offset32, "DESC-CORREL-OWN", 15);
+            zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+            zksim::Bytes buffer = text;
+            connection->Open(od, 0x2010, 0x0101);
+            zksim::Bytes pmo = PutOptionsWithRecords();
+            connection->Put(0x0101, md, pmo, buffer);
+            connection->Close(0x0101, 0);
+            pmo = PutOptionsWithRecords();
+            connection->Put1(od, md, pmo, buffer);
+            connection->Disc();
+            connection->End();
+        }
+        std::string trace;
+        std::string report;
+        ASSERT_NO_FATAL_FAILURE(SummariseTheTrace(program, tracer, &trace, &report));
+        if (!summaryOnly) {
+            // The before and after record of each put show the records.
+            const std::string written = jwtest::ReadFile(trace);
+            std::size_t shown = 0;
+            for (std::size_t at = written.find(recordMsgId); at != std::string::npos;
+                 at = written.find(recordMsgId, at + 1)) {
+                ++shown;
+            }
+            ASSERT_EQ(shown, 4u) << written;
+        }
+        for (const char* verb : {"ZKPUT", "ZKPUT1"}) {
+            SCOPED_TRACE(verb);
+            const std::vector<std::string> puts = CallLines(report, verb);
+            ASSERT_EQ(puts.size(), 1u) << report;
+            // A summary-only line is the exit's own: its CorrelId after two
+            // blanks.
+            const std::string columns =
+                summaryOnly ? " " + HexId("DESC-MSGID-OWN") + sumtest::Format("%10zu", text.size()) + "  " +
+                                  HexId("DESC-CORREL-OWN")
+                            : MessageColumns(HexId("DESC-MSGID-OWN"), text.size(), HexId("DESC-CORREL-OWN"));
+            EXPECT_EQ(puts[0].substr(126), columns) << puts[0];
+        }
+    }
 }
 
 // A flow whose message data after its own headers is a transmission-queue

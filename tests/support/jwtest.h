@@ -74,7 +74,7 @@ private:
 
 // A CommonArea set up the way the API exit sets one up, with the default
 // settings, writing into directory. Free it with FreeTestArea.
-CommonArea* NewTestArea(const std::string& directory, int writeBufferSize = 10000);
+CommonArea* NewTestArea(const std::string& directory, int writeBufferSize = 10000, bool firstOfProcess = true);
 void FreeTestArea(CommonArea* area);
 
 // A CommonArea that writes straight into one file in stream mode, never

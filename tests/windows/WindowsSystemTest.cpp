@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "WindowsTestSupport.h"
 #include "aextCommon.h"
@@ -124,31 +125,56 @@ AreaPtr NewNamingArea(const ScratchDir& dir, std::uint8_t stream) {
 }
 
 // The number that the first file takes, from the one read of the
-// directory: a number whose open name is there, or only longer names than
-// its closed one, is passed over.
-TEST(WindowsFiles, FileNumbersFollowWhatTheDirectoryHolds) {
+// directory, and the files there once it is closed: a number whose open
+// name is there, or only longer names than its closed one, is passed over,
+// and a closed file of the number is continued. The names are compared as
+// the file system compares them, without regard to case: a closed file
+// that an earlier process named in other case is the one continued and
+// closed again (were it passed over, the file created beside it could not
+// take its closed name).
+TEST(WindowsFiles, FileNumbersFollowWhatTheDirectoryHoldsInAnyCase) {
     struct Case {
-        const char* present;  // the file there before the first record (empty: none)
-        const char* expected;
+        const char* present;   // the file there before the first record (empty: none)
+        const char* expected;  // the open name of the number taken
+        bool continued;        // the file there is the one continued
     };
     const Case cases[] = {
-        {"", "001.t"},
-        {"001.t", "002.t"},
-        {"001.txt.f", "002.t"},
-        {"001.txt.txt.gz", "002.t"},
-        {"0001.t", "001.t"},
+        {"", "001.t", false},
+        {"jw_QM1_sample.exe_1_2_001.t", "002.t", false},
+        {"jw_QM1_sample.exe_1_2_001.txt.f", "002.t", false},
+        {"jw_QM1_sample.exe_1_2_001.txt.txt.gz", "002.t", false},
+        {"jw_QM1_sample.exe_1_2_0001.t", "001.t", false},
+        {"jw_QM1_sample.exe_1_2_001.txt", "001.t", true},
+        {"jw_QM1_SAMPLE.EXE_1_2_001.txt", "001.t", true},
+        {"JW_qm1_Sample.Exe_1_2_001.TXT", "001.t", true},
+        {"jw_QM1_SAMPLE.EXE_1_2_001.T", "002.t", false},
+        {"jw_QM1_Sample.exe_1_2_001.TXT.F", "002.t", false},
     };
+    const std::string base = "jw_QM1_sample.exe_1_2_";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.present);
         ScratchDir dir("jwfn");
-        if (c.present[0] != '\0') {
-            WriteBytes(dir.File(std::string("jw_QM1_sample.exe_1_2_") + c.present), "earlier\r\n");
+        const std::string present = c.present;
+        if (!present.empty()) {
+            WriteBytes(dir.File(present), "earlier\r\n");
         }
         AreaPtr area = NewNamingArea(dir, 0);
         ASSERT_EQ(SetDataToWriteBuffer(area.get(), ""), 0);
-        EXPECT_EQ(std::string(area->TraceFilePath), dir.File(std::string("jw_QM1_sample.exe_1_2_") + c.expected));
-        EXPECT_EQ(area->ReopenedFlag, 0);
+        const std::string expected = base + c.expected;
+        EXPECT_EQ(std::string(area->TraceFilePath), dir.File(expected));
+        EXPECT_EQ(area->ReopenedFlag, c.continued ? 1 : 0);
+        EXPECT_EQ(WriteTraceData(area.get(), "record\n"), 0);
         CloseAndCompressFile(area.get(), nullptr);
+        const std::string closed = expected.substr(0, expected.size() - 2) + ".txt";
+        std::vector<std::string> files = {closed};
+        if (!present.empty() && !c.continued) {
+            files.push_back(present);
+        }
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(dir.Files(), files);
+        const std::string text = FileBytes(dir.File(closed));
+        EXPECT_EQ(text.rfind("earlier\r\n", 0) == 0, c.continued) << text;
+        EXPECT_NE(text.find("\r\nrecord\r\n"), std::string::npos) << text;
     }
 }
 
@@ -172,6 +198,139 @@ TEST(WindowsFiles, AClosedTraceFileIsContinuedUnderItsOpenName) {
             << text;
         EXPECT_NE(text.find("\r\nrecord\r\n"), std::string::npos) << text;
     }
+}
+
+// The opens of the files that the exit writes (a trace file continued or
+// written as a stream, the error, alert and debug files, an output) refuse
+// a file with a second name, as a file that cannot be opened, and leave it
+// as it was; the same file with one name is taken.
+TEST(WindowsFiles, FilesWrittenAreRefusedWithASecondName) {
+    struct Opener {
+        const char* name;
+        bool (*open)(const char* path);
+    };
+    const Opener openers[] = {
+        {"SysOpenAppendExisting",
+         [](const char* path) {
+             const int fd = SysOpenAppendExisting(path);
+             if (fd >= 0) {
+                 SysClose(fd);
+             }
+             return fd >= 0;
+         }},
+        {"SysOpenStreamAppend",
+         [](const char* path) {
+             std::FILE* stream = SysOpenStreamAppend(path);
+             return stream != nullptr && std::fclose(stream) == 0;
+         }},
+        {"SysOpenStreamWrite",
+         [](const char* path) {
+             std::FILE* stream = SysOpenStreamWrite(path);
+             return stream != nullptr && std::fclose(stream) == 0;
+         }},
+    };
+    for (const Opener& opener : openers) {
+        SCOPED_TRACE(opener.name);
+        ScratchDir dir("jwsn");
+        const std::string mine = dir.File("mine");
+        WriteBytes(mine, "mine\r\n");
+        ASSERT_TRUE(wintest::MakeSecondName(mine, dir.File("second")));
+        for (const std::string& name : {dir.File("second"), mine}) {
+            SysSetLastError(0);
+            EXPECT_FALSE(opener.open(name.c_str())) << name;
+            EXPECT_EQ(SysLastError(), SysErrorRefused()) << name;
+        }
+        EXPECT_EQ(FileBytes(mine), "mine\r\n");
+        ASSERT_EQ(std::remove(dir.File("second").c_str()), 0);
+        EXPECT_TRUE(opener.open(mine.c_str()));
+    }
+}
+
+// Message 1001 for a file that the exit refused, as the error file holds
+// it from "Msg" on.
+std::string RefusalMessage(const std::string& path, const std::string& reason) {
+    return "Msg1001: File I/O error. \n  File      : " + path + "\n  Operation : open (refused: " + reason +
+           ")\n  Result    : ERROR_ACCESS_DENIED (5).\n";
+}
+
+// Puts under name something that stands for the file target; false when
+// the system made nothing.
+using Planter = bool (*)(const std::string& target, const std::string& name);
+
+// A closed trace file of the area's name that is planted for a file
+// elsewhere is neither continued nor written into: the next number is
+// taken, and the refusal is named once, whichever areas meet it (the
+// second one, in the other mode, continues the first one's file).
+void ExpectPlantedClosedFileLeftAlone(Planter plant, const char* reason) {
+    RestartRefusalRecord();
+    ScratchDir elsewhere("jwel");
+    ScratchDir dir("jwpc");
+    WriteBytes(elsewhere.File("mine"), "mine\r\n");
+    const std::string closed = dir.File("jw_QM1_sample.exe_1_2_001.txt");
+    ASSERT_TRUE(plant(elsewhere.File("mine"), closed));
+    for (std::uint8_t stream : {0, 1}) {
+        SCOPED_TRACE(stream ? "stream mode" : "descriptor mode");
+        AreaPtr area = NewNamingArea(dir, stream);
+        ASSERT_EQ(SetDataToWriteBuffer(area.get(), ""), 0);
+        EXPECT_EQ(std::string(area->TraceFilePath), dir.File("jw_QM1_sample.exe_1_2_002.t"));
+        EXPECT_EQ(WriteTraceData(area.get(), "record\n"), 0);
+        CloseAndCompressFile(area.get(), nullptr);
+    }
+    EXPECT_EQ(FileBytes(elsewhere.File("mine")), "mine\r\n");
+    EXPECT_EQ(dir.Files(), (std::vector<std::string>{"jw_QM1_sample.exe_1_2_001.txt", "jw_QM1_sample.exe_1_2_002.txt",
+                                                     "jw_apiexit_error_1_2.txt"}));
+    const std::string text = FileBytes(dir.File("jw_QM1_sample.exe_1_2_002.txt"));
+    EXPECT_NE(text.find("\r\nrecord\r\n"), text.rfind("\r\nrecord\r\n")) << text;
+    EXPECT_EQ(ErrorFileFromMsg(dir), RefusalMessage(closed, reason));
+}
+
+// The error file's name planted for a file elsewhere: nothing is written
+// into that file; the messages go to the error file of the same name in
+// the current directory, which first gets, once, the message that names
+// the refused file.
+void ExpectPlantedErrorFileLeftAlone(Planter plant, const char* reason) {
+    RestartRefusalRecord();
+    ScratchDir elsewhere("jwel");
+    ScratchDir dir("jwpe");
+    WriteBytes(elsewhere.File("mine"), "mine\r\n");
+    // Ids that no process has (a process id is a multiple of 4): the copy
+    // in the current directory is this test's alone.
+    const std::string name = "jw_apiexit_error_71_3.txt";
+    std::remove(name.c_str());
+    ASSERT_TRUE(plant(elsewhere.File("mine"), dir.File(name)));
+    AreaPtr area = NewNamingArea(dir, 0);
+    area->ContextProcessId = 71;
+    area->ContextThreadId = 3;
+    PutMessage(area.get(), 1, 0, "first");
+    PutMessage(area.get(), 1, 0, "second");
+    EXPECT_EQ(FileBytes(elsewhere.File("mine")), "mine\r\n");
+    std::string copy = FileBytes(name);
+    std::remove(name.c_str());
+    copy.erase(std::remove(copy.begin(), copy.end(), '\r'), copy.end());
+    copy = std::regex_replace(copy, std::regex(R"(\d{4}/\d{2}/\d{2} [^\n]*?\) Msg)"), "Msg");
+    EXPECT_EQ(copy, RefusalMessage(dir.File(name), reason) + "Msg1: first\nMsg1: second\n");
+}
+
+// A second name of a file elsewhere under a closed trace file's name, or
+// under the error file's name.
+TEST(WindowsFiles, ASecondNameIsNeitherContinuedNorWrittenAsTheErrorFile) {
+    ExpectPlantedClosedFileLeftAlone(wintest::MakeSecondName, "a file with a second name");
+    ExpectPlantedErrorFileLeftAlone(wintest::MakeSecondName, "a file with a second name");
+}
+
+// The same for a symbolic link. Wine makes none (it answers the call with
+// success and makes nothing, and shows a link made on the host as the file
+// it names), so this runs only where the system makes one.
+TEST(WindowsFiles, ASymbolicLinkIsNeitherContinuedNorWrittenAsTheErrorFile) {
+    {
+        ScratchDir probe("jwsl");
+        WriteBytes(probe.File("target"), "target\r\n");
+        if (!wintest::MakeSymbolicLink(probe.File("target"), probe.File("link"))) {
+            GTEST_SKIP() << "the system makes no symbolic link here";
+        }
+    }
+    ExpectPlantedClosedFileLeftAlone(wintest::MakeSymbolicLink, "a symbolic link");
+    ExpectPlantedErrorFileLeftAlone(wintest::MakeSymbolicLink, "a symbolic link");
 }
 
 TEST(WindowsFiles, TraceFilesAreTextFilesWithCarriageReturns) {

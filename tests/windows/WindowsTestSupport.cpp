@@ -1,5 +1,7 @@
 #include "WindowsTestSupport.h"
 
+#include <windows.h>
+
 #include <direct.h>
 #include <io.h>
 #include <process.h>
@@ -82,6 +84,27 @@ std::string FileBytes(const std::string& path) {
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+bool MakeSecondName(const std::string& existing, const std::string& name) {
+    return CreateHardLinkA(name.c_str(), existing.c_str(), nullptr) != FALSE;
+}
+
+bool MakeSymbolicLink(const std::string& target, const std::string& name) {
+    // The target by its full path: a relative one would be taken from the
+    // link's directory.
+    char full[1024];
+    if (_fullpath(full, target.c_str(), sizeof full) == nullptr) {
+        return false;
+    }
+    // Unprivileged, where the system allows that (its developer mode).
+    constexpr DWORD Unprivileged = 0x2;
+    if (CreateSymbolicLinkA(name.c_str(), full, Unprivileged) == FALSE &&
+        CreateSymbolicLinkA(name.c_str(), full, 0) == FALSE) {
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesA(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 std::string BinaryDirectory() {

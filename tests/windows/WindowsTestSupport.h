@@ -1,7 +1,7 @@
 // Helpers of the tests run under wine: scratch directories beside the
-// test, whole-file reads and writes in binary mode, the directory of the
-// built programs, the export names of a library image, and programs
-// started without a command interpreter.
+// test, whole-file reads and writes in binary mode, second names and
+// symbolic links, the directory of the built programs, the export names
+// of a library image, and programs started without a command interpreter.
 #ifndef WINDOWS_TEST_SUPPORT_H
 #define WINDOWS_TEST_SUPPORT_H
 
@@ -29,6 +29,12 @@ private:
 
 std::string FileBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
+// Gives the existing file a second name (a hard link). false when the
+// system made none.
+bool MakeSecondName(const std::string& existing, const std::string& name);
+// Makes name a symbolic link to the file target. false when the system
+// made none (wine answers the call with success and makes nothing).
+bool MakeSymbolicLink(const std::string& target, const std::string& name);
 // The directory of the built programs and libraries, as a Windows path.
 std::string BinaryDirectory();
 // The names that a library image exports, in the order of its name table.

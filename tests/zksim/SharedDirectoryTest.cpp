@@ -522,6 +522,92 @@ TEST(SharedDirectory, TheExitsObeyAndWriteIntoNoFileOfAnotherUser) {
     });
 }
 
+// A process that holds root's id in any form (a root service that took on
+// an application user's id with seteuid, whose real id is still 0) runs no
+// command that another user, or the user whose id it took on, set; nor
+// does root obey its own file that another user moved to jw.def in a
+// directory of theirs. Root's own jw.def in root's sticky directory is
+// still obeyed. Each run is a child of the test with the case's ids; the
+// directory is sticky and all may write it.
+TEST(SharedDirectory, AProcessHoldingRootsIdObeysOnlyRootsFilesInADirectoryOfRoots) {
+    if (!jwtest::CanGiveFilesAway()) {
+        GTEST_SKIP() << jwtest::NoOtherUser;
+    }
+    constexpr uid_t UserId = 4242;
+    constexpr const char* Movable = "in a directory where others can move root's files";
+    struct Case {
+        const char* what;
+        bool tookOnUsersId;  // real id 0, effective id the user's; else root's alone
+        uid_t directoryOwner;
+        uid_t parameterFileOwner;
+        bool movedByOther;       // root's jw.def.keep, renamed to jw.def by the directory's owner
+        const char* refusal;     // why jw.def is not obeyed; null when the command runs
+    };
+    const Case cases[] = {
+        {"the directory owner's jw.def, in a process that took on a user's id", true, jwtest::OtherUserId,
+         jwtest::OtherUserId, false, "another user's file"},
+        {"the effective user's own jw.def in root's directory", true, 0, UserId, false, "another user's file"},
+        {"root's copy moved to jw.def by the directory's owner, in root's process", false, jwtest::OtherUserId, 0,
+         true, Movable},
+        {"root's jw.def in root's directory, in root's process", false, 0, 0, false, nullptr},
+        {"root's jw.def in root's directory, in a process that took on a user's id", true, 0, 0, false, nullptr},
+    };
+    for (const ExitUnderTest& exit : ExitsUnderTest()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + exit.Variant);
+            TempDir dir;
+            TempDir current;
+            ASSERT_EQ(chmod(current.Path().c_str(), 0777), 0);
+            jwtest::WorkingDirectory cd(current.Path());
+            zksim::ExitLibrary library;
+            ASSERT_TRUE(jwtest::LoadExitInDirectory(&library, exit.Module, dir, CompressParameters));
+            const std::string parm = dir.File("jw.def");
+            if (c.movedByOther) {
+                ASSERT_EQ(rename(parm.c_str(), dir.File("jw.def.keep").c_str()), 0);
+                ASSERT_EQ(rename(dir.File("jw.def.keep").c_str(), parm.c_str()), 0);
+            }
+            ASSERT_EQ(chown(parm.c_str(), c.parameterFileOwner, c.parameterFileOwner), 0);
+            ASSERT_EQ(chown(dir.Path().c_str(), c.directoryOwner, c.directoryOwner), 0);
+            ASSERT_EQ(chmod(dir.Path().c_str(), 01777), 0);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (c.tookOnUsersId && seteuid(UserId) != 0) {
+                    _exit(1);
+                }
+                if (exit.Channel) {
+                    RunChannel(library, dir.Path());
+                } else {
+                    RunApplication(library);
+                }
+                _exit(::testing::Test::HasFailure() ? 1 : 0);
+            }
+            EXPECT_EQ(jwtest::WaitForChild(child), 0);
+            // The trace handed to the command (renamed first, then the
+            // command started, detached).
+            std::string handed;
+            std::string errorFile;
+            for (const std::string& name : jwtest::ListDir(dir.Path())) {
+                if (jwtest::EndsWith(name, ".txt.txt")) {
+                    handed = name;
+                }
+                if (name.rfind(exit.Channel ? "jw_chlexit_error_" : "jw_apiexit_error_", 0) == 0) {
+                    errorFile = name;
+                }
+            }
+            if (c.refusal == nullptr) {
+                ASSERT_FALSE(handed.empty()) << "the command was not started";
+                EXPECT_EQ(jwtest::WaitForFile(dir.File(handed + ".ran")), "ran\n");
+                EXPECT_TRUE(errorFile.empty());
+            } else {
+                EXPECT_TRUE(handed.empty()) << "the command was started";
+                ASSERT_FALSE(errorFile.empty());
+                EXPECT_EQ(jwtest::MessageBodies(dir.File(errorFile)), jwtest::RefusedFileMessage(parm, c.refusal));
+            }
+        }
+    }
+}
+
 // jw.def swapped, in a loop, between a regular file and a symbolic link
 // to a FIFO, while the exit starts again and again, each start as the
 // first of its process: whatever stands under the name at each look and at
