@@ -195,9 +195,14 @@ struct CommonArea {
     // Set while the layer writes a file's head or its closing lines, which
     // belong to no record.
     std::uint8_t FileFramingFlag;
-    // Bytes of a record being moved into the next file (0 otherwise): a
-    // closed file continued there must have room for them.
-    std::int64_t MovedRecordBytes;
+    // Set while a file is switched: what a closed file that the naming
+    // continues must have room for after its size, below the size at
+    // which a record start switches: the reopen notice, the call summary
+    // so far, and the first text of the record that starts there (at
+    // least one byte), or a record moved whole with its pending text.
+    // -1 when the summary could not be built beforehand: no closed file
+    // that holds anything is continued then.
+    std::int64_t ContinueRoomBytes;
 
     // Call timing
     TimeValue SplitStartTime;

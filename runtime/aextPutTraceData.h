@@ -63,6 +63,12 @@ void MaskSecretFields(unsigned char* copy, std::int32_t length, const SecretFiel
 
 // ---- call summaries ------------------------------------------------------
 void PutSummaryRecord(CommonArea* area);
+// The call summary that PutSummaryRecord would write now, built into text
+// (capacity bytes, SummaryRecordCapacity() being enough for any summary)
+// in place of the trace file, with the same effect on the counters. Its
+// length; 0, and nothing built, when no call was counted.
+std::size_t BuildSummaryRecord(CommonArea* area, char* text, std::size_t capacity);
+std::size_t SummaryRecordCapacity();
 void ShowPerformanceSummary(CommonArea* area);
 void PutOneSummaryRecord(CommonArea* area, const char* label, ResultCountBlock* block, std::uint8_t reset);
 void PutOneChlSummaryRecord(CommonArea* area, const char* label, ResultCountBlock* block, std::uint8_t reset);

@@ -339,11 +339,13 @@ void PutFileSettings(CommonArea* area) {
     PutProfileRecordYesNo(area, "(Debug flag)", area->DebugFlag);
 }
 
+// The reopen notice that a continued file gets in place of the profile.
+constexpr const char* ReopenNoticeLines[] = {"-\n", DashLine, "|Reopen this trace file\n", DashLine};
+
 void PutReopenNotice(CommonArea* area) {
-    WriteTraceData(area, "-\n");
-    WriteTraceData(area, DashLine);
-    WriteTraceData(area, "|Reopen this trace file\n");
-    WriteTraceData(area, DashLine);
+    for (const char* line : ReopenNoticeLines) {
+        WriteTraceData(area, line);
+    }
     area->ReopenedFlag = 1;
 }
 
@@ -430,6 +432,14 @@ int CollectEnvironment(const char** sorted) {
 }
 
 }  // namespace
+
+std::size_t ReopenNoticeLength() {
+    std::size_t length = 0;
+    for (const char* line : ReopenNoticeLines) {
+        length += std::strlen(line);
+    }
+    return length;
+}
 
 void PutProcessProfileRecords(CommonArea* area, std::int64_t continuedSize) {
     if (continuedSize >= 1) {

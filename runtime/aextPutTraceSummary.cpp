@@ -6,12 +6,17 @@
 // The trace file layer calls PutSummaryRecord while it closes a file and
 // right after it opened the next one, so the summary writes only through
 // WriteTraceData: a write that could start a file switch must never run
-// from inside a switch.
+// from inside a switch. For the head of the next file the layer has the
+// summary built in memory first (BuildSummaryRecord), as its length
+// decides which file it may go into.
 //
 // Other programs read these tables by column: every literal and width
 // here is part of the trace format.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 
 #include "aextCommon.h"
 #include "aextLineWriter.h"
@@ -122,6 +127,44 @@ ResultCountBlock* BlockOf(CommonArea* area, int row, TableChoice table) {
     return &(area->SummaryCounters[row].*(table.Blocks));
 }
 
+// A table's lines at most: its two head lines, the separator, the rows,
+// the separator and the Total row.
+constexpr std::size_t ApiTableRows = std::size(ApiBaseRows) + std::size(ApiLevel7Rows) + std::size(ApiXaRows);
+constexpr std::size_t ChannelTableRows =
+    std::size(ChannelBaseRows) + std::size(ChannelLevel7Rows) + std::size(ChannelTailRows);
+constexpr std::size_t MostTableLines = 2 + 1 + std::max(ApiTableRows, ChannelTableRows) + 1 + 1;
+// A summary's lines at most: "-", the rule, the title, the table, the rule
+// and "|"; then the split summary's rule, title, start, end and duration,
+// its table, the rule and three "|". Each line is shorter than LineSize.
+constexpr std::size_t MostSummaryLines = 3 + MostTableLines + 2 + 5 + MostTableLines + 4;
+
+// Where a summary's lines go: into the trace file, or into a text in
+// memory of the capacity given.
+class SummaryOut {
+public:
+    explicit SummaryOut(CommonArea* area) : area_(area) {}
+    SummaryOut(char* text, std::size_t capacity) : text_(text), capacity_(capacity) {}
+
+    void Put(const char* line) {
+        if (text_ == nullptr) {
+            WriteTraceData(area_, line);
+            return;
+        }
+        const std::size_t length = std::strlen(line);
+        if (used_ + length < capacity_) {
+            std::memcpy(text_ + used_, line, length + 1);
+            used_ += length;
+        }
+    }
+    std::size_t Used() const { return used_; }
+
+private:
+    CommonArea* area_ = nullptr;
+    char* text_ = nullptr;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
+};
+
 // Ends a line built in a writer made one byte short of its buffer, so the
 // line feed always fits.
 void EndLine(char* buffer, const LineWriter& line) {
@@ -147,62 +190,118 @@ void AppendProcessTime(LineWriter* line, std::int64_t elapsed) {
     line->AppendText(text);
 }
 
-void WriteApiTable(CommonArea* area, TableChoice table) {
-    for (const char* head : ApiHeadLines) {
-        WriteTraceData(area, head);
+void PutApiRow(SummaryOut& out, const char* label, ResultCountBlock* block, std::uint8_t reset) {
+    char text[LineSize];
+    LineWriter line(text, sizeof text - 1);
+    line.Format("|  %-11s%8u %8u %8u %8u %8u ", label != nullptr ? label : "", block->Success, block->Info,
+                block->Warning, block->Fail, block->Total);
+    if (block->TimedCalls > 0) {
+        AppendProcessTime(&line, block->TotalTime / block->TimedCalls);
+        line.AppendChar(' ');
+        AppendProcessTime(&line, block->MinimumTime);
+        line.AppendChar(' ');
+        AppendProcessTime(&line, block->MaximumTime);
     }
-    WriteTraceData(area, ApiSeparator);
+    EndLine(text, line);
+    out.Put(text);
+    ResetIfAsked(block, reset);
+}
+
+void PutChannelRow(SummaryOut& out, const char* label, ResultCountBlock* block, std::uint8_t reset) {
+    char text[LineSize];
+    LineWriter line(text, sizeof text - 1);
+    line.Format("|  %-16s%8u %8u %8u %8u %8u", label != nullptr ? label : "", block->Success, block->Info,
+                block->Warning, block->Fail, block->Total);
+    if (block->LengthCount > 0) {
+        line.Format("%10" PRId64 "%10" PRId64 "%10" PRId64, block->TotalLength / block->LengthCount,
+                    block->MinimumLength, block->MaximumLength);
+    }
+    EndLine(text, line);
+    out.Put(text);
+    ResetIfAsked(block, reset);
+}
+
+void PutChannelRowNorc(SummaryOut& out, const char* label, ResultCountBlock* block, std::uint8_t reset,
+                       ResultCountBlock* totalBlock) {
+    char text[LineSize];
+    LineWriter line(text, sizeof text - 1);
+    line.Format("|  %-16s                                    %8u", label != nullptr ? label : "", block->Total);
+    if (block->LengthCount > 0) {
+        line.Format("%10" PRId64 "%10" PRId64 "%10" PRId64, block->TotalLength / block->LengthCount,
+                    block->MinimumLength, block->MaximumLength);
+        // The Total row shows the classes of the rows that show them.
+        if (totalBlock != nullptr && totalBlock != block) {
+            SubtractCount(&totalBlock->Success, block->Success);
+            SubtractCount(&totalBlock->Info, block->Info);
+            SubtractCount(&totalBlock->Warning, block->Warning);
+            SubtractCount(&totalBlock->Fail, block->Fail);
+        }
+        block->Success = 0;
+        block->Info = 0;
+        block->Warning = 0;
+        block->Fail = 0;
+    }
+    EndLine(text, line);
+    out.Put(text);
+    ResetIfAsked(block, reset);
+}
+
+void WriteApiTable(CommonArea* area, SummaryOut& out, TableChoice table) {
+    for (const char* head : ApiHeadLines) {
+        out.Put(head);
+    }
+    out.Put(ApiSeparator);
     for (const ApiRow& row : ApiBaseRows) {
-        PutOneSummaryRecord(area, row.Label, BlockOf(area, row.Row, table), table.Reset);
+        PutApiRow(out, row.Label, BlockOf(area, row.Row, table), table.Reset);
     }
     if (area->ZkApiLevel >= FirstLevel7ApiLevel) {
         for (const ApiRow& row : ApiLevel7Rows) {
-            PutOneSummaryRecord(area, row.Label, BlockOf(area, row.Row, table), table.Reset);
+            PutApiRow(out, row.Label, BlockOf(area, row.Row, table), table.Reset);
         }
         if (area->ParmValue.ShowXaCalls) {
             for (const ApiRow& row : ApiXaRows) {
-                PutOneSummaryRecord(area, row.Label, BlockOf(area, row.Row, table), table.Reset);
+                PutApiRow(out, row.Label, BlockOf(area, row.Row, table), table.Reset);
             }
         }
     }
-    WriteTraceData(area, ApiSeparator);
-    PutOneSummaryRecord(area, "Total", BlockOf(area, RowTotal, table), table.Reset);
+    out.Put(ApiSeparator);
+    PutApiRow(out, "Total", BlockOf(area, RowTotal, table), table.Reset);
 }
 
-void WriteChannelRow(CommonArea* area, const ChannelRow& row, TableChoice table) {
+void WriteChannelRow(CommonArea* area, SummaryOut& out, const ChannelRow& row, TableChoice table) {
     ResultCountBlock* block = BlockOf(area, row.Row, table);
     if (row.Kind == ChannelRowKind::WithClasses) {
-        PutOneChlSummaryRecord(area, row.Label, block, table.Reset);
+        PutChannelRow(out, row.Label, block, table.Reset);
     } else {
-        PutOneChlSummaryRecordNorc(area, row.Label, block, table.Reset, BlockOf(area, RowTotal, table));
+        PutChannelRowNorc(out, row.Label, block, table.Reset, BlockOf(area, RowTotal, table));
     }
 }
 
-void WriteChannelTable(CommonArea* area, TableChoice table) {
+void WriteChannelTable(CommonArea* area, SummaryOut& out, TableChoice table) {
     for (const char* head : ChannelHeadLines) {
-        WriteTraceData(area, head);
+        out.Put(head);
     }
-    WriteTraceData(area, ChannelSeparator);
+    out.Put(ChannelSeparator);
     for (const ChannelRow& row : ChannelBaseRows) {
-        WriteChannelRow(area, row, table);
+        WriteChannelRow(area, out, row, table);
     }
     if (area->ZkApiLevel >= FirstLevel7ApiLevel) {
         for (const ChannelRow& row : ChannelLevel7Rows) {
-            WriteChannelRow(area, row, table);
+            WriteChannelRow(area, out, row, table);
         }
     }
     for (const ChannelRow& row : ChannelTailRows) {
-        WriteChannelRow(area, row, table);
+        WriteChannelRow(area, out, row, table);
     }
-    WriteTraceData(area, ChannelSeparator);
-    PutOneChlSummaryRecord(area, "Total", BlockOf(area, RowTotal, table), table.Reset);
+    out.Put(ChannelSeparator);
+    PutChannelRow(out, "Total", BlockOf(area, RowTotal, table), table.Reset);
 }
 
-void WriteTable(CommonArea* area, TableChoice table) {
+void WriteTable(CommonArea* area, SummaryOut& out, TableChoice table) {
     if (area->ExitKind == ExitKindApi) {
-        WriteApiTable(area, table);
+        WriteApiTable(area, out, table);
     } else {
-        WriteChannelTable(area, table);
+        WriteChannelTable(area, out, table);
     }
 }
 
@@ -216,49 +315,49 @@ std::int64_t IntervalDuration(const TimeValue& start, const TimeValue& now) {
     return duration < 0 ? 0 : duration;
 }
 
-void WriteDurationLine(CommonArea* area, std::int64_t duration) {
+void WriteDurationLine(SummaryOut& out, std::int64_t duration) {
     constexpr std::int64_t MicrosecondsPerMinute = 60 * MicrosecondsPerSecond;
     constexpr std::int64_t MicrosecondsPerHour = 60 * MicrosecondsPerMinute;
     char text[LineSize];
     std::snprintf(text, sizeof text, "|  duration         [%02" PRId64 ":%02" PRId64 ":%02" PRId64 ".%06" PRId64 "]\n",
                   duration / MicrosecondsPerHour, duration % MicrosecondsPerHour / MicrosecondsPerMinute,
                   duration % MicrosecondsPerMinute / MicrosecondsPerSecond, duration % MicrosecondsPerSecond);
-    WriteTraceData(area, text);
+    out.Put(text);
 }
 #endif
 
 // The split summary: the interval's table, reset as it is written; the
 // next interval starts now.
-void WriteSplitSummary(CommonArea* area, const TimeValue& now, const char* nowText) {
+void WriteSplitSummary(CommonArea* area, SummaryOut& out, const TimeValue& now, const char* nowText) {
     char text[LineSize];
     area->SplitSummaryCount += 1;
-    WriteTraceData(area, RuleLine);
+    out.Put(RuleLine);
     std::snprintf(text, sizeof text, "|Split summary (%u)\n", area->SplitSummaryCount);
-    WriteTraceData(area, text);
+    out.Put(text);
     LineWriter start(text, sizeof text - 1);
     start.Append("|  start ");
     start.AppendText(area->SplitStartTimeText);
     EndLine(text, start);
-    WriteTraceData(area, text);
+    out.Put(text);
     LineWriter end(text, sizeof text - 1);
     end.Append("|  end   ");
     end.AppendText(nowText);
     EndLine(text, end);
-    WriteTraceData(area, text);
+    out.Put(text);
 #if defined(JW_WINDOWS)
     // Hours, minutes, seconds and milliseconds by the system's tick count:
     // an interval may cross days, months and changes of the clock.
     char duration[LineSize];
     FormatWindowsDuration(duration, sizeof duration, TickCountSpanMilliseconds(area->SplitStartTime.Tick, now.Tick));
-    WriteTraceData(area, duration);
+    out.Put(duration);
 #else
-    WriteDurationLine(area, IntervalDuration(area->SplitStartTime, now));
+    WriteDurationLine(out, IntervalDuration(area->SplitStartTime, now));
 #endif
-    WriteTable(area, TableChoice{&SummaryCounterPair::Interval, 1});
-    WriteTraceData(area, RuleLine);
-    WriteTraceData(area, "|\n");
-    WriteTraceData(area, "|\n");
-    WriteTraceData(area, "|\n");
+    WriteTable(area, out, TableChoice{&SummaryCounterPair::Interval, 1});
+    out.Put(RuleLine);
+    out.Put("|\n");
+    out.Put("|\n");
+    out.Put("|\n");
     area->SplitStartTime = now;
     CopyText(area->SplitStartTimeText, sizeof area->SplitStartTimeText, nowText);
 }
@@ -277,9 +376,8 @@ void WriteIntervalSummary(CommonArea* area) {
     PutSummaryRecord(area);
 }
 
-}  // namespace
-
-void PutSummaryRecord(CommonArea* area) {
+// The call summary so far, when a call was counted.
+void WriteSummaryRecord(CommonArea* area, SummaryOut& out) {
     if (area == nullptr || area->FatalErrorFlag || area->SummaryCounters[RowTotal].Cumulative.Total == 0) {
         return;
     }
@@ -288,20 +386,40 @@ void PutSummaryRecord(CommonArea* area) {
     SetTimeAndShow(&now, nowText);
 
     char text[LineSize];
-    WriteTraceData(area, "-\n");
-    WriteTraceData(area, RuleLine);
+    out.Put("-\n");
+    out.Put(RuleLine);
     LineWriter title(text, sizeof text - 1);
     title.Append("|Call summary - ");
     title.AppendText(nowText);
     EndLine(text, title);
-    WriteTraceData(area, text);
-    WriteTable(area, TableChoice{&SummaryCounterPair::Cumulative, 0});
-    WriteTraceData(area, RuleLine);
-    WriteTraceData(area, "|\n");
+    out.Put(text);
+    WriteTable(area, out, TableChoice{&SummaryCounterPair::Cumulative, 0});
+    out.Put(RuleLine);
+    out.Put("|\n");
 
     if (IntervalsConfigured(area->ParmValue)) {
-        WriteSplitSummary(area, now, nowText);
+        WriteSplitSummary(area, out, now, nowText);
     }
+}
+
+}  // namespace
+
+void PutSummaryRecord(CommonArea* area) {
+    SummaryOut out(area);
+    WriteSummaryRecord(area, out);
+}
+
+std::size_t SummaryRecordCapacity() {
+    return MostSummaryLines * LineSize;
+}
+
+std::size_t BuildSummaryRecord(CommonArea* area, char* text, std::size_t capacity) {
+    if (capacity > 0) {
+        text[0] = '\0';
+    }
+    SummaryOut out(text, capacity);
+    WriteSummaryRecord(area, out);
+    return out.Used();
 }
 
 void ShowPerformanceSummary(CommonArea* area) {
@@ -340,37 +458,16 @@ void PutOneSummaryRecord(CommonArea* area, const char* label, ResultCountBlock* 
     if (area == nullptr || block == nullptr) {
         return;
     }
-    char text[LineSize];
-    LineWriter line(text, sizeof text - 1);
-    line.Format("|  %-11s%8u %8u %8u %8u %8u ", label != nullptr ? label : "", block->Success, block->Info,
-                block->Warning, block->Fail, block->Total);
-    if (block->TimedCalls > 0) {
-        AppendProcessTime(&line, block->TotalTime / block->TimedCalls);
-        line.AppendChar(' ');
-        AppendProcessTime(&line, block->MinimumTime);
-        line.AppendChar(' ');
-        AppendProcessTime(&line, block->MaximumTime);
-    }
-    EndLine(text, line);
-    WriteTraceData(area, text);
-    ResetIfAsked(block, reset);
+    SummaryOut out(area);
+    PutApiRow(out, label, block, reset);
 }
 
 void PutOneChlSummaryRecord(CommonArea* area, const char* label, ResultCountBlock* block, std::uint8_t reset) {
     if (area == nullptr || block == nullptr) {
         return;
     }
-    char text[LineSize];
-    LineWriter line(text, sizeof text - 1);
-    line.Format("|  %-16s%8u %8u %8u %8u %8u", label != nullptr ? label : "", block->Success, block->Info,
-                block->Warning, block->Fail, block->Total);
-    if (block->LengthCount > 0) {
-        line.Format("%10" PRId64 "%10" PRId64 "%10" PRId64, block->TotalLength / block->LengthCount,
-                    block->MinimumLength, block->MaximumLength);
-    }
-    EndLine(text, line);
-    WriteTraceData(area, text);
-    ResetIfAsked(block, reset);
+    SummaryOut out(area);
+    PutChannelRow(out, label, block, reset);
 }
 
 void PutOneChlSummaryRecordNorc(CommonArea* area, const char* label, ResultCountBlock* block, std::uint8_t reset,
@@ -378,25 +475,6 @@ void PutOneChlSummaryRecordNorc(CommonArea* area, const char* label, ResultCount
     if (area == nullptr || block == nullptr) {
         return;
     }
-    char text[LineSize];
-    LineWriter line(text, sizeof text - 1);
-    line.Format("|  %-16s                                    %8u", label != nullptr ? label : "", block->Total);
-    if (block->LengthCount > 0) {
-        line.Format("%10" PRId64 "%10" PRId64 "%10" PRId64, block->TotalLength / block->LengthCount,
-                    block->MinimumLength, block->MaximumLength);
-        // The Total row shows the classes of the rows that show them.
-        if (totalBlock != nullptr && totalBlock != block) {
-            SubtractCount(&totalBlock->Success, block->Success);
-            SubtractCount(&totalBlock->Info, block->Info);
-            SubtractCount(&totalBlock->Warning, block->Warning);
-            SubtractCount(&totalBlock->Fail, block->Fail);
-        }
-        block->Success = 0;
-        block->Info = 0;
-        block->Warning = 0;
-        block->Fail = 0;
-    }
-    EndLine(text, line);
-    WriteTraceData(area, text);
-    ResetIfAsked(block, reset);
+    SummaryOut out(area);
+    PutChannelRowNorc(out, label, block, reset, totalBlock);
 }

@@ -122,15 +122,49 @@ int TakeFileSizeLimit(CommonArea* area) {
     return 0;
 }
 
-// Closes the next file and opens the following one, profile first.
-int SwitchTraceFile(CommonArea* area) {
+// The call summary so far, built before the next file is chosen: its
+// length counts in the room that a closed file must have to be continued.
+// None (Length 0) while no call was counted; not built when its memory
+// could not be had.
+struct HeadSummary {
+    std::unique_ptr<char, decltype(&std::free)> Text{nullptr, &std::free};
+    std::size_t Length = 0;
+    bool Built = true;
+};
+
+HeadSummary BuildHeadSummary(CommonArea* area) {
+    HeadSummary summary;
+    if (area->SummaryCounters[RowTotal].Cumulative.Total == 0) {
+        return summary;
+    }
+    const std::size_t capacity = SummaryRecordCapacity();
+    summary.Text.reset(static_cast<char*>(std::malloc(capacity)));
+    summary.Built = summary.Text != nullptr;
+    if (summary.Built) {
+        summary.Length = BuildSummaryRecord(area, summary.Text.get(), capacity);
+    }
+    return summary;
+}
+
+// Closes the file and opens the next one: its profile, or the reopen
+// notice of a closed file continued, then the call summary so far. A
+// closed file is continued only when it has room, below the switch size,
+// for that head and for recordBytes, what the record that starts there
+// brings first (its first text, or a record moved whole).
+int SwitchTraceFile(CommonArea* area, std::int64_t recordBytes) {
     CloseAndCompressFile(area, nullptr);
     area->ThreadChangedFlag = 0;
     std::int64_t continuedSize = 0;
     if (TakeFileSizeLimit(area) != 0) {
         return -1;
     }
-    if (GenerateNewFileName(area, &continuedSize) != 0) {
+    const HeadSummary summary = BuildHeadSummary(area);
+    area->ContinueRoomBytes = summary.Built ? static_cast<std::int64_t>(ReopenNoticeLength() + summary.Length) +
+                                                  (recordBytes > 0 ? recordBytes : 1)
+                                            : -1;
+    const int named = GenerateNewFileName(area, &continuedSize);
+    area->ContinueRoomBytes = 0;
+    if (named != 0) {
         if (!area->FatalErrorFlag) {
             SetTraceFatalError(area);
         }
@@ -142,7 +176,11 @@ int SwitchTraceFile(CommonArea* area) {
     if (area->ParmValue.ShowPerformanceOnly) {
         area->ParmValue.ShowSummaryOnly = 1;
     }
-    PutSummaryRecord(area);
+    if (!summary.Built) {
+        PutSummaryRecord(area);
+    } else if (summary.Length > 0) {
+        WriteTraceDataLength(area, summary.Text.get(), summary.Length);
+    }
     area->FileFramingFlag = framing;
     area->HeadEndBytes = continuedSize > 0 ? -1 : area->TraceFileBytes;
     area->NewFileFlag = 1;
@@ -167,7 +205,9 @@ bool PassesWritableSize(const CommonArea* area, std::size_t length) {
 // started on it, detached, so that neither the path nor the command can
 // hold up or change the application. A command that would be too long is
 // never started, and the file keeps its closed name, as nothing
-// compresses it.
+// compresses it. The number of a file handed to the command is recorded
+// for the process: the command may move or remove the file, and the
+// number must still not be named again.
 void RunCompressCommand(CommonArea* area, const char* closedPath) {
     char compressedPath[TracePathBufferSize + 8];
     std::snprintf(compressedPath, sizeof compressedPath, "%s.txt", closedPath);
@@ -175,6 +215,7 @@ void RunCompressCommand(CommonArea* area, const char* closedPath) {
     switch (SysStartCompressCommand(area->ParmValue.CompressCommand, closedPath, compressedPath, command,
                                     sizeof command)) {
     case SysCompressStart::Started:
+        RecordHandedNumber(area->TraceFilePath, area->TraceFileNumber);
         break;
     case SysCompressStart::TooLong:
         PutMessage(area, SysCompressFailureMessage, -1, area->ParmValue.CompressCommand);
@@ -292,10 +333,7 @@ int MoveRecordToNextFile(CommonArea* area, std::size_t pending) {
         return -1;
     }
     area->TraceFileBytes = start;
-    area->MovedRecordBytes = static_cast<std::int64_t>(length + pending);
-    const int switched = SwitchTraceFile(area);
-    area->MovedRecordBytes = 0;
-    if (switched != 0) {
+    if (SwitchTraceFile(area, static_cast<std::int64_t>(length + pending)) != 0) {
         return -1;
     }
     area->RecordStartBytes = area->TraceFileBytes;
@@ -413,7 +451,7 @@ int SetDataToWriteBufferLength(CommonArea* area, const char* text, std::size_t l
     const std::int64_t switchSize = TraceSwitchSize(area);
     if (area->RotationAllowedFlag == 1 && switchSize > 0 &&
         area->TraceFileBytes + static_cast<std::int64_t>(length) > switchSize) {
-        if (SwitchTraceFile(area) != 0) {
+        if (SwitchTraceFile(area, static_cast<std::int64_t>(length)) != 0) {
             return -1;
         }
     }

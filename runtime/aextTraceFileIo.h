@@ -43,6 +43,14 @@ int CommitTraceData(CommonArea* area, std::size_t length);
 // True while a trace file is open (stream or descriptor).
 bool TraceFileIsOpen(const CommonArea* area);
 
+extern "C" {
+// Starts the process's record of the trace file numbers handed to the
+// compression command afresh: for hosts and tests that start many areas
+// in one process, each as a process of its own would be. Reached by name
+// in a loaded exit.
+void RestartHandedNumberRecord();
+}
+
 // Quotes a text for the POSIX shell: single quotes, with each embedded
 // single quote written as '\''. Returns the length written, or -1 when the
 // quoted text does not fit in size bytes (with its terminating zero).

@@ -1,7 +1,8 @@
-// What the trace file layer's two files share: the layer itself
-// (aextTraceFileIo.cpp: the write cache, switching, closing) and the
+// What the trace file layer's files share: the layer itself
+// (aextTraceFileIo.cpp: the write cache, switching, closing), the
 // naming of trace files (aextTraceFileNaming.cpp: the directory's read,
-// the numbers, the create and the continue).
+// the numbers, the create and the continue) and the record of the numbers
+// handed to the compression command (aextTraceFileHanded.cpp).
 #ifndef AEXT_TRACE_FILE_LAYER_H
 #define AEXT_TRACE_FILE_LAYER_H
 
@@ -26,5 +27,13 @@ void FailTraceFileOperation(CommonArea* area, const char* file, const char* oper
 // The size at which a record start switches the file: MaxFileSize, or
 // less under the process's file-size limit.
 std::int64_t TraceSwitchSize(const CommonArea* area);
+
+// The numbers handed to the compression command, recorded for the process
+// by name (aextTraceFileHanded.cpp). The highest number handed for the
+// name (directory and base name), else 0.
+std::int32_t LastHandedNumber(const char* name);
+// Records the number of the file whose open path (directory, base name,
+// number, ".t") was handed to the command.
+void RecordHandedNumber(const char* openPath, std::int32_t number);
 
 #endif

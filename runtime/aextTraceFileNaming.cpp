@@ -312,6 +312,21 @@ int ReadHeldNumbers(CommonArea* area, HeldNumbers* held) {
     return 0;
 }
 
+// Whether the closed file has room for what continuing it adds before the
+// next text of the record that starts there (ContinueRoomBytes), below
+// the size at which a record start switches the file. An empty one gets
+// the profile of a new file; one that cannot be looked at is left to the
+// continue, which names why.
+bool ClosedFileHasRoom(const CommonArea* area, const char* closedPath) {
+    SysFileFacts closed{};
+    const std::int64_t size = SysDescribePath(closedPath, &closed) == 0 ? closed.Size : 0;
+    const std::int64_t switchSize = TraceSwitchSize(area);
+    if (size == 0 || switchSize <= 0) {
+        return true;
+    }
+    return area->ContinueRoomBytes >= 0 && size + area->ContinueRoomBytes <= switchSize;
+}
+
 }  // namespace
 
 int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
@@ -321,6 +336,11 @@ int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
         FailTraceFileOperation(area, area->TraceDirectory, "open", SysErrorNameTooLong());
         return -1;
     }
+    // No number handed to the compression command under this name in the
+    // process is named again, whether or not its file is still there.
+    char prefix[sizeof area->TraceDirectory + sizeof base];
+    area->TraceFileNumber =
+        std::max(area->TraceFileNumber, LastHandedNumber(DirectoryPath(area, base, prefix, sizeof prefix)));
     HeldNumbers held{base, std::strlen(base), area->TraceFileNumber};
     if (ReadHeldNumbers(area, &held) != 0) {
         return -1;
@@ -352,14 +372,10 @@ int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
         }
         std::snprintf(name, sizeof name, "%s%03d.txt", base, number);
         DirectoryPath(area, name, closedPath, sizeof closedPath);
-        // Under a file-size limit, a closed file without room for the
-        // record being moved, or for any record, is passed over.
-        if ((kinds & HeldClosed) != 0 && area->FileSizeLimit > 0) {
-            SysFileFacts closed{};
-            const std::int64_t size = SysDescribePath(closedPath, &closed) == 0 ? closed.Size : 0;
-            if (size + area->MovedRecordBytes > TraceSwitchSize(area)) {
-                continue;
-            }
+        // A closed file without room for what continuing it would add is
+        // passed over, as one that holds the number.
+        if ((kinds & HeldClosed) != 0 && !ClosedFileHasRoom(area, closedPath)) {
+            continue;
         }
         if (area->DebugFlag) {
             debugString(area, "Generated new file name", area->TraceFilePath, AEXT_HERE);

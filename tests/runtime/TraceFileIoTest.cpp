@@ -2,6 +2,7 @@
 // files, closing, renaming and the compression command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -18,10 +19,13 @@
 #include <unistd.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "aextCommon.h"
 #include "aextMiscString.h"
+#include "aextPutTraceData.h"
 #include "aextTraceFileIo.h"
+#include "aextTraceFileLayer.h"
 #include "jwtest.h"
 
 using jwtest::FileExists;
@@ -169,6 +173,78 @@ TEST_F(TraceFileIoTest, AnotherUsersClosedFileIsNotContinued) {
                                     ASSERT_TRUE(jwtest::GiveToOtherUser(closed));
                                 },
                                 "another user's file"});
+}
+
+// A closed file is continued only while it has room, below MaxFileSize,
+// for what continuing it writes before the record that starts there goes
+// on: the reopen notice, the call summary so far and the record's first
+// text (a byte at least). With one byte less it is passed over for the
+// next number and left as it was, for a connection's first record as for
+// a switch during a connection, in either mode.
+TEST_F(TraceFileIoTest, AClosedFileIsContinuedOnlyWithRoomForItsHeadAndTheRecordsFirstText) {
+    constexpr std::int64_t MaxFileSize = 1000000;
+    // "-", the dash line, "|Reopen this trace file", the dash line.
+    constexpr std::int64_t ReopenNotice = 2 + 60 + 24 + 60;
+    struct Case {
+        const char* What;
+        bool DuringConnection;  // calls counted, a file open: the closed one has the next number
+        std::size_t TextLength;
+        std::int64_t Short;  // bytes of room missing
+    };
+    const Case cases[] = {
+        {"a connection's first record (no text), room to the byte", false, 0, 0},
+        {"a connection's first record (no text), a byte short", false, 0, 1},
+        {"a first text of 100 bytes, room to the byte", false, 100, 0},
+        {"a first text of 100 bytes, a byte short", false, 100, 1},
+        {"a switch with a call summary, room to the byte", true, 2, 0},
+        {"a switch with a call summary, a byte short", true, 2, 1},
+    };
+    for (const Case& c : cases) {
+        for (std::uint8_t stream : {0, 1}) {
+            SCOPED_TRACE(std::string(c.What) + (stream ? ", stream mode" : ", descriptor mode"));
+            TempDir dir;
+            CommonArea* area = jwtest::NewTestArea(dir.Path());
+            area->ParmValue.WriteStream = stream;
+            area->ParmValue.MaxFileSize = MaxFileSize;
+            int closedNumber = 1;
+            std::int64_t summaryLength = 0;
+            if (c.DuringConnection) {
+                ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
+                area->SummaryCounters[RowPut].Cumulative.Success = 3;
+                area->SummaryCounters[RowPut].Cumulative.Total = 3;
+                area->SummaryCounters[RowTotal].Cumulative.Success = 3;
+                area->SummaryCounters[RowTotal].Cumulative.Total = 3;
+                std::vector<char> summary(SummaryRecordCapacity());
+                summaryLength = static_cast<std::int64_t>(BuildSummaryRecord(area, summary.data(), summary.size()));
+                ASSERT_GT(summaryLength, 0);
+                area->TraceFileBytes = MaxFileSize + 1;
+                closedNumber = 2;
+            }
+            const std::string text(c.TextLength, 'r');
+            const std::int64_t size = MaxFileSize - ReopenNotice - summaryLength -
+                                      std::max<std::int64_t>(static_cast<std::int64_t>(c.TextLength), 1) + c.Short;
+            char closedName[16];
+            std::snprintf(closedName, sizeof closedName, "%03d.txt", closedNumber);
+            const std::string closed = dir.File(std::string(Base) + closedName);
+            WriteFile(closed, std::string(static_cast<std::size_t>(size), 'x'));
+            const std::string before = Fingerprint(closed);
+            ASSERT_EQ(SetDataToWriteBuffer(area, text.c_str()), 0);
+            char expected[16];
+            std::snprintf(expected, sizeof expected, "%03d.t", closedNumber + (c.Short > 0 ? 1 : 0));
+            EXPECT_EQ(std::string(area->TraceFilePath), dir.File(std::string(Base) + expected));
+            if (c.Short == 0) {
+                // The file now holds its size, the head and the text: no
+                // more than MaxFileSize.
+                EXPECT_EQ(area->ReopenedFlag, 1);
+                EXPECT_EQ(area->TraceFileBytes, MaxFileSize - (c.TextLength == 0 ? 1 : 0));
+            } else {
+                EXPECT_EQ(area->ReopenedFlag, 0);
+                EXPECT_EQ(Fingerprint(closed), before);
+            }
+            CloseAndCompressFile(area, nullptr);
+            jwtest::FreeTestArea(area);
+        }
+    }
 }
 
 TEST_F(TraceFileIoTest, NameCarriesMappedQueueManagerAndMode) {
@@ -698,6 +774,43 @@ TEST_F(TraceFileIoTest, CommandTooLongIsNotRunAtAll) {
     // The command is refused before the rename: the file keeps its name.
     EXPECT_TRUE(FileExists(Path(std::string(Base) + "001.txt")));
     EXPECT_FALSE(FileExists(Path(std::string(Base) + "001.txt.txt")));
+}
+
+// The process's record of the numbers handed to the compression command:
+// each name's highest number, for the first 64 names; every later name
+// shares the highest number handed for any of them, so that none of
+// theirs is named again either. A forked child starts its own record.
+TEST(HandedNumberRecordTest, EachNameHasItsHighestNumberAndLaterNamesShareOne) {
+    RestartHandedNumberRecord();
+    const auto name = [](int i) { return "/trace/jw_QM1_prog_1234_" + std::to_string(i) + "_"; };
+    const auto hand = [&](int i, std::int32_t number) {
+        char path[64];
+        std::snprintf(path, sizeof path, "%s%03d.t", name(i).c_str(), number);
+        RecordHandedNumber(path, number);
+    };
+    for (int i = 1; i <= 64; ++i) {
+        hand(i, 2 * i);
+        hand(i, i);
+    }
+    EXPECT_EQ(LastHandedNumber("/trace/jw_QM1_prog_1234_1"), 0) << "a name is matched whole";
+    hand(65, 7);
+    hand(66, 1234);
+    hand(65, 9);
+    for (int i = 1; i <= 64; ++i) {
+        EXPECT_EQ(LastHandedNumber(name(i).c_str()), 2 * i) << name(i);
+    }
+    for (int i : {65, 66, 67}) {
+        EXPECT_EQ(LastHandedNumber(name(i).c_str()), 1234) << name(i);
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(LastHandedNumber(name(1).c_str()) == 0 && LastHandedNumber(name(65).c_str()) == 0 ? 0 : 1);
+    }
+    EXPECT_EQ(jwtest::WaitForChild(child), 0) << "the child saw its parent's record";
+    EXPECT_EQ(LastHandedNumber(name(1).c_str()), 2);
+    RestartHandedNumberRecord();
+    EXPECT_EQ(LastHandedNumber(name(1).c_str()), 0);
+    EXPECT_EQ(LastHandedNumber(name(65).c_str()), 0);
 }
 
 TEST(QuoteForShellTest, QuotesForThePosixShell) {

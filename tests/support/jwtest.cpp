@@ -80,11 +80,13 @@ std::string TempDir::File(const std::string& name) const {
 }
 
 CommonArea* NewTestArea(const std::string& directory, int writeBufferSize, bool firstOfProcess) {
-    // A test area names what it refuses as the first area of a process
-    // would: the process's record of named refusals starts afresh; a later
-    // area of the process keeps it.
+    // A test area names what it refuses, and numbers its files, as the
+    // first area of a process would: the process's records of named
+    // refusals and of numbers handed to the compression command start
+    // afresh; a later area of the process keeps them.
     if (firstOfProcess) {
         RestartRefusalRecord();
+        RestartHandedNumberRecord();
     }
     void* block = std::calloc(1, CommonAreaAllocationSize(writeBufferSize));
     auto* area = static_cast<CommonArea*>(block);

@@ -15,9 +15,10 @@ namespace jwtest {
 
 // Loads the exit library of the build (module: its path under the build)
 // with the parameters as the directory's jw.def. The exit stays loaded
-// for the process's life, so its record of the names it refused is
-// started afresh: each test's exit names what it refuses, as in a process
-// of its own.
+// for the process's life, so its records of the names it refused and of
+// the numbers it handed to the compression command are started afresh:
+// each test's exit names what it refuses, and numbers its files, as in a
+// process of its own.
 inline ::testing::AssertionResult LoadExitInDirectory(zksim::ExitLibrary* exit, const std::string& module,
                                                       const TempDir& dir, const std::string& parameters) {
     WriteFile(dir.File("jw.def"), parameters);
@@ -27,6 +28,9 @@ inline ::testing::AssertionResult LoadExitInDirectory(zksim::ExitLibrary* exit, 
     }
     if (!exit->RestartRefusalRecord()) {
         return ::testing::AssertionFailure() << "the exit has no RestartRefusalRecord";
+    }
+    if (!exit->RestartHandedNumberRecord()) {
+        return ::testing::AssertionFailure() << "the exit has no RestartHandedNumberRecord";
     }
     return ::testing::AssertionSuccess();
 }

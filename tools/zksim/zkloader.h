@@ -70,9 +70,16 @@ public:
     // in one process sees each name named as a process of its own would.
     // False when the library has no such function (the Windows build does
     // not export it).
-    bool RestartRefusalRecord() const;
+    bool RestartRefusalRecord() const { return CallExported("RestartRefusalRecord"); }
+    // The same for its record of the trace file numbers handed to the
+    // compression command (RestartHandedNumberRecord).
+    bool RestartHandedNumberRecord() const { return CallExported("RestartHandedNumberRecord"); }
 
 private:
+    // Calls the library's function of that name, which takes and returns
+    // nothing; false when it has none.
+    bool CallExported(const char* name) const;
+
     ExitStanza stanza_;
     void* handle_ = nullptr;
     void (*entry_)() = nullptr;

@@ -59,8 +59,8 @@ bool ExitLibrary::Load(const ExitStanza& stanza, std::string* error) {
     return true;
 }
 
-bool ExitLibrary::RestartRefusalRecord() const {
-    void* symbol = handle_ != nullptr ? dlsym(handle_, "RestartRefusalRecord") : nullptr;
+bool ExitLibrary::CallExported(const char* name) const {
+    void* symbol = handle_ != nullptr ? dlsym(handle_, name) : nullptr;
     if (symbol == nullptr) {
         return false;
     }

@@ -33,9 +33,8 @@ bool ExitLibrary::Load(const ExitStanza& stanza, std::string* error) {
     return true;
 }
 
-bool ExitLibrary::RestartRefusalRecord() const {
-    FARPROC symbol = handle_ != nullptr ? GetProcAddress(static_cast<HMODULE>(handle_), "RestartRefusalRecord")
-                                        : nullptr;
+bool ExitLibrary::CallExported(const char* name) const {
+    FARPROC symbol = handle_ != nullptr ? GetProcAddress(static_cast<HMODULE>(handle_), name) : nullptr;
     if (symbol == nullptr) {
         return false;
     }
