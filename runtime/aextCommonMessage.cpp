@@ -318,9 +318,7 @@ void ClearRefusalRecord(RefusalRecord* record) {
 
 RefusalRecord* ProcessRefusalRecord() {
     RefusalRecord* record = &TheRefusalRecord;
-    const std::uint32_t processId = SysGetProcessId();
-    std::uint32_t filledIn = record->ProcessId.load(std::memory_order_acquire);
-    if (filledIn != processId && record->ProcessId.compare_exchange_strong(filledIn, processId)) {
+    if (TakeRecordForThisProcess(&record->ProcessId)) {
         ClearRefusalRecord(record);
     }
     return record;
@@ -532,6 +530,12 @@ bool RefusalStillToName(const char* path, const char* operation) {
     char key[RefusalKeySize];
     BuildRefusalKey(key, path, operation);
     return !RefusalListed(*record, key);
+}
+
+bool TakeRecordForThisProcess(std::atomic<std::uint32_t>* filledInBy) {
+    const std::uint32_t processId = SysGetProcessId();
+    std::uint32_t filledIn = filledInBy->load(std::memory_order_acquire);
+    return filledIn != processId && filledInBy->compare_exchange_strong(filledIn, processId);
 }
 
 extern "C" void RestartRefusalRecord() {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "aextCommon.h"
 #include "aextSystem.h"
 #include "aextTraceFileIo.h"
 #include "aextTraceFileLayer.h"
@@ -43,9 +44,7 @@ void ClearHandedNumberRecord(HandedNumberRecord* record) {
 
 HandedNumberRecord* ProcessHandedNumberRecord() {
     HandedNumberRecord* record = &TheHandedNumberRecord;
-    const std::uint32_t processId = SysGetProcessId();
-    std::uint32_t filledIn = record->ProcessId.load(std::memory_order_acquire);
-    if (filledIn != processId && record->ProcessId.compare_exchange_strong(filledIn, processId)) {
+    if (TakeRecordForThisProcess(&record->ProcessId)) {
         ClearHandedNumberRecord(record);
     }
     return record;
