@@ -110,12 +110,22 @@ bool MetObjectInTheWay(CommonArea* area, const char* path, int error, bool anyEr
     return true;
 }
 
-// Whether path still names the file open on fd.
-bool StillNames(const char* path, int fd) {
+// Whether path still names the file described by held.
+bool StillNames(const char* path, const SysFileFacts& held) {
     SysFileFacts named{};
-    SysFileFacts held{};
-    return SysDescribePath(path, &named) == 0 && SysDescribeDescriptor(fd, &held) == 0 &&
-           named.Device == held.Device && named.Inode == held.Inode;
+    return SysDescribePath(path, &named) == 0 && named.Device == held.Device && named.Inode == held.Inode;
+}
+
+// Whether a closed file of the size has room for what continuing it adds
+// before the next text of the record that starts there
+// (ContinueRoomBytes), below the size at which a record start switches
+// the file. An empty one gets the profile of a new file.
+bool HasRoomToContinue(const CommonArea* area, std::int64_t size) {
+    const std::int64_t switchSize = TraceSwitchSize(area);
+    if (size == 0 || switchSize <= 0) {
+        return true;
+    }
+    return area->ContinueRoomBytes >= 0 && size + area->ContinueRoomBytes <= switchSize;
 }
 
 // A new file under TraceFilePath, created exclusively: a file that was put
@@ -138,18 +148,28 @@ TraceOpen CreateTraceFile(CommonArea* area) {
 
 // The closed file, continued under TraceFilePath: only a regular file of
 // the effective user's with one name, which the open itself checks (a
-// symbolic link is not followed). It then gets its open name back, by a
-// rename that replaces nothing, and the descriptor that was checked is the
-// one kept. Another file under the closed name, or one that cannot be
-// opened, leaves its number to it, and is named in the error file.
+// symbolic link is not followed), and only while it has room for what
+// continuing it adds (else its number is passed over, as a taken one). It
+// then gets its open name back, by a rename that replaces nothing, and the
+// descriptor that was checked is the one kept. Another file under the
+// closed name, or one that cannot be opened, leaves its number to it, and
+// is named in the error file.
 TraceOpen ContinueTraceFile(CommonArea* area, const char* closedPath, std::int64_t* continuedSize) {
     const int fd = OpenWithDebugRecords(area, "Open trace file (append mode)", closedPath, SysOpenAppendExisting);
     if (fd < 0) {
         PutFileFailureMessage(area, closedPath, "open", SysLastError());
         return TraceOpen::Taken;
     }
+    SysFileFacts held{};
+    const bool described = SysDescribeDescriptor(fd, &held) == 0;
+    const std::int64_t size = described ? held.Size : 0;
+    if (!HasRoomToContinue(area, size)) {
+        SysClose(fd);
+        return TraceOpen::Taken;
+    }
     if (SysRenameNoReplace(closedPath, area->TraceFilePath) != 0) {
         const int error = SysLastError();
+        SysClose(fd);
         // Something put under the open name since the directory was read
         // leaves the number to it, whoever's it is and however briefly it
         // stood there (where the file system cannot rename without
@@ -157,8 +177,7 @@ TraceOpen ContinueTraceFile(CommonArea* area, const char* closedPath, std::int64
         // rename with EPERM): so does any failed rename while the closed
         // file still stands. A failure that any number would meet ends the
         // naming at the next create.
-        const bool closedStands = StillNames(closedPath, fd);
-        SysClose(fd);
+        const bool closedStands = described && StillNames(closedPath, held);
         if (MetObjectInTheWay(area, area->TraceFilePath, error, closedStands, "rename",
                               [&] { PutMessage(area, 1006, error, closedPath, area->TraceFilePath); })) {
             return TraceOpen::Taken;
@@ -166,8 +185,6 @@ TraceOpen ContinueTraceFile(CommonArea* area, const char* closedPath, std::int64
         PutMessage(area, 1006, error, closedPath, area->TraceFilePath);
         return TraceOpen::Failed;
     }
-    SysFileFacts facts{};
-    const std::int64_t size = SysDescribeDescriptor(fd, &facts) == 0 ? facts.Size : 0;
     area->TraceFileBytes = size;
     *continuedSize = size;
     return KeepTraceFile(area, fd);
@@ -312,21 +329,6 @@ int ReadHeldNumbers(CommonArea* area, HeldNumbers* held) {
     return 0;
 }
 
-// Whether the closed file has room for what continuing it adds before the
-// next text of the record that starts there (ContinueRoomBytes), below
-// the size at which a record start switches the file. An empty one gets
-// the profile of a new file; one that cannot be looked at is left to the
-// continue, which names why.
-bool ClosedFileHasRoom(const CommonArea* area, const char* closedPath) {
-    SysFileFacts closed{};
-    const std::int64_t size = SysDescribePath(closedPath, &closed) == 0 ? closed.Size : 0;
-    const std::int64_t switchSize = TraceSwitchSize(area);
-    if (size == 0 || switchSize <= 0) {
-        return true;
-    }
-    return area->ContinueRoomBytes >= 0 && size + area->ContinueRoomBytes <= switchSize;
-}
-
 }  // namespace
 
 int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
@@ -372,11 +374,6 @@ int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
         }
         std::snprintf(name, sizeof name, "%s%03d.txt", base, number);
         DirectoryPath(area, name, closedPath, sizeof closedPath);
-        // A closed file without room for what continuing it would add is
-        // passed over, as one that holds the number.
-        if ((kinds & HeldClosed) != 0 && !ClosedFileHasRoom(area, closedPath)) {
-            continue;
-        }
         if (area->DebugFlag) {
             debugString(area, "Generated new file name", area->TraceFilePath, AEXT_HERE);
         }
