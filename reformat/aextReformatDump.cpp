@@ -522,14 +522,12 @@ void TakeChannelWritersOrder(ReformatContext* context, const char* line) {
         std::strspn(line + VersionColumn, "0123456789ABCDEFabcdef") < VersionDigits) {
         return;
     }
-    // The first byte most significant: as a big-endian machine reads it.
-    const std::uint32_t bigEndian = ConvertEightByteHexToInteger(line + VersionColumn);
-    const std::uint32_t littleEndian = ZkReverse32(bigEndian);
-    const auto isVersion = [](std::uint32_t value) { return value >= 1 && value <= ZkHighestOneByteVersion; };
-    if (isVersion(bigEndian)) {
-        context->ChannelWriterEncoding = ZkNativeEncodingBigEndian;
-    } else if (isVersion(littleEndian)) {
-        context->ChannelWriterEncoding = ZkNativeEncodingLittleEndian;
+    // Read with the first byte most significant, as a big-endian machine
+    // reads it, and decided as every structure's Version is.
+    const ZkVersionOrder order =
+        ZkDecideVersionOrder(static_cast<std::int32_t>(ConvertEightByteHexToInteger(line + VersionColumn)));
+    if (order.Version >= 1 && order.Version <= ZkHighestOneByteVersion) {
+        context->ChannelWriterEncoding = order.OtherOrder ? ZkNativeEncodingLittleEndian : ZkNativeEncodingBigEndian;
     }
 }
 
