@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <atomic>
 #include <string_view>
 
 #include "aextCommonArea.h"
@@ -127,12 +126,6 @@ bool ClaimRefusalNaming(CommonArea* area, const char* path, const char* operatio
 // Whether a claim for the file would name it (the caller may then spare
 // the look at the file that finds why it is refused).
 bool RefusalStillToName(const char* path, const char* operation);
-// Whether a record kept for the process (of named refusals, of numbers
-// handed to the compression command), whose filler's process id is
-// filledInBy, was filled in by another process (the parent of a forked
-// child): true once, for the first caller in this process, which then
-// starts the record afresh.
-bool TakeRecordForThisProcess(std::atomic<std::uint32_t>* filledInBy);
 extern "C" {
 // Starts the process's record afresh: for hosts and tests that start many
 // areas in one process, each as a process of its own would be. Reached by

@@ -4,13 +4,13 @@
 // Placeholders are filled in one pass over the catalogue text. Text that is
 // put into the line (a program name, a path, a parameter value) is never
 // searched for placeholders again, so whatever it holds appears as given.
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "aextCommon.h"
 #include "aextLineWriter.h"
+#include "aextProcessRecord.h"
 #include "aextRuntimeTables.h"
 #include "aextSystem.h"
 
@@ -294,58 +294,18 @@ AppendOutcome AppendToFile(const char* path, const char* text, std::size_t lengt
 }
 
 // The process's record of the files named as refused: the keys (the
-// operation, a line feed and the path) of the names claimed so far. A
-// claim takes the next place by one atomic step and marks the place ready
-// once its key stands there, so that threads of the process claim without
-// a lock; two threads that meet a new name at once may both name it. The
-// record is reset when it is used from another process than the one it
-// was filled in (a forked child).
-constexpr std::size_t RefusalKeySize = PathSize + RefusalOperationSize + 32;
-struct RefusalRecord {
-    std::atomic<std::uint32_t> ProcessId;
-    std::atomic<int> Claimed;
-    std::atomic<int> Ready[RefusalNameLimit];
-    char Keys[RefusalNameLimit][RefusalKeySize];
-};
-RefusalRecord TheRefusalRecord;
-
-void ClearRefusalRecord(RefusalRecord* record) {
-    for (std::atomic<int>& ready : record->Ready) {
-        ready.store(0, std::memory_order_relaxed);
-    }
-    record->Claimed.store(0, std::memory_order_release);
-}
-
-RefusalRecord* ProcessRefusalRecord() {
-    RefusalRecord* record = &TheRefusalRecord;
-    if (TakeRecordForThisProcess(&record->ProcessId)) {
-        ClearRefusalRecord(record);
-    }
-    return record;
-}
+// operation, a line feed and the path) of the names claimed so far, in the
+// shape of every record kept for the process (aextProcessRecord.h): two
+// threads that meet a new name at once may both name it, and a forked
+// child names for itself what its parent named.
+static_assert(RefusalNameLimit <= ProcessRecordPlaceLimit, "the refusal record's places");
+ProcessRecord TheRefusalRecord;
 
 void BuildRefusalKey(char* key, const char* path, const char* operation) {
-    LineWriter text(key, RefusalKeySize);
+    LineWriter text(key, ProcessRecordKeySize);
     text.AppendText(operation);
     text.Append("\n");
     text.AppendText(path);
-}
-
-// Whether the record is full and has said so: nothing more is named.
-bool RefusalRecordClosed(const RefusalRecord& record) {
-    return record.Claimed.load(std::memory_order_acquire) > RefusalNameLimit;
-}
-
-// Whether the key was claimed already.
-bool RefusalListed(const RefusalRecord& record, const char* key) {
-    const int claimed = record.Claimed.load(std::memory_order_acquire);
-    for (int place = 0; place < claimed && place < RefusalNameLimit; ++place) {
-        if (record.Ready[place].load(std::memory_order_acquire) == 1 &&
-            std::strcmp(record.Keys[place], key) == 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Message 1001 for a file that the exit did not use: the operation, then
@@ -498,22 +458,19 @@ bool ClaimRefusalNaming(CommonArea* area, const char* path, const char* operatio
     if (ProgramIsUtility()) {
         return true;
     }
-    RefusalRecord* record = ProcessRefusalRecord();
-    if (RefusalRecordClosed(*record)) {
+    ProcessRecord* record = &TheRefusalRecord;
+    if (ProcessRecordFullClaimed(*record)) {
         return false;
     }
-    char key[RefusalKeySize];
+    char key[ProcessRecordKeySize];
     BuildRefusalKey(key, path, operation);
-    if (RefusalListed(*record, key)) {
+    if (FindProcessRecordKey(*record, key, 0) >= 0) {
         return false;
     }
-    const int place = record->Claimed.fetch_add(1, std::memory_order_acq_rel);
-    if (place < RefusalNameLimit) {
-        std::memcpy(record->Keys[place], key, sizeof key);
-        record->Ready[place].store(1, std::memory_order_release);
+    if (ClaimProcessRecordPlace(record, RefusalNameLimit, key, 0) >= 0) {
         return true;
     }
-    if (place == RefusalNameLimit) {
+    if (ClaimProcessRecordFull(record)) {
         PutMessage(area, 1, 0, "Further files that this process refused or could not write are not named.");
     }
     return false;
@@ -523,23 +480,16 @@ bool RefusalStillToName(const char* path, const char* operation) {
     if (ProgramIsUtility()) {
         return true;
     }
-    const RefusalRecord* record = ProcessRefusalRecord();
-    if (RefusalRecordClosed(*record)) {
+    if (ProcessRecordFullClaimed(TheRefusalRecord)) {
         return false;
     }
-    char key[RefusalKeySize];
+    char key[ProcessRecordKeySize];
     BuildRefusalKey(key, path, operation);
-    return !RefusalListed(*record, key);
-}
-
-bool TakeRecordForThisProcess(std::atomic<std::uint32_t>* filledInBy) {
-    const std::uint32_t processId = SysGetProcessId();
-    std::uint32_t filledIn = filledInBy->load(std::memory_order_acquire);
-    return filledIn != processId && filledInBy->compare_exchange_strong(filledIn, processId);
+    return FindProcessRecordKey(TheRefusalRecord, key, 0) < 0;
 }
 
 extern "C" void RestartRefusalRecord() {
-    ClearRefusalRecord(ProcessRefusalRecord());
+    RestartProcessRecord(&TheRefusalRecord);
 }
 
 void PutFileFailureMessage(CommonArea* area, const char* path, const char* operation, int error) {

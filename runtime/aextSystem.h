@@ -194,6 +194,10 @@ bool SysProcessIsSuperusers();
 int SysOpenAppendExisting(const char* path);
 // Creates a new file exclusively for reading and writing (permissions 0660).
 int SysCreateExclusive(const char* path);
+// Removes the name only while it still names the file of that device and
+// inode (described as SysDescribeDescriptor describes it, the descriptor
+// closed): a file that the exit created and is not to keep. 0, or -1.
+int SysRemoveFile(const char* path, std::uint64_t device, std::uint64_t inode);
 // Closes a descriptor, or a stream, kept across calls only while it still
 // holds the file opened (device and inode as SysDescribeDescriptor gave
 // them then). One that no longer does is dropped, never closed: the

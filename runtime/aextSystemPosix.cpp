@@ -440,6 +440,10 @@ int SysCreateExclusive(const char* path) {
     return KeepAboveLowNumbers(OpenFile(path, O_RDWR | O_APPEND | O_CREAT | O_EXCL, FileRule::OwnSingleName));
 }
 
+int SysRemoveFile(const char* path, std::uint64_t device, std::uint64_t inode) {
+    return SysRemoveFileAt(AT_FDCWD, path, device, inode);
+}
+
 void SysCloseKept(int fd, std::uint64_t device, std::uint64_t inode) {
     if (StillHolds(fd, device, inode)) {
         close(fd);

@@ -205,9 +205,10 @@ bool PassesWritableSize(const CommonArea* area, std::size_t length) {
 // started on it, detached, so that neither the path nor the command can
 // hold up or change the application. A command that would be too long is
 // never started, and the file keeps its closed name, as nothing
-// compresses it. The number of a file handed to the command is recorded
-// for the process: the command may move or remove the file, and the
-// number must still not be named again.
+// compresses it. The number of the file was recorded as given up for the
+// process before the file left its open name: the command may move or
+// remove the file, and no naming beside this one, whatever it read of the
+// directory while the file changed its names, may name the number again.
 void RunCompressCommand(CommonArea* area, const char* closedPath) {
     char compressedPath[TracePathBufferSize + 8];
     std::snprintf(compressedPath, sizeof compressedPath, "%s.txt", closedPath);
@@ -215,7 +216,6 @@ void RunCompressCommand(CommonArea* area, const char* closedPath) {
     switch (SysStartCompressCommand(area->ParmValue.CompressCommand, closedPath, compressedPath, command,
                                     sizeof command)) {
     case SysCompressStart::Started:
-        RecordHandedNumber(area->TraceFilePath, area->TraceFileNumber);
         break;
     case SysCompressStart::TooLong:
         PutMessage(area, SysCompressFailureMessage, -1, area->ParmValue.CompressCommand);
@@ -584,6 +584,13 @@ void CloseAndCompressFile(CommonArea* area, const char* suffix) {
         }
         std::snprintf(closedPath + std::strlen(closedPath), sizeof closedPath - std::strlen(closedPath),
                       ".txt%s", suffix != nullptr ? suffix : "");
+        // The number of a file to be handed to the compression command is
+        // given up before the file leaves its open name (RunCompressCommand).
+        const bool handed = area->ParmValue.CompressCommand[0] != '\0' &&
+                            area->TraceFileBytes >= area->ParmValue.CompressFileSizeThreshold;
+        if (handed) {
+            RecordGivenUpNumber(area->TraceFilePath, area->TraceFileNumber);
+        }
         if (SysRename(area->TraceFilePath, closedPath) != 0) {
             // The file keeps its open name and is not compressed; that is
             // said once per process for each closed name.
@@ -591,8 +598,7 @@ void CloseAndCompressFile(CommonArea* area, const char* suffix) {
             if (ClaimRefusalNaming(area, closedPath, "rename")) {
                 PutMessage(area, 1006, error, area->TraceFilePath, closedPath);
             }
-        } else if (area->ParmValue.CompressCommand[0] != '\0' &&
-                   area->TraceFileBytes >= area->ParmValue.CompressFileSizeThreshold) {
+        } else if (handed) {
             RunCompressCommand(area, closedPath);
         }
     }

@@ -2,7 +2,7 @@
 // (aextTraceFileIo.cpp: the write cache, switching, closing), the
 // naming of trace files (aextTraceFileNaming.cpp: the directory's read,
 // the numbers, the create and the continue) and the record of the numbers
-// handed to the compression command (aextTraceFileHanded.cpp).
+// that the process gave up (aextTraceFileHanded.cpp).
 #ifndef AEXT_TRACE_FILE_LAYER_H
 #define AEXT_TRACE_FILE_LAYER_H
 
@@ -28,12 +28,15 @@ void FailTraceFileOperation(CommonArea* area, const char* file, const char* oper
 // less under the process's file-size limit.
 std::int64_t TraceSwitchSize(const CommonArea* area);
 
-// The numbers handed to the compression command, recorded for the process
-// by name (aextTraceFileHanded.cpp). The highest number handed for the
-// name (directory and base name), else 0.
-std::int32_t LastHandedNumber(const char* name);
-// Records the number of the file whose open path (directory, base name,
-// number, ".t") was handed to the command.
-void RecordHandedNumber(const char* openPath, std::int32_t number);
+// The numbers that the process gave up, recorded for it by name
+// (aextTraceFileHanded.cpp): those handed to the compression command, and
+// those of closed files found full. The highest number given up for the
+// name (directory and base name); once the record has no place left for a
+// further name, the highest of every name for a name that it does not
+// hold; else 0.
+std::int32_t LastGivenUpNumber(const char* name);
+// Records as given up the number of the file whose open path (directory,
+// base name, number, ".t") it is.
+void RecordGivenUpNumber(const char* openPath, std::int32_t number);
 
 #endif

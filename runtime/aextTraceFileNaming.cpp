@@ -110,8 +110,8 @@ bool MetObjectInTheWay(CommonArea* area, const char* path, int error, bool anyEr
     return true;
 }
 
-// Whether path still names the file described by held.
-bool StillNames(const char* path, const SysFileFacts& held) {
+// Whether path names the file described by held.
+bool Names(const char* path, const SysFileFacts& held) {
     SysFileFacts named{};
     return SysDescribePath(path, &named) == 0 && named.Device == held.Device && named.Inode == held.Inode;
 }
@@ -128,13 +128,48 @@ bool HasRoomToContinue(const CommonArea* area, std::int64_t size) {
     return area->ContinueRoomBytes >= 0 && size + area->ContinueRoomBytes <= switchSize;
 }
 
+// Gives the file under TraceFilePath back its closed name after the
+// continue's rename, when it is not to be continued after all, by a
+// rename that replaces nothing; one that fails leaves the file its open
+// name, under which no naming takes the number, and is named once.
+void GiveBackClosedName(CommonArea* area, const char* closedPath) {
+    if (SysRenameNoReplace(area->TraceFilePath, closedPath) != 0) {
+        const int error = SysLastError();
+        if (ClaimRefusalNaming(area, closedPath, "rename")) {
+            PutMessage(area, 1006, error, area->TraceFilePath, closedPath);
+        }
+    }
+}
+
+// Whether the area's number was given up in the process under the name
+// prefix (directory and base name). Asked once the naming holds the
+// number's file, as the directory's read and the record's look before it
+// may have been passed by another connection of the name that held the
+// number, gave it up and moved its file away (the record is written before
+// the file leaves its open name).
+bool NumberGivenUp(const CommonArea* area, const char* prefix) {
+    return area->TraceFileNumber <= LastGivenUpNumber(prefix);
+}
+
 // A new file under TraceFilePath, created exclusively: a file that was put
 // under the name since the directory was read is never written into, and
-// its number is left to it.
-TraceOpen CreateTraceFile(CommonArea* area) {
+// its number is left to it. So is a number found taken once the new file
+// stands, given up in the process or with a closed file (closedPath) that
+// the read missed while it changed its name: the new file is removed.
+TraceOpen CreateTraceFile(CommonArea* area, const char* prefix, const char* closedPath) {
     const int fd = OpenWithDebugRecords(area, "Open trace file (create mode)", area->TraceFilePath, SysCreateExclusive);
     if (fd >= 0) {
-        return KeepTraceFile(area, fd);
+        SysFileFacts closed{};
+        if (!NumberGivenUp(area, prefix) && SysDescribePath(closedPath, &closed) != 0) {
+            return KeepTraceFile(area, fd);
+        }
+        SysFileFacts created{};
+        const bool described = SysDescribeDescriptor(fd, &created) == 0;
+        SysClose(fd);
+        if (described) {
+            SysRemoveFile(area->TraceFilePath, created.Device, created.Inode);
+        }
+        return TraceOpen::Taken;
     }
     const int error = SysLastError();
     const char* operation = TraceStreamMode(area) ? "fopen" : "open";
@@ -146,25 +181,39 @@ TraceOpen CreateTraceFile(CommonArea* area) {
     return TraceOpen::Failed;
 }
 
-// The closed file, continued under TraceFilePath: only a regular file of
-// the effective user's with one name, which the open itself checks (a
+// The closed file, continued under TraceFilePath: only a regular file
+// of the effective user's with one name, which the open itself checks (a
 // symbolic link is not followed), and only while it has room for what
-// continuing it adds (else its number is passed over, as a taken one). It
-// then gets its open name back, by a rename that replaces nothing, and the
-// descriptor that was checked is the one kept. Another file under the
-// closed name, or one that cannot be opened, leaves its number to it, and
-// is named in the error file.
-TraceOpen ContinueTraceFile(CommonArea* area, const char* closedPath, std::int64_t* continuedSize) {
+// continuing it adds. It then gets its open name back, by a rename that
+// replaces nothing, and the descriptor that was checked is the one kept,
+// with the size that it has once under the open name (as a writer of the
+// same ids may have continued it before the rename). Whatever becomes of
+// the closed file on the way only passes its number over, and the next
+// one is tried: it cannot be opened or described, it has no room (its
+// number is then recorded as given up, so that the process does not open
+// it again), something stands under the open name, it moved away or was
+// replaced before the rename, its number was given up in the process
+// (prefix: NumberGivenUp), or its stream cannot be had (the naming then
+// ends, as every number would meet that). A file renamed to the open name
+// and not continued gets its closed name back. What stood in the way, and
+// a failed open or rename, are named in the error file once.
+TraceOpen ContinueTraceFile(CommonArea* area, const char* prefix, const char* closedPath,
+                            std::int64_t* continuedSize) {
     const int fd = OpenWithDebugRecords(area, "Open trace file (append mode)", closedPath, SysOpenAppendExisting);
     if (fd < 0) {
         PutFileFailureMessage(area, closedPath, "open", SysLastError());
         return TraceOpen::Taken;
     }
     SysFileFacts held{};
-    const bool described = SysDescribeDescriptor(fd, &held) == 0;
-    const std::int64_t size = described ? held.Size : 0;
-    if (!HasRoomToContinue(area, size)) {
+    if (SysDescribeDescriptor(fd, &held) != 0) {
+        const int error = SysLastError();
         SysClose(fd);
+        PutFileErrorMessage(area, closedPath, "open", error);
+        return TraceOpen::Taken;
+    }
+    if (!HasRoomToContinue(area, held.Size)) {
+        SysClose(fd);
+        RecordGivenUpNumber(area->TraceFilePath, area->TraceFileNumber);
         return TraceOpen::Taken;
     }
     if (SysRenameNoReplace(closedPath, area->TraceFilePath) != 0) {
@@ -172,22 +221,40 @@ TraceOpen ContinueTraceFile(CommonArea* area, const char* closedPath, std::int64
         SysClose(fd);
         // Something put under the open name since the directory was read
         // leaves the number to it, whoever's it is and however briefly it
-        // stood there (where the file system cannot rename without
-        // replacing, another user's object in a sticky directory fails the
-        // rename with EPERM): so does any failed rename while the closed
-        // file still stands. A failure that any number would meet ends the
-        // naming at the next create.
-        const bool closedStands = described && StillNames(closedPath, held);
-        if (MetObjectInTheWay(area, area->TraceFilePath, error, closedStands, "rename",
-                              [&] { PutMessage(area, 1006, error, closedPath, area->TraceFilePath); })) {
-            return TraceOpen::Taken;
-        }
-        PutMessage(area, 1006, error, closedPath, area->TraceFilePath);
-        return TraceOpen::Failed;
+        // stood there; so does any other failed rename. A failure that
+        // every number would meet ends the naming at the next create.
+        MetObjectInTheWay(area, area->TraceFilePath, error, true, "rename",
+                          [&] { PutMessage(area, 1006, error, closedPath, area->TraceFilePath); });
+        return TraceOpen::Taken;
     }
-    area->TraceFileBytes = size;
-    *continuedSize = size;
-    return KeepTraceFile(area, fd);
+    // The open name must now name the file held (the closed name may have
+    // named another by the time of the rename), and the size is read from
+    // the descriptor after the rename, the last step that could change it.
+    SysFileFacts renamed{};
+    if (SysDescribeDescriptor(fd, &renamed) != 0) {
+        const int error = SysLastError();
+        SysClose(fd);
+        GiveBackClosedName(area, closedPath);
+        PutFileErrorMessage(area, closedPath, "open", error);
+        return TraceOpen::Taken;
+    }
+    const bool namesHeld = Names(area->TraceFilePath, held);
+    const bool room = HasRoomToContinue(area, renamed.Size);
+    if (!namesHeld || !room || NumberGivenUp(area, prefix)) {
+        SysClose(fd);
+        GiveBackClosedName(area, closedPath);
+        if (namesHeld && !room) {
+            RecordGivenUpNumber(area->TraceFilePath, area->TraceFileNumber);
+        }
+        return TraceOpen::Taken;
+    }
+    area->TraceFileBytes = renamed.Size;
+    *continuedSize = renamed.Size;
+    const TraceOpen kept = KeepTraceFile(area, fd);
+    if (kept == TraceOpen::Failed) {
+        GiveBackClosedName(area, closedPath);
+    }
+    return kept;
 }
 
 // The base name: "jw_" + queue-manager part + "_" + program + "_pid_tid_" +
@@ -338,15 +405,18 @@ int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
         FailTraceFileOperation(area, area->TraceDirectory, "open", SysErrorNameTooLong());
         return -1;
     }
-    // No number handed to the compression command under this name in the
-    // process is named again, whether or not its file is still there.
+    // No number that the process gave up under this name is named again,
+    // whether or not its file is still there: the record is asked before
+    // the directory's read, so that the read keeps no name of such a
+    // number, again after it, for one given up meanwhile, and again once a
+    // number's file is held (NumberGivenUp).
     char prefix[sizeof area->TraceDirectory + sizeof base];
-    area->TraceFileNumber =
-        std::max(area->TraceFileNumber, LastHandedNumber(DirectoryPath(area, base, prefix, sizeof prefix)));
-    HeldNumbers held{base, std::strlen(base), area->TraceFileNumber};
+    DirectoryPath(area, base, prefix, sizeof prefix);
+    HeldNumbers held{base, std::strlen(base), std::max(area->TraceFileNumber, LastGivenUpNumber(prefix))};
     if (ReadHeldNumbers(area, &held) != 0) {
         return -1;
     }
+    area->TraceFileNumber = std::max(held.After, LastGivenUpNumber(prefix));
     char name[TracePathBufferSize + 16];
     char closedPath[sizeof area->TraceDirectory + sizeof name];
     std::size_t next = 0;
@@ -377,8 +447,8 @@ int GenerateNewFileName(CommonArea* area, std::int64_t* continuedSize) {
         if (area->DebugFlag) {
             debugString(area, "Generated new file name", area->TraceFilePath, AEXT_HERE);
         }
-        switch ((kinds & HeldClosed) != 0 ? ContinueTraceFile(area, closedPath, continuedSize)
-                                          : CreateTraceFile(area)) {
+        switch ((kinds & HeldClosed) != 0 ? ContinueTraceFile(area, prefix, closedPath, continuedSize)
+                                          : CreateTraceFile(area, prefix, closedPath)) {
         case TraceOpen::Opened:
             return 0;
         case TraceOpen::Failed:

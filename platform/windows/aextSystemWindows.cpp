@@ -386,6 +386,18 @@ int SysCreateExclusive(const char* path) {
                         _O_RDWR | _O_APPEND, FileRule::SingleName);
 }
 
+int SysRemoveFile(const char* path, std::uint64_t device, std::uint64_t inode) {
+    SysFileFacts named{};
+    if (SysDescribePath(path, &named) != 0) {
+        return -1;
+    }
+    if (named.Device != device || named.Inode != inode) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return -1;
+    }
+    return DeleteFileA(path) ? 0 : -1;
+}
+
 namespace {
 
 bool StillHolds(int fd, std::uint64_t device, std::uint64_t inode) {

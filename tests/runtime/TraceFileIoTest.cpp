@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -776,41 +777,115 @@ TEST_F(TraceFileIoTest, CommandTooLongIsNotRunAtAll) {
     EXPECT_FALSE(FileExists(Path(std::string(Base) + "001.txt.txt")));
 }
 
-// The process's record of the numbers handed to the compression command:
-// each name's highest number, for the first 64 names; every later name
-// shares the highest number handed for any of them, so that none of
-// theirs is named again either. A forked child starts its own record.
-TEST(HandedNumberRecordTest, EachNameHasItsHighestNumberAndLaterNamesShareOne) {
+// The process's record of the numbers given up (handed to the compression
+// command, or found full): each name's highest number, for the first 64
+// names; a later name's number raises the first name's, and every name
+// not recorded shares the highest number of all, so that none of theirs
+// is named again either. A forked child starts its own record.
+TEST(GivenUpNumberRecordTest, EachNameHasItsHighestNumberAndLaterNamesShareOne) {
     RestartHandedNumberRecord();
     const auto name = [](int i) { return "/trace/jw_QM1_prog_1234_" + std::to_string(i) + "_"; };
-    const auto hand = [&](int i, std::int32_t number) {
+    const auto giveUp = [&](int i, std::int32_t number) {
         char path[64];
         std::snprintf(path, sizeof path, "%s%03d.t", name(i).c_str(), number);
-        RecordHandedNumber(path, number);
+        RecordGivenUpNumber(path, number);
     };
     for (int i = 1; i <= 64; ++i) {
-        hand(i, 2 * i);
-        hand(i, i);
+        giveUp(i, 2 * i);
+        giveUp(i, i);
     }
-    EXPECT_EQ(LastHandedNumber("/trace/jw_QM1_prog_1234_1"), 0) << "a name is matched whole";
-    hand(65, 7);
-    hand(66, 1234);
-    hand(65, 9);
-    for (int i = 1; i <= 64; ++i) {
-        EXPECT_EQ(LastHandedNumber(name(i).c_str()), 2 * i) << name(i);
+    EXPECT_EQ(LastGivenUpNumber("/trace/jw_QM1_prog_1234_1"), 0) << "a name is matched whole";
+    EXPECT_EQ(LastGivenUpNumber(name(65).c_str()), 0) << "a name not recorded while the record has room";
+    giveUp(65, 7);
+    giveUp(66, 1234);
+    giveUp(65, 9);
+    for (int i = 2; i <= 64; ++i) {
+        EXPECT_EQ(LastGivenUpNumber(name(i).c_str()), 2 * i) << name(i);
     }
-    for (int i : {65, 66, 67}) {
-        EXPECT_EQ(LastHandedNumber(name(i).c_str()), 1234) << name(i);
+    for (int i : {1, 65, 66, 67}) {
+        EXPECT_EQ(LastGivenUpNumber(name(i).c_str()), 1234) << name(i);
     }
     const pid_t child = fork();
     if (child == 0) {
-        _exit(LastHandedNumber(name(1).c_str()) == 0 && LastHandedNumber(name(65).c_str()) == 0 ? 0 : 1);
+        _exit(LastGivenUpNumber(name(2).c_str()) == 0 && LastGivenUpNumber(name(65).c_str()) == 0 ? 0 : 1);
     }
     EXPECT_EQ(jwtest::WaitForChild(child), 0) << "the child saw its parent's record";
-    EXPECT_EQ(LastHandedNumber(name(1).c_str()), 2);
+    EXPECT_EQ(LastGivenUpNumber(name(2).c_str()), 4);
     RestartHandedNumberRecord();
-    EXPECT_EQ(LastHandedNumber(name(1).c_str()), 0);
-    EXPECT_EQ(LastHandedNumber(name(65).c_str()), 0);
+    EXPECT_EQ(LastGivenUpNumber(name(2).c_str()), 0);
+    EXPECT_EQ(LastGivenUpNumber(name(65).c_str()), 0);
+}
+
+// Both records kept for the process (the numbers given up, the names
+// named as refused) in a forked child whose first threads use them at
+// once, many times over: each thread finds what it recorded, and the
+// child finds nothing of its parent's.
+TEST(ProcessRecordTest, AForkedChildsFirstThreadsAtOnceKeepWhatTheyRecord) {
+    constexpr int Forks = 300;
+    constexpr int ChildThreads = 4;
+    const auto name = [](int i) { return "/trace/jw_QM1_prog_1234_" + std::to_string(i) + "_"; };
+    const auto path = [&](int i) { return name(i) + "007.t"; };
+    struct Record {
+        const char* what;
+        std::function<void(int)> record;
+        std::function<bool(int)> found;
+    };
+    CommonArea* area = nullptr;
+    const Record records[] = {
+        {"numbers given up", [&](int i) { RecordGivenUpNumber(path(i).c_str(), 7); },
+         [&](int i) { return LastGivenUpNumber(name(i).c_str()) == 7; }},
+        {"refusals named", [&](int i) { ClaimRefusalNaming(area, path(i).c_str(), "open"); },
+         [&](int i) { return !RefusalStillToName(path(i).c_str(), "open"); }},
+    };
+    for (const Record& r : records) {
+        SCOPED_TRACE(r.what);
+        RestartHandedNumberRecord();
+        RestartRefusalRecord();
+        // The parent's own entries, which no child may see.
+        for (int i = 100; i < 110; ++i) {
+            r.record(i);
+        }
+        int lost = 0;
+        for (int fork = 0; fork < Forks; ++fork) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                // The other threads wait for the last one to start, then
+                // all record at once, this thread with them.
+                std::atomic<int> started{0};
+                std::vector<std::thread> threads;
+                for (int i = 1; i < ChildThreads; ++i) {
+                    threads.emplace_back([&, i] {
+                        started.fetch_add(1);
+                        while (started.load() < ChildThreads) {
+                        }
+                        r.record(i);
+                    });
+                }
+                started.fetch_add(1);
+                while (started.load() < ChildThreads) {
+                }
+                r.record(0);
+                for (std::thread& thread : threads) {
+                    thread.join();
+                }
+                bool kept = true;
+                for (int i = 0; i < ChildThreads; ++i) {
+                    kept = kept && r.found(i);
+                }
+                for (int i = 100; i < 110; ++i) {
+                    kept = kept && !r.found(i);
+                }
+                _exit(kept ? 0 : 1);
+            }
+            lost += jwtest::WaitForChild(child) == 0 ? 0 : 1;
+        }
+        EXPECT_EQ(lost, 0) << "children that lost an entry, or saw their parent's";
+        for (int i = 100; i < 110; ++i) {
+            EXPECT_TRUE(r.found(i));
+        }
+    }
+    RestartHandedNumberRecord();
+    RestartRefusalRecord();
 }
 
 TEST(QuoteForShellTest, QuotesForThePosixShell) {

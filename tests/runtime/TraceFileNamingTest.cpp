@@ -5,16 +5,22 @@
 // rename fails says so; and each refused name is named once per process,
 // the first RefusalNameLimit of them.
 //
-// This program has opendir, closedir, rename and renameat2 of its own: they
-// count the directory reads and let a test step in right after a read, or
-// around a rename, as another user's process would, or have renameat2 fail
-// as on a file system that cannot rename without replacing.
+// This program has opendir, closedir, rename, renameat2, openat, fstat and
+// fdopen of its own: they count the directory reads and let a test step in
+// right after a read, around a rename or before a create, as another
+// process (or another connection of the process) would, have renameat2 fail
+// as on a file system that cannot rename without replacing, and have a
+// file's description or a stream fail once.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,6 +30,7 @@
 #include "aextCommon.h"
 #include "aextMiscString.h"
 #include "aextTraceFileIo.h"
+#include "aextTraceFileLayer.h"
 #include "jwtest.h"
 
 namespace {
@@ -40,6 +47,11 @@ std::function<void(const char* to)> afterRename;
 // renameat2 fails with EINVAL, as on a file system that has no rename
 // without replacing.
 bool renameat2Missing = false;
+// Run before the next create (an open with O_CREAT) of a name.
+std::function<void(const char* path)> beforeCreate;
+// The next fstat fails with EIO, and the next fdopen with ENOMEM.
+bool descriptorLookFails = false;
+bool streamFails = false;
 
 template <typename Function>
 Function Real(const char* name) {
@@ -106,6 +118,44 @@ extern "C" int renameat2(int fromDirectory, const char* from, int toDirectory, c
     return RenameBetweenSteps(to, [&] { return real(fromDirectory, from, toDirectory, to, flags); });
 }
 
+// The build asks for 64-bit file offsets, under which the C library's
+// headers name these two by their 64-bit names; those names are the ones
+// defined here.
+extern "C" int openat(int directory, const char* path, int flags, ...) {
+    static const auto real = Real<int (*)(int, const char*, int, ...)>("openat64");
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = static_cast<mode_t>(va_arg(arguments, int));
+        va_end(arguments);
+        if (beforeCreate) {
+            beforeCreate(path);
+        }
+    }
+    return real(directory, path, flags, mode);
+}
+
+extern "C" int fstat(int fd, struct stat* info) noexcept {
+    static const auto real = Real<int (*)(int, struct stat*)>("fstat64");
+    if (descriptorLookFails) {
+        descriptorLookFails = false;
+        errno = EIO;
+        return -1;
+    }
+    return real(fd, info);
+}
+
+extern "C" FILE* fdopen(int fd, const char* mode) noexcept {
+    static const auto real = Real<FILE* (*)(int, const char*)>("fdopen");
+    if (streamFails) {
+        streamFails = false;
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return real(fd, mode);
+}
+
 namespace {
 
 using jwtest::FileExists;
@@ -137,6 +187,40 @@ std::vector<std::string> OpenFailure(const std::string& path) {
             "  Result    : ENOENT - No such file or directory (" + std::to_string(ENOENT) + ")."};
 }
 
+// Runs the step once, at the next rename to the name: before it, or after
+// it when after is set.
+void AtRenameTo(const std::string& name, bool after, std::function<void()> step) {
+    auto once = [name, step, done = false](const char* to) mutable {
+        if (!done && name == to) {
+            done = true;
+            step();
+        }
+    };
+    if (after) {
+        afterRename = once;
+    } else {
+        beforeRename = once;
+    }
+}
+
+// Runs the step once, at the next create of the name.
+void AtCreateOf(const std::string& name, std::function<void()> step) {
+    beforeCreate = [name, step, done = false](const char* path) mutable {
+        if (!done && name == path) {
+            done = true;
+            step();
+        }
+    };
+}
+
+// Appends the text to the file.
+void AppendFile(const std::string& path, const std::string& text) {
+    FILE* file = std::fopen(path.c_str(), "a");
+    ASSERT_NE(file, nullptr);
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+}
+
 class TraceFileNaming : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -145,6 +229,9 @@ protected:
         afterRename = nullptr;
         renameat2Missing = false;
         directoryUnreadable = false;
+        beforeCreate = nullptr;
+        descriptorLookFails = false;
+        streamFails = false;
     }
     std::vector<std::string> Messages(const TempDir& dir) const {
         return FileExists(dir.File(ErrorFile)) ? jwtest::MessageBodies(dir.File(ErrorFile))
@@ -474,6 +561,193 @@ TEST_F(TraceFileNaming, ACloseThatCannotRenameItsFileSaysSo) {
     EXPECT_EQ(ListDir(dir.Path()),
               (std::vector<std::string>{Numbered(1, ".t"), Numbered(1, ".txt"), ErrorFile}));
     EXPECT_EQ(Messages(dir), RenameFailure(open, closed, "EISDIR - Is a directory", EISDIR));
+}
+
+// Whatever becomes of a number while the naming takes it only passes the
+// number over: the connection is traced in the next number, and what
+// another writer left there stays as it was. A closed file moved away, or
+// replaced, between the continue's open and its rename; one grown past
+// its room by then (a writer of the same ids continued it); its number
+// given up by another connection of the process (handed to the
+// compression command) once it is renamed; its size that cannot be read
+// after the rename; and a new file's number given up, or a closed file of
+// it put there (as a read of the directory may miss a name that changes),
+// before the create. A file renamed to the open name gets its closed name
+// back, and a new file created in vain is removed.
+TEST_F(TraceFileNaming, WhateverBecomesOfANumberWhileItIsTakenOnlyPassesItOver) {
+    struct Case {
+        const char* what;
+        const char* closedFile;  // 001.txt's text before the naming (null: none)
+        std::function<void(const TempDir&)> step;
+        std::optional<std::string> closedAfter;  // 001.txt's text after (none: no such file)
+        std::function<std::vector<std::string>(const TempDir&)> messages;
+    };
+    const auto noMessages = [](const TempDir&) { return std::vector<std::string>{}; };
+    const auto giveUpNumber = [](const TempDir& dir) {
+        RecordGivenUpNumber(dir.File(Numbered(1, ".t")).c_str(), 1);
+    };
+    const Case cases[] = {
+        {"the closed file moved away before the rename", "earlier content\n",
+         [](const TempDir& dir) {
+             AtRenameTo(dir.File(Numbered(1, ".t")), false, [&dir] {
+                 ASSERT_EQ(::rename(dir.File(Numbered(1, ".txt")).c_str(), dir.File("moved").c_str()), 0);
+             });
+         },
+         std::nullopt,
+         [](const TempDir& dir) {
+             return RenameFailure(dir.File(Numbered(1, ".txt")), dir.File(Numbered(1, ".t")),
+                                  "ENOENT - No such file or directory", ENOENT);
+         }},
+        {"the closed file replaced before the rename", "earlier content\n",
+         [](const TempDir& dir) {
+             AtRenameTo(dir.File(Numbered(1, ".t")), false, [&dir] {
+                 ASSERT_EQ(::rename(dir.File(Numbered(1, ".txt")).c_str(), dir.File("moved").c_str()), 0);
+                 WriteFile(dir.File(Numbered(1, ".txt")), "another closed file\n");
+             });
+         },
+         "another closed file\n", noMessages},
+        {"the closed file grown past its room before the rename", "earlier content\n",
+         [](const TempDir& dir) {
+             AtRenameTo(dir.File(Numbered(1, ".t")), false,
+                        [&dir] { AppendFile(dir.File(Numbered(1, ".txt")), std::string(9900, 'x')); });
+         },
+         "earlier content\n" + std::string(9900, 'x'), noMessages},
+        {"the closed file's number given up once it is renamed", "earlier content\n",
+         [&](const TempDir& dir) { AtRenameTo(dir.File(Numbered(1, ".t")), true, [&] { giveUpNumber(dir); }); },
+         "earlier content\n", noMessages},
+        {"the renamed file's size that cannot be read", "earlier content\n",
+         [](const TempDir& dir) {
+             AtRenameTo(dir.File(Numbered(1, ".t")), true, [] { descriptorLookFails = true; });
+         },
+         "earlier content\n",
+         [](const TempDir& dir) {
+             return std::vector<std::string>{"Msg1001: File I/O error. ", "  File      : " + dir.File(Numbered(1, ".txt")),
+                                             "  Operation : open",
+                                             "  Result    : EIO - I/O error (" + std::to_string(EIO) + ")."};
+         }},
+        {"the new file's number given up before its create", nullptr,
+         [&](const TempDir& dir) { AtCreateOf(dir.File(Numbered(1, ".t")), [&] { giveUpNumber(dir); }); },
+         std::nullopt, noMessages},
+        {"a closed file of the new file's number put there before its create", nullptr,
+         [](const TempDir& dir) {
+             AtCreateOf(dir.File(Numbered(1, ".t")),
+                        [&dir] { WriteFile(dir.File(Numbered(1, ".txt")), "another closed file\n"); });
+         },
+         "another closed file\n", noMessages},
+    };
+    for (const Case& c : cases) {
+        for (std::uint8_t stream : {0, 1}) {
+            SCOPED_TRACE(std::string(c.what) + (stream ? ", stream mode" : ", descriptor mode"));
+            TempDir dir;
+            if (c.closedFile != nullptr) {
+                WriteFile(dir.File(Numbered(1, ".txt")), c.closedFile);
+            }
+            CommonArea* area = jwtest::NewTestArea(dir.Path());
+            area->ParmValue.WriteStream = stream;
+            area->ParmValue.MaxFileSize = 10000;
+            c.step(dir);
+            ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
+            EXPECT_EQ(std::string(area->TraceFilePath), dir.File(Numbered(2, ".t")));
+            EXPECT_EQ(area->ReopenedFlag, 0);
+            EXPECT_EQ(WriteTraceData(area, "record\n"), 0);
+            CloseAndCompressFile(area, nullptr);
+            jwtest::FreeTestArea(area);
+            EXPECT_TRUE(jwtest::EndsWith(ReadFile(dir.File(Numbered(2, ".txt"))), "record\n"));
+            EXPECT_FALSE(FileExists(dir.File(Numbered(1, ".t"))));
+            EXPECT_EQ(FileExists(dir.File(Numbered(1, ".txt"))), c.closedAfter.has_value());
+            if (c.closedAfter.has_value()) {
+                EXPECT_EQ(ReadFile(dir.File(Numbered(1, ".txt"))), *c.closedAfter);
+            }
+            EXPECT_EQ(Messages(dir), c.messages(dir));
+            beforeRename = nullptr;
+            afterRename = nullptr;
+            beforeCreate = nullptr;
+        }
+    }
+}
+
+// A closed file grown between the continue's open and its rename, still
+// with room: it is continued, and its size is the one it has after the
+// rename, so that the bytes counted are the bytes it holds.
+TEST_F(TraceFileNaming, AContinuedFileGrownBeforeItsRenameIsCountedWithWhatItGrew) {
+    for (std::uint8_t stream : {0, 1}) {
+        SCOPED_TRACE(stream ? "stream mode" : "descriptor mode");
+        TempDir dir;
+        const std::string closed = dir.File(Numbered(1, ".txt"));
+        WriteFile(closed, "earlier content\n");
+        CommonArea* area = jwtest::NewTestArea(dir.Path());
+        area->ParmValue.WriteStream = stream;
+        AtRenameTo(dir.File(Numbered(1, ".t")), false, [&] { AppendFile(closed, std::string(5000, 'x') + "\n"); });
+        ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
+        EXPECT_EQ(std::string(area->TraceFilePath), dir.File(Numbered(1, ".t")));
+        EXPECT_EQ(area->ReopenedFlag, 1);
+        ASSERT_EQ(FlushTraceDataInBuffer(area), 0);
+        if (area->TraceStream != nullptr) {
+            ASSERT_EQ(std::fflush(area->TraceStream), 0);
+        }
+        struct stat info {};
+        ASSERT_EQ(stat(area->TraceFilePath, &info), 0);
+        EXPECT_EQ(area->TraceFileBytes, static_cast<std::int64_t>(info.st_size));
+        CloseAndCompressFile(area, nullptr);
+        jwtest::FreeTestArea(area);
+        EXPECT_EQ(ReadFile(closed).rfind("earlier content\n" + std::string(5000, 'x') + "\n", 0), 0u);
+        beforeRename = nullptr;
+    }
+}
+
+// A continued file whose stream cannot be had once it is renamed: the
+// naming ends, as every number would meet that, and the file gets its
+// closed name back, whole, rather than keep its open name for good.
+TEST_F(TraceFileNaming, AContinuedFileWhoseStreamCannotBeHadGetsItsClosedNameBack) {
+    TempDir dir;
+    const std::string closed = dir.File(Numbered(1, ".txt"));
+    WriteFile(closed, "earlier content\n");
+    CommonArea* area = jwtest::NewTestArea(dir.Path());
+    area->ParmValue.WriteStream = 1;
+    AtRenameTo(dir.File(Numbered(1, ".t")), true, [] { streamFails = true; });
+    EXPECT_EQ(SetDataToWriteBuffer(area, ""), -1);
+    EXPECT_EQ(area->FatalErrorFlag, 1);
+    jwtest::FreeTestArea(area);
+    EXPECT_EQ(ListDir(dir.Path()), (std::vector<std::string>{Numbered(1, ".txt"), ErrorFile}));
+    EXPECT_EQ(ReadFile(closed), "earlier content\n");
+    EXPECT_EQ(Messages(dir), (std::vector<std::string>{"Msg1001: File I/O error. ",
+                                                       "  File      : " + dir.File(Numbered(1, ".t")),
+                                                       "  Operation : fopen",
+                                                       "  Result    : ENOMEM - Not enough memory (" +
+                                                           std::to_string(ENOMEM) + ")."}));
+}
+
+// Closed files too full to be continued: the first naming of the process
+// opens each to find that out, and a later one (another connection of the
+// name) passes them over without opening them again.
+TEST_F(TraceFileNaming, AProcessPassesOverTheFullFilesItFoundWithoutOpeningThemAgain) {
+    constexpr int Full = 20;
+    TempDir dir;
+    for (int number = 1; number <= Full; ++number) {
+        WriteFile(dir.File(Numbered(number, ".txt")), std::string(10000, 'x'));
+    }
+    const auto opensToContinue = [&dir] {
+        int opens = 0;
+        for (const std::string& name : ListDir(dir.Path())) {
+            if (name.rfind("jw_apiexit_debug", 0) == 0) {
+                for (const std::string& line : jwtest::SplitLines(ReadFile(dir.File(name)))) {
+                    opens += line.find("Open trace file (append mode)") != std::string::npos ? 1 : 0;
+                }
+            }
+        }
+        return opens;
+    };
+    for (bool first : {true, false}) {
+        SCOPED_TRACE(first ? "the first connection" : "a later connection");
+        const int opensBefore = opensToContinue();
+        CommonArea* area = jwtest::NewTestArea(dir.Path(), 10000, first);
+        area->ParmValue.MaxFileSize = 10000;
+        area->DebugFlag = 1;
+        ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
+        EXPECT_EQ(std::string(area->TraceFilePath), dir.File(Numbered(first ? Full + 1 : Full + 2, ".t")));
+        jwtest::FreeTestArea(area);
+        EXPECT_EQ(opensToContinue() - opensBefore, first ? Full : 0);
+    }
 }
 
 }  // namespace

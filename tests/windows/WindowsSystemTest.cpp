@@ -29,6 +29,7 @@
 #include "aextPutTraceProfile.h"
 #include "aextSystem.h"
 #include "aextTraceFileIo.h"
+#include "aextTraceFileLayer.h"
 
 namespace {
 
@@ -198,6 +199,27 @@ TEST(WindowsFiles, AClosedTraceFileIsContinuedUnderItsOpenName) {
             << text;
         EXPECT_NE(text.find("\r\nrecord\r\n"), std::string::npos) << text;
     }
+}
+
+// The records kept for the process compare names as the file system does,
+// without regard to case: a number given up under one spelling of a name
+// (a queue manager QM1, say) is given up under every other (qm1), and a
+// file named as refused under one spelling is not named again under
+// another.
+TEST(WindowsFiles, TheProcessRecordsCompareNamesInAnyCase) {
+    RestartHandedNumberRecord();
+    RecordGivenUpNumber("C:\\Traces\\jw_QM1_sample.exe_1_2_003.t", 3);
+    EXPECT_EQ(LastGivenUpNumber("c:\\traces\\JW_qm1_SAMPLE.EXE_1_2_"), 3);
+    EXPECT_EQ(LastGivenUpNumber("C:\\Traces\\jw_QM2_sample.exe_1_2_"), 0);
+    RestartHandedNumberRecord();
+    RestartRefusalRecord();
+    ScratchDir dir("jwrc");
+    AreaPtr area = NewWritingArea(dir);
+    EXPECT_TRUE(ClaimRefusalNaming(area.get(), "C:\\Traces\\jw_apiexit_error_1_2.txt", "open"));
+    EXPECT_FALSE(RefusalStillToName("c:\\TRACES\\JW_APIEXIT_ERROR_1_2.TXT", "open"));
+    EXPECT_FALSE(ClaimRefusalNaming(area.get(), "c:\\traces\\jw_apiexit_error_1_2.txt", "open"));
+    EXPECT_TRUE(RefusalStillToName("C:\\Traces\\jw_apiexit_error_1_2.txt", "rename"));
+    RestartRefusalRecord();
 }
 
 // The opens of the files that the exit writes (a trace file continued or

@@ -5,10 +5,12 @@
 // records as one run of sequence numbers from 1, in at most two files;
 // no file grows past MaxFileSize by more than one call and its closing
 // lines; and a compression command that moves each file away is never
-// handed one name twice, nor loses a call.
+// handed one name twice, nor loses a call, also while connections of one
+// name run at once on threads of their own.
 #include <gtest/gtest.h>
 
 #include <sys/syscall.h>
+#include <map>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -172,21 +174,20 @@ TEST(TraceFileRoom, ChannelsOfOneNameKeepTheirRecordsInAscendingFilesWithinTheSi
     CheckRuns(files, 2 * Pairs);
 }
 
-// A compression command that moves each file it is given into an archive
-// and notes its name: every connection's file is handed to it, under a
-// name of its own, and every call is found once.
-TEST(TraceFileRoom, ACommandThatMovesEachFileAwayIsNeverHandedANameTwice) {
-    constexpr int Connections = 6;
-    TempDir dir;
-    TempDir archive;
-    const std::string log = archive.File("handed.log");
-    zksim::ExitLibrary exit;
-    ASSERT_TRUE(
-        jwtest::LoadExitInDirectory(&exit, "/exits/" JW_TEST_API_VARIANT "/libjwapitrc.so", dir,
-                                    Parameters("CompressFileSizeThreshold = 100000\nCompressCommand = echo $ >> " +
-                                               log + "; mv $ " + archive.Path() + "/\n")));
-    RunConnections(exit, Connections, 10, 2500);
-    // Each command runs detached: wait until none is left to move.
+// The API exit loaded with a compression command that moves each file it
+// is given (of the threshold's size or more) into the archive and notes its
+// name in the archive's "handed.log".
+::testing::AssertionResult LoadExitWithAMovingCommand(zksim::ExitLibrary* exit, const TempDir& dir,
+                                                      const TempDir& archive, int threshold) {
+    return jwtest::LoadExitInDirectory(
+        exit, "/exits/" JW_TEST_API_VARIANT "/libjwapitrc.so", dir,
+        Parameters("CompressFileSizeThreshold = " + std::to_string(threshold) +
+                   "\nCompressCommand = echo $ >> " + archive.File("handed.log") + "; mv $ " + archive.Path() + "/\n"));
+}
+
+// The names handed to the moving command, once every command has run (each
+// runs detached: this waits until none is left to move).
+std::vector<std::string> HandedNames(const TempDir& dir, const TempDir& archive) {
     for (int wait = 0; wait < 1000; ++wait) {
         const std::vector<std::string> names = jwtest::ListDir(dir.Path());
         if (std::none_of(names.begin(), names.end(),
@@ -195,11 +196,68 @@ TEST(TraceFileRoom, ACommandThatMovesEachFileAwayIsNeverHandedANameTwice) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    const std::vector<std::string> handed = jwtest::SplitLines(jwtest::ReadFile(log));
+    return jwtest::SplitLines(jwtest::ReadFile(archive.File("handed.log")));
+}
+
+// A compression command that moves each file it is given into an archive
+// and notes its name: every connection's file is handed to it, under a
+// name of its own, and every call is found once.
+TEST(TraceFileRoom, ACommandThatMovesEachFileAwayIsNeverHandedANameTwice) {
+    constexpr int Connections = 6;
+    TempDir dir;
+    TempDir archive;
+    zksim::ExitLibrary exit;
+    ASSERT_TRUE(LoadExitWithAMovingCommand(&exit, dir, archive, 100000));
+    RunConnections(exit, Connections, 10, 2500);
+    const std::vector<std::string> handed = HandedNames(dir, archive);
     EXPECT_EQ(handed.size(), static_cast<std::size_t>(Connections));
     EXPECT_EQ(std::set<std::string>(handed.begin(), handed.end()).size(), handed.size()) << "a name handed twice";
     const std::vector<std::size_t> lengths = CheckRuns(TraceFiles({dir.Path(), archive.Path()}, ApiBase), Connections);
     EXPECT_EQ(std::set<std::size_t>(lengths.begin(), lengths.end()).size(), 1u) << "a call is missing";
+}
+
+// Connections of one name at once: threads that each make connections
+// with the same context ids, one after the other, with the moving command
+// handed every file. Each closing connection hands its file to the command
+// while the others name theirs and continue closed files. In every run no
+// name is handed twice and every call is found once: each connection's
+// records are numbered 1 to the same last number, so each sequence number
+// stands once for each connection, in whatever files they went to.
+TEST(TraceFileRoom, ConnectionsOfOneNameAtOnceWithACommandThatMovesFilesHandNoNameTwiceAndLoseNoCall) {
+    constexpr int Runs = 12;
+    constexpr int Threads = 4;
+    constexpr int ConnectionsPerThread = 6;
+    const std::string seqLine = "|--- Seq # : ";
+    for (int run = 1; run <= Runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        TempDir dir;
+        TempDir archive;
+        zksim::ExitLibrary exit;
+        ASSERT_TRUE(LoadExitWithAMovingCommand(&exit, dir, archive, 1));
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < Threads; ++thread) {
+            threads.emplace_back([&exit] { RunConnections(exit, ConnectionsPerThread, 3, 100); });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        const std::vector<std::string> handed = HandedNames(dir, archive);
+        EXPECT_EQ(std::set<std::string>(handed.begin(), handed.end()).size(), handed.size()) << "a name handed twice";
+        std::map<unsigned, int> found;
+        for (const TraceFile& file : TraceFiles({dir.Path(), archive.Path()}, ApiBase)) {
+            for (const std::string& line : jwtest::SplitLines(file.Text)) {
+                if (line.rfind(seqLine, 0) == 0) {
+                    ++found[static_cast<unsigned>(std::strtoul(line.c_str() + seqLine.size(), nullptr, 10))];
+                }
+            }
+        }
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found.begin()->first, 1u);
+        EXPECT_EQ(found.rbegin()->first, found.size()) << "a sequence number missing in every connection";
+        for (const auto& [seq, count] : found) {
+            EXPECT_EQ(count, Threads * ConnectionsPerThread) << "sequence number " << seq;
+        }
+    }
 }
 
 }  // namespace
