@@ -70,9 +70,5 @@ void PutSummaryRecord(CommonArea* area);
 std::size_t BuildSummaryRecord(CommonArea* area, char* text, std::size_t capacity);
 std::size_t SummaryRecordCapacity();
 void ShowPerformanceSummary(CommonArea* area);
-void PutOneSummaryRecord(CommonArea* area, const char* label, ResultCountBlock* block, std::uint8_t reset);
-void PutOneChlSummaryRecord(CommonArea* area, const char* label, ResultCountBlock* block, std::uint8_t reset);
-void PutOneChlSummaryRecordNorc(CommonArea* area, const char* label, ResultCountBlock* block, std::uint8_t reset,
-                                ResultCountBlock* totalBlock);
 
 #endif

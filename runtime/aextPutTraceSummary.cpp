@@ -453,28 +453,3 @@ void ShowPerformanceSummary(CommonArea* area) {
         area->LastIntervalTime = now;
     }
 }
-
-void PutOneSummaryRecord(CommonArea* area, const char* label, ResultCountBlock* block, std::uint8_t reset) {
-    if (area == nullptr || block == nullptr) {
-        return;
-    }
-    SummaryOut out(area);
-    PutApiRow(out, label, block, reset);
-}
-
-void PutOneChlSummaryRecord(CommonArea* area, const char* label, ResultCountBlock* block, std::uint8_t reset) {
-    if (area == nullptr || block == nullptr) {
-        return;
-    }
-    SummaryOut out(area);
-    PutChannelRow(out, label, block, reset);
-}
-
-void PutOneChlSummaryRecordNorc(CommonArea* area, const char* label, ResultCountBlock* block, std::uint8_t reset,
-                                ResultCountBlock* totalBlock) {
-    if (area == nullptr || block == nullptr) {
-        return;
-    }
-    SummaryOut out(area);
-    PutChannelRowNorc(out, label, block, reset, totalBlock);
-}
