@@ -3,8 +3,9 @@
 # the median cost per call pair (before + after function) in each mode,
 # and for the full-trace modes the trace bytes per call and the throughput
 # beside a plain write loop of the same bytes; how fast the reformat
-# utility reads those full traces back; then what the API trace summary
-# takes with very many queues.
+# utility reads those full traces back; what a connect costs beside full
+# trace files; then what the API trace summary takes with very many
+# queues.
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,6 +14,10 @@ cd "$top"
 cmake --preset native >/dev/null
 cmake --build --preset native --target jwbench jwapitrc_linked_mt jwtrcfmt64
 ./build/native/bench/jwbench build/native/exits/linked_mt/libjwapitrc.so --reformat build/native/bin/jwtrcfmt64
+# A connect beside 1,000 full trace files of its own name, and of another
+# process's.
+cmake --build --preset native --target jwnamingbench
+./build/native/bench/jwnamingbench build/native/exits/linked_mt/libjwapitrc.so
 # The API trace summary with 100,000 queues and 1,000,000 calls.
 cmake --build --preset native --target jwsumbench
 ./build/native/bench/jwsumbench
