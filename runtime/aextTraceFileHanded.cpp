@@ -6,9 +6,7 @@
 // opening them again. The naming asks here.
 #include <cstring>
 
-#include "aextCommon.h"
 #include "aextProcessRecord.h"
-#include "aextSystem.h"
 #include "aextTraceFileIo.h"
 #include "aextTraceFileLayer.h"
 

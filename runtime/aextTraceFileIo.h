@@ -44,10 +44,10 @@ int CommitTraceData(CommonArea* area, std::size_t length);
 bool TraceFileIsOpen(const CommonArea* area);
 
 extern "C" {
-// Starts the process's record of the trace file numbers handed to the
-// compression command afresh: for hosts and tests that start many areas
-// in one process, each as a process of its own would be. Reached by name
-// in a loaded exit.
+// Starts the process's record of the trace file numbers it gave up
+// (handed to the compression command, or found full) afresh: for hosts
+// and tests that start many areas in one process, each as a process of its
+// own would be. Reached by name in a loaded exit.
 void RestartHandedNumberRecord();
 }
 

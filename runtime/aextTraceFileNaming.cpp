@@ -196,12 +196,19 @@ TraceOpen CreateTraceFile(CommonArea* area, const char* prefix, const char* clos
 // (prefix: NumberGivenUp), or its stream cannot be had (the naming then
 // ends, as every number would meet that). A file renamed to the open name
 // and not continued gets its closed name back. What stood in the way, and
-// a failed open or rename, are named in the error file once.
+// a failed open or rename of a closed file that still stands, are named in
+// the error file once; a closed file gone by then (another connection of
+// the name continued it, or handed it to the compression command) only
+// passes its number over.
 TraceOpen ContinueTraceFile(CommonArea* area, const char* prefix, const char* closedPath,
                             std::int64_t* continuedSize) {
     const int fd = OpenWithDebugRecords(area, "Open trace file (append mode)", closedPath, SysOpenAppendExisting);
     if (fd < 0) {
-        PutFileFailureMessage(area, closedPath, "open", SysLastError());
+        const int error = SysLastError();
+        SysFileFacts closed{};
+        if (SysDescribePath(closedPath, &closed) == 0) {
+            PutFileFailureMessage(area, closedPath, "open", error);
+        }
         return TraceOpen::Taken;
     }
     SysFileFacts held{};
@@ -221,9 +228,12 @@ TraceOpen ContinueTraceFile(CommonArea* area, const char* prefix, const char* cl
         SysClose(fd);
         // Something put under the open name since the directory was read
         // leaves the number to it, whoever's it is and however briefly it
-        // stood there; so does any other failed rename. A failure that
-        // every number would meet ends the naming at the next create.
-        MetObjectInTheWay(area, area->TraceFilePath, error, true, "rename",
+        // stood there; so does any other failed rename, named while the
+        // closed file still stands (where the file system cannot rename
+        // without replacing, another user's object in a sticky directory
+        // fails it with EPERM). A failure that every number would meet ends
+        // the naming at the next create.
+        MetObjectInTheWay(area, area->TraceFilePath, error, Names(closedPath, held), "rename",
                           [&] { PutMessage(area, 1006, error, closedPath, area->TraceFilePath); });
         return TraceOpen::Taken;
     }

@@ -508,13 +508,9 @@ TEST_F(TraceFileNaming, AFailureThatEveryNumberMeetsEndsTheNaming) {
         EXPECT_EQ(SetDataToWriteBuffer(area, "more\n"), -1);
         jwtest::FreeTestArea(area);
         // The directory's error file is gone with it: the current
-        // directory's takes the messages, after the one that says why.
+        // directory's takes the messages, after the one that says why. The
+        // closed file, gone with the directory, only passes its number.
         std::vector<std::string> expected = OpenFailure(dir + "/" + ErrorFile);
-        if (closedFile) {
-            for (std::string& line : OpenFailure(dir + "/" + Numbered(1, ".txt"))) {
-                expected.push_back(std::move(line));
-            }
-        }
         for (std::string& line : OpenFailure(dir + "/" + Numbered(closedFile ? 2 : 1, ".t"))) {
             expected.push_back(std::move(line));
         }
@@ -564,8 +560,9 @@ TEST_F(TraceFileNaming, ACloseThatCannotRenameItsFileSaysSo) {
 }
 
 // Whatever becomes of a number while the naming takes it only passes the
-// number over: the connection is traced in the next number, and what
-// another writer left there stays as it was. A closed file moved away, or
+// number over: the connection is traced in the next number, what another
+// writer left there stays as it was, and a closed file that is simply gone
+// is not named. A closed file moved away, or
 // replaced, between the continue's open and its rename; one grown past
 // its room by then (a writer of the same ids continued it); its number
 // given up by another connection of the process (handed to the
@@ -593,11 +590,7 @@ TEST_F(TraceFileNaming, WhateverBecomesOfANumberWhileItIsTakenOnlyPassesItOver) 
                  ASSERT_EQ(::rename(dir.File(Numbered(1, ".txt")).c_str(), dir.File("moved").c_str()), 0);
              });
          },
-         std::nullopt,
-         [](const TempDir& dir) {
-             return RenameFailure(dir.File(Numbered(1, ".txt")), dir.File(Numbered(1, ".t")),
-                                  "ENOENT - No such file or directory", ENOENT);
-         }},
+         std::nullopt, noMessages},
         {"the closed file replaced before the rename", "earlier content\n",
          [](const TempDir& dir) {
              AtRenameTo(dir.File(Numbered(1, ".t")), false, [&dir] {

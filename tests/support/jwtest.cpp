@@ -82,8 +82,8 @@ std::string TempDir::File(const std::string& name) const {
 CommonArea* NewTestArea(const std::string& directory, int writeBufferSize, bool firstOfProcess) {
     // A test area names what it refuses, and numbers its files, as the
     // first area of a process would: the process's records of named
-    // refusals and of numbers handed to the compression command start
-    // afresh; a later area of the process keeps them.
+    // refusals and of numbers given up (handed to the compression command,
+    // or found full) start afresh; a later area of the process keeps them.
     if (firstOfProcess) {
         RestartRefusalRecord();
         RestartHandedNumberRecord();

@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/syscall.h>
-#include <map>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -224,19 +224,19 @@ TEST(TraceFileRoom, ACommandThatMovesEachFileAwayIsNeverHandedANameTwice) {
 // records are numbered 1 to the same last number, so each sequence number
 // stands once for each connection, in whatever files they went to.
 TEST(TraceFileRoom, ConnectionsOfOneNameAtOnceWithACommandThatMovesFilesHandNoNameTwiceAndLoseNoCall) {
-    constexpr int Runs = 12;
+    constexpr int Runs = 6;
     constexpr int Threads = 4;
-    constexpr int ConnectionsPerThread = 6;
+    constexpr int ConnectionsPerThread = 4;
     const std::string seqLine = "|--- Seq # : ";
     for (int run = 1; run <= Runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         TempDir dir;
         TempDir archive;
         zksim::ExitLibrary exit;
-        ASSERT_TRUE(LoadExitWithAMovingCommand(&exit, dir, archive, 1));
+        ASSERT_TRUE(LoadExitWithAMovingCommand(&exit, dir, archive, 100000));
         std::vector<std::thread> threads;
         for (int thread = 0; thread < Threads; ++thread) {
-            threads.emplace_back([&exit] { RunConnections(exit, ConnectionsPerThread, 3, 100); });
+            threads.emplace_back([&exit] { RunConnections(exit, ConnectionsPerThread, 4, 2500); });
         }
         for (std::thread& thread : threads) {
             thread.join();

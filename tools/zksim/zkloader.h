@@ -71,8 +71,8 @@ public:
     // False when the library has no such function (the Windows build does
     // not export it).
     bool RestartRefusalRecord() const { return CallExported("RestartRefusalRecord"); }
-    // The same for its record of the trace file numbers handed to the
-    // compression command (RestartHandedNumberRecord).
+    // The same for its record of the trace file numbers it gave up (handed
+    // to the compression command, or found full: RestartHandedNumberRecord).
     bool RestartHandedNumberRecord() const { return CallExported("RestartHandedNumberRecord"); }
 
 private:
