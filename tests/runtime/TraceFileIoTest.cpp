@@ -13,6 +13,7 @@
 #include <linux/fs.h>
 #include <netinet/in.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/socket.h>
@@ -817,72 +818,88 @@ TEST(GivenUpNumberRecordTest, EachNameHasItsHighestNumberAndLaterNamesShareOne) 
 }
 
 // Both records kept for the process (the numbers given up, the names
-// named as refused) in a forked child whose first threads use them at
-// once, many times over: each thread finds what it recorded, and the
-// child finds nothing of its parent's.
+// named as refused) in forked children whose first threads record at once,
+// many times over: each thread's entry is kept, and the child takes no
+// entry of its parent's for its own.
 TEST(ProcessRecordTest, AForkedChildsFirstThreadsAtOnceKeepWhatTheyRecord) {
-    constexpr int Forks = 300;
-    constexpr int ChildThreads = 4;
+    // Four threads, or two where the process may run on fewer processors:
+    // they wait spinning.
+    cpu_set_t processors;
+    CPU_ZERO(&processors);
+    const int childThreads =
+        sched_getaffinity(0, sizeof processors, &processors) == 0 && CPU_COUNT(&processors) >= 4 ? 4 : 2;
+    constexpr std::int32_t Number = 7;
+    constexpr int Parents = 100;  // the parent's name
     const auto name = [](int i) { return "/trace/jw_QM1_prog_1234_" + std::to_string(i) + "_"; };
     const auto path = [&](int i) { return name(i) + "007.t"; };
     struct Record {
         const char* what;
-        std::function<void(int)> record;
-        std::function<bool(int)> found;
+        int forks;  // a tenth of it under an emulator, whose forks are slow
+        // Records the entry of name i with the number: whether the record
+        // took it as new (a refusal to name).
+        std::function<bool(int, std::int32_t)> record;
+        // Whether the record holds the entry of name i with the number.
+        std::function<bool(int, std::int32_t)> holds;
     };
     CommonArea* area = nullptr;
     const Record records[] = {
-        {"numbers given up", [&](int i) { RecordGivenUpNumber(path(i).c_str(), 7); },
-         [&](int i) { return LastGivenUpNumber(name(i).c_str()) == 7; }},
-        {"refusals named", [&](int i) { ClaimRefusalNaming(area, path(i).c_str(), "open"); },
-         [&](int i) { return !RefusalStillToName(path(i).c_str(), "open"); }},
+        {"numbers given up", 800,
+         [&](int i, std::int32_t number) {
+             RecordGivenUpNumber(path(i).c_str(), number);
+             return true;
+         },
+         [&](int i, std::int32_t number) { return LastGivenUpNumber(name(i).c_str()) == number; }},
+        {"refusals named", 100, [&](int i, std::int32_t) { return ClaimRefusalNaming(area, path(i).c_str(), "open"); },
+         [&](int i, std::int32_t) { return !RefusalStillToName(path(i).c_str(), "open"); }},
     };
     for (const Record& r : records) {
         SCOPED_TRACE(r.what);
         RestartHandedNumberRecord();
         RestartRefusalRecord();
-        // The parent's own entries, which no child may see.
-        for (int i = 100; i < 110; ++i) {
-            r.record(i);
-        }
         int lost = 0;
-        for (int fork = 0; fork < Forks; ++fork) {
+        const int forks = jwtest::UnderEmulator() ? r.forks / 10 : r.forks;
+        for (int fork = 0; fork < forks; ++fork) {
             const pid_t child = ::fork();
             if (child == 0) {
-                // The other threads wait for the last one to start, then
-                // all record at once, this thread with them.
+                // The threads wait for the last one to start, then all
+                // record at once, this one with them: they wait spinning,
+                // so as to start within a few instructions of each other.
                 std::atomic<int> started{0};
+                std::atomic<bool> taken{true};
+                const auto recordAtOnce = [&](int i) {
+                    started.fetch_add(1);
+                    while (started.load() < childThreads) {
+                    }
+                    if (!r.record(i, Number)) {
+                        taken.store(false);
+                    }
+                };
                 std::vector<std::thread> threads;
-                for (int i = 1; i < ChildThreads; ++i) {
-                    threads.emplace_back([&, i] {
-                        started.fetch_add(1);
-                        while (started.load() < ChildThreads) {
-                        }
-                        r.record(i);
-                    });
+                for (int i = 1; i < childThreads; ++i) {
+                    threads.emplace_back(recordAtOnce, i);
                 }
-                started.fetch_add(1);
-                while (started.load() < ChildThreads) {
-                }
-                r.record(0);
+                recordAtOnce(0);
                 for (std::thread& thread : threads) {
                     thread.join();
                 }
-                bool kept = true;
-                for (int i = 0; i < ChildThreads; ++i) {
-                    kept = kept && r.found(i);
-                }
-                for (int i = 100; i < 110; ++i) {
-                    kept = kept && !r.found(i);
+                bool kept = taken.load();
+                for (int i = 0; i < childThreads; ++i) {
+                    kept = kept && r.holds(i, Number);
                 }
                 _exit(kept ? 0 : 1);
             }
             lost += jwtest::WaitForChild(child) == 0 ? 0 : 1;
         }
-        EXPECT_EQ(lost, 0) << "children that lost an entry, or saw their parent's";
-        for (int i = 100; i < 110; ++i) {
-            EXPECT_TRUE(r.found(i));
+        EXPECT_EQ(lost, 0) << "children that lost an entry";
+        // An entry of the parent's: a child's record does not hold it, and
+        // takes the child's own entry of that name as new.
+        r.record(Parents, Number + 2);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            _exit(!r.holds(Parents, Number + 2) && r.record(Parents, Number) && r.holds(Parents, Number) ? 0 : 1);
         }
+        EXPECT_EQ(jwtest::WaitForChild(child), 0) << "the child took its parent's entry for its own";
+        EXPECT_TRUE(r.holds(Parents, Number + 2));
     }
     RestartHandedNumberRecord();
     RestartRefusalRecord();
