@@ -254,6 +254,10 @@ struct FileStatus {
     std::int64_t Size;
     std::int64_t ModificationTime;  // seconds
 };
+// Whether a file time, as FileStatus and SysFileFacts give it, falls in
+// the current second of the system clock or later, so that the file may
+// still be being written by a hand that made it this second.
+bool SysFileTimeIsCurrent(std::int64_t modificationTime);
 // 0 when the file exists and its status was read, -1 otherwise.
 int SysStatFile(const char* path, FileStatus* status);
 // 1 when both paths exist and name the same file (also through links or

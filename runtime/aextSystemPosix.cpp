@@ -535,6 +535,11 @@ int SysGetCurrentDirectory(char* out, std::size_t size) {
     return getcwd(out, size) != nullptr ? 0 : -1;
 }
 
+bool SysFileTimeIsCurrent(std::int64_t modificationTime) {
+    // File times come from the system clock, never from a test clock.
+    return modificationTime >= static_cast<std::int64_t>(std::time(nullptr));
+}
+
 int SysStatFile(const char* path, FileStatus* status) {
     struct stat info {};
     if (stat(path, &info) != 0) {

@@ -503,6 +503,15 @@ std::FILE* SysOpenStreamWrite(const char* path) {
     return StreamOfDescriptor(fd, "w");
 }
 
+bool SysFileTimeIsCurrent(std::int64_t modificationTime) {
+    // Last-write times are 100-nanosecond units: within the last second of
+    // the system clock, or later.
+    constexpr std::uint64_t UnitsPerSecond = 10000000ULL;
+    FILETIME system{};
+    GetSystemTimeAsFileTime(&system);
+    return static_cast<std::uint64_t>(modificationTime) + UnitsPerSecond > FromFileTime(system);
+}
+
 int SysStatFile(const char* path, FileStatus* status) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {

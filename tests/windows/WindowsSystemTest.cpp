@@ -369,6 +369,16 @@ TEST(WindowsFiles, UpdateRequestFilesAreFoundWithTheirLastWriteTime) {
     EXPECT_EQ(status.Size, 10);
 }
 
+TEST(WindowsFiles, AnEmptyRequestFileOfTheLastSecondWaitsUntilItIsWhole) {
+    ScratchDir dir("jwuw");
+    AreaPtr area = NewArea(dir.Path());
+    WriteBytes(dir.File("signal_all_all.set"), "");
+    EXPECT_EQ(CheckUpdateRequestFileExistence(area.get(), 0, 0), 0);
+    EXPECT_EQ(area->NewestRequestTime, 0);
+    WriteBytes(dir.File("signal_all_all.set"), "disable it");
+    EXPECT_EQ(CheckUpdateRequestFileExistence(area.get(), 0, 0), 2);
+}
+
 // ---- environment -------------------------------------------------------------
 
 TEST(WindowsEnvironment, ValuesOf99CharactersOrMoreReadAsEmpty) {
