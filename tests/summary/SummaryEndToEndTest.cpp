@@ -874,3 +874,104 @@ TEST(SummaryEndToEndTest, JwsumchlTakesAFlowsFieldsFromTheHeadOfItsMessageOnly) 
 }
 
 }  // namespace
+
+namespace {
+
+// The traces that the channel exit writes with the settings given into a
+// directory of dir of the name given: the channel host's every scenario,
+// two messages each, and a sender channel's two dead letters (a
+// transmission-queue header, its descriptor of Format ZKDEAD, the
+// dead-letter header and text) through its message exit; their paths, in
+// name order.
+std::vector<std::string> WriteEveryChannelTrace(const jwtest::TempDir& dir, const std::string& name,
+                                                const std::string& settings) {
+    const std::string data = dir.File(name);
+    EXPECT_EQ(mkdir(data.c_str(), 0700), 0);
+    jwtest::WriteFile(data + "/jw.def", "ShowZkVersion = no\n" + settings);
+    const std::string module = jwtest::BinaryDir() + "/exits/chl_" + JW_TEST_CHL_VARIANT + "/libjwchltrc.so";
+    jwtest::WriteFile(data + ".ini", sumtest::Lines({"ChannelExit:", "   Name=ChannelTrace", "   Function=jwEntry",
+                                                     "   Module=" + module, "   Data=" + data}));
+    sumtest::RunResult host = sumtest::RunProgram(
+        {jwtest::BinaryDir() + "/tools/zksim/zkchl", "-f", data + ".ini", "-s", "all", "-n", "2"});
+    EXPECT_EQ(host.Status, 0) << host.Output;
+
+    zksim::ExitStanza stanza;
+    stanza.Name = "ChannelTrace";
+    stanza.Function = "jwEntry";
+    stanza.Module = module;
+    stanza.Data = data;
+    zksim::ExitLibrary exit;
+    std::string error;
+    EXPECT_TRUE(exit.Load(stanza, &error)) << error;
+    zkchl::ChannelSetup setup;
+    setup.Name = "QM1.TO.DLQ";
+    setup.Type = ZKCHT_SENDER;
+    setup.QMgrName = "QM1";
+    zkchl::Bytes definition = zkchl::MakeChannelDefinition(setup);
+    {
+        zkchl::ExitInstance message(exit.EntryAs<ZkChannelExitFn>(), ZKXT_CHANNEL_MSG_EXIT, &definition, data);
+        EXPECT_EQ(message.Init(), ZKXCC_OK);
+        const zkchl::FlowBuilder peer;
+        for (int i = 1; i <= 2; ++i) {
+            message.Flow(ZKXR_MSG, zkchl::Join({peer.XmitQueueHeader("SAMPLE.QUEUE", "QM2"),
+                                                peer.MsgDesc(1, "ZKDEAD  ", "DEAD " + std::to_string(i)),
+                                                zksim::MakeSampleMessage(3).Data}));
+        }
+        message.Term();
+    }
+    std::vector<std::string> traces;
+    for (const std::string& file : jwtest::ListDir(data)) {
+        if (file.find("_channel_") != std::string::npos) {
+            traces.push_back(data + "/" + file);
+        }
+    }
+    std::sort(traces.begin(), traces.end());
+    return traces;
+}
+
+}  // namespace
+
+// The same flows traced whole and with ShowMaxLenChannel = 0, which keeps
+// every byte of message data out of the trace: the exit shows the piece it
+// dumps from its whole bytes all the same, and jwsumchl lists the flows
+// alike. With a limit of 0 the exit's walk stops after a flow's first
+// piece: a client channel's flows show their descriptor, and list their
+// ids as a whole trace does; a message exit's flows show their
+// transmission-queue header (queue and queue manager) but not the
+// descriptor after it; a sender's send exit flows begin with the message
+// segment header, which shows none of them. An id that a flow does not
+// show is "-", as one of zero bytes is.
+TEST(SummaryEndToEndTest, JwsumchlListsTheSameFlowsWhateverTheChannelLimit) {
+    jwtest::TempDir dir;
+    const std::vector<std::string> whole = WriteEveryChannelTrace(dir, "whole", "");
+    const std::vector<std::string> cut = WriteEveryChannelTrace(dir, "cut", "ShowMaxLenChannel = 0\n");
+    ASSERT_EQ(whole.size(), 4u);
+    ASSERT_EQ(cut.size(), whole.size());
+    jwtest::TempDir bin;
+    const std::string program = InstallWithReformat(bin, "jwsumchl");
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        SCOPED_TRACE(cut[i]);
+        // The columns compared: the whole line, or those up to the ids.
+        const std::size_t compared =
+            cut[i].find("/jw_client_channel_") != std::string::npos ? std::string::npos : 127 - 39;
+        std::vector<std::string> flows[2];
+        for (int limited = 0; limited < 2; ++limited) {
+            const std::string output = dir.File("flows.out");
+            sumtest::RunResult run = sumtest::RunProgram({program, limited ? cut[i] : whole[i], "-o", output});
+            ASSERT_EQ(run.Status, 0) << run.Output;
+            for (const std::string& line : FlowLines(jwtest::ReadFile(output))) {
+                // Each line but a middle or last segment's ends with the
+                // two ids, "-" for an id that is not shown.
+                const std::string segmentation = line.substr(62, 10);
+                if (segmentation != "middle    " && segmentation != "last      ") {
+                    EXPECT_TRUE(line.size() > 176 && line[127] != ' ' && line[176] != ' ') << line;
+                }
+                if (line.compare(39, 17, "CHANNEL_SEND_EXIT") != 0) {
+                    flows[limited].push_back(line.substr(39, compared));
+                }
+            }
+        }
+        EXPECT_FALSE(flows[0].empty());
+        EXPECT_EQ(flows[1], flows[0]);
+    }
+}
