@@ -154,13 +154,13 @@ TEST(SummaryEndToEndTest, JwsumapiReadsAFullTraceThroughTheReformatUtility) {
 
     std::vector<std::string> puts = CallLines(report, "ZKPUT");
     ASSERT_EQ(puts.size(), 2u) << report;
-    EXPECT_EQ(puts[0].substr(78, 10), "REAL.QUEUE") << puts[0];
+    EXPECT_EQ(puts[0].substr(80, 10), "REAL.QUEUE") << puts[0];
     EXPECT_TRUE(jwtest::EndsWith(puts[0], "       1")) << puts[0];
     EXPECT_TRUE(jwtest::EndsWith(puts[1], "       2 (End of group)")) << puts[1];
 
     std::vector<std::string> gets = CallLines(report, "ZKGET");
     ASSERT_EQ(gets.size(), 1u) << report;
-    EXPECT_EQ(gets[0].substr(56, 7), " 2 2033") << gets[0];
+    EXPECT_EQ(gets[0].substr(56, 9), " 2   2033") << gets[0];
     EXPECT_TRUE(
         jwtest::EndsWith(gets[0], "REAL.QUEUE                                       (2033 = ZKRC_NO_MSG_AVAILABLE)"))
         << gets[0];
@@ -169,8 +169,8 @@ TEST(SummaryEndToEndTest, JwsumapiReadsAFullTraceThroughTheReformatUtility) {
     std::vector<std::string> starts = CallLines(report, "xa_start");
     ASSERT_EQ(opens.size(), 1u) << report;
     ASSERT_EQ(starts.size(), 1u) << report;
-    EXPECT_EQ(opens[0].substr(56, 7), " 0    0") << opens[0];
-    EXPECT_EQ(starts[0].substr(56, 7), " 2   -5") << starts[0];
+    EXPECT_EQ(opens[0].substr(56, 9), " 0      0") << opens[0];
+    EXPECT_EQ(starts[0].substr(56, 9), " 2     -5") << starts[0];
 }
 
 // A trace that gave no call line is named so in the report's head, below
@@ -188,7 +188,7 @@ TEST(SummaryEndToEndTest, JwsumapiNamesTheTracesThatHoldNoCallLines) {
         const std::string text = TraceOfPuts(*tracer, 2);
         const std::map<std::string, std::string> rows = sumtest::VerbTableRows(text, "|Call summary - ");
         ASSERT_EQ(rows.count("ZKPUT"), 1u) << text;
-        EXPECT_EQ(rows.at("ZKPUT").substr(0, 58), sumtest::Format("|  %-11s%8u %8u %8u %8u %8u", "ZKPUT", 2, 0, 0, 0, 2));
+        EXPECT_EQ(rows.at("ZKPUT").substr(0, 59), sumtest::Format("|  %-11s %8u %8u %8u %8u %8u", "ZKPUT", 2, 0, 0, 0, 2));
         traces.push_back(tracer->TraceFiles().at(0));
         list += traces.back() + "\n";
     }
@@ -204,8 +204,8 @@ TEST(SummaryEndToEndTest, JwsumapiNamesTheTracesThatHoldNoCallLines) {
     EXPECT_TRUE(jwtest::Contains(report, "|\n   1 " + traces[0] + "\n" + none + "   2 " + traces[1] + "\n" + none +
                                              "   3 " + traces[2] + "\n\n"))
         << report;
-    EXPECT_EQ(sumtest::VerbTableRows(report, "|  API ").at("ZKPUT").substr(0, 58),
-              sumtest::Format("|  %-11s%8u %8u %8u %8u %8u", "ZKPUT", 2, 0, 0, 0, 2));
+    EXPECT_EQ(sumtest::VerbTableRows(report, "|  API ").at("ZKPUT").substr(0, 59),
+              sumtest::Format("|  %-11s %8u %8u %8u %8u %8u", "ZKPUT", 2, 0, 0, 0, 2));
 }
 
 TEST(SummaryEndToEndTest, JwsumapiStartedThroughALinkFindsTheReformatUtilityBesideItsOwnFile) {
@@ -272,9 +272,9 @@ TEST(SummaryEndToEndTest, JwsumapiCountsXaCallsAsTheExitDoes) {
         SCOPED_TRACE(summaryOnly);
         ExpectTheExitsTable(jwtest::ReadFile(trace), report);
         const std::map<std::string, std::string> rows = sumtest::VerbTableRows(report, "|  API ");
-        EXPECT_EQ(rows.at("ax_reg").substr(0, 58), sumtest::Format("|  %-11s%8d %8d %8d %8d %8d", "ax_reg", 2, 0, 0, 0, 2));
-        EXPECT_EQ(rows.at("xa_commit").substr(0, 58),
-                  sumtest::Format("|  %-11s%8d %8d %8d %8d %8d", "xa_commit", 0, 0, 0, 2, 2));
+        EXPECT_EQ(rows.at("ax_reg").substr(0, 59), sumtest::Format("|  %-11s %8d %8d %8d %8d %8d", "ax_reg", 2, 0, 0, 0, 2));
+        EXPECT_EQ(rows.at("xa_commit").substr(0, 59),
+                  sumtest::Format("|  %-11s %8d %8d %8d %8d %8d", "xa_commit", 0, 0, 0, 2, 2));
     }
 }
 
@@ -305,7 +305,7 @@ TEST(SummaryEndToEndTest, AnObjectNameThatLooksLikeARecordLeavesTheSequenceNumbe
             << report;
         const std::vector<std::string> opens = CallLines(report, "ZKOPEN");
         ASSERT_EQ(opens.size(), 1u) << report;
-        EXPECT_EQ(opens[0].substr(78, shown.size()), shown) << opens[0];
+        EXPECT_EQ(opens[0].substr(80, shown.size()), shown) << opens[0];
     }
 }
 
@@ -362,8 +362,8 @@ TEST(SummaryEndToEndTest, JwsumapiReadsCallsMadeInsideACallOnceEach) {
         EXPECT_EQ(calls, c.calls) << report;
         const std::vector<std::string> puts = CallLines(report, "ZKPUT");
         ASSERT_EQ(puts.size(), 1u) << report;
-        EXPECT_EQ(puts[0].substr(78, 13), "GLOBAL.QUEUE ") << puts[0];
-        EXPECT_EQ(puts[0].substr(78 + 48 + 1 + 48, 10), "        24") << puts[0];
+        EXPECT_EQ(puts[0].substr(80, 13), "GLOBAL.QUEUE ") << puts[0];
+        EXPECT_EQ(puts[0].substr(80 + 48 + 1 + 48, 10), "        24") << puts[0];
         ExpectTheExitsTable(jwtest::ReadFile(trace), report);
     }
 }
@@ -708,11 +708,11 @@ TEST(SummaryEndToEndTest, JwsumapiTakesNoFieldOfACallFromItsMessage) {
 
     const std::vector<std::string> gets = CallLines(report, "ZKGET");
     ASSERT_EQ(gets.size(), 2u) << report;
-    EXPECT_EQ(gets[0].substr(126), MessageColumns("(null)", text.size(), "(null)")) << gets[0];
-    EXPECT_EQ(gets[1].substr(126), MessageColumns("(null)", transmission.size(), "(null)")) << gets[1];
+    EXPECT_EQ(gets[0].substr(128), MessageColumns("(null)", text.size(), "(null)")) << gets[0];
+    EXPECT_EQ(gets[1].substr(128), MessageColumns("(null)", transmission.size(), "(null)")) << gets[1];
     const std::vector<std::string> consumed = CallLines(report, "ZKCB_FU");
     ASSERT_EQ(consumed.size(), 1u) << report;
-    EXPECT_EQ(consumed[0].substr(126), MessageColumns("(null)", text.size(), "(null)")) << consumed[0];
+    EXPECT_EQ(consumed[0].substr(128), MessageColumns("(null)", text.size(), "(null)")) << consumed[0];
 }
 
 // A message identifier of up to 24 bytes, zero-padded, in hexadecimal.
@@ -791,7 +791,7 @@ TEST(SummaryEndToEndTest, JwsumapiTakesAPutsIdsFromItsDescriptorNotItsPutMessage
                 summaryOnly ? " " + HexId("DESC-MSGID-OWN") + sumtest::Format("%10zu", text.size()) + "  " +
                                   HexId("DESC-CORREL-OWN")
                             : MessageColumns(HexId("DESC-MSGID-OWN"), text.size(), HexId("DESC-CORREL-OWN"));
-            EXPECT_EQ(puts[0].substr(126), columns) << puts[0];
+            EXPECT_EQ(puts[0].substr(128), columns) << puts[0];
         }
     }
 }
