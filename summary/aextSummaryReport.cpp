@@ -25,7 +25,7 @@ constexpr const char* ReformatFileName = "workreformat.txt";
 // layout), and the name and the object over the first.
 constexpr const char* CallColumnHeader =
     "               Time                         API         CC Reason    Time(sec)  ObjectName"
-    "                                       MsgId                                               MsgLen CorrelId";
+    "                                       MsgId                                               MsgLen  CorrelId";
 
 // Below the name of a trace in the report's head, when it gave no call
 // line.
@@ -403,7 +403,7 @@ void AppendMessageColumns(LineWriter* line, SummaryCallRecord* record, const Mes
     StringEliminateBlank(record->CorrelId);
     char* length = verb.Get ? record->DataLength : record->BufferLength;
     StringTrim(length);
-    line->Format(" %-48s%10s %-48s", record->MsgId, length, record->CorrelId);
+    line->Format(" %-48s%10s  %-48s", record->MsgId, length, record->CorrelId);
     const char* group = verb.Get ? record->GroupStatus : record->MsgFlags;
     // A blank and the number right-aligned in 7, as the exit's
     // summary-only line shows it: the columns of "%8s" for a number of up

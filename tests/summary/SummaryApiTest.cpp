@@ -97,7 +97,7 @@ std::string CallLine(unsigned trace, const std::string& sequence, const std::str
 }
 
 std::string MessageColumns(const std::string& msgId, const std::string& length, const std::string& correlId) {
-    return Format(" %-48s%10s %-48s", msgId.c_str(), length.c_str(), correlId.c_str());
+    return Format(" %-48s%10s  %-48s", msgId.c_str(), length.c_str(), correlId.c_str());
 }
 
 std::string VerbRow(const std::string& verb, unsigned success, unsigned info, unsigned warning, unsigned fail,
@@ -111,7 +111,7 @@ std::string VerbRow(const std::string& verb, unsigned success, unsigned info, un
 
 constexpr const char* ColumnHeader =
     "               Time                         API         CC Reason    Time(sec)  ObjectName"
-    "                                       MsgId                                               MsgLen CorrelId";
+    "                                       MsgId                                               MsgLen  CorrelId";
 
 // A directory holding the program path that a run is given and, beside
 // it, the stand-in reformat utility.
@@ -777,6 +777,31 @@ TEST_F(SummaryApiTest, ReadsAListFileUntilATraceCannotBeRead) {
     EXPECT_EQ(CallLines(report).size(), 4u);  // ZKCONNX and ZKDISC of each
     EXPECT_NE(report.find(VerbRow("ZKDISC", 2, 0, 0, 0)), std::string::npos);
     EXPECT_TRUE(jwtest::ListDir(elsewhere.Path()).empty());
+}
+
+// A file that is neither a trace nor a list of traces (a report of the
+// summary utilities, which begins with "-", or a file that is no text) is
+// refused as such, with status 255, before any report is written; a list
+// is still read as one.
+TEST_F(SummaryApiTest, RefusesAnInputThatIsNeitherATraceNorAList) {
+    WriteFile(dir_.File("t.txt"), sumtest::Profile("64-bit", "yes"));
+    ASSERT_EQ(Run({dir_.File("t.txt")}).Status, 0);
+    const std::string report = dir_.File("t_sumutil.txt");
+    ASSERT_TRUE(jwtest::FileExists(report));
+    WriteFile(dir_.File("binary.gz"), std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + "t.txt\n");
+    for (const std::string& input : {report, dir_.File("binary.gz")}) {
+        SCOPED_TRACE(input);
+        const std::string output = dir_.File("neither.out");
+        const sumtest::RunResult result = Run({input, "-o", output});
+        EXPECT_EQ(result.Status, -1);  // 255 as the program's status
+        EXPECT_TRUE(jwtest::Contains(result.Output, "Input file is neither a trace nor a list of traces : " + input +
+                                                        "\n"))
+            << result.Output;
+        EXPECT_FALSE(jwtest::Contains(result.Output, "Operation : open")) << result.Output;
+        EXPECT_FALSE(jwtest::FileExists(output));
+    }
+    WriteFile(dir_.File("list.lst"), "# a list\n\nt.txt\n");
+    EXPECT_EQ(Run({dir_.File("list.lst")}).Status, 0);
 }
 
 TEST_F(SummaryApiTest, RefusesWhatIsNoApiExitTraceAndWhatCannotBeRead) {
