@@ -973,7 +973,10 @@ TEST(SummaryEndToEndTest, JwsumapiShowsEveryValueWholeUnderItsTitle) {
             const std::string& line = lines[0];
             // The name's 11 columns, then the values, each a word.
             const std::vector<Title> words = WordsFrom(line, 44 + 11);
-            ASSERT_GE(words.size(), 3u) << line;
+            if (words.size() < 3) {
+                ADD_FAILURE() << "values run together: " << line;
+                continue;
+            }
             EXPECT_EQ(line.substr(words[0].Start, words[0].End - words[0].Start + 1), call.compCode) << line;
             EXPECT_EQ(line.substr(words[1].Start, words[1].End - words[1].Start + 1), call.reason) << line;
             if (call.compCode.size() <= 2 && call.reason.size() <= 6) {
@@ -994,7 +997,10 @@ TEST(SummaryEndToEndTest, JwsumapiShowsEveryValueWholeUnderItsTitle) {
             EXPECT_EQ(line.substr(object.Start, 10), "APP.QUEUE ") << line;
             EXPECT_EQ(line.substr(msgId.Start - 1, 8), " (null) ") << line;
             const std::vector<Title> words = WordsFrom(line, msgId.Start + 6);
-            ASSERT_GE(words.size(), 3u) << line;
+            if (words.size() < 3) {
+                ADD_FAILURE() << "values run together: " << line;
+                continue;
+            }
             EXPECT_EQ(words[0].End, length.End) << line;
             EXPECT_EQ(line.substr(correlId.Start - 1, 8), " (null) ") << line;
             EXPECT_TRUE(jwtest::EndsWith(line, ends[i])) << line;
