@@ -21,8 +21,9 @@ namespace {
 constexpr const char* BeforeSortFileName = "workbeforesort.txt";
 constexpr const char* ReformatFileName = "workreformat.txt";
 
-// Each title ends over the last column of its values (the per-call line's
-// layout), and the name and the object over the first.
+// Over the per-call lines: each title of numbers ends over the last column
+// of its values, each title of texts (the name, the object, the ids)
+// begins over the first.
 constexpr const char* CallColumnHeader =
     "               Time                         API         CC Reason    Time(sec)  ObjectName"
     "                                       MsgId                                               MsgLen  CorrelId";
@@ -110,8 +111,9 @@ struct SummaryValueFields {
 // field is full (five characters or more) no blank parts it from the
 // completion code's: for an XA call of an earlier build both halves hold
 // its value; for any other call the completion code (0, 1 or 2) stands in
-// its own three columns and the reason after them. False when the text ends before a
-// process time (a line cut short, as a killed process leaves its last).
+// its own three columns and the reason after them. False when the text
+// ends before a process time (a line cut short, as a killed process leaves
+// its last).
 bool SplitSummaryValueFields(std::string_view values, bool xa, SummaryValueFields* fields) {
     constexpr std::string_view Blanks = " \n";
     struct Word {
