@@ -172,7 +172,8 @@ struct CommonArea {
     std::int32_t TraceFileDescriptor;  // descriptor mode; valid while TraceFileOpenFlag is set
     std::uint8_t TraceFileOpenFlag;    // a descriptor is open
     // Which file the open stream or descriptor holds, noted at its open:
-    // it is closed only while its number still holds that file.
+    // it is closed only while its number still holds that file, and given
+    // its closed name only while its open name does.
     std::uint64_t TraceFileDevice;
     std::uint64_t TraceFileInode;
     std::int32_t WriteBufferUsed;

@@ -482,9 +482,47 @@ void SysClose(int fd) {
     close(fd);
 }
 
-int SysRename(const char* from, const char* to) {
+namespace {
+
+// Whether a failed link says that the file system makes no second name
+// for a file (vfat: EPERM; some network mounts: EOPNOTSUPP), rather than
+// that this one cannot be made.
+bool FileSystemHasNoLinks(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// The rename made where there is no rename that replaces nothing: the
+// file's second name, made only where nothing stands (link fails with
+// EEXIST there), and then its first name removed. Should that removal
+// fail, the second name goes again. Where the file system makes no second
+// name either, a plain rename, made only when nothing stands under the new
+// name at a look just before it: something put there between the look
+// and the rename is still replaced.
+int RenameByLink(const char* from, const char* to) {
+    if (link(from, to) == 0) {
+        if (unlink(from) == 0) {
+            return 0;
+        }
+        const int error = errno;
+        unlink(to);
+        errno = error;
+        return -1;
+    }
+    if (!FileSystemHasNoLinks(errno)) {
+        return -1;
+    }
+    struct stat info {};
+    if (lstat(to, &info) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (errno != ENOENT) {
+        return -1;
+    }
     return std::rename(from, to) == 0 ? 0 : -1;
 }
+
+}  // namespace
 
 int SysRenameNoReplace(const char* from, const char* to) {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
@@ -494,7 +532,7 @@ int SysRenameNoReplace(const char* from, const char* to) {
     if (errno != EINVAL && errno != ENOSYS) {
         return -1;
     }
-    return SysRename(from, to);
+    return RenameByLink(from, to);
 }
 
 std::FILE* SysOpenStreamAppend(const char* path) {
@@ -1056,7 +1094,7 @@ SysCompressStart SysStartCompressCommand(const char* pattern, const char* closed
         errno = E2BIG;
         return SysCompressStart::TooLong;
     }
-    if (SysRename(closedPath, path) != 0) {
+    if (SysRenameNoReplace(closedPath, path) != 0) {
         return SysCompressStart::NotRenamed;
     }
     ReapEndedCommands();

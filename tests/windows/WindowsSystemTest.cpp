@@ -95,11 +95,11 @@ TEST(WindowsFiles, RenameOntoAnExistingNameKeepsTheOldName) {
     ScratchDir dir("jwrn");
     WriteBytes(dir.File("a.t"), "open\n");
     WriteBytes(dir.File("a.txt"), "closed\n");
-    EXPECT_EQ(SysRename(dir.File("a.t").c_str(), dir.File("a.txt").c_str()), -1);
+    EXPECT_EQ(SysRenameNoReplace(dir.File("a.t").c_str(), dir.File("a.txt").c_str()), -1);
     EXPECT_EQ(SysLastError(), 183);  // ERROR_ALREADY_EXISTS
     EXPECT_EQ(FileBytes(dir.File("a.t")), "open\n");
     EXPECT_EQ(FileBytes(dir.File("a.txt")), "closed\n");
-    EXPECT_EQ(SysRename(dir.File("a.t").c_str(), dir.File("b.txt").c_str()), 0);
+    EXPECT_EQ(SysRenameNoReplace(dir.File("a.t").c_str(), dir.File("b.txt").c_str()), 0);
     EXPECT_EQ(FileBytes(dir.File("b.txt")), "open\n");
 }
 
