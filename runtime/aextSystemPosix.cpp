@@ -126,22 +126,32 @@ bool StillHolds(int fd, std::uint64_t device, std::uint64_t inode) {
 // A stream appended to under the process's file-size limit: a piece that
 // would take the file past the limit is not written, and the stream fails
 // with EFBIG, so that no write ever passes the limit (the system would end
-// the process for it). The streams write a line, or a debug record, at a
-// time, so the file ends with the last one that fitted.
+// the process for it). The room is taken from the descriptor's size just
+// before each piece, never from a size read earlier: other writers (other
+// threads and processes that append to the same error, alert or debug
+// file) may have grown the file since the open or the last piece. The
+// streams write a line, or a debug record, at a time, so the file ends with
+// the last one that fitted: once a piece did not fit, none is written.
 struct LimitedFile {
     int Descriptor;
-    std::int64_t Room;  // bytes the file may still grow by
+    std::int64_t Limit;
+    bool Full;
 };
 
 ssize_t WriteBelowLimit(void* cookie, const char* data, std::size_t length) {
     auto* file = static_cast<LimitedFile*>(cookie);
-    if (static_cast<std::int64_t>(length) > file->Room) {
-        file->Room = 0;
+    if (!file->Full) {
+        struct stat info {};
+        if (fstat(file->Descriptor, &info) != 0) {
+            return -1;
+        }
+        file->Full = static_cast<std::int64_t>(length) > file->Limit - static_cast<std::int64_t>(info.st_size);
+    }
+    if (file->Full) {
         errno = EFBIG;
         return -1;
     }
     const std::int64_t written = SysWriteAll(file->Descriptor, data, length);
-    file->Room -= written;
     return written > 0 || length == 0 ? written : -1;
 }
 
@@ -153,13 +163,9 @@ int CloseLimited(void* cookie) {
 }
 
 std::FILE* StreamBelowLimit(int fd, std::int64_t limit) {
-    struct stat info {};
-    auto* file = fstat(fd, &info) == 0 ? new (std::nothrow) LimitedFile{fd, limit - info.st_size} : nullptr;
+    auto* file = new (std::nothrow) LimitedFile{fd, limit, false};
     std::FILE* stream = nullptr;
     if (file != nullptr) {
-        if (file->Room < 0) {
-            file->Room = 0;
-        }
         cookie_io_functions_t functions{nullptr, WriteBelowLimit, nullptr, CloseLimited};
         stream = fopencookie(file, "a", functions);
     }
