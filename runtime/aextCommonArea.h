@@ -178,7 +178,7 @@ struct CommonArea {
     std::uint64_t TraceFileInode;
     std::int32_t WriteBufferUsed;
     std::int32_t TraceFileNumber;
-    std::int64_t TraceFileBytes;
+    std::int64_t TraceFileBytes;  // the bytes that the open file holds (SysBytesInFile)
     char TraceDirectory[34];
     char TraceFilePath[300];
     std::uint8_t RotationAllowedFlag;

@@ -208,6 +208,12 @@ std::FILE* SysAppendStreamOf(int fd);
 // Writes the whole text, retrying short writes and interrupted calls.
 // Returns the number of bytes written (less than length on failure).
 std::int64_t SysWriteAll(int fd, const void* data, std::size_t length);
+// The bytes that a text of the length takes in a file that the package
+// writes through the two functions above or an append stream: the length
+// itself; in the Windows build, which writes those files in text mode, one
+// more for each line feed, which reaches the file as a carriage return and
+// a line feed. A file's size is counted so, as the bytes it holds.
+std::int64_t SysBytesInFile(const char* text, std::size_t length);
 
 // The size that the process may not write a file beyond (its soft limit;
 // -1 for none). A write that passes it would end the process by the signal

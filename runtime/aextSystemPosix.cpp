@@ -484,6 +484,10 @@ std::int64_t SysWriteAll(int fd, const void* data, std::size_t length) {
     return static_cast<std::int64_t>(length - left);
 }
 
+std::int64_t SysBytesInFile(const char*, std::size_t length) {
+    return static_cast<std::int64_t>(length);
+}
+
 void SysClose(int fd) {
     close(fd);
 }

@@ -159,7 +159,8 @@ int SwitchTraceFile(CommonArea* area, std::int64_t recordBytes) {
         return -1;
     }
     const HeadSummary summary = BuildHeadSummary(area);
-    area->ContinueRoomBytes = summary.Built ? static_cast<std::int64_t>(ReopenNoticeLength() + summary.Length) +
+    area->ContinueRoomBytes = summary.Built ? static_cast<std::int64_t>(ReopenNoticeLength()) +
+                                                  SysBytesInFile(summary.Text.get(), summary.Length) +
                                                   (recordBytes > 0 ? recordBytes : 1)
                                             : -1;
     const int named = GenerateNewFileName(area, &continuedSize);
@@ -335,7 +336,7 @@ int AppendTraceText(CommonArea* area, const char* text, std::size_t length) {
             return -1;
         }
     }
-    area->TraceFileBytes += static_cast<std::int64_t>(length);
+    area->TraceFileBytes += SysBytesInFile(text, length);
     return 0;
 }
 
@@ -429,10 +430,10 @@ char* ReserveTraceData(CommonArea* area, std::size_t maxLength) {
 }
 
 int CommitTraceData(CommonArea* area, std::size_t length) {
-    char* end = AreaWriteBuffer(area) + area->WriteBufferUsed + length;
-    *end = '\0';
+    char* start = AreaWriteBuffer(area) + area->WriteBufferUsed;
+    start[length] = '\0';
     area->WriteBufferUsed += static_cast<std::int32_t>(length);
-    area->TraceFileBytes += static_cast<std::int64_t>(length);
+    area->TraceFileBytes += SysBytesInFile(start, length);
     return 0;
 }
 
@@ -488,9 +489,9 @@ int SetDataToWriteBufferLength(CommonArea* area, const char* text, std::size_t l
         area->RealThreadId = threadId;
     }
     const std::int64_t switchSize = TraceSwitchSize(area);
-    if (area->RotationAllowedFlag == 1 && switchSize > 0 &&
-        area->TraceFileBytes + static_cast<std::int64_t>(length) > switchSize) {
-        if (SwitchTraceFile(area, static_cast<std::int64_t>(length)) != 0) {
+    const std::int64_t bytes = SysBytesInFile(text, length);
+    if (area->RotationAllowedFlag == 1 && switchSize > 0 && area->TraceFileBytes + bytes > switchSize) {
+        if (SwitchTraceFile(area, bytes) != 0) {
             return -1;
         }
     }

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -449,6 +450,10 @@ std::int64_t SysWriteAll(int fd, const void* data, std::size_t length) {
         left -= static_cast<std::size_t>(done);
     }
     return static_cast<std::int64_t>(length - left);
+}
+
+std::int64_t SysBytesInFile(const char* text, std::size_t length) {
+    return static_cast<std::int64_t>(length + static_cast<std::size_t>(std::count(text, text + length, '\n')));
 }
 
 // Windows sets no limit on the size of the files a process writes.
