@@ -410,11 +410,10 @@ constexpr int SysCompressFailureMessage = 1002;
 // Builds the platform's compression command from the operator's pattern,
 // each "$" standing for path, into command (size bytes); renames the
 // closed file closedPath to path, replacing nothing (SysRenameNoReplace);
-// and starts the command detached from the
-// caller, which gets the path as one argument with its bytes unchanged.
-// Returns at once, whatever the command does, and leaves no child behind.
-// A step that fails leaves its reason in the last error, and the later
-// steps undone.
+// and starts the command detached from the caller, which gets the path as
+// one argument with its bytes unchanged. Returns at once, whatever the
+// command does, and leaves no child behind. A step that fails leaves its
+// reason in the last error, and the later steps undone.
 //
 // The Linux build runs "sh -c command sh path": the command refers to the
 // path as "$1", so no shell ever parses the path itself. The command
