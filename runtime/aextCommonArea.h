@@ -186,12 +186,13 @@ struct CommonArea {
     std::int32_t TraceFileDescriptor;  // descriptor mode; valid while TraceFileOpenFlag is set
     std::uint8_t TraceFileOpenFlag;    // a descriptor is open
     // Which file the open stream or descriptor holds, noted at its open:
-    // it is closed only while its number still holds that file.
+    // it is closed only while its number still holds that file, and given
+    // its closed name only while its open name does.
     std::uint64_t TraceFileDevice;
     std::uint64_t TraceFileInode;
     std::int32_t WriteBufferUsed;
     std::int32_t TraceFileNumber;
-    std::int64_t TraceFileBytes;
+    std::int64_t TraceFileBytes;  // the bytes that the open file holds (SysBytesInFile)
     char TraceDirectory[34];
     char TraceFilePath[300];
     std::uint8_t RotationAllowedFlag;

@@ -208,6 +208,12 @@ std::FILE* SysAppendStreamOf(int fd);
 // Writes the whole text, retrying short writes and interrupted calls.
 // Returns the number of bytes written (less than length on failure).
 std::int64_t SysWriteAll(int fd, const void* data, std::size_t length);
+// The bytes that a text of the length takes in a file that the package
+// writes through the two functions above or an append stream: the length
+// itself; in the Windows build, which writes those files in text mode, one
+// more for each line feed, which reaches the file as a carriage return and
+// a line feed. A file's size is counted so, as the bytes it holds.
+std::int64_t SysBytesInFile(const char* text, std::size_t length);
 
 // The size that the process may not write a file beyond (its soft limit;
 // -1 for none). A write that passes it would end the process by the signal
@@ -222,10 +228,17 @@ int SysTruncate(int fd, std::int64_t length);
 // The descriptor under a stream, or -1.
 int SysStreamDescriptor(std::FILE* stream);
 void SysClose(int fd);
-int SysRename(const char* from, const char* to);
 // Renames without replacing what stands under the new name: that fails as
-// an exclusive create does (SysErrorNameTaken), whoever owns it. Where the
-// file system cannot rename so, the plain rename is made.
+// an exclusive create does (SysErrorNameTaken), whoever owns it, also for
+// the superuser, who may otherwise rename over anything. It is the only
+// rename of the layer. Where the system or the file system has no such
+// rename (Linux: renameat2 answers EINVAL or ENOSYS, as on NFS), the file
+// gets its new name as a second name, which fails in the same way, and
+// then loses its old one. Where the file system makes no second name
+// either (vfat, some network mounts), a plain rename is made, and only
+// when nothing stands under the new name at a look just before it: there
+// alone, something put under the name between the look and the rename is
+// replaced.
 int SysRenameNoReplace(const char* from, const char* to);
 
 // Buffered streams, opened with close-on-exec and without waiting.
@@ -400,11 +413,11 @@ constexpr int SysCompressFailureMessage = 1002;
 #endif
 // Builds the platform's compression command from the operator's pattern,
 // each "$" standing for path, into command (size bytes); renames the
-// closed file closedPath to path; and starts the command detached from the
-// caller, which gets the path as one argument with its bytes unchanged.
-// Returns at once, whatever the command does, and leaves no child behind.
-// A step that fails leaves its reason in the last error, and the later
-// steps undone.
+// closed file closedPath to path, replacing nothing (SysRenameNoReplace);
+// and starts the command detached from the caller, which gets the path as
+// one argument with its bytes unchanged. Returns at once, whatever the
+// command does, and leaves no child behind. A step that fails leaves its
+// reason in the last error, and the later steps undone.
 //
 // The Linux build runs "sh -c command sh path": the command refers to the
 // path as "$1", so no shell ever parses the path itself. The command

@@ -126,22 +126,32 @@ bool StillHolds(int fd, std::uint64_t device, std::uint64_t inode) {
 // A stream appended to under the process's file-size limit: a piece that
 // would take the file past the limit is not written, and the stream fails
 // with EFBIG, so that no write ever passes the limit (the system would end
-// the process for it). The streams write a line, or a debug record, at a
-// time, so the file ends with the last one that fitted.
+// the process for it). The room is taken from the descriptor's size just
+// before each piece, never from a size read earlier: other writers (other
+// threads and processes that append to the same error, alert or debug
+// file) may have grown the file since the open or the last piece. The
+// streams write a line, or a debug record, at a time, so the file ends with
+// the last one that fitted: once a piece did not fit, none is written.
 struct LimitedFile {
     int Descriptor;
-    std::int64_t Room;  // bytes the file may still grow by
+    std::int64_t Limit;
+    bool Full;
 };
 
 ssize_t WriteBelowLimit(void* cookie, const char* data, std::size_t length) {
     auto* file = static_cast<LimitedFile*>(cookie);
-    if (static_cast<std::int64_t>(length) > file->Room) {
-        file->Room = 0;
+    if (!file->Full) {
+        struct stat info {};
+        if (fstat(file->Descriptor, &info) != 0) {
+            return -1;
+        }
+        file->Full = static_cast<std::int64_t>(length) > file->Limit - static_cast<std::int64_t>(info.st_size);
+    }
+    if (file->Full) {
         errno = EFBIG;
         return -1;
     }
     const std::int64_t written = SysWriteAll(file->Descriptor, data, length);
-    file->Room -= written;
     return written > 0 || length == 0 ? written : -1;
 }
 
@@ -153,13 +163,9 @@ int CloseLimited(void* cookie) {
 }
 
 std::FILE* StreamBelowLimit(int fd, std::int64_t limit) {
-    struct stat info {};
-    auto* file = fstat(fd, &info) == 0 ? new (std::nothrow) LimitedFile{fd, limit - info.st_size} : nullptr;
+    auto* file = new (std::nothrow) LimitedFile{fd, limit, false};
     std::FILE* stream = nullptr;
     if (file != nullptr) {
-        if (file->Room < 0) {
-            file->Room = 0;
-        }
         cookie_io_functions_t functions{nullptr, WriteBelowLimit, nullptr, CloseLimited};
         stream = fopencookie(file, "a", functions);
     }
@@ -478,13 +484,55 @@ std::int64_t SysWriteAll(int fd, const void* data, std::size_t length) {
     return static_cast<std::int64_t>(length - left);
 }
 
+std::int64_t SysBytesInFile(const char*, std::size_t length) {
+    return static_cast<std::int64_t>(length);
+}
+
 void SysClose(int fd) {
     close(fd);
 }
 
-int SysRename(const char* from, const char* to) {
+namespace {
+
+// Whether a failed link says that the file system makes no second name
+// for a file (vfat: EPERM; some network mounts: EOPNOTSUPP), rather than
+// that this one cannot be made.
+bool FileSystemHasNoLinks(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// The rename made where there is no rename that replaces nothing: the
+// file's second name, made only where nothing stands (link fails with
+// EEXIST there), and then its first name removed. Should that removal
+// fail, the second name goes again. Where the file system makes no second
+// name either, a plain rename, made only when nothing stands under the new
+// name at a look just before it: something put there between the look
+// and the rename is still replaced.
+int RenameByLink(const char* from, const char* to) {
+    if (link(from, to) == 0) {
+        if (unlink(from) == 0) {
+            return 0;
+        }
+        const int error = errno;
+        unlink(to);
+        errno = error;
+        return -1;
+    }
+    if (!FileSystemHasNoLinks(errno)) {
+        return -1;
+    }
+    struct stat info {};
+    if (lstat(to, &info) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (errno != ENOENT) {
+        return -1;
+    }
     return std::rename(from, to) == 0 ? 0 : -1;
 }
+
+}  // namespace
 
 int SysRenameNoReplace(const char* from, const char* to) {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
@@ -494,7 +542,7 @@ int SysRenameNoReplace(const char* from, const char* to) {
     if (errno != EINVAL && errno != ENOSYS) {
         return -1;
     }
-    return SysRename(from, to);
+    return RenameByLink(from, to);
 }
 
 std::FILE* SysOpenStreamAppend(const char* path) {
@@ -1061,7 +1109,7 @@ SysCompressStart SysStartCompressCommand(const char* pattern, const char* closed
         errno = E2BIG;
         return SysCompressStart::TooLong;
     }
-    if (SysRename(closedPath, path) != 0) {
+    if (SysRenameNoReplace(closedPath, path) != 0) {
         return SysCompressStart::NotRenamed;
     }
     ReapEndedCommands();
