@@ -587,10 +587,9 @@ int WalkToLastName(JudgedWalk* walk, const char* path, bool followLast, SysFileF
 }
 
 // Walks the path into judged as SysDescribeJudgedPath tells, and hands the
-// walk, standing in the directory of the last name, to use, which gets the
-// O_PATH descriptor of what the last name holds. The walk's descriptors
-// are closed after. The walk's buffers are allocated: a queue manager's
-// thread may have a small stack.
+// walk, standing in the directory of the last name, to use when something
+// stands there. The walk's descriptors are closed after. The walk's
+// buffers are allocated: a queue manager's thread may have a small stack.
 template <typename Use>
 void WalkJudged(const char* path, bool followLast, SysJudgedPath* judged, Use&& use) {
     *judged = SysJudgedPath{};
@@ -604,7 +603,7 @@ void WalkJudged(const char* path, bool followLast, SysJudgedPath* judged, Use&& 
         judged->Found = 1;
         judged->Faults = walk->Faults;
         judged->Holding = walk->DirectoryFacts;
-        use(*walk, fd);
+        use(*walk);
         close(fd);
     }
     const int error = errno;
@@ -618,13 +617,13 @@ void WalkJudged(const char* path, bool followLast, SysJudgedPath* judged, Use&& 
 }  // namespace
 
 int SysDescribeJudgedPath(const char* path, SysJudgedPath* judged) {
-    WalkJudged(path, false, judged, [](const JudgedWalk&, int) {});
+    WalkJudged(path, false, judged, [](const JudgedWalk&) {});
     return judged->Found == 1 ? 0 : -1;
 }
 
 std::FILE* SysOpenStreamReadJudged(const char* path, SysJudgedPath* judged) {
     std::FILE* stream = nullptr;
-    WalkJudged(path, true, judged, [&](const JudgedWalk& walk, int) {
+    WalkJudged(path, true, judged, [&](const JudgedWalk& walk) {
         // Only a file that no other user can move is opened: what stands
         // elsewhere is refused by what the walk saw, and never opened.
         if (judged->Named.Regular == 0 || judged->Faults != 0 || !SysOnlySuperuserMovesEntries(walk.DirectoryFacts)) {
