@@ -638,7 +638,8 @@ int DescribeObeyedName(const char* path, const char* directory, SysFileFacts* fa
     directoryText.AppendText(directory);
     directoryText.Append(".");
     SysFileFacts directoryFacts{};
-    *refusal = ObeyedFileRefusal(*facts, SysDescribePath(directoryPath, &directoryFacts) == 0 ? &directoryFacts : nullptr);
+    *refusal =
+        ObeyedFileRefusal(*facts, SysDescribePath(directoryPath, &directoryFacts) == 0 ? &directoryFacts : nullptr);
     return 0;
 }
 

@@ -223,9 +223,11 @@ int SysDescribeJudgedPath(const char* path, SysJudgedPath* judged);
 // Opens for reading the regular file that the path names, judged on the
 // way: the superuser's symbolic link under the last name is followed as
 // one on the way, another user's is described and not followed. The file
-// is opened only when it is a regular file, and only while its name still
-// holds the file the walk found. Null when it was not opened: judged tells
-// what stood there, and the last error why an open failed.
+// is opened only when it is a regular file on a way without fault, in a
+// directory where no other user can move entries, and only while its name
+// still holds the file the walk found; what stands elsewhere is described
+// and never opened. Null when it was not opened: judged tells what stood
+// there, and the last error why an open failed.
 std::FILE* SysOpenStreamReadJudged(const char* path, SysJudgedPath* judged);
 
 // The trace file stays open across calls. Its descriptor is kept above the

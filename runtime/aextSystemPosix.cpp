@@ -626,7 +626,8 @@ std::FILE* SysOpenStreamReadJudged(const char* path, SysJudgedPath* judged) {
     WalkJudged(path, true, judged, [&](const JudgedWalk& walk) {
         // Only a file that no other user can move is opened: what stands
         // elsewhere is refused by what the walk saw, and never opened.
-        if (judged->Named.Regular == 0 || judged->Faults != 0 || !SysOnlySuperuserMovesEntries(walk.DirectoryFacts)) {
+        if (judged->Named.Regular == 0 || judged->Faults != 0 ||
+            !SysOnlySuperuserMovesEntries(walk.DirectoryFacts)) {
             return;
         }
         int fd;

@@ -234,7 +234,8 @@ constexpr const char* GroupWritable = "a file that its group can write";
 TEST_F(ParmFileOwners, OnlyAFileThatOthersCannotWriteIsObeyed) {
     const ParmFileOwner cases[] = {
         {"others may read it", 0644, false, false, false, false, nullptr},
-        {"the group may write it", 0664, false, false, false, false, SysProcessIsSuperusers() ? GroupWritable : nullptr},
+        {"the group may write it", 0664, false, false, false, false,
+         SysProcessIsSuperusers() ? GroupWritable : nullptr},
         {"others may write it", 0666, false, false, false, false, "a file that others can write"},
         {"a link to a file elsewhere", 0644, true, false, false, false, nullptr},
         {"a link to a file elsewhere that others may write", 0646, true, false, false, false,
