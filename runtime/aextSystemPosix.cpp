@@ -437,6 +437,7 @@ constexpr int MostLinksFollowed = 40;
 // the link's name), and what it met.
 struct JudgedWalk {
     int Directory = -1;  // O_PATH
+    bool AtRoot = false;  // Directory is the root of the file system
     SysFileFacts DirectoryFacts{};
     int Faults = 0;
     int LinksFollowed = 0;
@@ -454,6 +455,7 @@ int StepInto(JudgedWalk* walk, int fd) {
         close(walk->Directory);
     }
     walk->Directory = fd;
+    walk->AtRoot = false;
     return SysDescribeDescriptor(fd, &walk->DirectoryFacts);
 }
 
@@ -483,7 +485,32 @@ int SetRest(JudgedWalk* walk, const char* text, const char* after) {
 // Starts the walk over at the root of the file system. 0, or -1.
 int StartAtRoot(JudgedWalk* walk) {
     const int root = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    return root < 0 ? -1 : StepInto(walk, root);
+    if (root < 0 || StepInto(walk, root) != 0) {
+        return -1;
+    }
+    walk->AtRoot = true;
+    return 0;
+}
+
+// Opens LastName in the directory the walk stands in. A name in the root
+// of the file system is opened by its absolute path, as the system gives
+// any absolute path: the same file, and also under a user-mode emulator
+// that serves a program's absolute paths from a directory of its own
+// where it finds them there, "/" among them (a name in that "/" would be
+// looked up there, and not be the file that the program's absolute path
+// names).
+int OpenLastName(const JudgedWalk& walk, int flags) {
+    int fd;
+    do {
+        if (walk.AtRoot) {
+            char absolute[NAME_MAX + 2] = "/";
+            std::memcpy(absolute + 1, walk.LastName, std::strlen(walk.LastName) + 1);
+            fd = openat(AT_FDCWD, absolute, flags | O_CLOEXEC);
+        } else {
+            fd = openat(walk.Directory, walk.LastName, flags | O_CLOEXEC);
+        }
+    } while (fd < 0 && errno == EINTR);
+    return fd;
 }
 
 // Follows the symbolic link that fd holds: the path still to walk becomes
@@ -544,7 +571,7 @@ int WalkToLastName(JudgedWalk* walk, const char* path, bool followLast, SysFileF
         }
         const bool last = *after == '\0';
         const bool movable = !SysOnlySuperuserMovesEntries(walk->DirectoryFacts);
-        const int fd = openat(walk->Directory, walk->LastName, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = OpenLastName(*walk, O_PATH | O_NOFOLLOW);
         if (fd < 0) {
             return -1;
         }
@@ -630,10 +657,7 @@ std::FILE* SysOpenStreamReadJudged(const char* path, SysJudgedPath* judged) {
             !SysOnlySuperuserMovesEntries(walk.DirectoryFacts)) {
             return;
         }
-        int fd;
-        do {
-            fd = openat(walk.Directory, walk.LastName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        } while (fd < 0 && errno == EINTR);
+        const int fd = OpenLastName(walk, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
         SysFileFacts opened{};
         if (fd < 0 || SysDescribeDescriptor(fd, &opened) != 0 || opened.Device != judged->Named.Device ||
             opened.Inode != judged->Named.Inode) {
