@@ -121,16 +121,10 @@ void RenewTrace(CommonArea* area, const char* exitData) {
 // takes their time and size from that same look. Another file under the
 // name is ignored, and named in the error file (once per process).
 bool ObeyedRequest(CommonArea* area, const char* path, SysFileFacts* facts) {
-    if (SysDescribePath(path, facts) != 0) {
+    const char* reason = nullptr;
+    if (DescribeObeyedName(path, area->TraceDirectory, facts, &reason) != 0) {
         return false;
     }
-    char directoryPath[RequestPathSize];
-    LineWriter directoryText(directoryPath, sizeof directoryPath);
-    directoryText.AppendText(area->TraceDirectory);
-    directoryText.Append(".");
-    SysFileFacts directoryFacts{};
-    const char* reason = ObeyedFileRefusal(
-        *facts, SysDescribePath(directoryPath, &directoryFacts) == 0 ? &directoryFacts : nullptr);
     if (reason == nullptr) {
         return true;
     }

@@ -380,6 +380,24 @@ bool SysProcessIsSuperusers() {
     return false;
 }
 
+// Owners are not checked here, and no process is the superuser's: the
+// judged walk is never asked for, and finds nothing.
+bool SysOnlySuperuserMovesEntries(const SysFileFacts&) {
+    return false;
+}
+
+int SysDescribeJudgedPath(const char*, SysJudgedPath* judged) {
+    *judged = SysJudgedPath{};
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return -1;
+}
+
+std::FILE* SysOpenStreamReadJudged(const char*, SysJudgedPath* judged) {
+    *judged = SysJudgedPath{};
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return nullptr;
+}
+
 int SysDescribePath(const char* path, SysFileFacts* facts) {
     HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);

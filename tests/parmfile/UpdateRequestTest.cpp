@@ -455,6 +455,10 @@ TEST_F(UpdateRequest, OnlyARequestThatTheParameterFileRuleObeysCounts) {
          [](const jwtest::TempDir& dir, const std::string&, const jwtest::TempDir&) {
              ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
          }},
+        {"root's that its group may write", "a file that its group can write", true,
+         [](const jwtest::TempDir& dir, const std::string& name, const jwtest::TempDir&) {
+             ASSERT_EQ(chmod(dir.File(name).c_str(), 0664), 0);
+         }},
     };
     for (const RefusedRequest& c : cases) {
         SCOPED_TRACE(c.what);
@@ -491,12 +495,35 @@ TEST_F(UpdateRequest, OnlyARequestThatTheParameterFileRuleObeysCounts) {
 }
 
 // The request that the rule obeys stands beside it: the user's own, and the
-// directory owner's, also when the group may write it.
+// directory owner's, also when the group may write it, in a process of an
+// ordinary user's (a process of root's obeys no such request). Where the
+// tests run as root, the process is a child whose ids are an ordinary
+// user's, and the directory and the request are that user's.
 TEST_F(UpdateRequest, TheUsersOwnRequestThatItsGroupMayWriteCounts) {
-    StartTracing();
-    Request(AllFile, DisableSize, T + 1);
-    ASSERT_EQ(chmod(dir_.File(AllFile).c_str(), 0664), 0);
-    Seek();
-    EXPECT_EQ(area_->TraceActiveFlag, 0);
-    EXPECT_FALSE(jwtest::FileExists(dir_.File(parmtest::AreaErrorFile)));
+    constexpr uid_t OrdinaryUserId = 4242;
+    const bool asRoot = jwtest::CanGiveFilesAway();
+    const auto lookAndTell = [&] {
+        StartTracing();
+        Request(AllFile, DisableSize, T + 1);
+        EXPECT_EQ(chmod(dir_.File(AllFile).c_str(), 0664), 0);
+        Seek();
+        EXPECT_EQ(area_->TraceActiveFlag, 0);
+        EXPECT_FALSE(jwtest::FileExists(dir_.File(parmtest::AreaErrorFile)));
+    };
+    if (!asRoot) {
+        lookAndTell();
+        return;
+    }
+    ASSERT_EQ(chown(dir_.Path().c_str(), OrdinaryUserId, OrdinaryUserId), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setresgid(OrdinaryUserId, OrdinaryUserId, OrdinaryUserId) != 0 ||
+            setresuid(OrdinaryUserId, OrdinaryUserId, OrdinaryUserId) != 0) {
+            _exit(2);
+        }
+        lookAndTell();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    EXPECT_EQ(jwtest::WaitForChild(child), 0);
 }
