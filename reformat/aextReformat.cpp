@@ -230,35 +230,58 @@ bool DropExitDisplay(CommonArea* area, const char* line, BoxHold* hold) {
     return StartsWith(line, "|> ");
 }
 
+// The channel exit's channel-attributes record begins where the exit
+// writes it alone: right after the profile's closing dash line, before the
+// first record. The same text anywhere else (a line of a message's
+// display) is no record.
+bool BeginsAttributesRecord(const ReformatContext& context) {
+    return context.AttributesRecord == AttributesRecordPlace::NotSeen && !context.RecordsBegunFlag &&
+           std::strcmp(context.Line, AttributesHead) == 0 && std::strcmp(context.PreviousLine, AttributesEnd) == 0;
+}
+
 // Lines of the exit's own that the utility writes as they stand or drops:
 // the channel-attributes record (its parsed lines included) up to its dash
-// line, the exit's display kept for a dump that a length limit cut, and
-// the exit's parsed display of every other dump, dropped. Returns true
-// when the line is dealt with.
+// line; the exit's parsed display of a dump or option line that the
+// utility shows again, dropped; and every other display of the exit, kept
+// as it stands (that of a dump which the utility does not rebuild or does
+// not show). Returns true when the line is dealt with.
 bool PassExitLines(CommonArea* area, ReformatContext* context, BoxHold* hold) {
     const char* line = context->Line;
-    if (context->AttributesRecordFlag) {
+    if (context->AttributesRecord == AttributesRecordPlace::Inside) {
         if (line[0] == '|') {
             TakeChannelWritersOrder(context, line);
-            context->AttributesRecordFlag = std::strcmp(line, AttributesEnd) != 0 ? 1 : 0;
+            if (std::strcmp(line, AttributesEnd) == 0) {
+                context->AttributesRecord = AttributesRecordPlace::Behind;
+            }
             WriteReformatLine(area, context);
             return true;
         }
-        context->AttributesRecordFlag = 0;
-    } else if (std::strcmp(line, AttributesHead) == 0) {
+        context->AttributesRecord = AttributesRecordPlace::Behind;
+    } else if (BeginsAttributesRecord(*context)) {
         WriteHeldBox(area, hold);
-        context->AttributesRecordFlag = 1;
+        context->AttributesRecord = AttributesRecordPlace::Inside;
         WriteReformatLine(area, context);
         return true;
     }
-    if (context->KeepExitDisplayFlag) {
+    if (IsCutNote(line)) {
+        // The note belongs to the dump before it: the display after it is
+        // that dump's.
+        WriteHeldBox(area, hold);
+        return false;
+    }
+    if (!context->DropExitDisplayFlag) {
         if (StartsWith(line, "|> ") || StartsWith(line, "|*")) {
             WriteReformatLine(area, context);
             return true;
         }
-        context->KeepExitDisplayFlag = 0;
+        return false;
     }
-    return DropExitDisplay(area, line, hold);
+    if (DropExitDisplay(area, line, hold)) {
+        return true;
+    }
+    // The display has ended.
+    context->DropExitDisplayFlag = 0;
+    return false;
 }
 
 // The name the system gives itself, cut at its first blank or line feed.
@@ -591,7 +614,7 @@ int RunLineLoop(CommonArea* area, ReformatContext* context) {
         if (!(context->AmodeCheckedFlag && context->OsCheckedFlag) && CheckAmodeAndOs(area, context) != 0) {
             break;
         }
-        TakeProfileMachinesOrder(context, context->Line);
+        TakeTraceHead(area, context);
         SetRecordState(area, context);
         if (PassExitLines(area, context, &hold)) {
             // The exit's own lines: written as they stand, dropped or held.
@@ -604,8 +627,11 @@ int RunLineLoop(CommonArea* area, ReformatContext* context) {
             break;
         } else {
             WriteReformatLine(area, context);
+            TakeDumpTitle(area, context);
         }
-        ShowOptionLine(area, context);
+        if (ShowOptionLine(area, context)) {
+            context->DropExitDisplayFlag = 1;
+        }
         ManageRelationOfObjHandleAndObjName(area, context);
         if (area->FatalErrorFlag) {
             // The output cannot be written: reading on would change nothing.

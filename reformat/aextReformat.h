@@ -57,6 +57,8 @@ struct ReformatBuffer {
 // at a failed read of the input (status 255).
 enum class ReformatStop : std::uint8_t { None, BadInput, ReadError };
 
+enum class AttributesRecordPlace : std::uint8_t { NotSeen, Inside, Behind };
+
 // The reading state of one run.
 struct ReformatContext {
     std::int32_t CompCode;
@@ -74,19 +76,30 @@ struct ReformatContext {
     std::uint8_t NextLineHeldFlag;
     LineRead NextLineState;
     std::uint8_t NextLineContinuesFlag;
-    // The exit's parsed display that follows is written as it stands: the
-    // utility does not write its own for a dump that a length limit cut.
-    std::uint8_t KeepExitDisplayFlag;
-    // Inside the channel exit's channel-attributes record, written as it
-    // stands up to its closing dash line.
-    std::uint8_t AttributesRecordFlag;
+    // The exit's parsed display that follows is dropped: the utility wrote
+    // its own for the dump or option line before it, or the dump is
+    // message data, which option -nc asks to show in no display. Clear,
+    // the exit's display is written as it stands (that of a dump that the
+    // utility does not rebuild or does not show: one that a length limit
+    // cut, a piece of a channel flow that no structure display shows).
+    std::uint8_t DropExitDisplayFlag;
+    // Where the channel exit's channel-attributes record stands: not yet
+    // seen, being read (written as it stands up to its closing dash line),
+    // or behind. A file holds at most one.
+    AttributesRecordPlace AttributesRecord;
     // The native Encoding of the machine that wrote a channel trace, as the
     // Version of the channel definition in its channel-attributes record
     // tells it, or else its profile's machine; 0 while untold (the
     // utility's own then).
     std::int32_t ChannelWriterEncoding;
-    // The profile's machine line was read.
+    // The profile's machine line, and its first program line, were read.
     std::uint8_t MachineCheckedFlag;
+    std::uint8_t ProgramCheckedFlag;
+    // The profile names the channel exit as the program that wrote it.
+    std::uint8_t ChannelTraceFlag;
+    // The first record (or the reopen notice) has begun: the profile and
+    // the channel-attributes record are behind.
+    std::uint8_t RecordsBegunFlag;
     ReformatStop Stop;
     char Line[ReformatLineSize];
     char PreviousLine[ReformatLineSize];
@@ -157,12 +170,25 @@ int RegenerateVariableData(CommonArea* area, ReformatContext* context, bool* cut
 // definition's Version tells the byte order of the machine that wrote the
 // channel trace.
 void TakeChannelWritersOrder(ReformatContext* context, const char* line);
-// The first profile line that names the machine that wrote the trace
-// tells its byte order when the machine is one of known order; the
-// channel-attributes record, when the file has one, tells it again.
-void TakeProfileMachinesOrder(ReformatContext* context, const char* line);
-// The parsed display of an option line of the record's verb.
-void ShowOptionLine(CommonArea* area, ReformatContext* context);
+// A line of the trace's head, before its first record: the profile's first
+// program line tells whether the channel exit wrote it, and its machine
+// line the writer's byte order when the machine is one of fixed order (the
+// channel-attributes record, when the file has one, tells it again). At
+// the first record, a channel trace whose writer's order nothing told gets
+// the note that says so. Nothing after that line changes the order.
+void TakeTraceHead(CommonArea* area, ReformatContext* context);
+// The parsed display of an option line of the record's verb; true when it
+// wrote one.
+bool ShowOptionLine(CommonArea* area, ReformatContext* context);
+// The exit's note after a dump that a length limit cut: "  (Shown only
+// leading " the number " byte(s) ...)".
+bool IsCutNote(const char* line);
+// A line that the loop writes as it stands, when it is a dump title: the
+// exit's display after a title that no row follows (a null or empty
+// structure, a dump cut to nothing), which the utility cannot rebuild,
+// stays, unless it shows message data and option -nc asks for none (a
+// dump whose rows follow is decided again as it is rebuilt).
+void TakeDumpTitle(CommonArea* area, ReformatContext* context);
 void ManageRelationOfObjHandleAndObjName(CommonArea* area, ReformatContext* context);
 
 // ---- dump rows and their buffers (aextReformatRows.cpp) --------------------------

@@ -17,6 +17,7 @@
 #include "aextReformat.h"
 #include "aextShowParsed.h"
 #include "aextShowParsedZkAttrs.h"
+#include "aextTraceFileIo.h"
 #include "aextZkImage.h"
 
 namespace {
@@ -30,19 +31,6 @@ bool StartsWith(const char* text, std::string_view prefix) {
 
 bool Is(const char* text, const char* expected) {
     return std::strcmp(text, expected) == 0;
-}
-
-// The exit's note after a dump that a length limit cut: "  (Shown only
-// leading " the number " byte(s) ...)".
-bool IsCutNote(const char* line) {
-    constexpr std::string_view Head = "  (Shown only leading ";
-    constexpr std::string_view Tail = " byte(s) ...)\n";
-    if (!StartsWith(line, Head)) {
-        return false;
-    }
-    const char* digits = line + Head.size();
-    const std::size_t count = std::strspn(digits, "0123456789");
-    return count > 0 && std::strcmp(digits + count, Tail.data()) == 0;
 }
 
 // ---- saved copies and the fields read from them -----------------------------------------
@@ -375,6 +363,18 @@ const DumpLabelRow* FindDumpRow(const char* label) {
     return length >= 5 ? &MessageDataRow : nullptr;
 }
 
+// Whether a dump of the label is message data that option -nc keeps out
+// of every display, the exit's too: what the utility shows as message
+// data, and a piece of a channel flow that no structure display shows
+// (the exit shows it as message data), its segment header aside.
+bool HidesMessageData(const CommonArea& area, const char* label, bool flow) {
+    if (area.ParmValue.ShowParsedMsgContent) {
+        return false;
+    }
+    const DumpLabelRow* row = FindDumpRow(label);
+    return row == &MessageDataRow || (flow && row == nullptr && !Is(label, "TSH"));
+}
+
 // ---- option lines --------------------------------------------------------------------------
 
 std::uint32_t HexValueAfter(const char* line, std::string_view label) {
@@ -533,41 +533,92 @@ void TakeChannelWritersOrder(ReformatContext* context, const char* line) {
 
 namespace {
 
-// Machines, as the system names them in the profile, whose byte order is
-// fixed: their native Encoding. Any other name tells nothing.
+// Machines, as Linux names them in the profile (the system's machine name,
+// as uname -m prints it), whose byte order is fixed: their native
+// Encoding. A name that Linux gives machines of either order (mips,
+// mips64, sh, microblaze, xtensa, arc), and any other, tells nothing. An
+// ARM machine's name ends with its order (l or b), also that of a 32-bit
+// process on a 64-bit one (armv8l, armv8b).
 struct MachineOrder {
     std::string_view Machine;
     std::int32_t Encoding;
 };
 
+constexpr std::int32_t Little = ZkNativeEncodingLittleEndian;
+constexpr std::int32_t Big = ZkNativeEncodingBigEndian;
+
 constexpr MachineOrder MachineOrders[] = {
-    {"x86_64", ZkNativeEncodingLittleEndian},  {"i386", ZkNativeEncodingLittleEndian},
-    {"i486", ZkNativeEncodingLittleEndian},    {"i586", ZkNativeEncodingLittleEndian},
-    {"i686", ZkNativeEncodingLittleEndian},    {"aarch64", ZkNativeEncodingLittleEndian},
-    {"ppc64le", ZkNativeEncodingLittleEndian}, {"riscv64", ZkNativeEncodingLittleEndian},
-    {"armv7l", ZkNativeEncodingLittleEndian},  {"armv8l", ZkNativeEncodingLittleEndian},
-    {"s390x", ZkNativeEncodingBigEndian},      {"s390", ZkNativeEncodingBigEndian},
-    {"ppc", ZkNativeEncodingBigEndian},        {"ppc64", ZkNativeEncodingBigEndian},
-    {"sparc64", ZkNativeEncodingBigEndian},    {"aarch64_be", ZkNativeEncodingBigEndian},
+    {"x86_64", Little},   {"i386", Little},      {"i486", Little},     {"i586", Little},
+    {"i686", Little},     {"alpha", Little},     {"ia64", Little},     {"loongarch64", Little},
+    {"riscv32", Little},  {"riscv64", Little},   {"ppcle", Little},    {"ppc64le", Little},
+    {"nios2", Little},    {"hexagon", Little},   {"aarch64", Little},  {"armv4l", Little},
+    {"armv4tl", Little},  {"armv5tl", Little},   {"armv5tel", Little}, {"armv5tejl", Little},
+    {"armv6l", Little},   {"armv7l", Little},    {"armv7ml", Little},  {"armv8l", Little},
+    {"s390", Big},        {"s390x", Big},        {"ppc", Big},         {"ppc64", Big},
+    {"sparc", Big},       {"sparc64", Big},      {"m68k", Big},        {"parisc", Big},
+    {"parisc64", Big},    {"openrisc", Big},     {"aarch64_be", Big},  {"armv4b", Big},
+    {"armv4tb", Big},     {"armv5tb", Big},      {"armv5teb", Big},    {"armv5tejb", Big},
+    {"armv6b", Big},      {"armv7b", Big},       {"armv7mb", Big},     {"armv8b", Big},
 };
 
-}  // namespace
+constexpr std::string_view MachineLabel = "|  Machine            : ";
+constexpr std::string_view ProgramLabel = "|  Program name       : ";
 
-void TakeProfileMachinesOrder(ReformatContext* context, const char* line) {
-    constexpr std::string_view MachineLabel = "|  Machine            : ";
-    if (context->MachineCheckedFlag || !StartsWith(line, MachineLabel)) {
-        return;
+// The note before the first record of a channel trace whose writer's byte
+// order neither its channel-attributes record nor its profile told.
+constexpr const char* UnknownWritersOrderNote =
+    "| Writer's byte order : unknown.  An Encoding is named native when it is that of the machine reading this "
+    "trace.\n";
+
+// The value of a profile line, its line end and trailing blanks cut.
+std::string_view ProfileValue(const char* line, std::string_view label) {
+    std::string_view value(line + label.size());
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r' || value.back() == ' ')) {
+        value.remove_suffix(1);
     }
-    context->MachineCheckedFlag = 1;
-    std::string_view machine(line + MachineLabel.size());
-    while (!machine.empty() && (machine.back() == '\n' || machine.back() == '\r' || machine.back() == ' ')) {
-        machine.remove_suffix(1);
-    }
+    return value;
+}
+
+void TakeMachinesOrder(ReformatContext* context, std::string_view machine) {
     for (const MachineOrder& row : MachineOrders) {
         if (row.Machine == machine) {
             context->ChannelWriterEncoding = row.Encoding;
             return;
         }
+    }
+}
+
+}  // namespace
+
+bool IsCutNote(const char* line) {
+    constexpr std::string_view Head = "  (Shown only leading ";
+    constexpr std::string_view Tail = " byte(s) ...)\n";
+    if (!StartsWith(line, Head)) {
+        return false;
+    }
+    const char* digits = line + Head.size();
+    const std::size_t count = std::strspn(digits, "0123456789");
+    return count > 0 && std::strcmp(digits + count, Tail.data()) == 0;
+}
+
+void TakeTraceHead(CommonArea* area, ReformatContext* context) {
+    const char* line = context->Line;
+    if (context->RecordsBegunFlag) {
+        return;
+    }
+    if (line[0] == '-') {
+        context->RecordsBegunFlag = 1;
+        if (context->ChannelTraceFlag && context->ChannelWriterEncoding == 0) {
+            SetDataToWriteBuffer(area, UnknownWritersOrderNote);
+        }
+    } else if (!context->ProgramCheckedFlag && StartsWith(line, ProgramLabel)) {
+        // The first program line names the exit; a later one, in the exit
+        // context, the traced program.
+        context->ProgramCheckedFlag = 1;
+        context->ChannelTraceFlag = ProfileValue(line, ProgramLabel) == ChannelExitProductName ? 1 : 0;
+    } else if (!context->MachineCheckedFlag && StartsWith(line, MachineLabel)) {
+        context->MachineCheckedFlag = 1;
+        TakeMachinesOrder(context, ProfileValue(line, MachineLabel));
     }
 }
 
@@ -615,6 +666,11 @@ int ProcessHexData(CommonArea* area, ReformatContext* context) {
     // most the largest message, so both lengths fit the dump's 32 bits).
     PutHexDataZeroTail(area, dump.Data, static_cast<std::int32_t>(dump.Filled), static_cast<std::int32_t>(length));
     const DumpLabelRow* row = FindDumpRow(label);
+    // The exit's display after the dump stays unless the utility writes
+    // its own below (or it shows message data that option -nc hides): so
+    // that of a piece of a channel flow without a structure name, which
+    // the utility shows nothing of.
+    context->DropExitDisplayFlag = HidesMessageData(*area, label, flow) ? 1 : 0;
     if (row == nullptr) {
         return 0;
     }
@@ -624,7 +680,6 @@ int ProcessHexData(CommonArea* area, ReformatContext* context) {
     }
     // The exit showed a cut dump from its whole bytes: its display stays.
     const bool show = !(cut && ExitDisplayFollows(context));
-    context->KeepExitDisplayFlag = show ? 0 : 1;
     // Message data is shown as far as the rows hold it; a structure with
     // its zeros up to its layout's length.
     const std::int64_t readable =
@@ -643,12 +698,29 @@ int ProcessHexData(CommonArea* area, ReformatContext* context) {
     } else if (row->Version != nullptr) {
         TakeOrderOfVersion(area, dump.Data, readable, *row->Version);
     }
+    const std::int64_t before = area->TraceFileBytes;
     const int result = row->Action(area, context, DumpBytes{dump.Data, readable, show});
     area->LayoutFlowFlag = 0;
+    // The exit's display gives way only to the utility's own.
+    if (area->TraceFileBytes != before) {
+        context->DropExitDisplayFlag = 1;
+    }
     return result;
 }
 
-void ShowOptionLine(CommonArea* area, ReformatContext* context) {
+void TakeDumpTitle(CommonArea* area, ReformatContext* context) {
+    if (area->ParmValue.ShowParsedMsgContent) {
+        return;  // no display is hidden: the exit's after a title stays
+    }
+    char label[ReformatLineSize];
+    std::int64_t length = 0;
+    if (ReadDumpTitle(context->Line, label, sizeof label, &length)) {
+        context->DropExitDisplayFlag =
+            HidesMessageData(*area, label, StartsWith(context->Line, AgentBufferPrefix)) ? 1 : 0;
+    }
+}
+
+bool ShowOptionLine(CommonArea* area, ReformatContext* context) {
     const char* line = context->Line;
     const char* verb = context->ApiName;
     if (Is(verb, "ZKOPEN\n") && StartsWith(line, "Options:0x")) {
@@ -663,6 +735,7 @@ void ShowOptionLine(CommonArea* area, ReformatContext* context) {
         } else if (StartsWith(line, "CharAttrLength:")) {
             context->CharAttrLength = DecimalAfter(line, "CharAttrLength:");
         }
+        return false;
     } else if ((Is(verb, "ZKCTL\n") || Is(verb, "ZKCB\n")) && StartsWith(line, "Operation:0x")) {
         ShowParsedZkop(area, static_cast<std::int32_t>(HexValueAfter(line, "Operation:0x")));
     } else if (Is(verb, "ZKSUBRQ\n") && StartsWith(line, "Action:0x")) {
@@ -671,7 +744,10 @@ void ShowOptionLine(CommonArea* area, ReformatContext* context) {
         ShowParsedZkstatType(area, "Type", static_cast<std::int32_t>(HexValueAfter(line, "Type:0x")));
     } else if (IsXaRecord(*context) && StartsWith(line, "flags:0x")) {
         ShowParsedXaFlags(area, static_cast<std::int32_t>(HexValueAfter(line, "flags:0x")));
+    } else {
+        return false;
     }
+    return true;
 }
 
 void ManageRelationOfObjHandleAndObjName(CommonArea* area, ReformatContext* context) {

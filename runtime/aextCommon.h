@@ -146,6 +146,9 @@ ResultClass ClassifyXaResult(std::int32_t function, std::int32_t value);
 // The table that names an XA call's return value: Constant_Axrc for ax_reg
 // and ax_unreg, Constant_Xarc for the xa_ calls.
 const ConstantIntEntry* XaReturnTable(std::int32_t function);
+// The name of an XA call's return value in that table, or null when the
+// table does not name it.
+const char* XaReturnName(std::int32_t function, std::int32_t value);
 void IncrementResultCount(CommonArea* area, std::int32_t function, const std::int32_t* compCode,
                           const std::int32_t* reason, ResultCountBlock* cumulative, ResultCountBlock* interval,
                           std::uint8_t timeFlag, std::int64_t processTime, std::uint8_t lengthFlag,

@@ -48,6 +48,19 @@ struct ResultCountBlock {
     std::uint32_t Total;
 };
 
+// One update-request file as the last look at it found it: the ids that
+// name it (0 for all), its time and its size. A file whose time or size
+// differs from what was seen has been written since.
+struct RequestFileSeen {
+    std::uint32_t ProcessId;
+    std::uint32_t ThreadId;
+    std::int64_t ModificationTime;
+    std::int64_t Size;
+};
+// One record per kind of file: all processes, the process, the real
+// thread, the exit context's thread.
+constexpr std::size_t RequestFilesSeenCount = 4;
+
 struct SummaryCounterPair {
     ResultCountBlock Cumulative;
     ResultCountBlock Interval;
@@ -105,6 +118,7 @@ struct CommonArea {
     std::time_t LastIntervalTime;
     std::time_t LastUpdateCheckTime;
     std::int64_t NewestRequestTime;
+    RequestFileSeen RequestFilesSeen[RequestFilesSeenCount];
 
     // State of the current call
     std::int32_t CurrentFunction;
@@ -172,12 +186,13 @@ struct CommonArea {
     std::int32_t TraceFileDescriptor;  // descriptor mode; valid while TraceFileOpenFlag is set
     std::uint8_t TraceFileOpenFlag;    // a descriptor is open
     // Which file the open stream or descriptor holds, noted at its open:
-    // it is closed only while its number still holds that file.
+    // it is closed only while its number still holds that file, and given
+    // its closed name only while its open name does.
     std::uint64_t TraceFileDevice;
     std::uint64_t TraceFileInode;
     std::int32_t WriteBufferUsed;
     std::int32_t TraceFileNumber;
-    std::int64_t TraceFileBytes;
+    std::int64_t TraceFileBytes;  // the bytes that the open file holds (SysBytesInFile)
     char TraceDirectory[34];
     char TraceFilePath[300];
     std::uint8_t RotationAllowedFlag;

@@ -168,16 +168,6 @@ bool BuildAlertFilePath(const CommonArea* area, char* out, std::size_t size) {
     return true;
 }
 
-// The row of the XA tables that names an XA call's return value, or null.
-const ConstantIntEntry* XaReturnRow(std::int32_t function, std::int32_t value) {
-    for (const ConstantIntEntry* row = XaReturnTable(function); row->Value != TableEndValue; ++row) {
-        if (row->Value == value) {
-            return row;
-        }
-    }
-    return nullptr;
-}
-
 const char* FunctionName(const CommonArea* area, std::int32_t function) {
     return SearchConstantInt(function, area->ExitKind == ExitKindChannel ? Constant_ChlExitId : Constant_Function);
 }
@@ -204,9 +194,9 @@ void WriteAlertLine(CommonArea* area, std::int32_t function, std::int32_t compCo
         // An XA call's return value, in both places, signed as its trace
         // shows it, and named only when the XA tables name it.
         line.Format("  %-8s CompCode = %d  Reason = %d", FunctionName(area, function), compCode, reason);
-        const ConstantIntEntry* row = XaReturnRow(function, reason);
-        if (row != nullptr) {
-            line.Format(" (%s)", row->Name);
+        const char* name = XaReturnName(function, reason);
+        if (name != nullptr) {
+            line.Format(" (%s)", name);
         }
     } else {
         line.Format("  %-8s CompCode = %u  Reason = %u (%s)", FunctionName(area, function),
@@ -295,6 +285,15 @@ ResultClass ClassifyXaResult(std::int32_t function, std::int32_t value) {
 
 const ConstantIntEntry* XaReturnTable(std::int32_t function) {
     return function >= ZKXF_AXREG ? Constant_Axrc : Constant_Xarc;
+}
+
+const char* XaReturnName(std::int32_t function, std::int32_t value) {
+    for (const ConstantIntEntry* row = XaReturnTable(function); row->Value != TableEndValue; ++row) {
+        if (row->Value == value) {
+            return row->Name;
+        }
+    }
+    return nullptr;
 }
 
 void IncrementResultCount(CommonArea* area, std::int32_t function, const std::int32_t* compCode,

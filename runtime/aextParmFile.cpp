@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "aextCommon.h"
+#include "aextLineWriter.h"
 #include "aextMiscString.h"
 #include "aextRuntimeTables.h"
 #include "aextSystem.h"
@@ -401,11 +402,11 @@ void AddProcessEntry(CommonArea* area, const char* key, char* value, std::int32_
 // process's user, so it must belong to that user, to the superuser, or to
 // the owner of the directory (directory, when it could be described), who
 // decides what the directory holds anyway. A process of the superuser's
-// (by its real, effective or saved user id: its commands can act as the
-// superuser) obeys the superuser's files alone, as privileged programs do
-// with configuration that others own: the directory's owner, or the user
-// whose id the process took on, would otherwise run commands as the
-// superuser.
+// (SysProcessIsSuperusers: its commands can act as the superuser, or with
+// a power its user does not have) obeys the superuser's files alone, as
+// privileged programs do with configuration that others own: the
+// directory's owner, or the user whose id the process took on, would
+// otherwise run commands with that power.
 bool OwnerMayConfigure(const SysFileFacts& facts, const SysFileFacts* directory) {
     if (SysProcessIsSuperusers()) {
         return facts.Owner == 0;
@@ -415,6 +416,8 @@ bool OwnerMayConfigure(const SysFileFacts& facts, const SysFileFacts* directory)
     }
     return directory != nullptr && facts.Owner == directory->Owner;
 }
+
+constexpr const char* MovableByOthers = "in a directory where others can move root's files";
 
 // Why a process of the superuser's obeys nothing in the directory: only
 // the superuser's own directory, where no other user can move the
@@ -427,10 +430,56 @@ const char* DirectoryRefusal(const SysFileFacts* directory) {
     if (!SysProcessIsSuperusers()) {
         return nullptr;
     }
-    if (directory == nullptr || directory->Owner != 0 ||
-        ((directory->WritableByGroup == 1 || directory->WritableByOthers == 1) && directory->Sticky == 0)) {
-        return "in a directory where others can move root's files";
+    if (directory == nullptr || !SysOnlySuperuserMovesEntries(*directory)) {
+        return MovableByOthers;
     }
+    return nullptr;
+}
+
+// Why a process of the superuser's does not obey what a judged path names:
+// the whole way from the root of the file system must be the superuser's
+// alone, as privileged programs judge the path to their configuration, so
+// that no other user can put another directory, and with it another file
+// of the superuser's, on the way; then the rule of every obeyed file, in
+// the directory that holds it. Null when it obeys it.
+const char* JudgedPathRefusal(const SysJudgedPath& judged) {
+    if ((judged.Faults & SysPathLastLinkOfOthers) != 0) {
+        return "another user's symbolic link";
+    }
+    if ((judged.Faults & SysPathThroughOthersLink) != 0) {
+        return "on a path through another user's symbolic link";
+    }
+    if ((judged.Faults & SysPathBelowMovableDirectory) != 0) {
+        return "below a directory where others can move root's files";
+    }
+    if ((judged.Faults & SysPathLastLinkInMovableDirectory) != 0) {
+        return MovableByOthers;
+    }
+    return ObeyedFileRefusal(judged.Named, &judged.Holding);
+}
+
+// Opens the parameter file at path as a process of the superuser's does:
+// through the judged walk of its whole path, the file opened only when
+// what the walk saw lets it be obeyed (JudgedPathRefusal).
+std::FILE* OpenSuperusersFile(const char* path, ParmFileRefusal* refusal) {
+    SysJudgedPath judged{};
+    std::FILE* file = SysOpenStreamReadJudged(path, &judged);
+    const int openError = SysLastError();
+    if (judged.Found == 0) {
+        return nullptr;
+    }
+    refusal->Reason = JudgedPathRefusal(judged);
+    if (refusal->Reason == nullptr && file == nullptr && judged.Replaced == 1) {
+        refusal->Reason = "replaced while it was opened";
+    }
+    if (refusal->Reason == nullptr && file != nullptr) {
+        return file;
+    }
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+    refusal->Refused = 1;
+    refusal->Error = refusal->Reason != nullptr ? SysErrorRefused() : openError;
     return nullptr;
 }
 
@@ -440,10 +489,14 @@ const char* DirectoryRefusal(const SysFileFacts* directory) {
 // before it is followed, the file once it is open. A name that was no
 // link is opened without following one, and must still name the file that
 // was looked at when it is open: one put in its place in between (a link
-// to any file the process can read) is not the file judged. Null when
+// to any file the process can read) is not the file judged. A process of
+// the superuser's judges the whole path (OpenSuperusersFile). Null when
 // there is no file to read, or when refusal tells why the file under the
 // name was not read.
 std::FILE* OpenObeyedFile(const char* path, const char* directoryPath, ParmFileRefusal* refusal) {
+    if (SysProcessIsSuperusers()) {
+        return OpenSuperusersFile(path, refusal);
+    }
     SysFileFacts named{};
     if (SysDescribePath(path, &named) != 0) {
         return nullptr;
@@ -452,12 +505,9 @@ std::FILE* OpenObeyedFile(const char* path, const char* directoryPath, ParmFileR
     const SysFileFacts* directory = SysDescribePath(directoryPath, &directoryFacts) == 0 ? &directoryFacts : nullptr;
     refusal->Refused = 1;
     refusal->Error = SysErrorRefused();
-    if (named.Link == 1) {
-        refusal->Reason = OwnerMayConfigure(named, directory) ? DirectoryRefusal(directory)
-                                                              : "another user's symbolic link";
-        if (refusal->Reason != nullptr) {
-            return nullptr;
-        }
+    if (named.Link == 1 && !OwnerMayConfigure(named, directory)) {
+        refusal->Reason = "another user's symbolic link";
+        return nullptr;
     }
     std::FILE* file = named.Link == 1 ? SysOpenStreamRead(path) : SysOpenStreamReadNoLink(path);
     if (file == nullptr) {
@@ -556,10 +606,41 @@ const char* ObeyedFileRefusal(const SysFileFacts& facts, const SysFileFacts* dir
     if (facts.WritableByOthers == 1) {
         return "a file that others can write";
     }
+    // The users of its group are trusted with the file of an ordinary
+    // user's process, never with one that a process of the superuser's
+    // obeys.
+    if (facts.WritableByGroup == 1 && SysProcessIsSuperusers()) {
+        return "a file that its group can write";
+    }
     if (facts.Links > 1) {
         return "a file with a second name";
     }
     return nullptr;
+}
+
+int DescribeObeyedName(const char* path, const char* directory, SysFileFacts* facts, const char** refusal) {
+    *refusal = nullptr;
+    if (SysProcessIsSuperusers()) {
+        SysJudgedPath judged{};
+        if (SysDescribeJudgedPath(path, &judged) != 0) {
+            return -1;
+        }
+        *facts = judged.Named;
+        *refusal = JudgedPathRefusal(judged);
+        return 0;
+    }
+    if (SysDescribePath(path, facts) != 0) {
+        return -1;
+    }
+    // The directory itself, also when its name is a symbolic link.
+    char directoryPath[sizeof(ParmValueBlock::ParmFilePath) + 2];
+    LineWriter directoryText(directoryPath, sizeof directoryPath);
+    directoryText.AppendText(directory);
+    directoryText.Append(".");
+    SysFileFacts directoryFacts{};
+    *refusal =
+        ObeyedFileRefusal(*facts, SysDescribePath(directoryPath, &directoryFacts) == 0 ? &directoryFacts : nullptr);
+    return 0;
 }
 
 char* pExtractOneArgInParmValue(char* text) {

@@ -14,8 +14,9 @@ void SetParmValueDefaults(ParmValueBlock* block);
 // of the directory's "jw.def". A file that the exit does not obey
 // (ObeyedFileRefusal; also a symbolic link under the name that belongs to
 // a user other than the process's, the superuser or the directory's
-// owner, or that the rule of the directory refuses for a process of the
-// superuser's, or a name that something else took while it was opened), or
+// owner, or a name that something else took while it was opened; in a
+// process of the superuser's, also a file on a path that another user can
+// change, judged as DescribeObeyedName judges it), or
 // that cannot be opened, is not read at all: the defaults hold,
 // ParmFilePath stays empty and message 1001 names it. Returns 0 when every
 // line was good (also when there is no directory or no file), -1 when a
@@ -42,10 +43,20 @@ void PutParameterFileRefusal(CommonArea* area, const ParmFileRefusal& refusal);
 // it must be a regular file of the process's user, of the superuser or of
 // the owner of the directory (directory, when it could be described),
 // with no other name, that users outside its owner and group cannot
-// write. A process of the superuser's (by its real, effective or saved
-// user id) obeys the superuser's files alone, and only in a directory of
-// the superuser's that no other user may write or that has the sticky bit.
+// write. A process of the superuser's (SysProcessIsSuperusers) obeys the
+// superuser's files alone, that neither their group nor others may write,
+// and only in a directory of the superuser's that no other user may write
+// or that has the sticky bit.
 const char* ObeyedFileRefusal(const SysFileFacts& facts, const SysFileFacts* directory);
+// Describes what stands under path itself (a symbolic link is described,
+// not followed) into facts, and tells in refusal why the exit does not
+// obey it (null when it does), by ObeyedFileRefusal in directory (the
+// directory that the path names the file in, ending in its separator).
+// A process of the superuser's judges the whole path, from the root of the
+// file system, walking it once: every directory on the way must be one
+// where no other user can move entries, every symbolic link on it the
+// superuser's. 0, or -1 when nothing stands there.
+int DescribeObeyedName(const char* path, const char* directory, SysFileFacts* facts, const char** refusal);
 
 // Setters of one value; lineBad is set when the value makes the line bad.
 void SetParmValueYesNo(CommonArea* area, const char* value, std::uint8_t* flag, bool* lineBad);

@@ -323,18 +323,37 @@ void AppendMessageColumns(LineWriter* line, const CommonArea* area, const void* 
     if (order.Version >= MdGroupVersion) {
         const std::int32_t flags = ZkGetInt32InOrder(md, ZkMd::MsgFlags, order);
         const std::int32_t sequence = ZkGetInt32InOrder(md, ZkMd::MsgSeqNumber, order);
+        // A blank and the number right-aligned in 7: the columns of "%8d"
+        // for a number of up to seven characters, and a blank that parts a
+        // longer one from the field before it.
         if ((flags & ZkMd::LastMsgInGroup) != 0) {
-            line->AppendSigned(sequence, 8);
+            line->AppendChar(' ');
+            line->AppendSigned(sequence, 7);
             line->Append(" (End of group)");
         } else if ((flags & ZkMd::MsgInGroup) != 0) {
-            line->AppendSigned(sequence, 8);
+            line->AppendChar(' ');
+            line->AppendSigned(sequence, 7);
         }
     }
 }
 
-// The summary-only line; see the column layout in the trace format. An XA
-// call shows its return value signed, so a negative value keeps the
-// columns in place.
+// The name of a call's result at the end of its summary-only line, or null
+// for none. A queue-manager call's reason that is not 0 is named from the
+// queue manager's reasons; an XA call's return value, as its alert line
+// names it, from the XA values of the call (`Constant_Axrc` for ax_reg and
+// ax_unreg, `Constant_Xarc` for the others), and only when it is no
+// success (then it has no alert line either) and the table names it.
+const char* SummaryResultName(std::int32_t function, std::int32_t reason) {
+    if (reason == 0) {
+        return nullptr;
+    }
+    if (!IsXaFunction(function)) {
+        return SearchConstantInt(reason, Constant_Zkrc);
+    }
+    return ClassifyXaResult(function, reason) == ResultClass::Success ? nullptr : XaReturnName(function, reason);
+}
+
+// The summary-only line; see the column layout in the trace format.
 void BuildSummaryLine(char* buffer, std::size_t size, const CommonArea* area, std::int32_t function,
                       std::int32_t compCode, std::int32_t reason, const char* processTime, const void* msgDesc,
                       std::uint32_t dataLength) {
@@ -350,10 +369,17 @@ void BuildSummaryLine(char* buffer, std::size_t size, const CommonArea* area, st
     // The reason's five columns hold every reason that the exit's tables
     // name (none has five digits); a larger one runs into the completion
     // code without a blank, and jwsumapi reads the completion code in its
-    // own three columns and the reason after them.
+    // own three columns and the reason after them. An XA call shows its
+    // return value signed in both places, each after a blank: in the
+    // columns of "%3d%5d" while it has up to two characters, and moving
+    // the columns after it right where it is longer, so that it never
+    // runs into the call's name (xa_rollback and xa_complete fill the
+    // name's eleven columns) or into the other.
     if (xa) {
-        line.AppendSigned(compCode, 3);
-        line.AppendSigned(reason, 5);
+        line.AppendChar(' ');
+        line.AppendSigned(compCode, 2);
+        line.AppendChar(' ');
+        line.AppendSigned(reason, 4);
     } else {
         line.AppendUnsigned(static_cast<std::uint32_t>(compCode), 3);
         line.AppendUnsigned(static_cast<std::uint32_t>(reason), 5);
@@ -366,8 +392,8 @@ void BuildSummaryLine(char* buffer, std::size_t size, const CommonArea* area, st
     if (msgDesc != nullptr && compCode != ZKCC_FAILED) {
         AppendMessageColumns(&line, area, msgDesc, dataLength);
     }
-    if (reason != 0) {
-        const char* reasonName = SearchConstantInt(reason, Constant_Zkrc);
+    const char* resultName = SummaryResultName(function, reason);
+    if (resultName != nullptr) {
         line.Append(" (");
         if (xa) {
             line.AppendSigned(reason);
@@ -375,7 +401,7 @@ void BuildSummaryLine(char* buffer, std::size_t size, const CommonArea* area, st
             line.AppendUnsigned(static_cast<std::uint32_t>(reason));
         }
         line.Append(" = ");
-        line.AppendText(reasonName);
+        line.AppendText(resultName);
         line.AppendChar(')');
     }
     EndLine(buffer, line);

@@ -436,7 +436,7 @@ int CollectEnvironment(const char** sorted) {
 std::size_t ReopenNoticeLength() {
     std::size_t length = 0;
     for (const char* line : ReopenNoticeLines) {
-        length += std::strlen(line);
+        length += static_cast<std::size_t>(SysBytesInFile(line, std::strlen(line)));
     }
     return length;
 }

@@ -8,8 +8,8 @@
 #include "aextCommonArea.h"
 
 void PutProcessProfileRecords(CommonArea* area, std::int64_t continuedSize);
-// The length of the reopen notice that a continued file gets in place of
-// the profile.
+// The bytes that the reopen notice, which a continued file gets in place
+// of the profile, takes in the file (SysBytesInFile).
 std::size_t ReopenNoticeLength();
 int PutProfileRecordYesNo(CommonArea* area, const char* label, std::uint8_t value);
 int PutProfileRecordLength(CommonArea* area, const char* label, std::int64_t value);

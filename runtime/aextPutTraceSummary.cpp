@@ -35,11 +35,11 @@ constexpr const char* RuleLine =
     "|------------------------------------------------------------------------------------------------\n";
 
 constexpr const char* ApiHeadLines[] = {
-    "|                                                          -------- Process time (second) -------\n",
-    "|  API         Success     Info  Warning     Fail    Total      Average      Minimum      Maximum\n",
+    "|                                                           -------- Process time (second) -------\n",
+    "|  API          Success     Info  Warning     Fail    Total      Average      Minimum      Maximum\n",
 };
 constexpr const char* ApiSeparator =
-    "|  ---------- -------- -------- -------- -------- -------- ------------ ------------ ------------\n";
+    "|  ----------- -------- -------- -------- -------- -------- ------------ ------------ ------------\n";
 
 constexpr const char* ChannelHeadLines[] = {
     "|                                                               ---- Data length (byte) -----\n",
@@ -193,7 +193,7 @@ void AppendProcessTime(LineWriter* line, std::int64_t elapsed) {
 void PutApiRow(SummaryOut& out, const char* label, ResultCountBlock* block, std::uint8_t reset) {
     char text[LineSize];
     LineWriter line(text, sizeof text - 1);
-    line.Format("|  %-11s%8u %8u %8u %8u %8u ", label != nullptr ? label : "", block->Success, block->Info,
+    line.Format("|  %-11s %8u %8u %8u %8u %8u ", label != nullptr ? label : "", block->Success, block->Info,
                 block->Warning, block->Fail, block->Total);
     if (block->TimedCalls > 0) {
         AppendProcessTime(&line, block->TotalTime / block->TimedCalls);

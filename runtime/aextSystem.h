@@ -178,8 +178,57 @@ int SysDescribePath(const char* path, SysFileFacts* facts);
 int SysErrorRefused();
 // Whether the process is the superuser's: its real, effective or saved
 // user id is 0, so that it or any program it starts can act as the
-// superuser (never on Windows, where owners are not checked).
+// superuser, or it gained privilege as it started (a set-user-id or
+// set-group-id program, or one with file capabilities, which the system
+// marks as secure in the auxiliary vector), so that what it obeys acts
+// with a power its user does not have (never on Windows, where owners are
+// not checked).
 bool SysProcessIsSuperusers();
+// Whether no user but the superuser can move what the directory holds: it
+// is the superuser's, and neither its group nor others may write it, or it
+// has the sticky bit (as /tmp), where only an entry's owner and the
+// superuser may rename the entry.
+bool SysOnlySuperuserMovesEntries(const SysFileFacts& directory);
+
+// A path judged as a process of the superuser's judges the path to its
+// configuration: walked from the root of the file system (a relative path
+// from the current directory's path) one name at a time, each name looked
+// up through the descriptor of the directory before it, so that the path
+// is resolved once. A symbolic link on the way is followed only when it is
+// the superuser's. What the walk met that another user could change, as
+// bits of Faults:
+enum SysPathFault : int {
+    // A name before the last was looked up in a directory where others can
+    // move entries (SysOnlySuperuserMovesEntries).
+    SysPathBelowMovableDirectory = 1,
+    // A name before the last is another user's symbolic link (which the
+    // walk followed, only to see what stands at its end).
+    SysPathThroughOthersLink = 2,
+    // The last name is the superuser's symbolic link, in such a directory.
+    SysPathLastLinkInMovableDirectory = 4,
+    // The last name is another user's symbolic link, not followed.
+    SysPathLastLinkOfOthers = 8,
+};
+struct SysJudgedPath {
+    int Found;             // something stands under the last name
+    int Replaced;          // the file looked at was no longer under the name when it was opened
+    int Faults;            // SysPathFault bits
+    SysFileFacts Holding;  // the directory in which the last name was looked up
+    SysFileFacts Named;    // what stands there (the file opened, when it was)
+};
+// Describes what the path's last name names itself (a symbolic link there
+// is described, not followed), judged on the way. 0, or -1 when nothing
+// stands there or the path cannot be walked (Found 0).
+int SysDescribeJudgedPath(const char* path, SysJudgedPath* judged);
+// Opens for reading the regular file that the path names, judged on the
+// way: the superuser's symbolic link under the last name is followed as
+// one on the way, another user's is described and not followed. The file
+// is opened only when it is a regular file on a way without fault, in a
+// directory where no other user can move entries, and only while its name
+// still holds the file the walk found; what stands elsewhere is described
+// and never opened. Null when it was not opened: judged tells what stood
+// there, and the last error why an open failed.
+std::FILE* SysOpenStreamReadJudged(const char* path, SysJudgedPath* judged);
 
 // The trace file stays open across calls. Its descriptor is kept above the
 // low numbers that applications reach by habit (a second close of a number
@@ -212,6 +261,12 @@ std::FILE* SysAppendStreamOf(int fd);
 // Writes the whole text, retrying short writes and interrupted calls.
 // Returns the number of bytes written (less than length on failure).
 std::int64_t SysWriteAll(int fd, const void* data, std::size_t length);
+// The bytes that a text of the length takes in a file that the package
+// writes through the two functions above or an append stream: the length
+// itself; in the Windows build, which writes those files in text mode, one
+// more for each line feed, which reaches the file as a carriage return and
+// a line feed. A file's size is counted so, as the bytes it holds.
+std::int64_t SysBytesInFile(const char* text, std::size_t length);
 
 // The size that the process may not write a file beyond (its soft limit;
 // -1 for none). A write that passes it would end the process by the signal
@@ -226,10 +281,17 @@ int SysTruncate(int fd, std::int64_t length);
 // The descriptor under a stream, or -1.
 int SysStreamDescriptor(std::FILE* stream);
 void SysClose(int fd);
-int SysRename(const char* from, const char* to);
 // Renames without replacing what stands under the new name: that fails as
-// an exclusive create does (SysErrorNameTaken), whoever owns it. Where the
-// file system cannot rename so, the plain rename is made.
+// an exclusive create does (SysErrorNameTaken), whoever owns it, also for
+// the superuser, who may otherwise rename over anything. It is the only
+// rename of the layer. Where the system or the file system has no such
+// rename (Linux: renameat2 answers EINVAL or ENOSYS, as on NFS), the file
+// gets its new name as a second name, which fails in the same way, and
+// then loses its old one. Where the file system makes no second name
+// either (vfat, some network mounts), a plain rename is made, and only
+// when nothing stands under the new name at a look just before it: there
+// alone, something put under the name between the look and the rename is
+// replaced.
 int SysRenameNoReplace(const char* from, const char* to);
 
 // Buffered streams, opened with close-on-exec and without waiting.
@@ -258,6 +320,10 @@ struct FileStatus {
     std::int64_t Size;
     std::int64_t ModificationTime;  // seconds
 };
+// Whether a file time, as FileStatus and SysFileFacts give it, falls in
+// the current second of the system clock or later, so that the file may
+// still be being written by a hand that made it this second.
+bool SysFileTimeIsCurrent(std::int64_t modificationTime);
 // 0 when the file exists and its status was read, -1 otherwise.
 int SysStatFile(const char* path, FileStatus* status);
 // 1 when both paths exist and name the same file (also through links or
@@ -400,17 +466,18 @@ constexpr int SysCompressFailureMessage = 1002;
 #endif
 // Builds the platform's compression command from the operator's pattern,
 // each "$" standing for path, into command (size bytes); renames the
-// closed file closedPath to path; and starts the command detached from the
-// caller, which gets the path as one argument with its bytes unchanged.
-// Returns at once, whatever the command does, and leaves no child behind.
-// A step that fails leaves its reason in the last error, and the later
-// steps undone.
+// closed file closedPath to path, replacing nothing (SysRenameNoReplace);
+// and starts the command detached from the caller, which gets the path as
+// one argument with its bytes unchanged. Returns at once, whatever the
+// command does, and leaves no child behind. A step that fails leaves its
+// reason in the last error, and the later steps undone.
 //
 // The Linux build runs "sh -c command sh path": the command refers to the
 // path as "$1", so no shell ever parses the path itself. The command
 // starts in a session of its own with standard input, output and error on
 // /dev/null and no other descriptor, every signal at its default action
-// and none blocked, whatever the application holds; a failed start (the
+// and none blocked, and no capability (ambient, inheritable, permitted or
+// effective), whatever the application holds; a failed start (the
 // shell that cannot be run) is reported, not only a failed fork. The
 // caller's process holds no descriptor of the start at any moment, so a
 // child that another of its threads forks meanwhile never holds up the

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <mutex>
 #include <new>
 #include <poll.h>
@@ -19,7 +20,9 @@
 #include <stdio_ext.h>
 #include <string>
 #include <string_view>
+#include <sys/auxv.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -126,22 +129,32 @@ bool StillHolds(int fd, std::uint64_t device, std::uint64_t inode) {
 // A stream appended to under the process's file-size limit: a piece that
 // would take the file past the limit is not written, and the stream fails
 // with EFBIG, so that no write ever passes the limit (the system would end
-// the process for it). The streams write a line, or a debug record, at a
-// time, so the file ends with the last one that fitted.
+// the process for it). The room is taken from the descriptor's size just
+// before each piece, never from a size read earlier: other writers (other
+// threads and processes that append to the same error, alert or debug
+// file) may have grown the file since the open or the last piece. The
+// streams write a line, or a debug record, at a time, so the file ends with
+// the last one that fitted: once a piece did not fit, none is written.
 struct LimitedFile {
     int Descriptor;
-    std::int64_t Room;  // bytes the file may still grow by
+    std::int64_t Limit;
+    bool Full;
 };
 
 ssize_t WriteBelowLimit(void* cookie, const char* data, std::size_t length) {
     auto* file = static_cast<LimitedFile*>(cookie);
-    if (static_cast<std::int64_t>(length) > file->Room) {
-        file->Room = 0;
+    if (!file->Full) {
+        struct stat info {};
+        if (fstat(file->Descriptor, &info) != 0) {
+            return -1;
+        }
+        file->Full = static_cast<std::int64_t>(length) > file->Limit - static_cast<std::int64_t>(info.st_size);
+    }
+    if (file->Full) {
         errno = EFBIG;
         return -1;
     }
     const std::int64_t written = SysWriteAll(file->Descriptor, data, length);
-    file->Room -= written;
     return written > 0 || length == 0 ? written : -1;
 }
 
@@ -153,13 +166,9 @@ int CloseLimited(void* cookie) {
 }
 
 std::FILE* StreamBelowLimit(int fd, std::int64_t limit) {
-    struct stat info {};
-    auto* file = fstat(fd, &info) == 0 ? new (std::nothrow) LimitedFile{fd, limit - info.st_size} : nullptr;
+    auto* file = new (std::nothrow) LimitedFile{fd, limit, false};
     std::FILE* stream = nullptr;
     if (file != nullptr) {
-        if (file->Room < 0) {
-            file->Room = 0;
-        }
         cookie_io_functions_t functions{nullptr, WriteBelowLimit, nullptr, CloseLimited};
         stream = fopencookie(file, "a", functions);
     }
@@ -416,7 +425,260 @@ bool SysProcessIsSuperusers() {
     if (getresuid(&real, &effective, &saved) != 0) {
         return true;
     }
-    return real == 0 || effective == 0 || saved == 0;
+    return real == 0 || effective == 0 || saved == 0 || getauxval(AT_SECURE) != 0;
+}
+
+bool SysOnlySuperuserMovesEntries(const SysFileFacts& directory) {
+    return directory.Owner == 0 &&
+           ((directory.WritableByGroup == 0 && directory.WritableByOthers == 0) || directory.Sticky == 1);
+}
+
+namespace {
+
+// The system follows at most this many symbolic links in one path.
+constexpr int MostLinksFollowed = 40;
+
+// A judged walk: the directory it stands in, the path still to walk (in
+// one of two buffers, the other taking a link's target and what followed
+// the link's name), and what it met.
+struct JudgedWalk {
+    int Directory = -1;  // O_PATH
+    bool AtRoot = false;  // Directory is the root of the file system
+    SysFileFacts DirectoryFacts{};
+    int Faults = 0;
+    int LinksFollowed = 0;
+    const char* Rest = nullptr;
+    char Paths[2][PATH_MAX];
+    int Current = 0;  // the buffer Rest lies in
+    char Target[PATH_MAX];
+    char LastName[NAME_MAX + 1];
+};
+
+// Moves the walk into the directory that fd holds, giving up the one it
+// stood in. 0, or -1 when it cannot be described.
+int StepInto(JudgedWalk* walk, int fd) {
+    if (walk->Directory >= 0) {
+        close(walk->Directory);
+    }
+    walk->Directory = fd;
+    walk->AtRoot = false;
+    return SysDescribeDescriptor(fd, &walk->DirectoryFacts);
+}
+
+// Sets the path still to walk to text, followed by "/" and after when
+// after is not empty, in the buffer that Rest does not lie in. 0, or -1
+// when it does not fit.
+int SetRest(JudgedWalk* walk, const char* text, const char* after) {
+    char* out = walk->Paths[1 - walk->Current];
+    const std::size_t length = std::strlen(text);
+    const std::size_t afterLength = std::strlen(after);
+    if (length + 1 + afterLength >= PATH_MAX) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(out, text, length);
+    if (afterLength > 0) {
+        out[length] = '/';
+        std::memcpy(out + length + 1, after, afterLength + 1);
+    } else {
+        out[length] = '\0';
+    }
+    walk->Current = 1 - walk->Current;
+    walk->Rest = out;
+    return 0;
+}
+
+// Starts the walk over at the root of the file system. 0, or -1.
+int StartAtRoot(JudgedWalk* walk) {
+    const int root = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0 || StepInto(walk, root) != 0) {
+        return -1;
+    }
+    walk->AtRoot = true;
+    return 0;
+}
+
+// Opens LastName in the directory the walk stands in. A name in the root
+// of the file system is opened by its absolute path, as the system gives
+// any absolute path: the same file, and also under a user-mode emulator
+// that serves a program's absolute paths from a directory of its own
+// where it finds them there, "/" among them (a name in that "/" would be
+// looked up there, and not be the file that the program's absolute path
+// names).
+int OpenLastName(const JudgedWalk& walk, int flags) {
+    int fd;
+    do {
+        if (walk.AtRoot) {
+            char absolute[NAME_MAX + 2] = "/";
+            std::memcpy(absolute + 1, walk.LastName, std::strlen(walk.LastName) + 1);
+            fd = openat(AT_FDCWD, absolute, flags | O_CLOEXEC);
+        } else {
+            fd = openat(walk.Directory, walk.LastName, flags | O_CLOEXEC);
+        }
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Follows the symbolic link that fd holds: the path still to walk becomes
+// its target followed by after, from the root of the file system for an
+// absolute target, else from the directory that holds the link. Closes
+// fd. 0, or -1.
+int FollowLink(JudgedWalk* walk, int fd, const char* after) {
+    const bool tooMany = ++walk->LinksFollowed > MostLinksFollowed;
+    const ssize_t got = tooMany ? -1 : readlinkat(fd, "", walk->Target, sizeof walk->Target);
+    const int error = tooMany ? ELOOP : got >= static_cast<ssize_t>(sizeof walk->Target) ? ENAMETOOLONG : errno;
+    close(fd);
+    if (got <= 0 || got >= static_cast<ssize_t>(sizeof walk->Target)) {
+        errno = got == 0 ? ENOENT : error;
+        return -1;
+    }
+    walk->Target[got] = '\0';
+    if (SetRest(walk, walk->Target, after) != 0) {
+        return -1;
+    }
+    return walk->Target[0] == '/' ? StartAtRoot(walk) : 0;
+}
+
+// Walks the path to its last name, as SysDescribeJudgedPath tells: the
+// walk then stands in the directory that holds the last name, whose name
+// is in LastName. Returns an O_PATH descriptor of what that name holds
+// (described into named), or -1 when nothing stands there or the path
+// cannot be walked. followLast: the superuser's link under the last name
+// is followed.
+int WalkToLastName(JudgedWalk* walk, const char* path, bool followLast, SysFileFacts* named) {
+    if (path[0] == '/') {
+        walk->Rest = path;
+    } else if (getcwd(walk->Paths[walk->Current], PATH_MAX) == nullptr ||
+               SetRest(walk, walk->Paths[walk->Current], path) != 0) {
+        return -1;
+    }
+    if (StartAtRoot(walk) != 0) {
+        return -1;
+    }
+    for (;;) {
+        const char* name = walk->Rest;
+        while (*name == '/') {
+            ++name;
+        }
+        const char* end = name;
+        while (*end != '\0' && *end != '/') {
+            ++end;
+        }
+        const std::size_t length = static_cast<std::size_t>(end - name);
+        if (length == 0 || length > NAME_MAX) {
+            errno = length == 0 ? EISDIR : ENAMETOOLONG;
+            return -1;
+        }
+        std::memcpy(walk->LastName, name, length);
+        walk->LastName[length] = '\0';
+        const char* after = end;
+        while (*after == '/') {
+            ++after;
+        }
+        const bool last = *after == '\0';
+        const bool movable = !SysOnlySuperuserMovesEntries(walk->DirectoryFacts);
+        const int fd = OpenLastName(*walk, O_PATH | O_NOFOLLOW);
+        if (fd < 0) {
+            return -1;
+        }
+        if (SysDescribeDescriptor(fd, named) != 0) {
+            close(fd);
+            return -1;
+        }
+        if (named->Link == 1 && (!last || followLast)) {
+            if (named->Owner != 0) {
+                if (last) {
+                    walk->Faults |= SysPathLastLinkOfOthers;
+                    return fd;
+                }
+                walk->Faults |= SysPathThroughOthersLink;
+            }
+            if (movable) {
+                walk->Faults |= last ? SysPathLastLinkInMovableDirectory : SysPathBelowMovableDirectory;
+            }
+            if (FollowLink(walk, fd, after) != 0) {
+                return -1;
+            }
+            continue;
+        }
+        if (last) {
+            return fd;
+        }
+        if (movable) {
+            walk->Faults |= SysPathBelowMovableDirectory;
+        }
+        if (named->Directory == 0) {
+            close(fd);
+            errno = ENOTDIR;
+            return -1;
+        }
+        if (StepInto(walk, fd) != 0) {
+            return -1;
+        }
+        walk->Rest = after;
+    }
+}
+
+// Walks the path into judged as SysDescribeJudgedPath tells, and hands the
+// walk, standing in the directory of the last name, to use when something
+// stands there. The walk's descriptors are closed after. The walk's
+// buffers are allocated: a queue manager's thread may have a small stack.
+template <typename Use>
+void WalkJudged(const char* path, bool followLast, SysJudgedPath* judged, Use&& use) {
+    *judged = SysJudgedPath{};
+    auto* walk = new (std::nothrow) JudgedWalk;
+    if (walk == nullptr) {
+        errno = ENOMEM;
+        return;
+    }
+    const int fd = WalkToLastName(walk, path, followLast, &judged->Named);
+    if (fd >= 0) {
+        judged->Found = 1;
+        judged->Faults = walk->Faults;
+        judged->Holding = walk->DirectoryFacts;
+        use(*walk);
+        close(fd);
+    }
+    const int error = errno;
+    if (walk->Directory >= 0) {
+        close(walk->Directory);
+    }
+    delete walk;
+    errno = error;
+}
+
+}  // namespace
+
+int SysDescribeJudgedPath(const char* path, SysJudgedPath* judged) {
+    WalkJudged(path, false, judged, [](const JudgedWalk&) {});
+    return judged->Found == 1 ? 0 : -1;
+}
+
+std::FILE* SysOpenStreamReadJudged(const char* path, SysJudgedPath* judged) {
+    std::FILE* stream = nullptr;
+    WalkJudged(path, true, judged, [&](const JudgedWalk& walk) {
+        // Only a file that no other user can move is opened: what stands
+        // elsewhere is refused by what the walk saw, and never opened.
+        if (judged->Named.Regular == 0 || judged->Faults != 0 ||
+            !SysOnlySuperuserMovesEntries(walk.DirectoryFacts)) {
+            return;
+        }
+        const int fd = OpenLastName(walk, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+        SysFileFacts opened{};
+        if (fd < 0 || SysDescribeDescriptor(fd, &opened) != 0 || opened.Device != judged->Named.Device ||
+            opened.Inode != judged->Named.Inode) {
+            const int error = fd < 0 ? errno : EACCES;
+            judged->Replaced = fd >= 0 || error == ELOOP ? 1 : 0;
+            if (fd >= 0) {
+                close(fd);
+            }
+            errno = error;
+            return;
+        }
+        judged->Named = opened;
+        stream = StreamOver(fd, "r");
+    });
+    return stream;
 }
 
 int SysDescribePath(const char* path, SysFileFacts* facts) {
@@ -482,13 +744,55 @@ std::int64_t SysWriteAll(int fd, const void* data, std::size_t length) {
     return static_cast<std::int64_t>(length - left);
 }
 
+std::int64_t SysBytesInFile(const char*, std::size_t length) {
+    return static_cast<std::int64_t>(length);
+}
+
 void SysClose(int fd) {
     close(fd);
 }
 
-int SysRename(const char* from, const char* to) {
+namespace {
+
+// Whether a failed link says that the file system makes no second name
+// for a file (vfat: EPERM; some network mounts: EOPNOTSUPP), rather than
+// that this one cannot be made.
+bool FileSystemHasNoLinks(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// The rename made where there is no rename that replaces nothing: the
+// file's second name, made only where nothing stands (link fails with
+// EEXIST there), and then its first name removed. Should that removal
+// fail, the second name goes again. Where the file system makes no second
+// name either, a plain rename, made only when nothing stands under the new
+// name at a look just before it: something put there between the look
+// and the rename is still replaced.
+int RenameByLink(const char* from, const char* to) {
+    if (link(from, to) == 0) {
+        if (unlink(from) == 0) {
+            return 0;
+        }
+        const int error = errno;
+        unlink(to);
+        errno = error;
+        return -1;
+    }
+    if (!FileSystemHasNoLinks(errno)) {
+        return -1;
+    }
+    struct stat info {};
+    if (lstat(to, &info) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (errno != ENOENT) {
+        return -1;
+    }
     return std::rename(from, to) == 0 ? 0 : -1;
 }
+
+}  // namespace
 
 int SysRenameNoReplace(const char* from, const char* to) {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
@@ -498,7 +802,7 @@ int SysRenameNoReplace(const char* from, const char* to) {
     if (errno != EINVAL && errno != ENOSYS) {
         return -1;
     }
-    return SysRename(from, to);
+    return RenameByLink(from, to);
 }
 
 std::FILE* SysOpenStreamAppend(const char* path) {
@@ -537,6 +841,11 @@ int SysSameFile(const char* first, const char* second) {
 
 int SysGetCurrentDirectory(char* out, std::size_t size) {
     return getcwd(out, size) != nullptr ? 0 : -1;
+}
+
+bool SysFileTimeIsCurrent(std::int64_t modificationTime) {
+    // File times come from the system clock, never from a test clock.
+    return modificationTime >= static_cast<std::int64_t>(std::time(nullptr));
 }
 
 int SysStatFile(const char* path, FileStatus* status) {
@@ -827,6 +1136,26 @@ void CloseDescriptorsFrom(int first, int limit) {
     _exit(127);
 }
 
+// Takes every capability from the command's process before its exec, so
+// that the command never has a power that the process's user lacks, such
+// as one a service is given to bind a low port: the ambient set, which an
+// exec hands on to a program without file capabilities, and the
+// inheritable, permitted and effective sets. Giving up a capability is
+// always allowed. A system without ambient capabilities has none to clear.
+// Only the exec of a set-id program or one with file capabilities gives
+// power again, as it would to any process of the user's; a process with the
+// superuser's id gets the superuser's back at the exec, as its commands run
+// as the superuser. Raw system calls alone: the process is the fork of a
+// process that may have many threads. 0, or -1.
+int GiveUpCapabilities() {
+    if (syscall(SYS_prctl, PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0 && errno != EINVAL) {
+        return -1;
+    }
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3]{};
+    return syscall(SYS_capset, &header, none) == 0 ? 0 : -1;
+}
+
 // The command's own process, from the fork to the shell. The report pipe
 // moves to descriptor 3, closed by the exec, so that a failure before the
 // exec, or of the exec itself, reaches the first child, and a started
@@ -856,6 +1185,9 @@ void CloseDescriptorsFrom(int first, int limit) {
     sigset_t noneBlocked;
     sigemptyset(&noneBlocked);
     sigprocmask(SIG_SETMASK, &noneBlocked, nullptr);
+    if (GiveUpCapabilities() != 0) {
+        ReportFailureAndExit(ReportDescriptor);
+    }
     execve("/bin/sh", arguments, environ);
     ReportFailureAndExit(ReportDescriptor);
 }
@@ -1060,7 +1392,7 @@ SysCompressStart SysStartCompressCommand(const char* pattern, const char* closed
         errno = E2BIG;
         return SysCompressStart::TooLong;
     }
-    if (SysRename(closedPath, path) != 0) {
+    if (SysRenameNoReplace(closedPath, path) != 0) {
         return SysCompressStart::NotRenamed;
     }
     ReapEndedCommands();

@@ -159,7 +159,8 @@ int SwitchTraceFile(CommonArea* area, std::int64_t recordBytes) {
         return -1;
     }
     const HeadSummary summary = BuildHeadSummary(area);
-    area->ContinueRoomBytes = summary.Built ? static_cast<std::int64_t>(ReopenNoticeLength() + summary.Length) +
+    area->ContinueRoomBytes = summary.Built ? static_cast<std::int64_t>(ReopenNoticeLength()) +
+                                                  SysBytesInFile(summary.Text.get(), summary.Length) +
                                                   (recordBytes > 0 ? recordBytes : 1)
                                             : -1;
     const int named = GenerateNewFileName(area, &continuedSize);
@@ -235,6 +236,45 @@ void RunCompressCommand(CommonArea* area, const char* closedPath) {
     }
 }
 
+// What stands under a name: described (Found), or the error of the look.
+struct NamedFile {
+    bool Found = false;
+    SysFileFacts Facts{};
+    int Error = 0;
+};
+
+NamedFile LookAtName(const char* path) {
+    NamedFile named;
+    named.Found = SysDescribePath(path, &named.Facts) == 0;
+    named.Error = named.Found ? 0 : SysLastError();
+    return named;
+}
+
+// Renames the closed file from its open name to closedPath, only while
+// that name, as named describes it, still holds the file that the area
+// wrote: a cleanup that moved the file away, and another process of the
+// same ids that then opened a file of its own under the name, must not
+// have that other file renamed, nor handed to the compression command.
+// The rename replaces nothing. 0, or -1 when the file keeps its open name
+// (or has gone from it), which is said once per process for each name.
+int GiveClosedName(CommonArea* area, const NamedFile& named, const char* closedPath) {
+    int error = named.Error;
+    if (named.Found) {
+        if (named.Facts.Device != area->TraceFileDevice || named.Facts.Inode != area->TraceFileInode) {
+            PutFileRefusalMessage(area, area->TraceFilePath, "rename", "another file than the one written");
+            return -1;
+        }
+        if (SysRenameNoReplace(area->TraceFilePath, closedPath) == 0) {
+            return 0;
+        }
+        error = SysLastError();
+    }
+    if (ClaimRefusalNaming(area, closedPath, "rename")) {
+        PutMessage(area, 1006, error, area->TraceFilePath, closedPath);
+    }
+    return -1;
+}
+
 // The write-out before a text of the given length goes into the cache:
 // when it would not fit, or when WriteInterval seconds have passed since
 // the last write-out. -1 when that write-out failed.
@@ -296,7 +336,7 @@ int AppendTraceText(CommonArea* area, const char* text, std::size_t length) {
             return -1;
         }
     }
-    area->TraceFileBytes += static_cast<std::int64_t>(length);
+    area->TraceFileBytes += SysBytesInFile(text, length);
     return 0;
 }
 
@@ -390,10 +430,10 @@ char* ReserveTraceData(CommonArea* area, std::size_t maxLength) {
 }
 
 int CommitTraceData(CommonArea* area, std::size_t length) {
-    char* end = AreaWriteBuffer(area) + area->WriteBufferUsed + length;
-    *end = '\0';
+    char* start = AreaWriteBuffer(area) + area->WriteBufferUsed;
+    start[length] = '\0';
     area->WriteBufferUsed += static_cast<std::int32_t>(length);
-    area->TraceFileBytes += static_cast<std::int64_t>(length);
+    area->TraceFileBytes += SysBytesInFile(start, length);
     return 0;
 }
 
@@ -449,9 +489,9 @@ int SetDataToWriteBufferLength(CommonArea* area, const char* text, std::size_t l
         area->RealThreadId = threadId;
     }
     const std::int64_t switchSize = TraceSwitchSize(area);
-    if (area->RotationAllowedFlag == 1 && switchSize > 0 &&
-        area->TraceFileBytes + static_cast<std::int64_t>(length) > switchSize) {
-        if (SwitchTraceFile(area, static_cast<std::int64_t>(length)) != 0) {
+    const std::int64_t bytes = SysBytesInFile(text, length);
+    if (area->RotationAllowedFlag == 1 && switchSize > 0 && area->TraceFileBytes + bytes > switchSize) {
+        if (SwitchTraceFile(area, bytes) != 0) {
             return -1;
         }
     }
@@ -561,6 +601,10 @@ void CloseAndCompressFile(CommonArea* area, const char* suffix) {
         }
     }
     area->FileFramingFlag = framing;
+    // What stands under the open name, looked at while the file is still
+    // held open, so that its inode cannot pass to another file before the
+    // comparison.
+    const NamedFile named = area->ThreadChangedFlag ? NamedFile{} : LookAtName(area->TraceFilePath);
     // The stream and the descriptor are forgotten before their close
     // begins: should the thread end inside the close, no later call for
     // this area reaches a number that may already belong to another file.
@@ -591,14 +635,7 @@ void CloseAndCompressFile(CommonArea* area, const char* suffix) {
         if (handed) {
             RecordGivenUpNumber(area->TraceFilePath, area->TraceFileNumber);
         }
-        if (SysRename(area->TraceFilePath, closedPath) != 0) {
-            // The file keeps its open name and is not compressed; that is
-            // said once per process for each closed name.
-            const int error = SysLastError();
-            if (ClaimRefusalNaming(area, closedPath, "rename")) {
-                PutMessage(area, 1006, error, area->TraceFilePath, closedPath);
-            }
-        } else if (handed) {
+        if (GiveClosedName(area, named, closedPath) == 0 && handed) {
             RunCompressCommand(area, closedPath);
         }
     }

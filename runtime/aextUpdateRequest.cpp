@@ -3,7 +3,9 @@
 // placing a file in the exit's directory. Only a file's modification time
 // and size count: up to 9 bytes renew, 10 to 19 disable, 20 or more enable.
 // A file counts when it is newer than every request file this area has
-// seen, so a file present before the area was set up never counts.
+// seen, so a file present before the area was set up never counts, or when
+// it was written again within the second of the newest; a request is taken
+// only once its file is whole.
 #include <cstdio>
 #include <cstdlib>
 
@@ -119,16 +121,10 @@ void RenewTrace(CommonArea* area, const char* exitData) {
 // takes their time and size from that same look. Another file under the
 // name is ignored, and named in the error file (once per process).
 bool ObeyedRequest(CommonArea* area, const char* path, SysFileFacts* facts) {
-    if (SysDescribePath(path, facts) != 0) {
+    const char* reason = nullptr;
+    if (DescribeObeyedName(path, area->TraceDirectory, facts, &reason) != 0) {
         return false;
     }
-    char directoryPath[RequestPathSize];
-    LineWriter directoryText(directoryPath, sizeof directoryPath);
-    directoryText.AppendText(area->TraceDirectory);
-    directoryText.Append(".");
-    SysFileFacts directoryFacts{};
-    const char* reason = ObeyedFileRefusal(
-        *facts, SysDescribePath(directoryPath, &directoryFacts) == 0 ? &directoryFacts : nullptr);
     if (reason == nullptr) {
         return true;
     }
@@ -137,12 +133,32 @@ bool ObeyedRequest(CommonArea* area, const char* path, SysFileFacts* facts) {
 }
 #endif
 
-}  // namespace
-
-int CheckUpdateRequestFileExistence(CommonArea* area, std::uint32_t processId, std::uint32_t threadId) {
-    if (area == nullptr) {
-        return NoRequest;
+// The record of the file that the ids name, kept per kind of file; a
+// record of other ids (another real thread driving the area) starts afresh.
+RequestFileSeen* SeenRecordOf(CommonArea* area, std::uint32_t processId, std::uint32_t threadId) {
+    std::size_t kind = 2;
+    if (processId == 0) {
+        kind = 0;
+    } else if (threadId == 0) {
+        kind = 1;
+    } else if (processId == area->ContextProcessId && threadId == area->ContextThreadId) {
+        kind = 3;
     }
+    RequestFileSeen* seen = &area->RequestFilesSeen[kind];
+    if (seen->ProcessId != processId || seen->ThreadId != threadId) {
+        *seen = RequestFileSeen{processId, threadId, 0, 0};
+    }
+    return seen;
+}
+
+// Looks at one request file. A request is decided from what the file holds
+// once it is whole: an empty file of the current second may have been made
+// and not yet filled (a shell's redirection, cp and editors write so), and
+// waits for a later look unless waitForWhole is false (the look at set-up,
+// which only records). A file counts when it is newer than every request
+// seen, or when it has the newest time seen and its size changed since the
+// last look at it: written again within the same second.
+int LookAtRequestFile(CommonArea* area, std::uint32_t processId, std::uint32_t threadId, bool waitForWhole) {
     char path[RequestPathSize];
     int length = 0;
     if (processId == 0) {
@@ -162,27 +178,34 @@ int CheckUpdateRequestFileExistence(CommonArea* area, std::uint32_t processId, s
 #if defined(JW_WINDOWS)
     // The directory search: the 64-bit last-write time, and the size
     // class from the low 32 bits of the size.
-    if (SysFindFile(path, &status) != 1 || status.ModificationTime <= area->NewestRequestTime) {
+    if (SysFindFile(path, &status) != 1) {
         return NoRequest;
     }
     status.Size &= 0xFFFFFFFF;
 #else
     SysFileFacts facts{};
-    if (!ObeyedRequest(area, path, &facts) ||
-        facts.ModificationTime <= area->NewestRequestTime) {
+    if (!ObeyedRequest(area, path, &facts)) {
         return NoRequest;
     }
     status.ModificationTime = facts.ModificationTime;
     status.Size = facts.Size;
 #endif
+    if (waitForWhole && status.Size == 0 && SysFileTimeIsCurrent(status.ModificationTime)) {
+        return NoRequest;
+    }
+    RequestFileSeen* seen = SeenRecordOf(area, processId, threadId);
+    const bool writtenAgain = seen->ModificationTime == status.ModificationTime && seen->Size != status.Size;
+    seen->ModificationTime = status.ModificationTime;
+    seen->Size = status.Size;
+    if (status.ModificationTime < area->NewestRequestTime ||
+        (status.ModificationTime == area->NewestRequestTime && !writtenAgain)) {
+        return NoRequest;
+    }
     area->NewestRequestTime = status.ModificationTime;
     return RequestOfSize(status.Size);
 }
 
-void SeekUpdateRequestFiles(const char* exitData, CommonArea* area) {
-    if (area == nullptr) {
-        return;
-    }
+int LookForRequest(CommonArea* area, bool waitForWhole) {
     // From the most general file to the most specific; each counts only
     // when it is newer than all counted before it.
     const std::uint32_t ids[][2] = {
@@ -193,11 +216,30 @@ void SeekUpdateRequestFiles(const char* exitData, CommonArea* area) {
     };
     int request = NoRequest;
     for (const auto& id : ids) {
-        int found = CheckUpdateRequestFileExistence(area, id[0], id[1]);
+        int found = LookAtRequestFile(area, id[0], id[1], waitForWhole);
         if (found != NoRequest) {
             request = found;
         }
     }
+    return request;
+}
+
+}  // namespace
+
+int CheckUpdateRequestFileExistence(CommonArea* area, std::uint32_t processId, std::uint32_t threadId) {
+    if (area == nullptr) {
+        return NoRequest;
+    }
+    return LookAtRequestFile(area, processId, threadId, true);
+}
+
+void SeekUpdateRequestFiles(const char* exitData, CommonArea* area) {
+    if (area == nullptr) {
+        return;
+    }
+    // Without exit data (an area's set-up) every file present is recorded
+    // as seen, whole or not.
+    const int request = LookForRequest(area, exitData != nullptr);
     if (exitData == nullptr) {
         return;
     }

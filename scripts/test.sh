@@ -8,19 +8,34 @@
 # Windows build of the API exit under wine (windows), after installing
 # the Debian packages that the targets of the run need and that are
 # missing (see setup-debian.sh). Ends with one line per target; fails when
-# any target fails. With --packages it prints those packages, one a line,
-# and installs, builds and runs nothing.
+# any target fails. With --packages, wherever it stands among the
+# arguments, it prints those packages, one a line, and installs, builds
+# and runs nothing. An argument that is no target ends the run with status
+# 2 before anything is installed or built.
 # Usage: test.sh [--packages] [target...]   (default: every target)
 set -u
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top" || exit 1
+all="native sanitize tsan fuzz i686 ppc s390x windows"
 list=""
-if [ "${1:-}" = --packages ]; then
-    list=--list
-    shift
-fi
-targets=${*:-"native sanitize tsan fuzz i686 ppc s390x windows"}
+targets=""
+for argument in "$@"; do
+    case " $all --packages " in
+    *" $argument "*) ;;
+    *)
+        echo "test.sh: unknown target: $argument" >&2
+        echo "Usage: test.sh [--packages] [target...]   targets: $all" >&2
+        exit 2
+        ;;
+    esac
+    if [ "$argument" = --packages ]; then
+        list=--list
+    else
+        targets="$targets $argument"
+    fi
+done
+targets=${targets:-$all}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # The packages a target needs beyond the native toolchain, which

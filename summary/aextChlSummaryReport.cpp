@@ -111,9 +111,12 @@ void AppendNameColumn(LineWriter* line, const char* name, std::size_t width) {
     line->AppendPadded(text, text.size() > width ? WideColumn : width);
 }
 
+// An id of a flow that carries a message, or "-": on a flow of any other
+// call type, for an id that the flow does not show (no display of it in
+// the trace) and for one of zero bytes (shown "(null)").
 void AppendIdentifier(LineWriter* line, const char* identifier, bool shown) {
     line->AppendChar(' ');
-    line->AppendPadded(shown && identifier[0] != '(' ? identifier : "-", WideColumn);
+    line->AppendPadded(shown && identifier[0] != '(' && identifier[0] != '\0' ? identifier : "-", WideColumn);
 }
 
 std::uint32_t ReadUnsigned(const char* text) {

@@ -21,9 +21,12 @@ namespace {
 constexpr const char* BeforeSortFileName = "workbeforesort.txt";
 constexpr const char* ReformatFileName = "workreformat.txt";
 
+// Over the per-call lines: each title of numbers ends over the last column
+// of its values, each title of texts (the name, the object, the ids)
+// begins over the first.
 constexpr const char* CallColumnHeader =
-    "               Time                         API         CC Reason  Time(sec)  ObjectName"
-    "                                       MsgId                                               MsgLen CorrelId";
+    "               Time                         API         CC Reason    Time(sec)  ObjectName"
+    "                                       MsgId                                               MsgLen  CorrelId";
 
 // Below the name of a trace in the report's head, when it gave no call
 // line.
@@ -101,14 +104,16 @@ struct SummaryValueFields {
 };
 
 // Splits the value fields after the name: the completion code "%3u" and
-// the reason "%5u" (an XA call: its return value in both, "%3d%5d"), a
-// blank and the process time "%5lld.%06lld", the only one with a '.'. Each
-// widens with its value, so they are read field by field. Where the
-// reason's field is full (five characters or more) no blank parts it from
-// the completion code's: for an XA call both halves hold its value; for
-// any other call the completion code (0, 1 or 2) stands in its own three
-// columns and the reason after them. False when the text ends before a
-// process time (a line cut short, as a killed process leaves its last).
+// the reason "%5u" (an XA call: its return value in both, "%3d%5d" as
+// earlier builds wrote it, each after a blank in later ones), a blank and
+// the process time "%5lld.%06lld", the only one with a '.'. Each widens
+// with its value, so they are read field by field. Where the reason's
+// field is full (five characters or more) no blank parts it from the
+// completion code's: for an XA call of an earlier build both halves hold
+// its value; for any other call the completion code (0, 1 or 2) stands in
+// its own three columns and the reason after them. False when the text
+// ends before a process time (a line cut short, as a killed process leaves
+// its last).
 bool SplitSummaryValueFields(std::string_view values, bool xa, SummaryValueFields* fields) {
     constexpr std::string_view Blanks = " \n";
     struct Word {
@@ -145,23 +150,114 @@ bool SplitSummaryValueFields(std::string_view values, bool xa, SummaryValueField
     return true;
 }
 
+// ---- the per-call line ------------------------------------------------------------------
+
+constexpr std::size_t CallLineSize = 1200;
+
+// Verbs whose line shows the message: MsgId, length, CorrelId and group.
+struct MessageVerb {
+    std::string_view Name;
+    bool Get;  // length and group from the get side (DataLength, GroupStatus)
+};
+
+constexpr MessageVerb MessageVerbs[] = {
+    {"ZKGET", true}, {"ZKCB_FU", true}, {"ZKPUT", false}, {"ZKPUT1", false}};
+
+const MessageVerb* FindMessageVerb(const char* apiName) {
+    for (const MessageVerb& verb : MessageVerbs) {
+        if (verb.Name == apiName) {
+            return &verb;
+        }
+    }
+    return nullptr;
+}
+
+// The completion code, the reason and the process time of a per-call line,
+// each after a blank and right-aligned to end under its title: in the
+// columns of the report's head while they fit, moving the columns after
+// them right where a value is longer (an XA call's return value, a
+// process time of 100,000 seconds or more), never into each other.
+void AppendResultColumns(LineWriter* line, const char* compCode, const char* reason, const char* processTime) {
+    line->Format(" %2s %6s %12s", compCode, reason, processTime);
+}
+
+// A zero MsgId, which the exit's summary-only line shows as 48 zeros, in
+// the form of the full trace's report, which takes the descriptor's
+// display: "(null)", padded to the MsgId's 48 columns.
+constexpr std::size_t IdDigits = 48;
+constexpr std::string_view NullId = "(null)";
+
+// Where the MsgId of a message verb's line stands in the rest of a
+// summary-only line after its process time: two blanks, the object name's
+// 48 columns and a blank.
+constexpr std::size_t RestMsgIdColumn = 2 + 48 + 1;
+
+bool IsZeroId(std::string_view text) {
+    return text.size() == IdDigits && text.find_first_not_of('0') == std::string_view::npos;
+}
+
+// The per-call line of a summary-only trace: the trace number, then the
+// trace's own line with its completion code, reason and process time in
+// the report's columns, as the line of a full trace shows them, and a zero
+// MsgId shown as that line shows it. The rest stands as the exit wrote it.
+// A line cut before its process time (the last line of a killed process)
+// is written as it stands. A last line without its line feed (or a line
+// cut at its length) still ends its line in the work file, so that it
+// never runs into the next line.
+void PutSummaryOnlyCallLine(std::FILE* work, unsigned traceNumber, const char* read,
+                            const SummaryCallRecord& record, const SummaryLineLayout& layout) {
+    if (!layout.Timed) {
+        std::fprintf(work, "%4u ", traceNumber);
+        PutTraceLine(work, read);
+        return;
+    }
+    const std::string_view line(read);
+    char text[CallLineSize];
+    LineWriter out(text, sizeof text);
+    out.Format("%4u ", traceNumber);
+    out.Append(line.substr(0, layout.NameEnd));
+    AppendResultColumns(&out, record.CompCode, record.Reason, record.ProcessTime);
+    std::string_view rest = line.substr(layout.TimeEnd);
+    if (!rest.empty() && rest.back() == '\n') {
+        rest.remove_suffix(1);
+    }
+    if (FindMessageVerb(record.ApiName) != nullptr && std::strcmp(record.CompCode, "2") != 0 &&
+        rest.size() >= RestMsgIdColumn + IdDigits && IsZeroId(rest.substr(RestMsgIdColumn, IdDigits))) {
+        out.Append(rest.substr(0, RestMsgIdColumn));
+        out.AppendPadded(NullId, IdDigits);
+        rest.remove_prefix(RestMsgIdColumn + IdDigits);
+    }
+    out.Append(rest);
+    out.AppendChar('\n');
+    std::fwrite(out.Text(), 1, out.Length(), work);
+}
+
+// The title line of a call summary, which the exit writes at the end of
+// every trace that counted a call (and the reformat utility copies).
+constexpr std::string_view CallSummaryTitle = "|Call summary - ";
+
+void NoteCallSummary(SummaryApiRun* run, const char* line) {
+    if (StartsWith(line, CallSummaryTitle)) {
+        run->CallSummarySeen = true;
+    }
+}
+
 // The per-call line of a summary-only trace is its own line after the trace
-// number. Reading ends early when a write to the work file fails. -1 after
+// number, its result columns in the report's (PutSummaryOnlyCallLine).
+// Reading ends early when a write to the work file fails. -1 after
 // message 1001 when a read of the trace failed.
 int ReadSummaryOnlyLines(SummaryApiRun* run, std::FILE* trace, const char* traceName, unsigned traceNumber,
                          bool windowsTrace) {
     char line[TraceLineSize];
     LineRead read = LineRead::End;
     while (std::ferror(run->WorkStream) == 0 && (read = ReadTraceLine(line, trace, traceName)) == LineRead::Line) {
+        NoteCallSummary(run, line);
         SummaryCallRecord record{};
-        if (SummaryCallLineShift(line) < 0 || ReadSummaryOnlyFields(line, windowsTrace, &record) != 0) {
+        SummaryLineLayout layout{};
+        if (SummaryCallLineShift(line) < 0 || ReadSummaryOnlyFields(line, windowsTrace, &record, &layout) != 0) {
             continue;
         }
-        // A last line without its line feed (or a line cut at its length)
-        // still ends its line in the work file, so that it never runs into
-        // the next line.
-        std::fprintf(run->WorkStream, "%4u ", traceNumber);
-        PutTraceLine(run->WorkStream, line);
+        PutSummaryOnlyCallLine(run->WorkStream, traceNumber, line, record, layout);
         AddSummaryData(&run->Statistics, &record);
         ++run->CallLines;
     }
@@ -302,28 +398,6 @@ void ResumeEnclosingRecord(SummaryApiRun* run, SummaryCallRecord* record) {
     }
 }
 
-// ---- the per-call line ------------------------------------------------------------------
-
-constexpr std::size_t CallLineSize = 1200;
-
-// Verbs whose line shows the message: MsgId, length, CorrelId and group.
-struct MessageVerb {
-    std::string_view Name;
-    bool Get;  // length and group from the get side (DataLength, GroupStatus)
-};
-
-constexpr MessageVerb MessageVerbs[] = {
-    {"ZKGET", true}, {"ZKCB_FU", true}, {"ZKPUT", false}, {"ZKPUT1", false}};
-
-const MessageVerb* FindMessageVerb(const char* apiName) {
-    for (const MessageVerb& verb : MessageVerbs) {
-        if (verb.Name == apiName) {
-            return &verb;
-        }
-    }
-    return nullptr;
-}
-
 void AppendMessageColumns(LineWriter* line, SummaryCallRecord* record, const MessageVerb& verb) {
     StringTrim(record->MsgId);
     StringEliminateBlank(record->MsgId);
@@ -331,11 +405,15 @@ void AppendMessageColumns(LineWriter* line, SummaryCallRecord* record, const Mes
     StringEliminateBlank(record->CorrelId);
     char* length = verb.Get ? record->DataLength : record->BufferLength;
     StringTrim(length);
-    line->Format(" %-48s%10s %-48s", record->MsgId, length, record->CorrelId);
+    line->Format(" %-48s%10s  %-48s", record->MsgId, length, record->CorrelId);
     const char* group = verb.Get ? record->GroupStatus : record->MsgFlags;
+    // A blank and the number right-aligned in 7, as the exit's
+    // summary-only line shows it: the columns of "%8s" for a number of up
+    // to seven characters, and a blank that parts a longer one from the
+    // CorrelId.
     if (StringSearch(group, "MSG_IN_GROUP") >= 0) {
         StringTrim(record->MsgSeqNumber);
-        line->Format("%8s", record->MsgSeqNumber);
+        line->Format(" %7s", record->MsgSeqNumber);
     }
     if (StringSearch(group, "LAST_MSG_IN_GROUP") >= 0) {
         line->Append(" (End of group)");
@@ -372,12 +450,31 @@ bool ListMayBeFollowed(std::FILE* list) {
            facts.WritableByOthers == 0;
 }
 
+// Whether a line may stand in a list of traces: a name, a comment or an
+// empty line. A line that begins with "|" is one of a trace or a report
+// (a report of the summary utilities, a reformatted trace: files that
+// begin otherwise and hold such lines below), and a control character
+// other than a tab or the line feed comes from a file that is no text.
+bool ListLine(const char* line) {
+    if (line[0] == '|') {
+        return false;
+    }
+    for (const char* c = line; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if ((byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Reads the input file: a trace when its first line begins with "|" or
 // when it names no trace (empty, or a list of only comments and empty
 // lines: then refused as a trace without its profile), else a list file
 // whose entries without '/' lie in the list's directory. A list that may
 // not be followed is taken as the one input, to be refused. -1 after
-// message 1001 when a read failed.
+// message 1001 when a read failed, or after message 2 when the file is
+// neither a trace nor a list (a line that no list holds).
 int ReadInputFile(std::FILE* input, const char* inputName, std::vector<InputTrace>* traces) {
     char line[TraceLineSize];
     char directory[SummaryPathSize];
@@ -391,6 +488,10 @@ int ReadInputFile(std::FILE* input, const char* inputName, std::vector<InputTrac
             return 0;
         }
         first = false;
+        if (!ListLine(line)) {
+            PutMessage(nullptr, 2, 0, "Input file is neither a trace nor a list of traces : ", inputName);
+            return -1;
+        }
         StringTrim(line);
         if (line[0] == '\0' || line[0] == '#' || line[0] == '*') {
             continue;
@@ -509,16 +610,20 @@ int ProcessTraces(SummaryApiRun* run, std::FILE* output, const char* outputName,
             break;
         }
         run->CallLines = 0;
+        run->CallSummarySeen = false;
+        run->ReadInPart = false;
         if (ProcessForAnInputTraceFile(run, number, trace.Path.c_str()) != 0) {
             run->Incomplete = true;
             break;
         }
-        // A trace that gave no call line (one written with
+        // A trace read whole that gave no call line (one written with
         // ShowPerformanceOnly, or whose every line ShowSummaryDataSuppress
         // kept out) may still have counted calls in its own call summary:
         // the head says so below its name, lest the tables be read as no
-        // calls.
-        if (run->CallLines == 0) {
+        // calls. A trace read in part may hold call lines past where it was
+        // read, and a trace without a call summary (that of a program the
+        // exit does not trace) counted no call.
+        if (run->CallLines == 0 && run->CallSummarySeen && !run->ReadInPart) {
             std::fprintf(output, "%s\n", NoCallLinesNote);
         }
     }
@@ -605,7 +710,8 @@ int SummaryCallLineShift(std::string_view line) {
     return static_cast<int>(end - SequenceWidth);
 }
 
-int ReadSummaryOnlyFields(const char* line, bool windowsTrace, SummaryCallRecord* record) {
+int ReadSummaryOnlyFields(const char* line, bool windowsTrace, SummaryCallRecord* record,
+                          SummaryLineLayout* layout) {
     std::memset(record, 0, sizeof *record);
     std::string_view text(line);
     int wider = SummaryCallLineShift(text);
@@ -623,10 +729,13 @@ int ReadSummaryOnlyFields(const char* line, bool windowsTrace, SummaryCallRecord
     CopyTrimmed(record->CompCode, sizeof record->CompCode, values.CompCode);
     CopyTrimmed(record->Reason, sizeof record->Reason, values.Reason);
     CopyTrimmed(record->ProcessTime, sizeof record->ProcessTime, values.ProcessTime);
+    const std::size_t timeEnd = valueColumn + values.TimeEnd;
+    if (layout != nullptr) {
+        *layout = {std::min(valueColumn, text.size()), timed ? timeEnd : 0, timed};
+    }
     if (xa || !timed) {
         return 0;
     }
-    const std::size_t timeEnd = valueColumn + values.TimeEnd;
     for (const SummaryColumn& column : AfterTimeColumns) {
         TakeColumn(text, timeEnd + column.Column, column.Length, RecordField(record, column.Field), column.Size);
     }
@@ -644,8 +753,9 @@ void PutARecord(SummaryApiRun* run, SummaryCallRecord* record, unsigned traceNum
     }
     char text[CallLineSize];
     LineWriter line(text, sizeof text);
-    line.Format("%4u %8s %s  %-11s %2s%5s%13s  %-48s", traceNumber, record->Seq, record->TimeText, record->ApiName,
-                record->CompCode, record->Reason, record->ProcessTime, record->ObjectName);
+    line.Format("%4u %8s %s  %-11s", traceNumber, record->Seq, record->TimeText, record->ApiName);
+    AppendResultColumns(&line, record->CompCode, record->Reason, record->ProcessTime);
+    line.Format("  %-48s", record->ObjectName);
     const MessageVerb* verb = FindMessageVerb(record->ApiName);
     if (verb != nullptr && std::strcmp(record->CompCode, "2") != 0) {
         AppendMessageColumns(&line, record, *verb);
@@ -661,6 +771,7 @@ void PutARecord(SummaryApiRun* run, SummaryCallRecord* record, unsigned traceNum
 }
 
 void TakeReformattedLine(SummaryApiRun* run, SummaryCallRecord* record, const char* line, unsigned traceNumber) {
+    NoteCallSummary(run, line);
     if (StartsWith(line, SeqLabel)) {
         run->Part = RecordPart::Call;
         HoldEnclosingRecord(run, *record);
@@ -709,6 +820,7 @@ void ReadReformattedTraceData(SummaryApiRun* run, unsigned traceNumber) {
     std::FILE* work = OpenWorkFile(run->Work, ReformatFileName);
     if (work == nullptr) {
         run->Incomplete = true;
+        run->ReadInPart = true;
         return;
     }
     SummaryCallRecord record{};
@@ -722,6 +834,7 @@ void ReadReformattedTraceData(SummaryApiRun* run, unsigned traceNumber) {
     }
     if (read == LineRead::Error) {
         run->Incomplete = true;
+        run->ReadInPart = true;
     }
     // The last call of a trace is written as the next record would have
     // written it.
@@ -756,6 +869,7 @@ int ProcessForAnInputTraceFile(SummaryApiRun* run, unsigned traceNumber, const c
     // A trace the reformat utility stopped early on: its calls up to there.
     if (reformatted == ReformatStoppedEarly) {
         run->Incomplete = true;
+        run->ReadInPart = true;
     }
     ReadReformattedTraceData(run, traceNumber);
     if (CheckWorkFile(run) != 0) {

@@ -45,8 +45,12 @@ struct SummaryApiRun {
     // The part of its record that the line read belongs to; nothing of
     // the message data is taken.
     RecordPart Part;
-    // The call lines the current trace gave.
+    // The call lines the current trace gave, whether it holds a call
+    // summary, and whether it was read only in part (the reformat utility
+    // stopped early on it, or its output could not be read whole).
     unsigned CallLines;
+    bool CallSummarySeen;
+    bool ReadInPart;
 };
 
 // The whole run: 0 when the report was completed, 1 when it was completed
@@ -96,8 +100,17 @@ int SummaryCallLineShift(std::string_view line);
 // completion code, the reason and the process time field by field, since
 // they widen with their values; the object name and the message's length
 // by column from the end of the process time. 0, or -1 for an XA call's
-// line cut before its process time, which is no call.
-int ReadSummaryOnlyFields(const char* line, bool windowsTrace, SummaryCallRecord* record);
+// line cut before its process time, which is no call. With a layout, also
+// where the columns that the report writes anew lie in the line: the end
+// of the name, the end of the process time, and whether the line has one
+// (a line cut before it has not).
+struct SummaryLineLayout {
+    std::size_t NameEnd;
+    std::size_t TimeEnd;
+    bool Timed;
+};
+int ReadSummaryOnlyFields(const char* line, bool windowsTrace, SummaryCallRecord* record,
+                          SummaryLineLayout* layout = nullptr);
 
 // Copies the text up to its first blank into destination (size bytes) and
 // trims the copy.

@@ -77,11 +77,11 @@ constexpr std::size_t LineSize = 512;
 constexpr const char* DashLine =
     "|------------------------------------------------------------------------------------------------\n";
 constexpr const char* VerbTableTimeTitle =
-    "|                                                          -------- Process time (second) -------\n";
+    "|                                                           -------- Process time (second) -------\n";
 constexpr const char* VerbTableTitle =
-    "|  API         Success     Info  Warning     Fail    Total      Average      Minimum      Maximum\n";
+    "|  API          Success     Info  Warning     Fail    Total      Average      Minimum      Maximum\n";
 constexpr const char* VerbTableSeparator =
-    "|  ---------- -------- -------- -------- -------- -------- ------------ ------------ ------------\n";
+    "|  ----------- -------- -------- -------- -------- -------- ------------ ------------ ------------\n";
 constexpr const char* QueueTableTimeTitle =
     "|                                                                                                "
     "-------- Process time (second) -------";
@@ -409,6 +409,7 @@ void UtilPutOneSummaryRecord(std::FILE* report, std::string_view rowName, const 
     LineWriter line(text, sizeof text);
     line.Append("|  ");
     line.AppendPadded(rowName, 11);
+    line.AppendChar(' ');
     AppendCounts(&line, block);
     if (block.TimedCalls > 0) {
         AppendTimes(&line, block.TotalTime / block.TimedCalls, block.MinimumTime, block.MaximumTime);

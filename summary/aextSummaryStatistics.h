@@ -15,11 +15,12 @@
 #include "aextCommonArea.h"
 
 // The fields of one traced call, all zero-terminated texts (a longer value
-// is cut to the size less one). The completion code and the reason hold
-// any 32-bit value with its sign, and the lengths any number a line may
-// bring, so that none is cut into another number.
+// is cut to the size less one). The sequence numbers (of the call and of
+// the message in its group), the completion code and the reason hold any
+// 32-bit value with its sign, and the lengths any number a line may bring,
+// so that none is cut into another number.
 struct SummaryCallRecord {
-    char Seq[10];
+    char Seq[12];
     char ApiName[20];
     char ExitReasonText[20];
     char TimeText[60];
@@ -33,7 +34,7 @@ struct SummaryCallRecord {
     char CorrelId[60];
     char DataLength[99];
     char BufferLength[99];
-    char MsgSeqNumber[10];
+    char MsgSeqNumber[12];
     char MsgFlags[200];
     char GroupStatus[200];
 };

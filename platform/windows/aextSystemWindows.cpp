@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,20 @@ void FactsOf(const BY_HANDLE_FILE_INFORMATION& info, DWORD type, SysFileFacts* f
     facts->Inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
 }
 
+// The serial number of the volume that the handle's file lies on, read
+// from the volume's root; 0 when it cannot be read.
+DWORD VolumeSerialOfPath(HANDLE handle) {
+    char path[PathSize];
+    char root[PathSize];
+    const DWORD length = GetFinalPathNameByHandleA(handle, path, sizeof path, FILE_NAME_NORMALIZED);
+    DWORD serial = 0;
+    if (length == 0 || length >= sizeof path || !GetVolumePathNameA(path, root, sizeof root) ||
+        !GetVolumeInformationA(root, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0)) {
+        return 0;
+    }
+    return serial;
+}
+
 int DescribeHandle(HANDLE handle, SysFileFacts* facts) {
     BY_HANDLE_FILE_INFORMATION info{};
     const DWORD type = GetFileType(handle);
@@ -67,6 +82,15 @@ int DescribeHandle(HANDLE handle, SysFileFacts* facts) {
             return -1;
         }
         info = BY_HANDLE_FILE_INFORMATION{};
+    }
+    // Wine answers a volume serial number of 0 for a handle whose file was
+    // renamed since its open (a closed trace file continued), as it looks
+    // the volume up by the name that the handle was opened under; the
+    // same file then seems another than the one its new name opens. The
+    // serial is then read from the volume's root (a volume whose serial is
+    // 0 gives 0 again).
+    if (info.dwVolumeSerialNumber == 0 && type == FILE_TYPE_DISK) {
+        info.dwVolumeSerialNumber = VolumeSerialOfPath(handle);
     }
     FactsOf(info, type, facts);
     return 0;
@@ -356,6 +380,24 @@ bool SysProcessIsSuperusers() {
     return false;
 }
 
+// Owners are not checked here, and no process is the superuser's: the
+// judged walk is never asked for, and finds nothing.
+bool SysOnlySuperuserMovesEntries(const SysFileFacts&) {
+    return false;
+}
+
+int SysDescribeJudgedPath(const char*, SysJudgedPath* judged) {
+    *judged = SysJudgedPath{};
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return -1;
+}
+
+std::FILE* SysOpenStreamReadJudged(const char*, SysJudgedPath* judged) {
+    *judged = SysJudgedPath{};
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return nullptr;
+}
+
 int SysDescribePath(const char* path, SysFileFacts* facts) {
     HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -440,6 +482,10 @@ std::int64_t SysWriteAll(int fd, const void* data, std::size_t length) {
     return static_cast<std::int64_t>(length - left);
 }
 
+std::int64_t SysBytesInFile(const char* text, std::size_t length) {
+    return static_cast<std::int64_t>(length + static_cast<std::size_t>(std::count(text, text + length, '\n')));
+}
+
 // Windows sets no limit on the size of the files a process writes.
 std::int64_t SysFileSizeLimit() {
     return -1;
@@ -472,13 +518,10 @@ void SysClose(int fd) {
     _close(fd);
 }
 
-int SysRename(const char* from, const char* to) {
-    // Fails when a file of the new name exists: the file keeps its name.
-    return MoveFileA(from, to) ? 0 : -1;
-}
-
+// MoveFileA replaces nothing: it fails when a file of the new name
+// exists (ERROR_ALREADY_EXISTS), and the file keeps its name.
 int SysRenameNoReplace(const char* from, const char* to) {
-    return SysRename(from, to);
+    return MoveFileA(from, to) ? 0 : -1;
 }
 
 std::FILE* SysOpenStreamAppend(const char* path) {
@@ -513,6 +556,15 @@ std::FILE* SysOpenStreamWrite(const char* path) {
         return nullptr;
     }
     return StreamOfDescriptor(fd, "w");
+}
+
+bool SysFileTimeIsCurrent(std::int64_t modificationTime) {
+    // Last-write times are 100-nanosecond units: within the last second of
+    // the system clock, or later.
+    constexpr std::uint64_t UnitsPerSecond = 10000000ULL;
+    FILETIME system{};
+    GetSystemTimeAsFileTime(&system);
+    return static_cast<std::uint64_t>(modificationTime) + UnitsPerSecond > FromFileTime(system);
 }
 
 int SysStatFile(const char* path, FileStatus* status) {
@@ -937,7 +989,7 @@ SysCompressStart SysStartCompressCommand(const char* pattern, const char* closed
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return SysCompressStart::TooLong;
     }
-    if (SysRename(closedPath, path) != 0) {
+    if (SysRenameNoReplace(closedPath, path) != 0) {
         return SysCompressStart::NotRenamed;
     }
     return StartDetached(command) == 0 ? SysCompressStart::Started : SysCompressStart::NotStarted;

@@ -508,11 +508,11 @@ TEST_P(QueueVerbs, UntracedCallsAreCountedUnlessCountSelectedCallsOnly) {
     };
     const Case cases[] = {
         {"CountSelectedCallsOnly = no\n",
-         "|  ZKPUT             2        0        0        1        3 ",
+         "|  ZKPUT              2        0        0        1        3 ",
          "|>-- Seq # : 2-4 suppressed by parameter file\n|--- Seq # : 5 ---------------------------------------\n",
          true},
         {"CountSelectedCallsOnly = yes\n",
-         "|  ZKPUT             0        0        0        0        0 ",
+         "|  ZKPUT              0        0        0        0        0 ",
          "|--- Seq # : 2 ---------------------------------------\n", false},
     };
     for (const Case& c : cases) {

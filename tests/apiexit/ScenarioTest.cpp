@@ -98,7 +98,7 @@ struct Counts {
 
 std::string SummaryTableRow(const Counts& c) {
     char text[160];
-    std::snprintf(text, sizeof text, "|  %-11s%8u %8u %8u %8u %8u ", c.Verb, c.Success, c.Info, 0u, c.Fail,
+    std::snprintf(text, sizeof text, "|  %-11s %8u %8u %8u %8u %8u ", c.Verb, c.Success, c.Info, 0u, c.Fail,
                   c.Success + c.Info + c.Fail);
     return std::string(text) + (c.Timed ? "    S.SSSSSS     S.SSSSSS     S.SSSSSS" : "") + "\n";
 }
@@ -107,10 +107,10 @@ std::string SummaryTableRow(const Counts& c) {
 std::string CallSummary(const std::vector<Counts>& counted) {
     const std::string rule = "|" + std::string(96, '-') + "\n";
     const std::string separator =
-        "|  ---------- -------- -------- -------- -------- -------- ------------ ------------ ------------\n";
+        "|  ----------- -------- -------- -------- -------- -------- ------------ ------------ ------------\n";
     const std::string head =
-        "|                                                          -------- Process time (second) -------\n"
-        "|  API         Success     Info  Warning     Fail    Total      Average      Minimum      Maximum\n";
+        "|                                                           -------- Process time (second) -------\n"
+        "|  API          Success     Info  Warning     Fail    Total      Average      Minimum      Maximum\n";
     std::string text = "-\n" + rule + "|Call summary - [TIME]\n" + head + separator;
     Counts total{"Total", 0, 0, 0, false};
     for (const char* verb : {"ZKCONN", "ZKCONNX", "ZKDISC", "ZKOPEN", "ZKCLOSE", "ZKPUT1", "ZKPUT", "ZKGET", "ZKINQ",

@@ -64,7 +64,7 @@ std::string SubDescDumps(const Bytes& sd, const std::string& objectString) {
 // failure.
 std::string RowStart(const std::string& verb, unsigned success, unsigned info) {
     char text[96];
-    std::snprintf(text, sizeof text, "|  %-11s%8u %8u %8u %8u %8u", verb.c_str(), success, info, 0u, 0u,
+    std::snprintf(text, sizeof text, "|  %-11s %8u %8u %8u %8u %8u", verb.c_str(), success, info, 0u, 0u,
                   success + info);
     return text;
 }
@@ -441,9 +441,9 @@ TEST_P(SubscriptionVerbs, EveryCallIsWrittenAndCountedWhateverTheTargetQueueList
     EXPECT_FALSE(Contains(records, "<ZKOPEN\n"));
     const std::string trace = EndAndReadTrace();
     for (const char* verb : {"ZKSTAT", "ZKSUB", "ZKSUBRQ", "ZKCTL", "ZKCB"}) {
-        EXPECT_EQ(queuetest::SummaryRow(trace, verb).substr(0, 58), RowStart(verb, 1, 0)) << verb;
+        EXPECT_EQ(queuetest::SummaryRow(trace, verb).substr(0, 59), RowStart(verb, 1, 0)) << verb;
     }
-    EXPECT_EQ(queuetest::SummaryRow(trace, "ZKCB_FU").substr(0, 58), RowStart("ZKCB_FU", 0, 1));
+    EXPECT_EQ(queuetest::SummaryRow(trace, "ZKCB_FU").substr(0, 59), RowStart("ZKCB_FU", 0, 1));
 }
 
 TEST_P(SubscriptionVerbs, NullArgumentsAreShownNotFollowed) {

@@ -57,22 +57,33 @@ std::string XidDump(const Bytes& xid, std::size_t used) {
     return Dump("xid", xid.data(), used);
 }
 
-// A summary-only line of an XA call with a return value of 0 or more: the
-// value in both columns, no object name, and the value named as a reason
-// when it is not 0.
-std::string XaSummaryLine(unsigned sequence, const std::string& call, ZkInt value) {
+// A summary-only line of an XA call: the value signed in both columns,
+// each after a blank, no object name, and the name given, if any, with
+// the value.
+std::string XaSummaryLine(unsigned sequence, const std::string& call, ZkInt value, const std::string& name = "") {
     char head[128];
-    std::snprintf(head, sizeof head, "%8u [TIME]  %-11s%3d%5d     S.SSSSSS  ", sequence, call.c_str(), value, value);
+    std::snprintf(head, sizeof head, "%8u [TIME]  %-11s %2d %4d     S.SSSSSS  ", sequence, call.c_str(), value,
+                  value);
     std::string line = head + std::string(48, ' ');
-    if (value != 0) {
-        line += " (" + std::to_string(value) + " = (Unknown CZK Reason code))";
+    if (!name.empty()) {
+        line += " (" + std::to_string(value) + " = " + name + ")";
     }
     return line + "\n";
 }
 
+// The alert line of a failed XA call: its value signed, and its name when
+// the XA values name it.
+std::string XaAlertLine(unsigned sequence, const std::string& call, const std::string& value,
+                         const std::string& name) {
+    char head[128];
+    std::snprintf(head, sizeof head, "|--- Seq # : %u [TIME]  %-8s CompCode = %s  Reason = %s", sequence, call.c_str(),
+                  value.c_str(), value.c_str());
+    return head + (name.empty() ? "" : " (" + name + ")") + "\n";
+}
+
 std::string RowStart(const std::string& call, unsigned success, unsigned warning, unsigned fail) {
     char text[96];
-    std::snprintf(text, sizeof text, "|  %-11s%8u %8u %8u %8u %8u", call.c_str(), success, 0u, warning, fail,
+    std::snprintf(text, sizeof text, "|  %-11s %8u %8u %8u %8u %8u", call.c_str(), success, 0u, warning, fail,
                   success + warning + fail);
     return text;
 }
@@ -306,6 +317,80 @@ TEST_P(XaCalls, SummaryOnlyModeWritesOneLinePerCallFromTheAfterFunction) {
     EXPECT_TRUE(connection_->Violations().empty());
 }
 
+// A failed XA call's summary-only line names its return value as its alert
+// line does: from the XA values of the call (ax_reg and ax_unreg have their
+// own), and not at all where they have no name for it; a success (by the
+// exit's class) is named nowhere. Each value stands after a blank, also
+// against the 11-character names and with 5 and more characters.
+TEST_P(XaCalls, SummaryOnlyLineNamesAFailedCallsValueAsItsAlertLine) {
+    StartXa("ShowSummaryOnly = yes\nPutAlertFileWarning = yes\nPutAlertFileInfo = yes\n");
+    struct Case {
+        ZkInt function;
+        const char* call;
+        ZkInt value;
+        const char* name;  // in the alert line and the summary-only line; "" none, nullptr no alert (a success)
+    };
+    const ZkInt intMin = -2147483647 - 1;
+    const Case cases[] = {
+        {ZKXF_XAOPEN, "xa_open", -5, "XAER_INVAL"},
+        {ZKXF_XACLOSE, "xa_close", 2033, ""},
+        {ZKXF_XASTART, "xa_start", intMin, ""},
+        {ZKXF_XAEND, "xa_end", 100, "XA_RBROLLBACK"},
+        {ZKXF_XAPREPARE, "xa_prepare", -3, "XAER_RMERR"},
+        {ZKXF_XACOMMIT, "xa_commit", 3, "XA_RDONLY"},
+        {ZKXF_XAROLLBACK, "xa_rollback", 107, "XA_RBTRANSIENT"},
+        {ZKXF_XAROLLBACK, "xa_rollback", -10, ""},
+        {ZKXF_XAFORGET, "xa_forget", -20000, ""},
+        {ZKXF_XARECOVER, "xa_recover", -2, "XAER_ASYNC"},
+        {ZKXF_XACOMPLETE, "xa_complete", -99, ""},
+        {ZKXF_AXREG, "ax_reg", -2, "TMER_INVAL"},
+        {ZKXF_AXUNREG, "ax_unreg", 1, "TM_RESUME"},
+        // Successes: no name, no alert.
+        {ZKXF_XAOPEN, "xa_open", XA_OK, nullptr},
+        {ZKXF_XAPREPARE, "xa_prepare", XA_RDONLY, nullptr},
+        {ZKXF_XARECOVER, "xa_recover", 1, nullptr},
+        {ZKXF_AXREG, "ax_reg", TM_RESUME, nullptr},
+        {ZKXF_AXREG, "ax_reg", TM_JOIN, nullptr},
+    };
+    Bytes xid = zksim::MakeXid(1, "TX", "B");
+    Bytes xids(xid.size(), 0);
+    std::string lines = queuetest::SummaryColumnHeader();
+    std::string alerts;
+    unsigned sequence = 0;
+    for (const Case& c : cases) {
+        switch (c.function) {
+        case ZKXF_XAOPEN:
+        case ZKXF_XACLOSE:
+            connection_->XaOpenClose(c.function, "info", Rmid, TMNOFLAGS, c.value);
+            break;
+        case ZKXF_XARECOVER:
+            connection_->XaRecover(xids, 1, Rmid, TMSTARTRSCAN, c.value);
+            break;
+        case ZKXF_XACOMPLETE:
+            connection_->XaComplete(1, Rmid, TMNOFLAGS, c.value);
+            break;
+        case ZKXF_AXREG:
+            connection_->AxReg(xid, Rmid, TMNOFLAGS, c.value);
+            break;
+        case ZKXF_AXUNREG:
+            connection_->AxUnreg(Rmid, TMNOFLAGS, c.value);
+            break;
+        default:
+            connection_->XaUow(c.function, xid, Rmid, TMNOFLAGS, c.value);
+            break;
+        }
+        ++sequence;
+        lines += XaSummaryLine(sequence, c.call, c.value, c.name != nullptr ? c.name : "");
+        if (c.name != nullptr) {
+            const std::string value = std::to_string(c.value);
+            alerts += XaAlertLine(sequence, c.call, value, c.name);
+        }
+    }
+    EXPECT_EQ(NewRecords(), lines);
+    EXPECT_EQ(AlertText(), alerts);
+    EXPECT_TRUE(connection_->Violations().empty());
+}
+
 // ---- counting ------------------------------------------------------------------------------------
 
 TEST_P(XaCalls, ReturnValuesThatReportSuccessAreCountedAsSuccess) {
@@ -325,12 +410,12 @@ TEST_P(XaCalls, ReturnValuesThatReportSuccessAreCountedAsSuccess) {
     connection_->AxReg(xid, Rmid, TMNOFLAGS, TM_OK);
     connection_->AxUnreg(Rmid, TMNOFLAGS, TM_RESUME);
     const std::string trace = EndAndReadTrace();
-    EXPECT_EQ(queuetest::SummaryRow(trace, "xa_recover").substr(0, 58), RowStart("xa_recover", 2, 0, 1));
-    EXPECT_EQ(queuetest::SummaryRow(trace, "xa_prepare").substr(0, 58), RowStart("xa_prepare", 2, 0, 0));
-    EXPECT_EQ(queuetest::SummaryRow(trace, "xa_commit").substr(0, 58), RowStart("xa_commit", 0, 0, 2));
-    EXPECT_EQ(queuetest::SummaryRow(trace, "xa_end").substr(0, 58), RowStart("xa_end", 0, 1, 0));
-    EXPECT_EQ(queuetest::SummaryRow(trace, "ax_reg").substr(0, 58), RowStart("ax_reg", 3, 0, 0));
-    EXPECT_EQ(queuetest::SummaryRow(trace, "ax_unreg").substr(0, 58), RowStart("ax_unreg", 0, 1, 0));
+    EXPECT_EQ(queuetest::SummaryRow(trace, "xa_recover").substr(0, 59), RowStart("xa_recover", 2, 0, 1));
+    EXPECT_EQ(queuetest::SummaryRow(trace, "xa_prepare").substr(0, 59), RowStart("xa_prepare", 2, 0, 0));
+    EXPECT_EQ(queuetest::SummaryRow(trace, "xa_commit").substr(0, 59), RowStart("xa_commit", 0, 0, 2));
+    EXPECT_EQ(queuetest::SummaryRow(trace, "xa_end").substr(0, 59), RowStart("xa_end", 0, 1, 0));
+    EXPECT_EQ(queuetest::SummaryRow(trace, "ax_reg").substr(0, 59), RowStart("ax_reg", 3, 0, 0));
+    EXPECT_EQ(queuetest::SummaryRow(trace, "ax_unreg").substr(0, 59), RowStart("ax_unreg", 0, 1, 0));
     // Alerts are written for the failures only (warnings are not alerted
     // by default).
     const std::string alerts = AlertText();

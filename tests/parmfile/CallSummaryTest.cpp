@@ -2,6 +2,7 @@
 // interval triggers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,11 @@ using parmtest::Lines;
 
 const std::string Rule = "|" + std::string(96, '-');
 const std::string ApiHead1 =
-    "|                                                          -------- Process time (second) -------";
+    "|                                                           -------- Process time (second) -------";
 const std::string ApiHead2 =
-    "|  API         Success     Info  Warning     Fail    Total      Average      Minimum      Maximum";
+    "|  API          Success     Info  Warning     Fail    Total      Average      Minimum      Maximum";
 const std::string ApiSeparator =
-    "|  ---------- -------- -------- -------- -------- -------- ------------ ------------ ------------";
+    "|  ----------- -------- -------- -------- -------- -------- ------------ ------------ ------------";
 const std::string ChlHead1 =
     "|                                                               ---- Data length (byte) -----";
 const std::string ChlHead2 =
@@ -38,7 +39,7 @@ std::string Pad(const std::string& text, std::size_t width) {
 
 // Rows of a verb or flow kind that counted nothing.
 std::string ApiZero(const std::string& label) {
-    return "|  " + Pad(label, 11) + "       0        0        0        0        0 ";
+    return "|  " + Pad(label, 11) + "        0        0        0        0        0 ";
 }
 std::string ReplyZero(const std::string& label) {
     return "|  " + Pad(label, 16) + "       0        0        0        0        0";
@@ -121,18 +122,18 @@ const std::vector<std::string> ApiCumulativeTable = {
     ApiZero("ZKCONN"),
     ApiZero("ZKCONNX"),
     ApiZero("ZKDISC"),
-    "|  ZKOPEN            3        0        1        0        4     0.250002     0.000002     0.999999",
+    "|  ZKOPEN             3        0        1        0        4     0.250002     0.000002     0.999999",
     ApiZero("ZKCLOSE"),
     ApiZero("ZKPUT1"),
-    "|  ZKPUT             2        1        0        1        4     3.086419     1.000000     7.000000",
+    "|  ZKPUT              2        1        0        1        4     3.086419     1.000000     7.000000",
     ApiZero("ZKGET"),
     ApiZero("ZKINQ"),
     ApiZero("ZKSET"),
-    "|  ZKBEGIN           1        0        0        0        1 ",
+    "|  ZKBEGIN            1        0        0        0        1 ",
     ApiZero("ZKCMIT"),
     ApiZero("ZKBACK"),
     ApiSeparator,
-    "|  Total             6        1        1        1        9 ",
+    "|  Total              6        1        1        1        9 ",
 };
 
 TEST_F(CallSummary, NothingWithoutACountedCall) {
@@ -210,6 +211,36 @@ TEST_F(CallSummary, RowsByLevelAndXaSetting) {
         PutSummaryRecord(area);
         EXPECT_EQ(TableLabels(capture.Text(), c.exitKind == ExitKindApi ? 11 : 16), c.labels);
     }
+}
+
+// Every value of the API table stands within the dashes of its column and
+// after a blank: the 11-character names (xa_complete, xa_rollback) too, and
+// counts of seven digits and process times of five digits of seconds
+// beside them.
+TEST_F(CallSummary, EveryValueOfTheApiTableStandsInItsColumn) {
+    jwtest::CaptureArea capture;
+    CommonArea* area = capture.Area();
+    area->ExitKind = ExitKindApi;
+    area->ZkApiLevel = 710;
+    area->ParmValue.ShowXaCalls = 1;
+    for (int row = 0; row < SummaryRowCount; ++row) {
+        SetBlock(&area->SummaryCounters[row].Cumulative, 9999999, 9999999, 9999999, 9999999, 99999999999, 1,
+                 99999999999, 99999999999);
+    }
+    PutSummaryRecord(area);
+    const std::vector<std::string> lines = jwtest::SplitLines(capture.Text());
+    const auto separator = std::find(lines.begin(), lines.end(), ApiSeparator);
+    ASSERT_NE(separator, lines.end()) << capture.Text();
+    std::size_t rows = 0;
+    for (auto line = separator + 1; line != lines.end() && line->rfind("|---", 0) != 0; ++line) {
+        if (*line != ApiSeparator) {
+            ++rows;
+            EXPECT_EQ(jwtest::WordsOutsideRule(ApiSeparator, *line), std::vector<std::string>{}) << *line;
+        }
+    }
+    EXPECT_EQ(rows, 32u);
+    // The head's titles end over their columns.
+    EXPECT_EQ(jwtest::WordsOutsideRule(ApiSeparator, ApiHead2), std::vector<std::string>{});
 }
 
 TEST_F(CallSummary, ChannelTable) {
@@ -312,7 +343,7 @@ TEST_F(CallSummary, SplitSummaryCoversTheInterval) {
         ApiZero("ZKOPEN"),
         ApiZero("ZKCLOSE"),
         ApiZero("ZKPUT1"),
-        "|  ZKPUT             1        0        0        0        1     1.500000     1.500000     1.500000",
+        "|  ZKPUT              1        0        0        0        1     1.500000     1.500000     1.500000",
         ApiZero("ZKGET"),
         ApiZero("ZKINQ"),
         ApiZero("ZKSET"),
@@ -320,7 +351,7 @@ TEST_F(CallSummary, SplitSummaryCoversTheInterval) {
         ApiZero("ZKCMIT"),
         ApiZero("ZKBACK"),
         ApiSeparator,
-        "|  Total             1        0        0        0        1 ",
+        "|  Total              1        0        0        0        1 ",
     };
     EXPECT_EQ(capture_.Text(),
               Lines(Join({{"-", Rule, std::string("|Call summary - ") + BaseStamp}, ApiCumulativeTable, {Rule, "|"},
@@ -459,9 +490,9 @@ TEST_F(CallSummary, CountTriggerAcrossTraceFiles) {
     std::string first = jwtest::ReadFile(dir.File("jw_QM1_testprog_1234_5_001.txt"));
     std::string second = jwtest::ReadFile(dir.File("jw_QM1_testprog_1234_5_002.t"));
     const std::string two =
-        "|  ZKGET             2        0        0        0        2     0.001000     0.001000     0.001000";
+        "|  ZKGET              2        0        0        0        2     0.001000     0.001000     0.001000";
     const std::string four =
-        "|  ZKGET             4        0        0        0        4     0.001000     0.001000     0.001000";
+        "|  ZKGET              4        0        0        0        4     0.001000     0.001000     0.001000";
     EXPECT_EQ(CountOf(first, "|Split summary (1)"), 1);
     EXPECT_EQ(CountOf(first, "|Split summary (2)"), 1);
     EXPECT_EQ(GetRows(first), (std::vector<std::string>{two, two, four, two}));

@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+#include <grp.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "ParmTestSupport.h"
 #include "aextCommon.h"
 #include "aextParmFile.h"
+#include "aextSystem.h"
 #include "jwtest.h"
 
 namespace {
@@ -222,10 +226,16 @@ protected:
     }
 };
 
+constexpr const char* GroupWritable = "a file that its group can write";
+
+// The rule for any process: its group may write the file of an ordinary
+// user's process, never one that a process of root's obeys (the tests run
+// as either).
 TEST_F(ParmFileOwners, OnlyAFileThatOthersCannotWriteIsObeyed) {
     const ParmFileOwner cases[] = {
         {"others may read it", 0644, false, false, false, false, nullptr},
-        {"the group may write it", 0664, false, false, false, false, nullptr},
+        {"the group may write it", 0664, false, false, false, false,
+         SysProcessIsSuperusers() ? GroupWritable : nullptr},
         {"others may write it", 0666, false, false, false, false, "a file that others can write"},
         {"a link to a file elsewhere", 0644, true, false, false, false, nullptr},
         {"a link to a file elsewhere that others may write", 0646, true, false, false, false,
@@ -271,6 +281,9 @@ TEST_F(ParmFileOwners, AProcessOfRootsObeysNoFileOrLinkOfAnotherUser) {
          false, 01777},
         {"root's link in a sticky directory of root's that all may write", 0644, true, false, false, false, nullptr,
          false, 01777},
+        {"root's that its group may write", 0664, false, false, false, false, GroupWritable},
+        {"root's link to root's file elsewhere that its group may write", 0664, true, false, false, false,
+         GroupWritable},
     };
     for (const ParmFileOwner& c : cases) {
         Expect(c);
@@ -292,6 +305,7 @@ TEST_F(ParmFileOwners, AnOrdinaryUsersProcessAlsoObeysTheDirectoryOwner) {
         bool fileOfOther;       // the file is the other user's
         bool directoryOfOther;  // the directory is the other user's
         bool obeyed;
+        mode_t mode = 0644;     // the file's
     };
     const Case cases[] = {
         {"the directory owner's", false, false, true, true, true},
@@ -299,6 +313,7 @@ TEST_F(ParmFileOwners, AnOrdinaryUsersProcessAlsoObeysTheDirectoryOwner) {
         {"the directory owner's link to root's file elsewhere", true, true, false, true, true},
         {"another user's link to root's file in a directory of root's", true, true, false, false, false},
         {"root's", false, false, false, true, true},
+        {"root's that its group may write", false, false, false, false, true, 0664},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -306,7 +321,7 @@ TEST_F(ParmFileOwners, AnOrdinaryUsersProcessAlsoObeysTheDirectoryOwner) {
         jwtest::TempDir elsewhere;
         const std::string file = c.throughLink ? elsewhere.File("jw.def") : ParmPath();
         jwtest::WriteFile(file, "ShowSummaryOnly=yes\n");
-        ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
         ASSERT_EQ(chmod(elsewhere.Path().c_str(), 0755), 0);
         ASSERT_EQ(chmod(dir_.Path().c_str(), 0755), 0);
         if (c.throughLink) {
@@ -386,6 +401,228 @@ TEST_F(ParmFileOwners, AProcessHoldingRootsIdInAnyFormObeysRootsFilesAlone) {
     }
     ASSERT_EQ(chown(dir_.Path().c_str(), geteuid(), getegid()), 0);
     ASSERT_EQ(chmod(dir_.Path().c_str(), 0700), 0);
+}
+
+// The whole path to the exit's directory, in a process of root's: every
+// directory from the root of the file system on must be root's and one
+// where no other user can move entries (neither its group nor others may
+// write it, or it is sticky), and every symbolic link on the way root's,
+// as privileged programs judge the path to their configuration. Otherwise
+// another user could put another directory of root's, with root's jw.def
+// that sets a command, on the way. Each case builds, in a directory of
+// root's (base, 0755), pw and below it the exit's directory pw/cfg,
+// holding root's jw.def (or root's link to it), and another directory of
+// root's, r755, with root's jw.def. A process of root's that refuses the
+// path runs with the defaults and names jw.def once with the reason; so
+// does an update request there. A process of an ordinary user's (a child
+// with the user's ids, reading silently) obeys every case as before.
+struct PathCase {
+    const char* what;
+    std::function<void(const std::string& base)> make;  // makes pw, and pw/cfg unless it is a link
+    // Why a process of root's refuses what stands in pw/cfg (jw.def and
+    // the request); null when the path to pw/cfg is sound.
+    const char* refusal;
+    bool relative = false;  // the exit data names pw/cfg from base as the current directory
+    bool nothing = false;   // no jw.def stands at the end of the path: defaults, and no message for it
+    const char* parameterFileRefusal = nullptr;  // why jw.def alone is refused, on a way of its own
+};
+
+constexpr const char* BelowMovable = "below a directory where others can move root's files";
+constexpr const char* ThroughOthersLink = "on a path through another user's symbolic link";
+
+void MakeDirectory(const std::string& path, mode_t mode, uid_t owner = 0) {
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0) << path;
+    ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+    ASSERT_EQ(chown(path.c_str(), owner, owner), 0) << path;
+}
+
+// Root's jw.def, read by the exit when it is obeyed, in the directory.
+void PutRootsParameterFile(const std::string& directory) {
+    jwtest::WriteFile(directory + "/jw.def", "ShowSummaryOnly=yes\n");
+    ASSERT_EQ(chmod((directory + "/jw.def").c_str(), 0644), 0);
+}
+
+// pw of the mode and owner, and pw/cfg of root's with root's jw.def.
+std::function<void(const std::string&)> Below(mode_t mode, uid_t owner = 0) {
+    return [mode, owner](const std::string& base) {
+        MakeDirectory(base + "/pw", mode, owner);
+        MakeDirectory(base + "/pw/cfg", 0755);
+        PutRootsParameterFile(base + "/pw/cfg");
+    };
+}
+
+// pw of the mode, and pw/cfg a link, of the owner, to the directory
+// target below base.
+std::function<void(const std::string&)> LinkedBelow(mode_t mode, uid_t linkOwner, const char* target) {
+    return [mode, linkOwner, target](const std::string& base) {
+        MakeDirectory(base + "/pw", mode);
+        ASSERT_EQ(symlink((base + "/" + target).c_str(), (base + "/pw/cfg").c_str()), 0);
+        ASSERT_EQ(lchown((base + "/pw/cfg").c_str(), linkOwner, linkOwner), 0);
+    };
+}
+
+// pw and pw/cfg of root's (0755), and pw/cfg/jw.def root's link to root's
+// jw.def in base/open (of the mode) or in base/open/sub.
+std::function<void(const std::string&)> ParameterFileLinkedInto(mode_t mode, bool sub) {
+    return [mode, sub](const std::string& base) {
+        Below(0755)(base);
+        ASSERT_EQ(unlink((base + "/pw/cfg/jw.def").c_str()), 0);
+        MakeDirectory(base + "/open", mode);
+        std::string target = base + "/open";
+        if (sub) {
+            target += "/sub";
+            MakeDirectory(target, 0755);
+        }
+        PutRootsParameterFile(target);
+        ASSERT_EQ(symlink((target + "/jw.def").c_str(), (base + "/pw/cfg/jw.def").c_str()), 0);
+    };
+}
+
+TEST_F(ParmFileOwners, AProcessOfRootsJudgesTheWholePathToItsDirectory) {
+    if (!jwtest::CanGiveFilesAway()) {
+        GTEST_SKIP() << jwtest::NoOtherUser;
+    }
+    constexpr uid_t OrdinaryUserId = 4242;
+    const uid_t other = jwtest::OtherUserId;
+    const PathCase cases[] = {
+        {"root's directories of 0755 all the way", Below(0755), nullptr},
+        {"root's sticky directory on the way that all may write", Below(01777), nullptr},
+        {"root's link on the way in root's sticky directory", LinkedBelow(01777, 0, "r755"), nullptr},
+        {"root's directories, named from the current directory", Below(0755), nullptr, true},
+        {"a directory on the way that others may write", Below(0777), BelowMovable},
+        {"a directory on the way that its group may write", Below(0775), BelowMovable},
+        {"another user's directory on the way", Below(0755, other), BelowMovable},
+        {"a directory on the way that others may write, named from the current directory", Below(0777), BelowMovable,
+         true},
+        {"another user's link on the way in a sticky directory", LinkedBelow(01777, other, "r755"), ThroughOthersLink},
+        {"another user's link on the way in a directory that others may write", LinkedBelow(0777, other, "r755"),
+         ThroughOthersLink},
+        {"another user's link on the way to a directory without jw.def", LinkedBelow(01777, other, "empty"),
+         ThroughOthersLink, false, true},
+        {"root's link jw.def to root's file in a directory that others may write", ParameterFileLinkedInto(0777, false),
+         nullptr, false, false, MovableByOthers},
+        {"root's link jw.def to root's file below a directory that others may write",
+         ParameterFileLinkedInto(0777, true), nullptr, false, false, BelowMovable},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        jwtest::TempDir base;
+        ASSERT_EQ(chmod(base.Path().c_str(), 0755), 0);
+        MakeDirectory(base.File("r755"), 0755);
+        PutRootsParameterFile(base.File("r755"));
+        MakeDirectory(base.File("empty"), 0755);
+        c.make(base.Path());
+        jwtest::WorkingDirectory cd(base.Path());
+        const std::string directory = c.relative ? "pw/cfg" : base.File("pw/cfg");
+        const std::string data = ExitData(directory);
+        const std::string parm = directory + "/jw.def";
+        const char* refusal = c.nothing ? nullptr : c.parameterFileRefusal != nullptr ? c.parameterFileRefusal : c.refusal;
+        const bool obeyed = refusal == nullptr && !c.nothing;
+
+        RestartRefusalRecord();
+        RemoveMessages();
+        EXPECT_EQ(ReadParameterFile(area_, data.c_str(), block_.get()), refusal == nullptr ? 0 : -1);
+        EXPECT_EQ(block_->ShowSummaryOnly, obeyed ? 1 : 0);
+        EXPECT_EQ(std::string(block_->ParmFilePath), obeyed ? parm : "");
+        EXPECT_EQ(Messages(),
+                  refusal == nullptr ? std::vector<std::string>{} : parmtest::RefusedFileMessage(parm, refusal));
+
+        // An update request in the same directory, of root's, counts under
+        // the same rule.
+        const std::string request = directory + "/signal_all_all.set";
+        jwtest::WriteFile(request, "disable tracing\n");
+        parmtest::SetModificationTime(request, 1600000001);
+        CommonArea* area = jwtest::NewTestArea(directory);
+        SeekUpdateRequestFiles(nullptr, area);
+        EXPECT_EQ(area->NewestRequestTime, c.refusal == nullptr ? 1600000001 : 0);
+        EXPECT_EQ(parmtest::MessageBodies(directory + "/" + parmtest::AreaErrorFile),
+                  c.refusal == nullptr ? std::vector<std::string>{}
+                                       : parmtest::RefusedFileMessage(request, c.refusal, "update request"));
+        jwtest::FreeTestArea(area);
+        std::remove(request.c_str());
+        std::remove((directory + "/" + parmtest::AreaErrorFile).c_str());
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool read = setresuid(OrdinaryUserId, OrdinaryUserId, OrdinaryUserId) == 0 &&
+                              ReadParameterFile(nullptr, data.c_str(), block_.get()) == 0 &&
+                              block_->ShowSummaryOnly == (c.nothing ? 0 : 1);
+            _exit(read ? 0 : 1);
+        }
+        EXPECT_EQ(jwtest::WaitForChild(child), 0) << "an ordinary user's process";
+    }
+}
+
+// The test program started as a program that gained privilege as it
+// started (see below) reads, silently, the jw.def of the directory that
+// the variable names, and ends before any test runs: status 0 when it
+// obeyed the file, 1 when not, 2 when the system did not mark it as such.
+const int secureReadAtStart = [] {
+    const char* directory = std::getenv("JW_TEST_SECURE_READ");
+    if (directory == nullptr) {
+        return 0;
+    }
+    if (getauxval(AT_SECURE) == 0) {
+        _exit(2);
+    }
+    static ParmValueBlock block;
+    const std::string data = ExitData(directory);
+    _exit(ReadParameterFile(nullptr, data.c_str(), &block) == 0 && block.ShowSummaryOnly == 1 ? 0 : 1);
+}();
+
+// A process that gained privilege as it started (a set-user-id or
+// set-group-id program, or one with file capabilities, which the system
+// marks as secure) is a process of root's, whatever its user ids: what it
+// obeys acts with a power its user does not have. So it obeys root's
+// jw.def alone, not that of the user who started it. The test program,
+// copied as a program that takes another user's group id, is started by
+// a child whose ids are an ordinary user's; jw.def is in root's directory.
+TEST_F(ParmFileOwners, AProcessThatGainedPrivilegeAsItStartedObeysRootsFilesAlone) {
+    if (!jwtest::CanGiveFilesAway()) {
+        GTEST_SKIP() << jwtest::NoOtherUser;
+    }
+    if (jwtest::UnderEmulator()) {
+        GTEST_SKIP() << "left out: a user-mode emulator starts no set-id program";
+    }
+    static_cast<void>(secureReadAtStart);
+    constexpr uid_t UserId = 4242;
+    jwtest::TempDir programs;
+    ASSERT_EQ(chmod(programs.Path().c_str(), 0755), 0);
+    const std::string program = programs.File("jwsetgid");
+    jwtest::WriteFile(program, jwtest::ReadFile("/proc/self/exe"));
+    ASSERT_EQ(chown(program.c_str(), 0, jwtest::OtherUserId), 0);
+    ASSERT_EQ(chmod(program.c_str(), 02755), 0);
+    ASSERT_EQ(chmod(dir_.Path().c_str(), 0755), 0);
+    struct Case {
+        const char* what;
+        uid_t owner;  // of jw.def
+        bool obeyed;
+    };
+    const Case cases[] = {
+        {"the user's own jw.def", UserId, false},
+        {"root's jw.def", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteParm("ShowSummaryOnly=yes\n");
+        ASSERT_EQ(chown(ParmPath().c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(chmod(ParmPath().c_str(), 0644), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgroups(0, nullptr) == 0 && setresgid(UserId, UserId, UserId) == 0 &&
+                setresuid(UserId, UserId, UserId) == 0 && setenv("JW_TEST_SECURE_READ", dir_.Path().c_str(), 1) == 0) {
+                execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            }
+            _exit(127);
+        }
+        const int status = jwtest::WaitForChild(child);
+        if (status == 2) {
+            GTEST_SKIP() << "left out: this file system starts no set-id program";
+        }
+        EXPECT_EQ(status, c.obeyed ? 0 : 1);
+    }
 }
 
 TEST_F(ParmFile, YesNoKeys) {

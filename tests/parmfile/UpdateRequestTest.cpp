@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <unistd.h>
 #include <memory>
@@ -213,6 +214,87 @@ TEST_F(UpdateRequest, DisableAndEnable) {
     EXPECT_NE(debugText.find("Enable trace"), std::string::npos);
 }
 
+// A request written as a shell's redirection, cp or an editor write it:
+// the file is made empty first and filled a moment later, mostly within the
+// same second. The look between the two, and the look at set-up, must not
+// cost the request its effect.
+TEST_F(UpdateRequest, ARequestIsDecidedOnlyOnceItsFileIsWhole) {
+    struct Case {
+        const char* title;
+        bool madeBeforeSetUp;  // the empty file stands when the area is set up
+        std::int64_t filled;   // the size written into it in the same second
+        std::uint8_t active;   // after the look that follows the write
+    };
+    const Case cases[] = {
+        {"disable caught between its create and its write", false, DisableSize, 0},
+        {"disable made as the area was set up", true, DisableSize, 0},
+        {"enable of a traced area: nothing", false, EnableSize, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        // The steps must fall within one second of the clock: retried
+        // until they do.
+        bool oneSecond = false;
+        for (int attempt = 0; attempt < 5 && !oneSecond; ++attempt) {
+            jwtest::TempDir dir;
+            CommonArea* area = jwtest::NewTestArea(dir.Path());
+            std::string data = ExitData(dir.Path());
+            std::string request = dir.File(AllFile);
+            const std::time_t now = std::time(nullptr);
+            if (c.madeBeforeSetUp) {
+                jwtest::WriteFile(request, "");
+                parmtest::SetModificationTime(request, now);
+            }
+            SeekUpdateRequestFiles(nullptr, area);
+            ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
+            jwtest::WriteFile(request, "");
+            parmtest::SetModificationTime(request, now);
+            SeekUpdateRequestFiles(data.c_str(), area);
+            // The empty file is no renew yet: the trace file stays open.
+            EXPECT_EQ(area->TraceActiveFlag, 1);
+            EXPECT_TRUE(TraceFileIsOpen(area));
+            jwtest::WriteFile(request, std::string(static_cast<std::size_t>(c.filled), 'x'));
+            parmtest::SetModificationTime(request, now);
+            SeekUpdateRequestFiles(data.c_str(), area);
+            oneSecond = std::time(nullptr) == now;
+            if (oneSecond) {
+                EXPECT_EQ(area->TraceActiveFlag, c.active);
+                EXPECT_EQ(TraceFileIsOpen(area), c.active == 1);
+                std::vector<std::string> files;
+                for (const std::string& name : jwtest::ListDir(dir.Path())) {
+                    if (name.rfind("jw_", 0) == 0 && name.find("_error_") == std::string::npos) {
+                        files.push_back(name);
+                    }
+                }
+                // One file only: no renew closed the first and opened another.
+                EXPECT_EQ(files.size(), 1U);
+            }
+            jwtest::FreeTestArea(area);
+        }
+        EXPECT_TRUE(oneSecond) << "the steps never fell within one second";
+    }
+}
+
+TEST_F(UpdateRequest, AFileWrittenAgainWithinTheSecondOfTheNewestCounts) {
+    StartTracing();
+    Request(AllFile, DisableSize, T + 1);
+    Seek();
+    EXPECT_EQ(area_->TraceActiveFlag, 0);
+    // The same file, the same second, another size: a new request.
+    Request(AllFile, EnableSize, T + 1);
+    Seek();
+    EXPECT_EQ(area_->TraceActiveFlag, 1);
+    // Looked at again unchanged: nothing.
+    Request(ContextFile, DisableSize, T + 1);
+    Seek();
+    EXPECT_EQ(area_->TraceActiveFlag, 1);
+    // Another file of the newest second counts only once it changes, as
+    // two requests in one second count once.
+    Request(ContextFile, DisableSize + 1, T + 1);
+    Seek();
+    EXPECT_EQ(area_->TraceActiveFlag, 0);
+}
+
 struct RenewCase {
     const char* title;
     std::uint8_t exitKind;
@@ -373,6 +455,10 @@ TEST_F(UpdateRequest, OnlyARequestThatTheParameterFileRuleObeysCounts) {
          [](const jwtest::TempDir& dir, const std::string&, const jwtest::TempDir&) {
              ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
          }},
+        {"root's that its group may write", "a file that its group can write", true,
+         [](const jwtest::TempDir& dir, const std::string& name, const jwtest::TempDir&) {
+             ASSERT_EQ(chmod(dir.File(name).c_str(), 0664), 0);
+         }},
     };
     for (const RefusedRequest& c : cases) {
         SCOPED_TRACE(c.what);
@@ -409,12 +495,35 @@ TEST_F(UpdateRequest, OnlyARequestThatTheParameterFileRuleObeysCounts) {
 }
 
 // The request that the rule obeys stands beside it: the user's own, and the
-// directory owner's, also when the group may write it.
+// directory owner's, also when the group may write it, in a process of an
+// ordinary user's (a process of root's obeys no such request). Where the
+// tests run as root, the process is a child whose ids are an ordinary
+// user's, and the directory and the request are that user's.
 TEST_F(UpdateRequest, TheUsersOwnRequestThatItsGroupMayWriteCounts) {
-    StartTracing();
-    Request(AllFile, DisableSize, T + 1);
-    ASSERT_EQ(chmod(dir_.File(AllFile).c_str(), 0664), 0);
-    Seek();
-    EXPECT_EQ(area_->TraceActiveFlag, 0);
-    EXPECT_FALSE(jwtest::FileExists(dir_.File(parmtest::AreaErrorFile)));
+    constexpr uid_t OrdinaryUserId = 4242;
+    const bool asRoot = jwtest::CanGiveFilesAway();
+    const auto lookAndTell = [&] {
+        StartTracing();
+        Request(AllFile, DisableSize, T + 1);
+        EXPECT_EQ(chmod(dir_.File(AllFile).c_str(), 0664), 0);
+        Seek();
+        EXPECT_EQ(area_->TraceActiveFlag, 0);
+        EXPECT_FALSE(jwtest::FileExists(dir_.File(parmtest::AreaErrorFile)));
+    };
+    if (!asRoot) {
+        lookAndTell();
+        return;
+    }
+    ASSERT_EQ(chown(dir_.Path().c_str(), OrdinaryUserId, OrdinaryUserId), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setresgid(OrdinaryUserId, OrdinaryUserId, OrdinaryUserId) != 0 ||
+            setresuid(OrdinaryUserId, OrdinaryUserId, OrdinaryUserId) != 0) {
+            _exit(2);
+        }
+        lookAndTell();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    EXPECT_EQ(jwtest::WaitForChild(child), 0);
 }

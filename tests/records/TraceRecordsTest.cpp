@@ -307,7 +307,7 @@ TEST_F(SummaryLines, XaCallKeepsTheColumns) {
     Put(25, 0, 0, nullptr, NoDataLength, RowXaCommit);
     std::vector<std::string> lines = jwtest::SplitLines(Text());
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], LineStart(1, "xa_open", "-3", "-3", "") + " (-3 = (Unknown CZK Reason code))");
+    EXPECT_EQ(lines[0], LineStart(1, "xa_open", "-3", "-3", "") + " (-3 = XAER_RMERR)");
     EXPECT_EQ(lines[1], LineStart(2, "xa_commit", "0", "0", ""));
     EXPECT_EQ(lines[0].substr(58, 13), "     0.500000");
 }

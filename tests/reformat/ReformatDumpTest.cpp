@@ -704,11 +704,14 @@ TEST(ReformatLabels, VariableStringsAreCopiedThenShownWithTheStructure) {
 
 // ---- the exit's own lines and long lines ------------------------------------------
 
-// What the loop does with the exit's own lines: its parsed display and the
-// boxes inside it dropped (the utility writes its own), the box of a
-// structure version written before a dump kept, the channel-attributes
-// record kept up to its dash line; and the rest of a line longer than a
-// line is read goes with its line, never read as a line of its own.
+// What the loop does with the exit's own lines: its parsed display of a
+// dump that the utility shows again dropped, with the boxes inside it (the
+// utility writes its own); the exit's display of a dump that the utility
+// shows nothing of (a piece of a channel flow without a structure name, a
+// dump cut to nothing) kept as it stands, with its boxes; the box of a
+// structure version written before a dump kept; and the rest of a line
+// longer than a line is read goes with its line, written or dropped with
+// it, never read as a line of its own.
 TEST(ReformatLines, ExitLinesAndLongLines) {
     const std::string box = "|**********************************";
     const std::string longDisplay = "|> " + std::string(1200, 'a') + "<ZKGET";
@@ -716,30 +719,45 @@ TEST(ReformatLines, ExitLinesAndLongLines) {
     const std::string longest = "Text:" + std::string(994, 'c');  // 999 characters
     std::string row = rftest::RowsOf({'A', 'B', 'C', 'D'});
     row.pop_back();
+    // A dump that the utility shows, and its display.
+    Bytes xqh(428, 0x20);
+    std::memcpy(xqh.data(), "XQH ", 4);
+    const std::uint32_t version = 1;
+    std::memcpy(xqh.data() + 4, &version, 4);
+    std::string shownDump = rftest::DumpOf("XQH", xqh);
+    shownDump.pop_back();
+    std::string shown = DisplayOf([&](CommonArea* area) { ShowParsedZkxqh(area, xqh.data(), xqh.size()); });
+    shown.pop_back();
+    // The exit's display of a flow's piece without a structure name, and of
+    // a dump cut to nothing, after their dumps.
+    const std::string piece = "AgentBuffer- offset 0-3(=x0-x3):(4=x4 bytes, Address 0x0)";
+    const std::string pieceShown = "|> ----- offset 0-3 (=x0-x3) length 4 (=x4) - ZKDLH (Dead-letter header)";
+    const std::string pieceReason = "|> Reason                   : 2053 (ZKRC_Q_FULL)";
+    const std::string cutTitle = "Buffer:(0=x0 bytes, Address 0x0)";
+    const std::string cutNote = "  (Shown only leading 0 byte(s) ...)";
+    const std::string cutShown = "|> ----- offset 0-3 (=x0-x3) length 4 (=x4) - XML data";
     struct Case {
         std::string Name;
         std::vector<std::string> Input;
         std::vector<std::string> Output;
     };
     const std::vector<Case> cases = {
-        {"version box inside the exit's message display",
-         {"Buffer:(4=x4 bytes)", "00000000:41424344", box, "|* Unknown : ZKDH version 5", box,
-          "|> 00000000 ZKDH (Distribution header)", "-"},
-         {"Buffer:(4=x4 bytes)", row, "-"}},
+        {"version box inside the exit's display",
+         {shownDump, box, "|* Unknown : ZKDH version 5", box, "|> 00000000 ZKDH (Distribution header)", "-"},
+         {shownDump, shown, "-"}},
         {"version box before a dump",
          {box, "|* Unknown : ZKMD version 3", box, "Buffer:(4=x4 bytes)", "00000000:41424344"},
-         {box, "|* Unknown : ZKMD version 3", box, "Buffer:(4=x4 bytes)",
-          row}},
+         {box, "|* Unknown : ZKMD version 3", box, "Buffer:(4=x4 bytes)", row}},
         {"unknown value box inside a display",
-         {"|> Report : 8", box, "|* Unknown : ZKMD - ZKRO_... 0x00000008", box, "-"}, {"-"}},
-        {"channel-attributes record",
-         {"|> Channel attributes", "|> ", "|>     00000000:544F2E51  [TO.Q]", box, "|* Unknown : ZKCD version 12", box,
-          "|> ChannelName              : TO.QM1", longDisplay,
-          "|----------------------------------------------------------", "|> dropped again", "-"},
-         {"|> Channel attributes", "|> ", "|>     00000000:544F2E51  [TO.Q]", box, "|* Unknown : ZKCD version 12", box,
-          "|> ChannelName              : TO.QM1", longDisplay,
-          "|----------------------------------------------------------", "-"}},
-        {"long lines", {longDisplay, longLine, longest, "-"}, {longLine, longest, "-"}},
+         {shownDump, "|> Report : 8", box, "|* Unknown : ZKMD - ZKRO_... 0x00000008", box, "-"},
+         {shownDump, shown, "-"}},
+        {"display of a flow's piece without a name",
+         {piece, "00000000:41424344", pieceShown, box, "|* Unknown : ZKDLH version 5", box, pieceReason, "-"},
+         {piece, row, pieceShown, box, "|* Unknown : ZKDLH version 5", box, pieceReason, "-"}},
+        {"display of a dump cut to nothing", {cutTitle, cutNote, cutShown, "|> <a/>", "-"},
+         {cutTitle, cutNote, cutShown, "|> <a/>", "-"}},
+        {"long lines", {shownDump, longDisplay, longLine, longest, "-"}, {shownDump, shown, longLine, longest, "-"}},
+        {"long line of a display kept", {cutTitle, cutNote, longDisplay, "-"}, {cutTitle, cutNote, longDisplay, "-"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -757,6 +775,70 @@ TEST(ReformatLines, ExitLinesAndLongLines) {
         EXPECT_STREQ(run.Context()->ApiName, "ZKPUT\n");
         EXPECT_STREQ(run.Context()->ExitReasonText, "BEFORE\n");
     }
+}
+
+// The channel exit's channel-attributes record stands right after the
+// profile's closing dash line, before the first record: written as it
+// stands up to its own dash line (a box and a long line inside it too),
+// its Version row telling the writer's byte order. The same lines anywhere
+// else, in a record or after the record's dash line, are written as any
+// display that the utility does not rebuild and tell nothing.
+TEST(ReformatLines, TheChannelAttributesRecordStandsOnlyBeforeTheFirstRecord) {
+    const std::string box = "|**********************************";
+    const std::string dash = "|----------------------------------------------------------";
+    const bool little = !kZkBigEndianHost;
+    // A Version row of either order: the other than this machine's first.
+    auto record = [&](bool otherOrder) {
+        const std::string version = otherOrder == little ? "00000009" : "09000000";
+        return Lines({"|> Channel attributes", "|> ", "|>     00000000:544F2E51 4D312020 20202020 20202020  [TO.QM1    ]",
+                      "|>     00000010:20202020 " + version + " 06000000 02000000  [    ............]", box,
+                      "|* Unknown : ZKCD version 12", box, "|> ChannelName              : TO.QM1",
+                      "|> " + std::string(1200, 'a'), dash});
+    };
+    const std::string flow = Lines({"-", "<XMIT", "(CHANNEL_SEND_EXIT"});
+    const std::int32_t other = little ? ZkNativeEncodingBigEndian : ZkNativeEncodingLittleEndian;
+    struct Case {
+        const char* Name;
+        std::string Trace;
+        std::int32_t Writer;  // the writer's native Encoding told, 0 for none
+    };
+    const Case cases[] = {
+        {"after the profile", rftest::Profile() + record(true) + flow, other},
+        {"in a record", rftest::Profile() + flow + record(true) + flow, 0},
+        {"after the profile and again in a record", rftest::Profile() + record(true) + flow + record(false), other},
+        {"after the record's dash line", rftest::Profile() + record(true) + record(false) + flow, other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        rftest::LoopRun run(c.Trace);
+        EXPECT_EQ(run.Output(), c.Trace);
+        EXPECT_EQ(run.Context()->ChannelWriterEncoding, c.Writer);
+    }
+}
+
+// Option -nc: no display of message data, neither the utility's nor the
+// exit's, whether the utility rebuilds the data or not; the exit's display
+// of a structure cut to nothing stays.
+TEST(ReformatLines, NoDisplayOfMessageDataWithOptionNc) {
+    const std::string cutMd = Lines({"MD:(0=x0 bytes, Address 0x0)", "  (Shown only leading 0 byte(s) ...)",
+                                     "|> Version                  : 2"});
+    const std::string cutData =
+        Lines({"Buffer:(0=x0 bytes, Address 0x0)", "  (Shown only leading 0 byte(s) ...)", "|> <a/>"});
+    const std::string data = Lines({"Buffer:(4=x4 bytes, Address 0x0)", "00000000:3C612F3E", "|> <a/>"});
+    const std::string piece =
+        Lines({"AgentBuffer- offset 0-3(=x0-x3):(4=x4 bytes, Address 0x0)", "00000000:3C612F3E", "|> <a/>"});
+    const std::string head = rftest::Profile() + Lines({"-", "<ZKPUT", "(BEFORE"});
+    jwtest::TempDir dir;
+    const std::string input = dir.File("trace.txt");
+    jwtest::WriteFile(input, head + cutMd + cutData + data + piece + "-\n");
+    rftest::RunResult run = rftest::RunReformat({input, "-c", "0", "-q", "-nc", "-o", dir.File("out.txt")});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    const std::string rows = rftest::RowsOf({'<', 'a', '/', '>'});
+    EXPECT_EQ(rftest::Body(jwtest::ReadFile(dir.File("out.txt"))),
+              head + cutMd +
+                  Lines({"Buffer:(0=x0 bytes, Address 0x0)", "  (Shown only leading 0 byte(s) ...)",
+                         "Buffer:(4=x4 bytes, Address 0x0)"}) +
+                  rows + "AgentBuffer- offset 0-3(=x0-x3):(4=x4 bytes, Address 0x0)\n" + rows + "-\n");
 }
 
 // ---- the queue handle list ----------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -17,6 +18,7 @@
 #include "chlhost.h"
 #include "zkExit.h"
 #include "zksim.h"
+#include "zksim_messages.h"
 #include "zksim_v7.h"
 
 namespace {
@@ -537,6 +539,74 @@ TEST(ReformatTrace, ChannelTracesOfEitherByteOrderComeBackLineForLine) {
     }
 }
 
+// The note that the utility writes before the first record of a channel
+// trace whose writer's byte order neither a channel-attributes record nor
+// the profile's machine tells.
+constexpr const char* UnknownOrderNote =
+    "| Writer's byte order : unknown.  An Encoding is named native when it is that of the machine reading this "
+    "trace.\n";
+
+// The trace with its profile's machine line made the text given, or left
+// out (null).
+std::string WithMachine(const std::string& trace, const char* machine) {
+    const std::string label = "\n|  Machine            : ";
+    const std::size_t start = trace.find(label);
+    if (start == std::string::npos) {
+        ADD_FAILURE() << "no machine line";
+        return trace;
+    }
+    const std::size_t end = trace.find('\n', start + 1);
+    return trace.substr(0, start) + (machine != nullptr ? label + machine : "") + trace.substr(end);
+}
+
+// Kept channel traces of each byte order, without their channel-attributes
+// record (as a file after a switch), the profile naming another machine:
+// one of fixed byte order that is the trace's tells it, and the trace
+// comes back line for line; a name of no fixed byte order (the system
+// names a MIPS machine of either order alike), an empty name or none
+// tells nothing, and the note says so right before the first record, the
+// trace otherwise read in the utility's own order.
+TEST(ReformatTrace, ChannelTracesSayWhenTheWritersOrderIsUnknown) {
+    struct Case {
+        const char* Machine;  // null: no machine line
+        int Order;            // of the machine: 1 little-endian, 2 big-endian, 0 none
+    };
+    const Case cases[] = {
+        {"riscv32", 1}, {"loongarch64", 1}, {"armv5tel", 1}, {"alpha", 1}, {"sparc", 2},   {"m68k", 2},
+        {"armv7b", 2},  {"parisc", 2},      {"mips", 0},     {"mips64", 0}, {"", 0},       {nullptr, 0},
+    };
+    for (const TraceTarget& target : TargetsOfThisWordWidth()) {
+        const bool bigEndian = std::string(target.Name) == "s390x" || std::string(target.Name) == "ppc";
+        const bool ownOrder = bigEndian == (zkchl::HostByteOrder() == ZkBigEndian);
+        const std::string trace = WithoutAttributesRecord(jwtest::ReadFile(KeptTrace("chl", target)));
+        for (const Case& c : cases) {
+            if (c.Order != 0 && (c.Order == 2) != bigEndian) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(target.Name) + ", machine " + (c.Machine != nullptr ? c.Machine : "(none)"));
+            jwtest::TempDir dir;
+            const std::string input = dir.File("trace.txt");
+            const std::string written = WithMachine(trace, c.Machine);
+            jwtest::WriteFile(input, written);
+            rftest::RunResult run = rftest::RunReformat({input, "-c", "0", "-q", "-o", dir.File("out.txt")});
+            ASSERT_EQ(run.Status, 0) << run.Output;
+            const std::string body = rftest::Body(jwtest::ReadFile(dir.File("out.txt")));
+            if (c.Order != 0) {
+                ExpectSameLines(body, written);
+                continue;
+            }
+            const std::size_t first = written.find("\n-\n") + 1;
+            const std::string expected = written.substr(0, first) + UnknownOrderNote + written.substr(first);
+            if (ownOrder) {
+                ExpectSameLines(body, expected);
+            } else {
+                ExpectSameLines(body.substr(0, first + std::strlen(UnknownOrderNote) + 2),
+                                expected.substr(0, first + std::strlen(UnknownOrderNote) + 2));
+            }
+        }
+    }
+}
+
 // A kept trace with the length of one descriptor's title made 0, -1 or no
 // number, its rows kept: a bad dump, named by its line; what was written
 // up to it is the reformatted trace up to there, line for line. The titles
@@ -794,7 +864,9 @@ TEST(ReformatTrace, ChannelTracesComeBackLineForLine) {
 
 // A dump that a length limit cut is shown by the exit from the whole bytes:
 // that display stays in place of the utility's display of the cut bytes,
-// and each structure has one display.
+// and each structure has one display. A dump cut to nothing (a limit of
+// 0, as keeps message data out of a trace) is a title without rows, which
+// the utility does not rebuild: the exit's display after its note stays.
 TEST(ReformatTrace, DisplaysOfDumpsThatALimitCutAreTheExits) {
     struct Case {
         std::string Parameters;
@@ -806,6 +878,9 @@ TEST(ReformatTrace, DisplaysOfDumpsThatALimitCutAreTheExits) {
         {"ShowMaxLenCharv=3\n", false, "|>   Value (in string)      : /football/results\n"},
         {"ShowMaxLenCharv=0\n", false, "|>   Value (in string)      : /football/results\n"},
         {"ShowMaxLenChannel=100\n", true, "  (Shown only leading 100 byte(s) ...)\n|> "},
+        {"ShowMaxLenPut=0\n", false, "  (Shown only leading 0 byte(s) ...)\n|> "},
+        {"ShowMaxLenGet=0\n", false, "  (Shown only leading 0 byte(s) ...)\n|> "},
+        {"ShowMaxLenChannel=0\n", true, "  (Shown only leading 0 byte(s) ...)\n|> Version "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Parameters);
@@ -818,6 +893,84 @@ TEST(ReformatTrace, DisplaysOfDumpsThatALimitCutAreTheExits) {
         }
         EXPECT_TRUE(shown);
     }
+}
+
+// The flows handed in turn to one exit instance (its exit id) of a channel
+// of the type, through the channel exit that the tracer loaded: the trace
+// files written.
+std::vector<std::string> TraceChannelFlows(const ExitTracer& tracer, ZkInt channelType, ZkInt exitId,
+                                           const std::vector<std::pair<ZkInt, zkchl::Bytes>>& flows) {
+    zkchl::ChannelSetup setup;
+    setup.Type = channelType;
+    zkchl::Bytes definition = zkchl::MakeChannelDefinition(setup);
+    zkchl::ExitInstance instance(tracer.Exit().EntryAs<ZkChannelExitFn>(), exitId, &definition,
+                                 tracer.Directory());
+    EXPECT_EQ(instance.Init(), ZKXCC_OK);
+    for (const auto& [exitReason, flow] : flows) {
+        instance.Flow(exitReason, flow);
+    }
+    instance.Term();
+    EXPECT_TRUE(instance.Violations().empty());
+    return tracer.TraceFiles();
+}
+
+// A sender channel's dead letters, a transmission-queue header, its
+// descriptor of Format ZKDEAD, the dead-letter header and the text, as the
+// message exit and the send exit see them: the pieces after the header and
+// descriptor have no structure name in their dump titles, and the utility
+// writes no display of them; the exit's display of them stays.
+TEST(ReformatTrace, DisplaysOfFlowPiecesWithoutANameAreTheExits) {
+    ExitTracer tracer("ShowZkVersion=no\n", true);
+    const zkchl::FlowBuilder peer;
+    std::vector<std::pair<ZkInt, zkchl::Bytes>> flows;
+    std::vector<std::pair<ZkInt, zkchl::Bytes>> sent;
+    for (int i = 1; i <= 2; ++i) {
+        const zkchl::Bytes message = zkchl::Join({peer.XmitQueueHeader("SAMPLE.QUEUE", "QM2"),
+                                                  peer.MsgDesc(1, "ZKDEAD  ", "DEAD " + std::to_string(i)),
+                                                  zksim::MakeSampleMessage(3).Data});
+        flows.push_back({ZKXR_MSG, message});
+        sent.push_back({ZKXR_XMIT, zkchl::MessageFlow(peer, message)});
+    }
+    TraceChannelFlows(tracer, ZKCHT_SENDER, ZKXT_CHANNEL_MSG_EXIT, flows);
+    const std::vector<std::string> traces = TraceChannelFlows(tracer, ZKCHT_SENDER, ZKXT_CHANNEL_SEND_EXIT, sent);
+    ASSERT_EQ(traces.size(), 1u);
+    const std::string trace = jwtest::ReadFile(traces[0]);
+    // Each flow's dead-letter header and text, shown by the exit.
+    for (const char* shown : {"- ZKDLH (Dead-letter header)\n", "|> DestQName                : SAMPLE.FULL.QUEUE\n"}) {
+        std::size_t count = 0;
+        for (std::size_t at = trace.find(shown); at != std::string::npos; at = trace.find(shown, at + 1)) {
+            ++count;
+        }
+        EXPECT_EQ(count, 4u) << shown;
+    }
+    ExpectReformattedAsWritten(traces[0], tracer.File("out.txt"));
+}
+
+// A message whose text the exit's XML display shows as the lines of a
+// channel-attributes record, with a row whose Version tells the other byte
+// order than this machine's: the record's data changes nothing of how the
+// rest of the trace is read, and the descriptor of the put after it names
+// its Encoding native as the exit did.
+TEST(ReformatTrace, MessageDataShowingChannelAttributesChangesNothing) {
+    ExitTracer tracer("ShowZkVersion=no\n", true);
+    const zkchl::FlowBuilder peer;
+    const std::string version = zkchl::HostByteOrder() == ZkLittleEndian ? "00000009" : "09000000";
+    const zkchl::Bytes xml =
+        zkchl::Text("<a/>Channel attributes<b/>    00000010:20202020 " + version + " 06000000 02000000<c/>");
+    const zkchl::Bytes text = zkchl::Text("after it");
+    std::vector<std::pair<ZkInt, zkchl::Bytes>> flows;
+    for (const zkchl::Bytes& data : {xml, text}) {
+        flows.push_back({ZKXR_XMIT, zkchl::ClientFlow(peer, ZKSEG_PUT, 0, 0, 0x101,
+                                                      zkchl::Join({peer.MsgDesc(2, "ZKSTR   "), peer.PutOptions(),
+                                                                   peer.Word(static_cast<ZkInt>(data.size())), data}))});
+    }
+    const std::vector<std::string> traces = TraceChannelFlows(tracer, ZKCHT_CLNTCONN, ZKXT_CHANNEL_SEND_EXIT, flows);
+    ASSERT_EQ(traces.size(), 1u);
+    const std::string trace = jwtest::ReadFile(traces[0]);
+    const std::size_t shown = trace.find("\n|> Channel attributes\n|> <b/>\n|>     00000010:20202020 " + version);
+    ASSERT_NE(shown, std::string::npos) << trace;
+    ASSERT_NE(trace.find("(Native encoding)", shown), std::string::npos);
+    ExpectReformattedAsWritten(traces[0], tracer.File("out.txt"));
 }
 
 // Without the exit's display a string cut to nothing is still the

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <map>
 #include <mutex>
 #include <string>
@@ -174,6 +175,56 @@ TEST_F(CommandStartTest, AChildThatTheApplicationForksMeanwhileDoesNotHoldUpTheC
             << "the close waited for a child that the application forked";
         EXPECT_TRUE(Ran(path)) << path;
     }
+    EXPECT_EQ(ErrorFileText(), "");
+}
+
+// A process that holds capabilities as an ordinary user, as a service
+// given one to bind a low port does (here cap_setuid, the power to become
+// root), starts the command with none: its ambient, inheritable, permitted
+// and effective sets are empty, so it never has more power than the
+// process's user. The process is a child of the test that keeps root's
+// capabilities as it takes the user's ids and then holds cap_setuid alone
+// in all four sets; the command writes the capability lines of its own
+// status beside the file.
+TEST_F(CommandStartTest, TheCommandStartsWithNoCapabilityOfTheProcess) {
+    if (!jwtest::CanGiveFilesAway()) {
+        GTEST_SKIP() << "left out: only the superuser can give a process capabilities";
+    }
+    constexpr uid_t UserId = 4242;
+    constexpr int NoAmbientCapabilities = 3;
+    jwtest::FreeTestArea(area_);
+    area_ = NewCompressingArea(dir_.Path(), "grep ^Cap /proc/self/status > $.caps");
+    ASSERT_EQ(chown(dir_.Path().c_str(), UserId, UserId), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (prctl(PR_SET_KEEPCAPS, 1, 0, 0, 0) != 0 || setresgid(UserId, UserId, UserId) != 0 ||
+            setresuid(UserId, UserId, UserId) != 0) {
+            _exit(2);
+        }
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3]{};
+        sets[0].effective = sets[0].permitted = sets[0].inheritable = 1U << CAP_SETUID;
+        if (syscall(SYS_capset, &header, sets) != 0 || prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, CAP_SETUID, 0, 0) != 0) {
+            _exit(NoAmbientCapabilities);
+        }
+        OpenAndClose();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    const int status = jwtest::WaitForChild(child);
+    if (status == NoAmbientCapabilities) {
+        GTEST_SKIP() << "left out: this system gives a process no ambient capabilities";
+    }
+    ASSERT_EQ(status, 0);
+    std::vector<std::string> sets;
+    for (const std::string& line :
+         jwtest::SplitLines(jwtest::WaitForFile(dir_.File("jw_QM1_testprog_1234_5_001.txt.txt.caps")))) {
+        if (line.rfind("CapBnd:", 0) != 0) {
+            sets.push_back(line);
+        }
+    }
+    EXPECT_EQ(sets, (std::vector<std::string>{"CapInh:\t0000000000000000", "CapPrm:\t0000000000000000",
+                                              "CapEff:\t0000000000000000", "CapAmb:\t0000000000000000"}));
     EXPECT_EQ(ErrorFileText(), "");
 }
 

@@ -11,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
 #include "aextCommon.h"
+#include "aextSystem.h"
 #include "aextTraceFileIo.h"
 #include "jwtest.h"
 
@@ -221,6 +223,43 @@ TEST(FileSizeLimitTest, AReconnectMovesARecordPastContinuedFilesWithoutRoom) {
             }
         }
     }
+}
+
+// The error, alert and debug files are appended to by other writers too
+// (the connections of other threads, other processes of the same ids):
+// their streams take the room below the limit from the file's size just
+// before each write, not from its size at the open. A file that another
+// writer grew since then to 10 bytes below the limit takes no line longer
+// than that, and then nothing more, however short.
+TEST(FileSizeLimitTest, AnAppendStreamTakesItsRoomFromTheFileAsItIsAtEachWrite) {
+    jwtest::TempDir dir;
+    const std::string path = dir.File("jw_apiexit_error_1234_5.txt");
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_DFL);
+        const struct rlimit limit {Limit, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            _exit(2);
+        }
+        std::FILE* stream = SysOpenStreamAppend(path.c_str());
+        const int other = open(path.c_str(), O_WRONLY | O_APPEND);
+        const std::string filler(Limit - 10, '.');
+        if (stream == nullptr || other < 0 ||
+            write(other, filler.data(), filler.size()) != static_cast<ssize_t>(filler.size())) {
+            _exit(3);
+        }
+        close(other);
+        const auto refused = [stream](const char* line) {
+            return std::fputs(line, stream) == EOF || std::fflush(stream) != 0;
+        };
+        const bool longRefused = refused("a line longer than ten bytes\n");
+        const bool shortRefused = refused("short\n");
+        std::fclose(stream);
+        _exit(longRefused && shortRefused && jwtest::ReadFile(path) == filler ? 0 : 1);
+    }
+    EXPECT_EQ(jwtest::WaitForChild(child), 0)
+        << "a line was written past the room that other writers left, or the write ended the process (128 + "
+        << SIGXFSZ << ")";
 }
 
 TEST(FileSizeLimitTest, TheErrorFileStopsAtTheLimit) {

@@ -5,12 +5,14 @@
 // rename fails says so; and each refused name is named once per process,
 // the first RefusalNameLimit of them.
 //
-// This program has opendir, closedir, rename, renameat2, openat, fstat and
-// fdopen of its own: they count the directory reads and let a test step in
-// right after a read, around a rename or before a create, as another
-// process (or another connection of the process) would, have renameat2 fail
-// as on a file system that cannot rename without replacing, and have a
-// file's description or a stream fail once.
+// This program has opendir, closedir, rename, renameat2, link, openat,
+// fstat and fdopen of its own: they count the directory reads and let a
+// test step in right after a read, around a rename (or the link that
+// stands for one) or before a create, as another process (or another
+// connection of the process) would, have renameat2 fail as on a file
+// system that cannot rename without replacing, and link as on one that
+// makes no second name for a file, and have a file's description or a
+// stream fail once.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -47,6 +49,8 @@ std::function<void(const char* to)> afterRename;
 // renameat2 fails with EINVAL, as on a file system that has no rename
 // without replacing.
 bool renameat2Missing = false;
+// link fails with EPERM, as on a file system that makes no second name.
+bool linkMissing = false;
 // Run before the next create (an open with O_CREAT) of a name.
 std::function<void(const char* path)> beforeCreate;
 // The next fstat fails with EIO, and the next fdopen with ENOMEM.
@@ -116,6 +120,15 @@ extern "C" int renameat2(int fromDirectory, const char* from, int toDirectory, c
         return -1;
     }
     return RenameBetweenSteps(to, [&] { return real(fromDirectory, from, toDirectory, to, flags); });
+}
+
+extern "C" int link(const char* from, const char* to) noexcept {
+    static const auto real = Real<int (*)(const char*, const char*)>("link");
+    if (linkMissing) {
+        errno = EPERM;
+        return -1;
+    }
+    return RenameBetweenSteps(to, [&] { return real(from, to); });
 }
 
 // The build asks for 64-bit file offsets, under which the C library's
@@ -228,6 +241,7 @@ protected:
         beforeRename = nullptr;
         afterRename = nullptr;
         renameat2Missing = false;
+        linkMissing = false;
         directoryUnreadable = false;
         beforeCreate = nullptr;
         descriptorLookFails = false;
@@ -357,9 +371,11 @@ TEST_F(TraceFileNaming, AnObjectPutInTheWayAfterTheReadLeavesTheNumberToIt) {
 // rename over anything), in a child; its parent, root, stands for the
 // other user. Two connections of the process each meet the race: both are
 // traced, in the next number, and the race is named once. The same holds
-// where the file system cannot rename without replacing, and the plain
-// rename fails with EPERM over the other user's object. A directory that
-// the user cannot write fails every number: the naming ends there.
+// where the file system cannot rename without replacing (the second name
+// that stands for the rename fails as the rename would), and where it
+// makes no second name either (the object comes after the look, and the
+// plain rename fails with EPERM over it). A directory that the user
+// cannot write fails every number: the naming ends there.
 TEST_F(TraceFileNaming, AnOrdinaryUsersObjectRacedInAStickyDirectoryLeavesTheNumberToIt) {
     if (!jwtest::CanGiveFilesAway()) {
         GTEST_SKIP() << jwtest::NoOtherUser;
@@ -368,6 +384,7 @@ TEST_F(TraceFileNaming, AnOrdinaryUsersObjectRacedInAStickyDirectoryLeavesTheNum
     struct Case {
         const char* what;
         bool renameat2Missing;
+        bool linkMissing;
         mode_t directoryMode;
         bool traced;  // else the naming ends: no object is put in the way
         std::function<std::vector<std::string>(const std::string& dir)> messages;
@@ -381,11 +398,13 @@ TEST_F(TraceFileNaming, AnOrdinaryUsersObjectRacedInAStickyDirectoryLeavesTheNum
                                             ")."};
     };
     const Case cases[] = {
-        {"a rename that replaces nothing", false, 01777, true,
+        {"a rename that replaces nothing", false, false, 01777, true,
          [&](const std::string& dir) { return renameFailure(dir, "EEXIST- File exists", EEXIST); }},
-        {"a file system without it", true, 01777, true,
+        {"a file system without it", true, false, 01777, true,
+         [&](const std::string& dir) { return renameFailure(dir, "EEXIST- File exists", EEXIST); }},
+        {"a file system without it and without second names", true, true, 01777, true,
          [&](const std::string& dir) { return renameFailure(dir, "EPERM - Operation not permitted", EPERM); }},
-        {"a directory that the user cannot write", false, 01755, false,
+        {"a directory that the user cannot write", false, false, 01755, false,
          [&](const std::string& dir) {
              // The error file's refusal and the rename's failure are named
              // once; each connection's naming ends at its create.
@@ -424,6 +443,7 @@ TEST_F(TraceFileNaming, AnOrdinaryUsersObjectRacedInAStickyDirectoryLeavesTheNum
                 return write(ask[1], &what, 1) == 1 && read(answer[0], &done, 1) == 1;
             };
             renameat2Missing = c.renameat2Missing;
+            linkMissing = c.linkMissing;
             beforeRename = [&](const char* to) {
                 if (c.traced && open == to) {
                     step('m');
@@ -556,7 +576,183 @@ TEST_F(TraceFileNaming, ACloseThatCannotRenameItsFileSaysSo) {
     EXPECT_TRUE(jwtest::EndsWith(ReadFile(open), "record\n"));
     EXPECT_EQ(ListDir(dir.Path()),
               (std::vector<std::string>{Numbered(1, ".t"), Numbered(1, ".txt"), ErrorFile}));
-    EXPECT_EQ(Messages(dir), RenameFailure(open, closed, "EISDIR - Is a directory", EISDIR));
+    EXPECT_EQ(Messages(dir), RenameFailure(open, closed, "EEXIST- File exists", EEXIST));
+}
+
+// Another writer's file under the new name of each rename of the exits
+// (the open name that a continued file takes back, the closed name, the
+// further ".txt" of the hand-over to the compression command) stays
+// whole, whoever renames and whoever owns it: the renaming process is
+// root's or an ordinary user's, the file another user's or one of the
+// process's own user (another process of the same ids, say on a host
+// that shares the directory). So it is with the rename that replaces
+// nothing, where the system has none (a second name, then the first one
+// removed), and where the file system makes no second name either (a
+// look just before a plain rename). The exit's file keeps its name and
+// the rename's failure is named; a continue leaves the number to the
+// file and the connection is traced in the next one. The file is moved
+// there from aside, in a directory that all may write, when the rename
+// is about to meet it: after the naming's read of the directory, or
+// before the close.
+TEST_F(TraceFileNaming, NoRenameReplacesWhatStandsUnderItsNewName) {
+    enum class Renamed { Continue, Close, HandOver };
+    struct RenameCase {
+        const char* what;
+        Renamed which;
+        const char* target;  // the extension of the new name
+    };
+    const RenameCase renames[] = {
+        {"the continue", Renamed::Continue, ".t"},
+        {"the close", Renamed::Close, ".txt"},
+        {"the hand-over to the compression command", Renamed::HandOver, ".txt.txt"},
+    };
+    struct Mechanism {
+        const char* what;
+        bool renameat2Missing;
+        bool linkMissing;
+    };
+    const Mechanism mechanisms[] = {
+        {"a rename that replaces nothing", false, false},
+        {"no such rename: a second name", true, false},
+        {"no such rename nor second names: a look", true, true},
+    };
+    struct Party {
+        const char* what;
+        uid_t processUser;  // the renaming process's, in a child; 0: this process's user
+        bool otherOwner;    // the file under the new name is another user's
+    };
+    constexpr uid_t UserId = 4242;
+    const Party parties[] = {
+        {"this process, its user's file", 0, false},
+        {"root's process, another user's file", 0, true},
+        {"an ordinary user's process, its user's file", UserId, false},
+        {"an ordinary user's process, another user's file", UserId, true},
+    };
+    const std::string other = "another writer's\n";
+    for (const Party& party : parties) {
+        if ((party.processUser != 0 || party.otherOwner) && !jwtest::CanGiveFilesAway()) {
+            continue;
+        }
+        for (const RenameCase& r : renames) {
+            for (const Mechanism& m : mechanisms) {
+                SCOPED_TRACE(std::string(r.what) + ", " + m.what + ", " + party.what);
+                TempDir dir;
+                ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+                const std::string aside = dir.File("aside");
+                const std::string target = dir.File(Numbered(1, r.target));
+                const auto giveToProcessUser = [&](const std::string& path) {
+                    return party.processUser == 0 || chown(path.c_str(), party.processUser, party.processUser) == 0;
+                };
+                WriteFile(aside, other);
+                ASSERT_TRUE(party.otherOwner ? static_cast<bool>(jwtest::GiveToOtherUser(aside))
+                                             : giveToProcessUser(aside));
+                if (r.which == Renamed::Continue) {
+                    WriteFile(dir.File(Numbered(1, ".txt")), "earlier content\n");
+                    ASSERT_TRUE(giveToProcessUser(dir.File(Numbered(1, ".txt"))));
+                }
+                const pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    if (party.processUser != 0 &&
+                        (setresgid(party.processUser, party.processUser, party.processUser) != 0 ||
+                         setresuid(party.processUser, party.processUser, party.processUser) != 0)) {
+                        _exit(10);
+                    }
+                    renameat2Missing = m.renameat2Missing;
+                    linkMissing = m.linkMissing;
+                    const auto putInTheWay = [&] { ::rename(aside.c_str(), target.c_str()); };
+                    CommonArea* area = jwtest::NewTestArea(dir.Path());
+                    CopyText(area->ParmValue.CompressCommand, sizeof area->ParmValue.CompressCommand, "true");
+                    area->ParmValue.CompressFileSizeThreshold = r.which == Renamed::HandOver ? 0 : 1000000;
+                    if (r.which == Renamed::Continue) {
+                        afterDirectoryRead = putInTheWay;
+                    }
+                    const bool written = SetDataToWriteBuffer(area, "") == 0 && WriteTraceData(area, "record\n") == 0;
+                    const int number = area->TraceFileNumber;
+                    if (r.which != Renamed::Continue) {
+                        putInTheWay();
+                    }
+                    CloseAndCompressFile(area, nullptr);
+                    jwtest::FreeTestArea(area);
+                    _exit(written ? number : 11);
+                }
+                EXPECT_EQ(jwtest::WaitForChild(child), r.which == Renamed::Continue ? 2 : 1);
+                EXPECT_EQ(ReadFile(target), other);
+                const std::string open = dir.File(Numbered(1, ".t"));
+                const std::string closed = dir.File(Numbered(1, ".txt"));
+                std::vector<std::string> files;
+                std::vector<std::string> messages;
+                switch (r.which) {
+                case Renamed::Continue:
+                    EXPECT_EQ(ReadFile(closed), "earlier content\n");
+                    EXPECT_TRUE(jwtest::EndsWith(ReadFile(dir.File(Numbered(2, ".txt"))), "record\n"));
+                    files = {Numbered(1, ".t"), Numbered(1, ".txt"), Numbered(2, ".txt")};
+                    if (party.otherOwner) {
+                        messages = jwtest::RefusedFileMessage(open, "another user's file");
+                    }
+                    break;
+                case Renamed::Close:
+                    EXPECT_TRUE(jwtest::EndsWith(ReadFile(open), "record\n"));
+                    files = {Numbered(1, ".t"), Numbered(1, ".txt")};
+                    messages = RenameFailure(open, closed, "EEXIST- File exists", EEXIST);
+                    break;
+                case Renamed::HandOver:
+                    EXPECT_TRUE(jwtest::EndsWith(ReadFile(closed), "record\n"));
+                    files = {Numbered(1, ".txt"), Numbered(1, ".txt.txt")};
+                    messages = RenameFailure(closed, closed + ".txt", "EEXIST- File exists", EEXIST);
+                    break;
+                }
+                if (!messages.empty()) {
+                    files.push_back(ErrorFile);
+                }
+                EXPECT_EQ(ListDir(dir.Path()), files);
+                EXPECT_EQ(Messages(dir), messages);
+            }
+        }
+    }
+}
+
+// A cleanup that moved the open file away before its close, and another
+// process of the same ids that then opened a file of its own under the
+// open name: the close renames only the file that it holds. The other
+// file is neither renamed nor handed to the compression command, and is
+// named once; the file moved away keeps the name it was given. Where
+// nothing stands under the open name, the close names the failed rename.
+TEST_F(TraceFileNaming, ACloseRenamesOnlyTheFileItHolds) {
+    for (bool otherFile : {true, false}) {
+        for (std::uint8_t stream : {0, 1}) {
+            SCOPED_TRACE(std::string(otherFile ? "another file under the open name" : "nothing under the open name") +
+                         (stream ? ", stream mode" : ", descriptor mode"));
+            TempDir dir;
+            TempDir elsewhere;
+            CommonArea* area = jwtest::NewTestArea(dir.Path());
+            area->ParmValue.WriteStream = stream;
+            CopyText(area->ParmValue.CompressCommand, sizeof area->ParmValue.CompressCommand, "true");
+            area->ParmValue.CompressFileSizeThreshold = 0;
+            ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
+            ASSERT_EQ(WriteTraceData(area, "record\n"), 0);
+            const std::string open = dir.File(Numbered(1, ".t"));
+            const std::string moved = elsewhere.File("moved");
+            ASSERT_EQ(::rename(open.c_str(), moved.c_str()), 0);
+            if (otherFile) {
+                WriteFile(open, "another process's live trace\n");
+            }
+            CloseAndCompressFile(area, nullptr);
+            jwtest::FreeTestArea(area);
+            EXPECT_TRUE(jwtest::EndsWith(ReadFile(moved), "record\n"));
+            EXPECT_EQ(ListDir(elsewhere.Path()), std::vector<std::string>{"moved"});
+            if (otherFile) {
+                EXPECT_EQ(ReadFile(open), "another process's live trace\n");
+                EXPECT_EQ(ListDir(dir.Path()), (std::vector<std::string>{Numbered(1, ".t"), ErrorFile}));
+                EXPECT_EQ(Messages(dir),
+                          jwtest::RefusedFileMessage(open, "another file than the one written", "rename"));
+            } else {
+                EXPECT_EQ(ListDir(dir.Path()), std::vector<std::string>{ErrorFile});
+                EXPECT_EQ(Messages(dir), RenameFailure(open, dir.File(Numbered(1, ".txt")),
+                                                       "ENOENT - No such file or directory", ENOENT));
+            }
+        }
+    }
 }
 
 // Whatever becomes of a number while the naming takes it only passes the

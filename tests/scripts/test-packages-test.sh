@@ -69,5 +69,30 @@ check "windows" windows "$base g++-mingw-w64-x86-64 wine wine64"
 check "two targets that share qemu-user" "s390x native i686" "$base g++-s390x-linux-gnu qemu-user g++-i686-linux-gnu"
 check "every target, as .ci/run runs it" "" "$base clang-14 libclang-rt-14-dev g++-i686-linux-gnu qemu-user \
 g++-powerpc-linux-gnu g++-s390x-linux-gnu g++-mingw-w64-x86-64 wine wine64"
+# --packages is taken wherever it stands.
+rm -f "$work/calls.log"
+run native --packages || fail "native --packages: ended with status $?: $(cat "$work/run.out")"
+listed=$(tr '\n' ' ' <"$work/run.out")
+[ "$listed" = "$base " ] || fail "native --packages: printed \"$listed\", \"$base \" expected"
+[ ! -e "$work/calls.log" ] || fail "native --packages: called $(cat "$work/calls.log")"
+
+# refused <argument...>: an argument that is no target ends the run with
+# status 2, wherever it stands, before anything is installed or built.
+refused() {
+    rm -f "$work/calls.log"
+    run "$@"
+    status=$?
+    [ "$status" -eq 2 ] || fail "$*: ended with status $status, 2 expected: $(cat "$work/run.out")"
+    grep -q "unknown target" "$work/run.out" || fail "$*: no message: $(cat "$work/run.out")"
+    [ ! -e "$work/calls.log" ] || fail "$*: called $(cat "$work/calls.log")"
+}
+refused bogus
+refused native bogus
+refused bogus native
+refused --packages bogus
+refused bogus --packages
+refused native --packages bogus
+refused ""
+
 [ "$failed" -eq 0 ] && echo "every target's packages as expected"
 exit $failed

@@ -123,7 +123,8 @@ TEST_F(ChlSummaryTest, ListsTheFlowsOfAClientChannel) {
               "CompCode          : 0", "Reason            : 0", Parsed("Version", "2"),
               Parsed("MsgId", IdentifierValue(MsgIdHex)), Parsed("CorrelId", "(null)")}) +
         // An interval call summary between two flows: written in its place,
-        // the flow before it once.
+        // the flow before it once. A reply that shows no descriptor: "-"
+        // for its ids.
         summary +
         Flow(3, "05.000300",
              {Length(44), "API call type     : ZKPUT reply (=x96)", "Segmentation      : none (=x30)",
@@ -158,12 +159,12 @@ TEST_F(ChlSummaryTest, ListsTheFlowsOfAClientChannel) {
         ReportHead(trace) + Head() + ColumnHeader + "\n" +
         FlowLine(1, "05.000100", "ZKGET request", "none", "300") + Tail("APP.QUEUE", "-") + "\n" +
         FlowLine(2, "05.000200", "ZKGET reply", "none", "364", "0", "0") + Tail("-", "-", MsgIdHex) + "\n" +
-        summaryLines + FlowLine(3, "05.000300", "ZKPUT reply", "none", "44", "2", "2009") + Tail("-", "-", "", "") +
+        summaryLines + FlowLine(3, "05.000300", "ZKPUT reply", "none", "44", "2", "2009") + Tail("-", "-") +
         "  (2009 = ZKRC_CONNECTION_BROKEN)\n" +
         FlowLine(4, "05.000400", "ZKPUT request", "first", "32000") + Tail("SEG.QUEUE", "-") + "\n" +
         FlowLine(5, "05.000500", "ZKPUT request", "middle", "32000") + "\n" +
         FlowLine(6, "05.000600", "ZKPUT request", "last", "100") + "\n" +
-        FlowLine(7, "05.000700", "CHANNEL_RCV_EXIT", "none", "12") + Tail("-", "-", "", "") + "\n" +
+        FlowLine(7, "05.000700", "CHANNEL_RCV_EXIT", "none", "12") + Tail("-", "-") + "\n" +
         FlowLine(8, "05.000800", "(N/A)", "(others)", "12") + Tail("-", "-") + "\n" + summaryLines;
     EXPECT_EQ(report, expected);
     // The work directory is gone.
@@ -274,7 +275,7 @@ TEST_F(ChlSummaryTest, ListsWhatTheReformatUtilityWroteBeforeItStoppedEarly) {
             EXPECT_EQ(ReadFile(output), ReportHead(trace) + Head() + ColumnHeader + "\n" +
                                             FlowLine(1, "05.000100", "ZKCONN request", "none", "12") +
                                             Tail("-", "-") + "\n" +
-                                            FlowLine(2, "05.000200", "CHANNEL_RCV_EXIT", "-", "") + Tail("-", "-", "", "") +
+                                            FlowLine(2, "05.000200", "CHANNEL_RCV_EXIT", "-", "") + Tail("-", "-") +
                                             "\n");
         }
     }

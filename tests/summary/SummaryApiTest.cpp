@@ -91,18 +91,18 @@ std::string TermRecord() {
 std::string CallLine(unsigned trace, const std::string& sequence, const std::string& time, const std::string& verb,
                      const std::string& compCode, const std::string& reason, const std::string& seconds,
                      const std::string& object) {
-    return Format("%4u %8s %s  %-11s %2s%5s%13s  %-48s", trace, sequence.c_str(),
+    return Format("%4u %8s %s  %-11s %2s %6s %12s  %-48s", trace, sequence.c_str(),
                   ("[2026/01/02 03:04:" + time + "]").c_str(), verb.c_str(), compCode.c_str(), reason.c_str(),
                   seconds.c_str(), object.c_str());
 }
 
 std::string MessageColumns(const std::string& msgId, const std::string& length, const std::string& correlId) {
-    return Format(" %-48s%10s %-48s", msgId.c_str(), length.c_str(), correlId.c_str());
+    return Format(" %-48s%10s  %-48s", msgId.c_str(), length.c_str(), correlId.c_str());
 }
 
 std::string VerbRow(const std::string& verb, unsigned success, unsigned info, unsigned warning, unsigned fail,
                     const std::string& times = "") {
-    return Format("|  %-11s%8u %8u %8u %8u %8u", verb.c_str(), success, info, warning, fail,
+    return Format("|  %-11s %8u %8u %8u %8u %8u", verb.c_str(), success, info, warning, fail,
                   success + info + warning + fail) +
            times;
 }
@@ -110,8 +110,8 @@ std::string VerbRow(const std::string& verb, unsigned success, unsigned info, un
 // ---- running the program ---------------------------------------------------------------------
 
 constexpr const char* ColumnHeader =
-    "               Time                         API         CC Reason  Time(sec)  ObjectName"
-    "                                       MsgId                                               MsgLen CorrelId";
+    "               Time                         API         CC Reason    Time(sec)  ObjectName"
+    "                                       MsgId                                               MsgLen  CorrelId";
 
 // A directory holding the program path that a run is given and, beside
 // it, the stand-in reformat utility.
@@ -362,9 +362,9 @@ TEST_F(SummaryApiTest, WritesTheWholeReport) {
     const std::string queueRule = "|  " + std::string(48, '-') + " -------- -------- -------- -------- --------"
                                                                 " ------------ ------------ ------------";
     const std::string verbTitle =
-        "|  API         Success     Info  Warning     Fail    Total      Average      Minimum      Maximum";
+        "|  API          Success     Info  Warning     Fail    Total      Average      Minimum      Maximum";
     const std::string verbRule =
-        "|  ---------- -------- -------- -------- -------- -------- ------------ ------------ ------------";
+        "|  ----------- -------- -------- -------- -------- -------- ------------ ------------ ------------";
     ExpectTitlesEndWithTheirColumns(verbTitle, verbRule);
     ExpectTitlesEndWithTheirColumns(queueTitle + "   Average   Minimum   Maximum",
                                     queueRule + " --------- --------- ---------");
@@ -388,7 +388,7 @@ TEST_F(SummaryApiTest, WritesTheWholeReport) {
         CallLine(1, "3", "05.000306", "ZKPUT", "0", "0", "0.000006", "APP.Q") + MessageColumns("", "50", "") +
         "\n" + CallLine(1, "4", "05.000402", "ZKCLOSE", "0", "0", "0.000002", "APP.Q") + "\n" +
         // The per-verb table.
-        "\n" + dash + "|" + std::string(58, ' ') + "-------- Process time (second) -------\n" + verbTitle + "\n" +
+        "\n" + dash + "|" + std::string(59, ' ') + "-------- Process time (second) -------\n" + verbTitle + "\n" +
         verbRule + "\n" +
         VerbRow("ZKCONN", 0, 0, 0, 0) + "\n" + VerbRow("ZKCONNX", 0, 0, 0, 0) + "\n" +
         VerbRow("ZKDISC", 0, 0, 0, 0) + "\n" +
@@ -577,7 +577,7 @@ TEST_F(SummaryApiTest, CountsEveryCallOfASummaryOnlyTraceOnce) {
     const std::string report = ReadFile(dir_.File("renumbered_sumutil.txt"));
     std::vector<std::string> expected;
     for (const std::string& line : calls) {
-        expected.push_back("   1 " + line);
+        expected.push_back(sumtest::ReportLineOf(1, line));
     }
     std::vector<std::string> listed = CallLines(report);
     std::sort(expected.begin(), expected.end());
@@ -610,7 +610,7 @@ TEST_F(SummaryApiTest, ReadsASummaryOnlyTraceOfTheExitByColumn) {
     // Each call line is the trace's own line after the trace number.
     std::vector<std::string> expected;
     for (const std::string& line : SummaryLinesOf(trace)) {
-        expected.push_back("   1 " + line);
+        expected.push_back(sumtest::ReportLineOf(1, line));
     }
     ASSERT_EQ(expected.size(), 8u);
     EXPECT_EQ(CallLines(report), expected);
@@ -708,7 +708,8 @@ TEST_F(SummaryApiTest, ReadsAWindowsSummaryOnlyTrace18ColumnsFurtherRight) {
     ASSERT_EQ(Run({dir_.File("windows.txt")}).Status, 0);
     const std::string report = ReadFile(dir_.File("windows_sumutil.txt"));
     EXPECT_EQ(report.find('\r'), std::string::npos);
-    EXPECT_EQ(CallLines(report), (std::vector<std::string>{"   1 " + calls[0], "   1 " + calls[1], "   1 " + calls[2]}));
+    EXPECT_EQ(CallLines(report), (std::vector<std::string>{sumtest::ReportLineOf(1, calls[0]), sumtest::ReportLineOf(1, calls[1]),
+                                                    sumtest::ReportLineOf(1, calls[2])}));
     const std::vector<std::string> rows = sumtest::LinesStartingWith(report, "|  WIN.QUEUE ");
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows[3], Format("|  %-48s %8d %8d %8d %8d %8d", "WIN.QUEUE", 1, 0, 0, 0, 1) +
@@ -737,7 +738,7 @@ TEST_F(SummaryApiTest, SkipsAnXaLineCutBeforeItsProcessTime) {
     WriteFile(dir_.File("killed.txt"), text + "      47 [2026/12/15 05:37:39.117328]  xa_close     0");
     ASSERT_EQ(Run({dir_.File("killed.txt")}).Status, 0);
     const std::string report = ReadFile(dir_.File("killed_sumutil.txt"));
-    EXPECT_EQ(CallLines(report), std::vector<std::string>{"   1 " + complete});
+    EXPECT_EQ(CallLines(report), std::vector<std::string>{sumtest::ReportLineOf(1, complete)});
     EXPECT_NE(report.find(VerbRow("xa_open", 1, 0, 0, 0)), std::string::npos) << report;
     EXPECT_NE(report.find(VerbRow("Total", 1, 0, 0, 0)), std::string::npos) << report;
 }
@@ -776,6 +777,31 @@ TEST_F(SummaryApiTest, ReadsAListFileUntilATraceCannotBeRead) {
     EXPECT_EQ(CallLines(report).size(), 4u);  // ZKCONNX and ZKDISC of each
     EXPECT_NE(report.find(VerbRow("ZKDISC", 2, 0, 0, 0)), std::string::npos);
     EXPECT_TRUE(jwtest::ListDir(elsewhere.Path()).empty());
+}
+
+// A file that is neither a trace nor a list of traces (a report of the
+// summary utilities, which begins with "-", or a file that is no text) is
+// refused as such, with status 255, before any report is written; a list
+// is still read as one.
+TEST_F(SummaryApiTest, RefusesAnInputThatIsNeitherATraceNorAList) {
+    WriteFile(dir_.File("t.txt"), sumtest::Profile("64-bit", "yes"));
+    ASSERT_EQ(Run({dir_.File("t.txt")}).Status, 0);
+    const std::string report = dir_.File("t_sumutil.txt");
+    ASSERT_TRUE(jwtest::FileExists(report));
+    WriteFile(dir_.File("binary.gz"), std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + "t.txt\n");
+    for (const std::string& input : {report, dir_.File("binary.gz")}) {
+        SCOPED_TRACE(input);
+        const std::string output = dir_.File("neither.out");
+        const sumtest::RunResult result = Run({input, "-o", output});
+        EXPECT_EQ(result.Status, -1);  // 255 as the program's status
+        EXPECT_TRUE(jwtest::Contains(result.Output, "Input file is neither a trace nor a list of traces : " + input +
+                                                        "\n"))
+            << result.Output;
+        EXPECT_FALSE(jwtest::Contains(result.Output, "Operation : open")) << result.Output;
+        EXPECT_FALSE(jwtest::FileExists(output));
+    }
+    WriteFile(dir_.File("list.lst"), "# a list\n\nt.txt\n");
+    EXPECT_EQ(Run({dir_.File("list.lst")}).Status, 0);
 }
 
 TEST_F(SummaryApiTest, RefusesWhatIsNoApiExitTraceAndWhatCannotBeRead) {
@@ -863,7 +889,7 @@ TEST_F(SummaryApiTest, ReadsATraceOnlyByTheSummaryOnlyValuesThatTheExitsWrite) {
         const std::string report = ReadFile(dir_.File("t_sumutil.txt"));
         if (c.read != nullptr) {
             EXPECT_EQ(result.Status, 0) << result.Output;
-            const std::string expected = std::string(c.read) == "ZKDISC" ? "   1 " + summaryLine : fullCall;
+            const std::string expected = std::string(c.read) == "ZKDISC" ? sumtest::ReportLineOf(1, summaryLine) : fullCall;
             EXPECT_EQ(CallLines(report), std::vector<std::string>{expected}) << report;
             continue;
         }

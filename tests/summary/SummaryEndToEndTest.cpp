@@ -154,13 +154,13 @@ TEST(SummaryEndToEndTest, JwsumapiReadsAFullTraceThroughTheReformatUtility) {
 
     std::vector<std::string> puts = CallLines(report, "ZKPUT");
     ASSERT_EQ(puts.size(), 2u) << report;
-    EXPECT_EQ(puts[0].substr(78, 10), "REAL.QUEUE") << puts[0];
+    EXPECT_EQ(puts[0].substr(80, 10), "REAL.QUEUE") << puts[0];
     EXPECT_TRUE(jwtest::EndsWith(puts[0], "       1")) << puts[0];
     EXPECT_TRUE(jwtest::EndsWith(puts[1], "       2 (End of group)")) << puts[1];
 
     std::vector<std::string> gets = CallLines(report, "ZKGET");
     ASSERT_EQ(gets.size(), 1u) << report;
-    EXPECT_EQ(gets[0].substr(56, 7), " 2 2033") << gets[0];
+    EXPECT_EQ(gets[0].substr(56, 9), " 2   2033") << gets[0];
     EXPECT_TRUE(
         jwtest::EndsWith(gets[0], "REAL.QUEUE                                       (2033 = ZKRC_NO_MSG_AVAILABLE)"))
         << gets[0];
@@ -169,8 +169,8 @@ TEST(SummaryEndToEndTest, JwsumapiReadsAFullTraceThroughTheReformatUtility) {
     std::vector<std::string> starts = CallLines(report, "xa_start");
     ASSERT_EQ(opens.size(), 1u) << report;
     ASSERT_EQ(starts.size(), 1u) << report;
-    EXPECT_EQ(opens[0].substr(56, 7), " 0    0") << opens[0];
-    EXPECT_EQ(starts[0].substr(56, 7), " 2   -5") << starts[0];
+    EXPECT_EQ(opens[0].substr(56, 9), " 0      0") << opens[0];
+    EXPECT_EQ(starts[0].substr(56, 9), " 2     -5") << starts[0];
 }
 
 // A trace that gave no call line is named so in the report's head, below
@@ -188,7 +188,7 @@ TEST(SummaryEndToEndTest, JwsumapiNamesTheTracesThatHoldNoCallLines) {
         const std::string text = TraceOfPuts(*tracer, 2);
         const std::map<std::string, std::string> rows = sumtest::VerbTableRows(text, "|Call summary - ");
         ASSERT_EQ(rows.count("ZKPUT"), 1u) << text;
-        EXPECT_EQ(rows.at("ZKPUT").substr(0, 58), sumtest::Format("|  %-11s%8u %8u %8u %8u %8u", "ZKPUT", 2, 0, 0, 0, 2));
+        EXPECT_EQ(rows.at("ZKPUT").substr(0, 59), sumtest::Format("|  %-11s %8u %8u %8u %8u %8u", "ZKPUT", 2, 0, 0, 0, 2));
         traces.push_back(tracer->TraceFiles().at(0));
         list += traces.back() + "\n";
     }
@@ -204,8 +204,8 @@ TEST(SummaryEndToEndTest, JwsumapiNamesTheTracesThatHoldNoCallLines) {
     EXPECT_TRUE(jwtest::Contains(report, "|\n   1 " + traces[0] + "\n" + none + "   2 " + traces[1] + "\n" + none +
                                              "   3 " + traces[2] + "\n\n"))
         << report;
-    EXPECT_EQ(sumtest::VerbTableRows(report, "|  API ").at("ZKPUT").substr(0, 58),
-              sumtest::Format("|  %-11s%8u %8u %8u %8u %8u", "ZKPUT", 2, 0, 0, 0, 2));
+    EXPECT_EQ(sumtest::VerbTableRows(report, "|  API ").at("ZKPUT").substr(0, 59),
+              sumtest::Format("|  %-11s %8u %8u %8u %8u %8u", "ZKPUT", 2, 0, 0, 0, 2));
 }
 
 TEST(SummaryEndToEndTest, JwsumapiStartedThroughALinkFindsTheReformatUtilityBesideItsOwnFile) {
@@ -272,9 +272,9 @@ TEST(SummaryEndToEndTest, JwsumapiCountsXaCallsAsTheExitDoes) {
         SCOPED_TRACE(summaryOnly);
         ExpectTheExitsTable(jwtest::ReadFile(trace), report);
         const std::map<std::string, std::string> rows = sumtest::VerbTableRows(report, "|  API ");
-        EXPECT_EQ(rows.at("ax_reg").substr(0, 58), sumtest::Format("|  %-11s%8d %8d %8d %8d %8d", "ax_reg", 2, 0, 0, 0, 2));
-        EXPECT_EQ(rows.at("xa_commit").substr(0, 58),
-                  sumtest::Format("|  %-11s%8d %8d %8d %8d %8d", "xa_commit", 0, 0, 0, 2, 2));
+        EXPECT_EQ(rows.at("ax_reg").substr(0, 59), sumtest::Format("|  %-11s %8d %8d %8d %8d %8d", "ax_reg", 2, 0, 0, 0, 2));
+        EXPECT_EQ(rows.at("xa_commit").substr(0, 59),
+                  sumtest::Format("|  %-11s %8d %8d %8d %8d %8d", "xa_commit", 0, 0, 0, 2, 2));
     }
 }
 
@@ -305,7 +305,7 @@ TEST(SummaryEndToEndTest, AnObjectNameThatLooksLikeARecordLeavesTheSequenceNumbe
             << report;
         const std::vector<std::string> opens = CallLines(report, "ZKOPEN");
         ASSERT_EQ(opens.size(), 1u) << report;
-        EXPECT_EQ(opens[0].substr(78, shown.size()), shown) << opens[0];
+        EXPECT_EQ(opens[0].substr(80, shown.size()), shown) << opens[0];
     }
 }
 
@@ -362,8 +362,8 @@ TEST(SummaryEndToEndTest, JwsumapiReadsCallsMadeInsideACallOnceEach) {
         EXPECT_EQ(calls, c.calls) << report;
         const std::vector<std::string> puts = CallLines(report, "ZKPUT");
         ASSERT_EQ(puts.size(), 1u) << report;
-        EXPECT_EQ(puts[0].substr(78, 13), "GLOBAL.QUEUE ") << puts[0];
-        EXPECT_EQ(puts[0].substr(78 + 48 + 1 + 48, 10), "        24") << puts[0];
+        EXPECT_EQ(puts[0].substr(80, 13), "GLOBAL.QUEUE ") << puts[0];
+        EXPECT_EQ(puts[0].substr(80 + 48 + 1 + 48, 10), "        24") << puts[0];
         ExpectTheExitsTable(jwtest::ReadFile(trace), report);
     }
 }
@@ -660,7 +660,7 @@ const std::string DescriptorLinesText =
 
 // What jwsumapi's line shows of a message after the object name.
 std::string MessageColumns(const std::string& msgId, std::size_t length, const std::string& correlId) {
-    return sumtest::Format(" %-48s%10zu %-48s", msgId.c_str(), length, correlId.c_str());
+    return sumtest::Format(" %-48s%10zu  %-48s", msgId.c_str(), length, correlId.c_str());
 }
 
 // A get, a get of a message that carries a transmission-queue header (as a
@@ -708,11 +708,11 @@ TEST(SummaryEndToEndTest, JwsumapiTakesNoFieldOfACallFromItsMessage) {
 
     const std::vector<std::string> gets = CallLines(report, "ZKGET");
     ASSERT_EQ(gets.size(), 2u) << report;
-    EXPECT_EQ(gets[0].substr(126), MessageColumns("(null)", text.size(), "(null)")) << gets[0];
-    EXPECT_EQ(gets[1].substr(126), MessageColumns("(null)", transmission.size(), "(null)")) << gets[1];
+    EXPECT_EQ(gets[0].substr(128), MessageColumns("(null)", text.size(), "(null)")) << gets[0];
+    EXPECT_EQ(gets[1].substr(128), MessageColumns("(null)", transmission.size(), "(null)")) << gets[1];
     const std::vector<std::string> consumed = CallLines(report, "ZKCB_FU");
     ASSERT_EQ(consumed.size(), 1u) << report;
-    EXPECT_EQ(consumed[0].substr(126), MessageColumns("(null)", text.size(), "(null)")) << consumed[0];
+    EXPECT_EQ(consumed[0].substr(128), MessageColumns("(null)", text.size(), "(null)")) << consumed[0];
 }
 
 // A message identifier of up to 24 bytes, zero-padded, in hexadecimal.
@@ -791,7 +791,7 @@ TEST(SummaryEndToEndTest, JwsumapiTakesAPutsIdsFromItsDescriptorNotItsPutMessage
                 summaryOnly ? " " + HexId("DESC-MSGID-OWN") + sumtest::Format("%10zu", text.size()) + "  " +
                                   HexId("DESC-CORREL-OWN")
                             : MessageColumns(HexId("DESC-MSGID-OWN"), text.size(), HexId("DESC-CORREL-OWN"));
-            EXPECT_EQ(puts[0].substr(126), columns) << puts[0];
+            EXPECT_EQ(puts[0].substr(128), columns) << puts[0];
         }
     }
 }
@@ -874,3 +874,288 @@ TEST(SummaryEndToEndTest, JwsumchlTakesAFlowsFieldsFromTheHeadOfItsMessageOnly) 
 }
 
 }  // namespace
+
+namespace {
+
+// The traces that the channel exit writes with the settings given into a
+// directory of dir of the name given: the channel host's every scenario,
+// two messages each, and a sender channel's two dead letters (a
+// transmission-queue header, its descriptor of Format ZKDEAD, the
+// dead-letter header and text) through its message exit; their paths, in
+// name order.
+std::vector<std::string> WriteEveryChannelTrace(const jwtest::TempDir& dir, const std::string& name,
+                                                const std::string& settings) {
+    const std::string data = dir.File(name);
+    EXPECT_EQ(mkdir(data.c_str(), 0700), 0);
+    jwtest::WriteFile(data + "/jw.def", "ShowZkVersion = no\n" + settings);
+    const std::string module = jwtest::BinaryDir() + "/exits/chl_" + JW_TEST_CHL_VARIANT + "/libjwchltrc.so";
+    jwtest::WriteFile(data + ".ini", sumtest::Lines({"ChannelExit:", "   Name=ChannelTrace", "   Function=jwEntry",
+                                                     "   Module=" + module, "   Data=" + data}));
+    sumtest::RunResult host = sumtest::RunProgram(
+        {jwtest::BinaryDir() + "/tools/zksim/zkchl", "-f", data + ".ini", "-s", "all", "-n", "2"});
+    EXPECT_EQ(host.Status, 0) << host.Output;
+
+    zksim::ExitStanza stanza;
+    stanza.Name = "ChannelTrace";
+    stanza.Function = "jwEntry";
+    stanza.Module = module;
+    stanza.Data = data;
+    zksim::ExitLibrary exit;
+    std::string error;
+    EXPECT_TRUE(exit.Load(stanza, &error)) << error;
+    zkchl::ChannelSetup setup;
+    setup.Name = "QM1.TO.DLQ";
+    setup.Type = ZKCHT_SENDER;
+    setup.QMgrName = "QM1";
+    zkchl::Bytes definition = zkchl::MakeChannelDefinition(setup);
+    {
+        zkchl::ExitInstance message(exit.EntryAs<ZkChannelExitFn>(), ZKXT_CHANNEL_MSG_EXIT, &definition, data);
+        EXPECT_EQ(message.Init(), ZKXCC_OK);
+        const zkchl::FlowBuilder peer;
+        for (int i = 1; i <= 2; ++i) {
+            message.Flow(ZKXR_MSG, zkchl::Join({peer.XmitQueueHeader("SAMPLE.QUEUE", "QM2"),
+                                                peer.MsgDesc(1, "ZKDEAD  ", "DEAD " + std::to_string(i)),
+                                                zksim::MakeSampleMessage(3).Data}));
+        }
+        message.Term();
+    }
+    std::vector<std::string> traces;
+    for (const std::string& file : jwtest::ListDir(data)) {
+        if (file.find("_channel_") != std::string::npos) {
+            traces.push_back(data + "/" + file);
+        }
+    }
+    std::sort(traces.begin(), traces.end());
+    return traces;
+}
+
+}  // namespace
+
+// The same flows traced whole and with ShowMaxLenChannel = 0, which keeps
+// every byte of message data out of the trace: the exit shows the piece it
+// dumps from its whole bytes all the same, and jwsumchl lists the flows
+// alike. With a limit of 0 the exit's walk stops after a flow's first
+// piece: a client channel's flows show their descriptor, and list their
+// ids as a whole trace does; a message exit's flows show their
+// transmission-queue header (queue and queue manager) but not the
+// descriptor after it; a sender's send exit flows begin with the message
+// segment header, which shows none of them. An id that a flow does not
+// show is "-", as one of zero bytes is.
+TEST(SummaryEndToEndTest, JwsumchlListsTheSameFlowsWhateverTheChannelLimit) {
+    jwtest::TempDir dir;
+    const std::vector<std::string> whole = WriteEveryChannelTrace(dir, "whole", "");
+    const std::vector<std::string> cut = WriteEveryChannelTrace(dir, "cut", "ShowMaxLenChannel = 0\n");
+    ASSERT_EQ(whole.size(), 4u);
+    ASSERT_EQ(cut.size(), whole.size());
+    jwtest::TempDir bin;
+    const std::string program = InstallWithReformat(bin, "jwsumchl");
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        SCOPED_TRACE(cut[i]);
+        // The columns compared: the whole line, or those up to the ids.
+        const std::size_t compared =
+            cut[i].find("/jw_client_channel_") != std::string::npos ? std::string::npos : 127 - 39;
+        std::vector<std::string> flows[2];
+        for (int limited = 0; limited < 2; ++limited) {
+            const std::string output = dir.File("flows.out");
+            sumtest::RunResult run = sumtest::RunProgram({program, limited ? cut[i] : whole[i], "-o", output});
+            ASSERT_EQ(run.Status, 0) << run.Output;
+            for (const std::string& line : FlowLines(jwtest::ReadFile(output))) {
+                // Each line but a middle or last segment's ends with the
+                // two ids, "-" for an id that is not shown.
+                const std::string segmentation = line.substr(62, 10);
+                if (segmentation != "middle    " && segmentation != "last      ") {
+                    EXPECT_TRUE(line.size() > 176 && line[127] != ' ' && line[176] != ' ') << line;
+                }
+                if (line.compare(39, 17, "CHANNEL_SEND_EXIT") != 0) {
+                    flows[limited].push_back(line.substr(39, compared));
+                }
+            }
+        }
+        EXPECT_FALSE(flows[0].empty());
+        EXPECT_EQ(flows[1], flows[0]);
+    }
+}
+
+// ---- columns, sequence numbers and the head note ---------------------------------------------
+
+// Where a title of the report's column header begins and ends.
+struct Title {
+    std::size_t Start;
+    std::size_t End;  // its last column
+};
+
+Title TitleOf(const std::string& header, const std::string& title) {
+    const std::size_t start = header.find(" " + title) + 1;
+    return {start, start + title.size() - 1};
+}
+
+// The text's words (runs without a blank) from a column on: their first
+// and last columns.
+std::vector<Title> WordsFrom(const std::string& line, std::size_t column) {
+    std::vector<Title> words;
+    for (std::size_t at = line.find_first_not_of(' ', column); at != std::string::npos;) {
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        words.push_back({at, end - 1});
+        at = line.find_first_not_of(' ', end);
+    }
+    return words;
+}
+
+// A group of three messages with sequence numbers of ten digits and of
+// INT_MIN, each with a zero MsgId and CorrelId; a get that fails; XA calls
+// whose values take 5 and more characters, and the 11-character names
+// with values of three. Both reports show every value whole, parted from
+// the next by a blank and, where it fits its columns, ending under its
+// title (left-aligned texts beginning under it); a zero MsgId or CorrelId
+// as "(null)" in both.
+TEST(SummaryEndToEndTest, JwsumapiShowsEveryValueWholeUnderItsTitle) {
+    jwtest::TempDir bin;
+    const std::string program = InstallWithReformat(bin, "jwsumapi");
+    const ZkInt intMin = -2147483647 - 1;
+    for (const char* summaryOnly : {"no", "yes"}) {
+        SCOPED_TRACE(summaryOnly);
+        sumtest::ExitTracer tracer(std::string("ShowZkVersion = no\nShowXaCalls = yes\nShowSummaryOnly = ") +
+                                   summaryOnly + "\n");
+        {
+            auto connection = tracer.Connect(5);
+            zksim::Bytes od = zksim::MakeObjectDesc("APP.QUEUE");
+            connection->Open(od, 0x2011, 0x0101);
+            zksim::Bytes pmo = zksim::MakePutOptions();
+            zksim::Bytes text = zksim::MakeText("part");
+            for (const auto& [sequence, last] : {std::make_pair(1234567890, false), std::make_pair(2147483647, false),
+                                                 std::make_pair(intMin, true)}) {
+                zksim::Bytes md = GroupMessage(sequence, last);
+                connection->Put(0x0101, md, pmo, text);
+            }
+            zksim::Bytes md = zksim::MakeMsgDesc();
+            zksim::Bytes gmo = zksim::MakeGetOptions();
+            connection->Get(0x0101, md, gmo, 100, {}, zksim::Result{ZKCC_FAILED, 2033});
+            connection->Close(0x0101, 0);
+            zksim::Bytes xid = zksim::MakeXid(1, "gtrid", "bqual");
+            connection->XaOpenClose(ZKXF_XAOPEN, "info", 1, 0, -2033);
+            connection->XaUow(ZKXF_XASTART, xid, 1, 0, intMin);
+            connection->XaUow(ZKXF_XAROLLBACK, xid, 1, 0, -10);
+            connection->XaComplete(1, 1, 0, -99);
+            connection->XaUow(ZKXF_XACOMMIT, xid, 1, 0, 0);
+            connection->Disc();
+            connection->End();
+        }
+        std::string trace;
+        std::string report;
+        ASSERT_NO_FATAL_FAILURE(SummariseTheTrace(program, tracer, &trace, &report));
+        const std::vector<std::string> headers = sumtest::LinesStartingWith(report, "               Time ");
+        ASSERT_EQ(headers.size(), 1u) << report;
+        const std::string& header = headers[0];
+        const Title compCode = TitleOf(header, "CC");
+        const Title reason = TitleOf(header, "Reason");
+        const Title seconds = TitleOf(header, "Time(sec)");
+        const Title object = TitleOf(header, "ObjectName");
+        const Title msgId = TitleOf(header, "MsgId");
+        const Title length = TitleOf(header, "MsgLen");
+        const Title correlId = TitleOf(header, "CorrelId");
+
+        const bool full = std::string(summaryOnly) == "no";
+        struct Expected {
+            const char* verb;
+            std::string compCode;
+            std::string reason;
+        };
+        const Expected calls[] = {
+            {"xa_open", full ? "2" : "-2033", "-2033"},
+            {"xa_start", full ? "2" : "-2147483648", "-2147483648"},
+            {"xa_rollback", full ? "2" : "-10", "-10"},
+            {"xa_complete", full ? "2" : "-99", "-99"},
+            {"xa_commit", "0", "0"},
+            {"ZKGET", "2", "2033"},
+        };
+        for (const Expected& call : calls) {
+            const std::vector<std::string> lines = CallLines(report, call.verb);
+            ASSERT_EQ(lines.size(), 1u) << call.verb << "\n" << report;
+            const std::string& line = lines[0];
+            // The name's 11 columns, then the values, each a word.
+            const std::vector<Title> words = WordsFrom(line, 44 + 11);
+            if (words.size() < 3) {
+                ADD_FAILURE() << "values run together: " << line;
+                continue;
+            }
+            EXPECT_EQ(line.substr(words[0].Start, words[0].End - words[0].Start + 1), call.compCode) << line;
+            EXPECT_EQ(line.substr(words[1].Start, words[1].End - words[1].Start + 1), call.reason) << line;
+            if (call.compCode.size() <= 2 && call.reason.size() <= 6) {
+                EXPECT_EQ(words[0].End, compCode.End) << line;
+                EXPECT_EQ(words[1].End, reason.End) << line;
+                EXPECT_EQ(words[2].End, seconds.End) << line;
+            }
+        }
+        const std::vector<std::string> gets = CallLines(report, "ZKGET");
+        ASSERT_EQ(gets.size(), 1u);
+        EXPECT_EQ(gets[0].substr(object.Start, 10), "APP.QUEUE ") << gets[0];
+
+        const std::vector<std::string> puts = CallLines(report, "ZKPUT");
+        ASSERT_EQ(puts.size(), 3u) << report;
+        const char* const ends[] = {" 1234567890", " 2147483647", " -2147483648 (End of group)"};
+        for (std::size_t i = 0; i < puts.size(); ++i) {
+            const std::string& line = puts[i];
+            EXPECT_EQ(line.substr(object.Start, 10), "APP.QUEUE ") << line;
+            EXPECT_EQ(line.substr(msgId.Start - 1, 8), " (null) ") << line;
+            const std::vector<Title> words = WordsFrom(line, msgId.Start + 6);
+            if (words.size() < 3) {
+                ADD_FAILURE() << "values run together: " << line;
+                continue;
+            }
+            EXPECT_EQ(words[0].End, length.End) << line;
+            EXPECT_EQ(line.substr(correlId.Start - 1, 8), " (null) ") << line;
+            EXPECT_TRUE(jwtest::EndsWith(line, ends[i])) << line;
+        }
+    }
+}
+
+// The head's note that a trace gave no call line stands under a trace read
+// whole that has a call summary (one written with ShowPerformanceOnly),
+// and not under one that the reformat utility stopped early on at a dump
+// it could not read (before any call line, its call summary after it), nor
+// under the short trace of a program that the exit does not trace, which
+// has no call summary.
+TEST(SummaryEndToEndTest, TheHeadNoteStandsOnlyUnderATraceReadWholeWithACallSummary) {
+    jwtest::TempDir bin;
+    const std::string program = InstallWithReformat(bin, "jwsumapi");
+    jwtest::TempDir dir;
+    std::vector<std::string> traces;
+    sumtest::ExitTracer performanceOnly("ShowZkVersion = no\nShowPerformanceOnly = yes\n");
+    TraceOfPuts(performanceOnly, 2);
+    traces.push_back(performanceOnly.TraceFiles().at(0));
+    for (const char* summaryOnly : {"no", "yes"}) {
+        sumtest::ExitTracer excluded(std::string("ExcludeProcess = SAMPLE*\nShowSummaryOnly = ") + summaryOnly + "\n");
+        excluded.OpenAndCloseQueue(5);
+        ASSERT_EQ(excluded.TraceFiles().size(), 1u);
+        const std::string text = jwtest::ReadFile(excluded.TraceFiles()[0]);
+        ASSERT_TRUE(jwtest::Contains(text, "is not in target process name list.")) << text;
+        traces.push_back(dir.File(std::string("excluded-") + summaryOnly + ".txt"));
+        jwtest::WriteFile(traces.back(), text);
+    }
+    // A profile, a record whose dump states no bytes, and a call summary.
+    const std::string record = sumtest::Lines({"-", "|--- Seq # : 1 ---", "[2026/01/02 03:04:05.000001]"});
+    const std::string damaged =
+        sumtest::Profile(Width + "-bit", "no") + record +
+        sumtest::Lines({"<ZKPUT", "(BEFORE", "MD:(364=x16C bytes)", "00000000:4D442020", "-", "|" + std::string(96, '-'),
+                        "|Call summary - [2026/01/02 03:04:06.000001]", "|  ZKPUT       1 0 0 0 1"});
+    std::string changed;
+    std::size_t line = 0;
+    traces.push_back(dir.File("damaged.txt"));
+    jwtest::WriteFile(traces.back(), jwtest::WithStatedLength(damaged, "MD:(", 0, "0", &changed, &line));
+    std::string list;
+    for (const std::string& trace : traces) {
+        list += trace + "\n";
+    }
+    jwtest::WriteFile(dir.File("traces.lst"), list);
+    const std::string output = dir.File("report.out");
+    const sumtest::RunResult run = sumtest::RunProgram({program, dir.File("traces.lst"), "-o", output});
+    EXPECT_EQ(run.Status, 1) << run.Output;  // the damaged trace was read in part
+    EXPECT_TRUE(jwtest::Contains(run.Output, "Line " + std::to_string(line) + ", Data \"" + changed + "\")\n"))
+        << run.Output;
+    const std::string report = jwtest::ReadFile(output);
+    const std::string note =
+        "     (this trace holds no call lines; the calls it counted are in its own call summary)\n";
+    EXPECT_TRUE(jwtest::Contains(report, "|\n   1 " + traces[0] + "\n" + note + "   2 " + traces[1] + "\n   3 " +
+                                             traces[2] + "\n   4 " + traces[3] + "\n\n"))
+        << report;
+}

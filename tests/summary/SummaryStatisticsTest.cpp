@@ -211,7 +211,7 @@ TEST_F(SummaryStatisticsTest, AveragesDropTheRemainder) {
         Add(Call("ZKINQ", "0", "0", seconds, "Q"));
     }
     const std::string tables = Tables();
-    EXPECT_NE(tables.find("\n|  ZKINQ      " + Counts(3, 0, 0, 0) + "     0.000001     0.000001     0.000002\n"),
+    EXPECT_NE(tables.find("\n|  ZKINQ       " + Counts(3, 0, 0, 0) + "     0.000001     0.000001     0.000002\n"),
               std::string::npos)
         << tables;
 }

@@ -1,5 +1,6 @@
 #include "SummaryTestSupport.h"
 
+#include <cctype>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
@@ -281,6 +282,32 @@ std::vector<std::string> LinesStartingWith(const std::string& text, const std::s
         }
     }
     return found;
+}
+
+std::string ReportLineOf(unsigned trace, const std::string& summaryLine) {
+    // The sequence number widens the columns after it past 8 digits; the
+    // Windows build's time stamp ends with its counter's digits.
+    std::size_t stampEnd = summaryLine.find(']', summaryLine.find(" [")) + 1;
+    while (stampEnd < summaryLine.size() && (std::isdigit(static_cast<unsigned char>(summaryLine[stampEnd])) != 0 ||
+                                             summaryLine[stampEnd] == '.')) {
+        ++stampEnd;
+    }
+    const std::size_t nameEnd = stampEnd + 2 + 11;
+    std::istringstream values(summaryLine.substr(nameEnd));
+    std::string compCode;
+    std::string reason;
+    std::string seconds;
+    values >> compCode >> reason >> seconds;
+    const std::size_t timeEnd = summaryLine.find(seconds, nameEnd) + seconds.size();
+    std::string rest = summaryLine.substr(timeEnd);
+    const std::string verb = summaryLine.substr(nameEnd - 11, 11);
+    const std::size_t msgId = 2 + 48 + 1;
+    const bool message = verb.rfind("ZKGET ", 0) == 0 || verb.rfind("ZKPUT", 0) == 0 || verb.rfind("ZKCB_FU", 0) == 0;
+    if (message && compCode != "2" && rest.size() >= msgId + 48 && rest.compare(msgId, 48, std::string(48, '0')) == 0) {
+        rest.replace(msgId, 48, Format("%-48s", "(null)"));
+    }
+    return Format("%4u ", trace) + summaryLine.substr(0, nameEnd) +
+           Format(" %2s %6s %12s", compCode.c_str(), reason.c_str(), seconds.c_str()) + rest;
 }
 
 }  // namespace sumtest

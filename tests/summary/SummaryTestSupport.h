@@ -128,6 +128,14 @@ std::map<std::string, std::string> VerbTableRows(const std::string& text, const 
 // Lines of text that begin with prefix.
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix);
 
+// The per-call line of jwsumapi's report for a summary-only line that the
+// exit wrote (a Linux build's, whose name stands in the 11 columns after
+// its time stamp): the trace number, the line up to the end of the name,
+// then the completion code, the reason and the process time in the
+// report's columns (" %2s %6s %12s"), then the rest of the line, with a
+// message's zero MsgId shown "(null)" in its 48 columns.
+std::string ReportLineOf(unsigned trace, const std::string& summaryLine);
+
 }  // namespace sumtest
 
 #endif

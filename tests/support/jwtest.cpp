@@ -264,6 +264,37 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+namespace {
+
+// The runs of characters other than blanks: their first and last column.
+std::vector<std::pair<std::size_t, std::size_t>> WordRuns(const std::string& line) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t at = line.find_first_not_of(' '); at != std::string::npos;) {
+        const std::size_t end = line.find(' ', at);
+        const std::size_t last = (end == std::string::npos ? line.size() : end) - 1;
+        runs.emplace_back(at, last);
+        at = end == std::string::npos ? end : line.find_first_not_of(' ', end);
+    }
+    return runs;
+}
+
+}  // namespace
+
+std::vector<std::string> WordsOutsideRule(const std::string& rule, const std::string& line) {
+    const auto columns = WordRuns(rule);
+    std::vector<std::string> outside;
+    for (const auto& [first, last] : WordRuns(line)) {
+        bool within = false;
+        for (const auto& [start, end] : columns) {
+            within = within || (first >= start && last <= end);
+        }
+        if (!within) {
+            outside.push_back(line.substr(first, last - first + 1) + "@" + std::to_string(first));
+        }
+    }
+    return outside;
+}
+
 std::vector<std::string> SplitVariantList(const std::string& list) {
     std::vector<std::string> items;
     std::istringstream in(list);

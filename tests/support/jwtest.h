@@ -106,6 +106,11 @@ std::string Fingerprint(const std::string& path);
 // Names of the entries of a directory (without "." and ".."), sorted.
 std::vector<std::string> ListDir(const std::string& directory);
 std::vector<std::string> SplitLines(const std::string& text);
+// The words of a table's line (runs of characters other than blanks)
+// that do not lie within one run of its rule line's (its dashes under each
+// column's title): each as "word@column"; none when every value stands
+// in the columns of its rule, parted from the next by a blank.
+std::vector<std::string> WordsOutsideRule(const std::string& rule, const std::string& line);
 // The entries of a build's list of variants ("linked_mt;table_st").
 std::vector<std::string> SplitVariantList(const std::string& list);
 // Waits (up to 10 seconds) for a file that a background command writes,

@@ -96,11 +96,11 @@ TEST(WindowsFiles, RenameOntoAnExistingNameKeepsTheOldName) {
     ScratchDir dir("jwrn");
     WriteBytes(dir.File("a.t"), "open\n");
     WriteBytes(dir.File("a.txt"), "closed\n");
-    EXPECT_EQ(SysRename(dir.File("a.t").c_str(), dir.File("a.txt").c_str()), -1);
+    EXPECT_EQ(SysRenameNoReplace(dir.File("a.t").c_str(), dir.File("a.txt").c_str()), -1);
     EXPECT_EQ(SysLastError(), 183);  // ERROR_ALREADY_EXISTS
     EXPECT_EQ(FileBytes(dir.File("a.t")), "open\n");
     EXPECT_EQ(FileBytes(dir.File("a.txt")), "closed\n");
-    EXPECT_EQ(SysRename(dir.File("a.t").c_str(), dir.File("b.txt").c_str()), 0);
+    EXPECT_EQ(SysRenameNoReplace(dir.File("a.t").c_str(), dir.File("b.txt").c_str()), 0);
     EXPECT_EQ(FileBytes(dir.File("b.txt")), "open\n");
 }
 
@@ -375,6 +375,84 @@ TEST(WindowsFiles, TraceFilesAreTextFilesWithCarriageReturns) {
     EXPECT_EQ(FileBytes(path), "one\r\ntwo\r\nthree\r\nfour\r\n");
 }
 
+// A trace file's size is the bytes that it holds, each line feed counted
+// as the carriage return and line feed that reach the file, in every mode.
+// No record starts where its first line would take the file past
+// MaxFileSize (the first record after a file's head aside), and a closed
+// file is handed to the compression command once the bytes that it holds
+// reach CompressFileSizeThreshold, and not one byte before.
+TEST(WindowsFiles, AFileSizeIsTheBytesThatTheFileHolds) {
+    struct Mode {
+        const char* what;
+        std::uint8_t stream;
+        std::uint8_t cache;
+    };
+    const Mode modes[] = {{"write cache", 0, 1}, {"no write cache", 0, 0}, {"stream", 1, 0}};
+    constexpr std::int64_t MaxFileSize = 20000;
+    const auto writeRecords = [](CommonArea* area, int count) {
+        for (int number = 1; number <= count; ++number) {
+            const std::string first = "- record " + std::to_string(number) + "\n";
+            ASSERT_EQ(SetDataToWriteBuffer(area, first.c_str()), 0);
+            for (int line = 0; line < 8; ++line) {
+                ASSERT_EQ(WriteTraceData(area, "| line\n"), 0);
+            }
+        }
+    };
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.what);
+        {
+            ScratchDir dir("jwsz");
+            AreaPtr area = NewNamingArea(dir, m.stream);
+            area->ParmValue.WriteCache = m.cache;
+            area->ParmValue.MaxFileSize = MaxFileSize;
+            writeRecords(area.get(), 600);
+            CloseAndCompressFile(area.get(), nullptr);
+            const std::vector<std::string> files = dir.Files();
+            ASSERT_GE(files.size(), 3u);
+            for (const std::string& name : files) {
+                if (name.rfind("jw_QM1_", 0) != 0) {
+                    continue;
+                }
+                SCOPED_TRACE(name);
+                const std::string text = FileBytes(dir.File(name));
+                std::size_t records = 0;
+                std::size_t furthestEnd = 0;  // of a record's first line, the file's first record aside
+                for (std::size_t at = text.find("\r\n- record "); at != std::string::npos;
+                     at = text.find("\r\n- record ", at + 1)) {
+                    if (records++ > 0) {
+                        furthestEnd = std::max(furthestEnd, text.find("\r\n", at + 2) + 2);
+                    }
+                }
+                EXPECT_GT(records, 1u);
+                EXPECT_LE(static_cast<std::int64_t>(furthestEnd), MaxFileSize);
+            }
+        }
+        for (std::int64_t past : {0, 1}) {
+            SCOPED_TRACE(past ? "a threshold one byte past the file" : "a threshold of the file's bytes");
+            ScratchDir dir("jwct");
+            AreaPtr area = NewNamingArea(dir, m.stream);
+            area->ParmValue.WriteCache = m.cache;
+            std::snprintf(area->ParmValue.CompressCommand, sizeof area->ParmValue.CompressCommand, "%s",
+                          "jwnosuchcompressor.exe $");
+            writeRecords(area.get(), 10);
+            ASSERT_EQ(FlushTraceDataInBuffer(area.get()), 0);
+            if (m.stream) {
+                ASSERT_EQ(std::fflush(area->TraceStream), 0);
+            }
+            FileStatus status{};
+            ASSERT_EQ(SysStatFile(area->TraceFilePath, &status), 0);
+            EXPECT_EQ(area->TraceFileBytes, status.Size);
+            area->ParmValue.CompressFileSizeThreshold = static_cast<std::int32_t>(status.Size + past);
+            CloseAndCompressFile(area.get(), nullptr);
+            const std::string closed = "jw_QM1_sample.exe_1_2_001.txt";
+            const std::vector<std::string> files = dir.Files();
+            EXPECT_NE(std::find(files.begin(), files.end(), past ? closed : closed + ".txt"), files.end());
+            EXPECT_EQ(FileBytes(dir.File(past ? closed : closed + ".txt")).size(),
+                      static_cast<std::size_t>(status.Size));
+        }
+    }
+}
+
 TEST(WindowsFiles, UpdateRequestFilesAreFoundWithTheirLastWriteTime) {
     ScratchDir dir("jwur");
     AreaPtr area = NewArea(dir.Path());
@@ -389,6 +467,16 @@ TEST(WindowsFiles, UpdateRequestFilesAreFoundWithTheirLastWriteTime) {
     ASSERT_EQ(SysFindFile(dir.File("signal_all_all.set").c_str(), &status), 1);
     EXPECT_EQ(area->NewestRequestTime, status.ModificationTime);
     EXPECT_EQ(status.Size, 10);
+}
+
+TEST(WindowsFiles, AnEmptyRequestFileOfTheLastSecondWaitsUntilItIsWhole) {
+    ScratchDir dir("jwuw");
+    AreaPtr area = NewArea(dir.Path());
+    WriteBytes(dir.File("signal_all_all.set"), "");
+    EXPECT_EQ(CheckUpdateRequestFileExistence(area.get(), 0, 0), 0);
+    EXPECT_EQ(area->NewestRequestTime, 0);
+    WriteBytes(dir.File("signal_all_all.set"), "disable it");
+    EXPECT_EQ(CheckUpdateRequestFileExistence(area.get(), 0, 0), 2);
 }
 
 // ---- environment -------------------------------------------------------------

@@ -148,7 +148,7 @@ TEST_F(CommandReapTest, AThreadCancelledAsItDisconnectsLosesNoCommand) {
             }
         }
         EXPECT_TRUE(jwtest::Contains(trace, "\n<TERM\n(CONNECTION\n-\n|-----"));
-        EXPECT_TRUE(jwtest::EndsWith(trace, "|  Total            21        0        0        0       21 \n"
+        EXPECT_TRUE(jwtest::EndsWith(trace, "|  Total             21        0        0        0       21 \n"
                                             "|------------------------------------------------------------"
                                             "------------------------------------\n|\n"));
     }

@@ -20,10 +20,10 @@ namespace jwtest {
 // each test's exit names what it refuses, and numbers its files, as in a
 // process of its own.
 inline ::testing::AssertionResult LoadExitInDirectory(zksim::ExitLibrary* exit, const std::string& module,
-                                                      const TempDir& dir, const std::string& parameters) {
-    WriteFile(dir.File("jw.def"), parameters);
+                                                      const std::string& directory, const std::string& parameters) {
+    WriteFile(directory + "/jw.def", parameters);
     std::string error;
-    if (!exit->Load({"Trace", "jwEntry", BinaryDir() + module, dir.Path()}, &error)) {
+    if (!exit->Load({"Trace", "jwEntry", BinaryDir() + module, directory}, &error)) {
         return ::testing::AssertionFailure() << error;
     }
     if (!exit->RestartRefusalRecord()) {
@@ -33,6 +33,11 @@ inline ::testing::AssertionResult LoadExitInDirectory(zksim::ExitLibrary* exit, 
         return ::testing::AssertionFailure() << "the exit has no RestartHandedNumberRecord";
     }
     return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult LoadExitInDirectory(zksim::ExitLibrary* exit, const std::string& module,
+                                                      const TempDir& dir, const std::string& parameters) {
+    return LoadExitInDirectory(exit, module, dir.Path(), parameters);
 }
 
 }  // namespace jwtest

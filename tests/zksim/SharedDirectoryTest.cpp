@@ -608,6 +608,80 @@ TEST(SharedDirectory, AProcessHoldingRootsIdObeysOnlyRootsFilesInADirectoryOfRoo
     }
 }
 
+// A process of root's takes its configuration only along a path that no
+// other user can change: every directory from the root of the file system
+// to the exit's must be root's, where no other user can move entries, and
+// every symbolic link on the way root's. Otherwise a user who may write a
+// directory on the way could put a link of theirs in place of the exit's
+// directory, to another directory of root's whose jw.def sets a command,
+// which root would then run. The exit's directory is pw/cfg in a directory
+// of root's: root's directory (0755), or another user's link to r755,
+// another directory of root's. Either holds root's jw.def with a command.
+// Refused, the run goes on with the defaults, writes its trace, names
+// jw.def once and starts no command; root's usual set-ups run the command.
+TEST(SharedDirectory, AProcessOfRootsObeysNoParameterFileOnAPathThatOthersCanChange) {
+    if (!jwtest::CanGiveFilesAway()) {
+        GTEST_SKIP() << jwtest::NoOtherUser;
+    }
+    struct Case {
+        const char* what;
+        mode_t pwMode;
+        bool othersLink;      // pw/cfg is another user's link to r755
+        const char* refusal;  // null when the command runs
+    };
+    const Case cases[] = {
+        {"root's directories of 0755 all the way", 0755, false, nullptr},
+        {"root's sticky directory on the way", 01777, false, nullptr},
+        {"a directory on the way that others may write", 0777, false,
+         "below a directory where others can move root's files"},
+        {"another user's link on the way, in a sticky directory", 01777, true,
+         "on a path through another user's symbolic link"},
+        {"another user's link on the way, in a directory that others may write", 0777, true,
+         "on a path through another user's symbolic link"},
+    };
+    for (const ExitUnderTest& exit : ExitsUnderTest()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + exit.Variant);
+            TempDir base;
+            TempDir current;
+            jwtest::WorkingDirectory cd(current.Path());
+            ASSERT_EQ(chmod(base.Path().c_str(), 0755), 0);
+            ASSERT_EQ(mkdir(base.File("pw").c_str(), 0700), 0);
+            ASSERT_EQ(chmod(base.File("pw").c_str(), c.pwMode), 0);
+            const std::string directory = base.File("pw/cfg");
+            const std::string real = c.othersLink ? base.File("r755") : directory;
+            ASSERT_EQ(mkdir(real.c_str(), 0755), 0);
+            if (c.othersLink) {
+                ASSERT_EQ(symlink(real.c_str(), directory.c_str()), 0);
+                ASSERT_TRUE(jwtest::GiveToOtherUser(directory));
+            }
+            zksim::ExitLibrary library;
+            ASSERT_TRUE(jwtest::LoadExitInDirectory(&library, exit.Module, directory, CompressParameters));
+            ASSERT_EQ(chmod((real + "/jw.def").c_str(), 0644), 0);
+            if (exit.Channel) {
+                RunChannel(library, directory);
+            } else {
+                RunApplication(library);
+            }
+            const std::vector<std::string> names = jwtest::ListDir(real);
+            const bool traced = std::find(names.begin(), names.end(), exit.TraceBase + "001.txt") != names.end();
+            const bool handed = std::find(names.begin(), names.end(), exit.TraceBase + "001.txt.txt") != names.end();
+            const bool errors = std::find(names.begin(), names.end(), exit.ErrorFile) != names.end();
+            if (c.refusal == nullptr) {
+                ASSERT_TRUE(handed) << "the command was not started";
+                EXPECT_EQ(jwtest::WaitForFile(real + "/" + exit.TraceBase + "001.txt.txt.ran"), "ran\n");
+                EXPECT_FALSE(errors);
+            } else {
+                EXPECT_TRUE(traced) << "the trace was not written";
+                EXPECT_FALSE(handed) << "the command was started";
+                EXPECT_EQ(jwtest::MessageBodies(real + "/" + exit.ErrorFile),
+                          jwtest::RefusedFileMessage(directory + "/jw.def", c.refusal));
+            }
+            EXPECT_TRUE(jwtest::ListDir(current.Path()).empty());
+        }
+    }
+}
+
 // jw.def swapped, in a loop, between a regular file and a symbolic link
 // to a FIFO, while the exit starts again and again, each start as the
 // first of its process: whatever stands under the name at each look and at
