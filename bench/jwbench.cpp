@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchDirectory.h"
 #include "zksim.h"
 
 namespace {
@@ -49,28 +50,6 @@ const Mode Modes[] = {
     {"full trace ZKPUT 1 KiB, parsed display", "ShowParsedData=yes\n", Verb::Put, 1024, 2000, true},
     {"full trace ZKGET 64 KiB", "ShowParsedData=yes\n", Verb::Get, 65536, 40, true},
 };
-
-std::string MakeDirectory() {
-    char pattern[] = "/tmp/jwb.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    return pattern;
-}
-
-void RemoveDirectory(const std::string& path) {
-    if (DIR* dir = opendir(path.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..") {
-                unlink((path + "/" + name).c_str());
-            }
-        }
-        closedir(dir);
-    }
-    rmdir(path.c_str());
-}
 
 // Bytes of the trace files (names beginning "jw_") in a directory.
 long long TraceBytes(const std::string& path) {
@@ -115,7 +94,7 @@ struct Measured {
 // Drives the mode's calls in batches; the first batch warms up. The trace
 // directory is removed unless kept (then its path is handed back).
 Measured Run(const Mode& mode, const std::string& exitModule, int batches = Batches, std::string* kept = nullptr) {
-    std::string dir = MakeDirectory();
+    std::string dir = MakeBenchDirectory("jwb");
     zksim::ExitLibrary exit;
     std::string error;
     zksim::ExitStanza stanza{"TraceExit", "jwEntry", exitModule, dir};
@@ -168,7 +147,7 @@ Measured Run(const Mode& mode, const std::string& exitModule, int batches = Batc
     if (kept != nullptr) {
         *kept = dir;
     } else {
-        RemoveDirectory(dir);
+        RemoveBenchDirectory(dir);
     }
     return {Median(perPair), calls > 0 ? bytes / calls : 0};
 }
@@ -176,7 +155,7 @@ Measured Run(const Mode& mode, const std::string& exitModule, int batches = Batc
 // The plain write: the same bytes written to a file with write(2) in
 // pieces of the write buffer's size, the floor of any trace writer.
 double PlainWriteMegabytesPerSecond(long long bytesPerCall, int calls) {
-    std::string dir = MakeDirectory();
+    std::string dir = MakeBenchDirectory("jwb");
     std::string path = dir + "/plain.txt";
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     const std::size_t bufferSize = 10000;
@@ -192,13 +171,13 @@ double PlainWriteMegabytesPerSecond(long long bytesPerCall, int calls) {
     }
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     close(fd);
-    RemoveDirectory(dir);
+    RemoveBenchDirectory(dir);
     return static_cast<double>(total) / 1e6 / seconds;
 }
 
 // One write(2) of a summary-only line per call.
 double PlainLineWriteNanoseconds(int calls) {
-    std::string dir = MakeDirectory();
+    std::string dir = MakeBenchDirectory("jwb");
     std::string path = dir + "/plain.txt";
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     std::string line(178, 'x');
@@ -211,7 +190,7 @@ double PlainLineWriteNanoseconds(int calls) {
     }
     double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
     close(fd);
-    RemoveDirectory(dir);
+    RemoveBenchDirectory(dir);
     return elapsed / calls;
 }
 
@@ -267,7 +246,7 @@ void PrintReformatThroughput(const Mode& mode, const std::string& exitModule, co
     for (int i = 0; i < 5; ++i) {
         runs.push_back(ReformatSeconds(program, trace, dir + "/reformat.out"));
     }
-    RemoveDirectory(dir);
+    RemoveBenchDirectory(dir);
     const double seconds = Median(runs);
     if (seconds <= 0) {
         std::fprintf(stderr, "jwbench: %s failed on %s\n", program.c_str(), trace.c_str());

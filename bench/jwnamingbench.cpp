@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "BenchDirectory.h"
 #include "zksim.h"
 
 namespace {
@@ -27,28 +27,6 @@ constexpr long MaxFileSize = 1000000;
 constexpr int Pairs = 200;
 constexpr std::uint32_t ProcessId = 4711;
 constexpr std::uint32_t ThreadId = 12;
-
-std::string MakeDirectory() {
-    char pattern[] = "/tmp/jwnb.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    return pattern;
-}
-
-void RemoveDirectory(const std::string& path) {
-    if (DIR* dir = opendir(path.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") {
-                unlink((path + "/" + name).c_str());
-            }
-        }
-        closedir(dir);
-    }
-    rmdir(path.c_str());
-}
 
 // Full closed trace files of the process id's name: MaxFileSize bytes each,
 // as holes, so that they take no room on the disk.
@@ -132,12 +110,12 @@ int main(int argc, char** argv) {
     double other = 0;
     double own = 0;
     for (const Scenario& scenario : scenarios) {
-        const std::string dir = MakeDirectory();
+        const std::string dir = MakeBenchDirectory("jwnb");
         if (scenario.FullFilesOf != 0) {
             WriteFullFiles(dir, scenario.FullFilesOf);
         }
         const Measured measured = Run(argv[1], dir);
-        RemoveDirectory(dir);
+        RemoveBenchDirectory(dir);
         std::printf("%-40s %16.0f %16.0f\n", scenario.Name, measured.FirstMicroseconds, measured.MedianMicroseconds);
         std::fflush(stdout);
         if (scenario.FullFilesOf == ProcessId) {
