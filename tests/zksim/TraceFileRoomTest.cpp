@@ -223,7 +223,15 @@ TEST(TraceFileRoom, ACommandThatMovesEachFileAwayIsNeverHandedANameTwice) {
 // name is handed twice and every call is found once: each connection's
 // records are numbered 1 to the same last number, so each sequence number
 // stands once for each connection, in whatever files they went to.
+// Left out under a user-mode emulator: it looks up each absolute file name
+// under its own lock, which a forked child inherits held when another
+// thread was naming a file at the fork, so the command's process hangs at
+// its first file name (it never does on a real system, where the kernel
+// resolves names).
 TEST(TraceFileRoom, ConnectionsOfOneNameAtOnceWithACommandThatMovesFilesHandNoNameTwiceAndLoseNoCall) {
+    if (jwtest::UnderEmulator()) {
+        GTEST_SKIP() << "the emulator can hang a child forked while another thread names a file";
+    }
     constexpr int Runs = 6;
     constexpr int Threads = 4;
     constexpr int ConnectionsPerThread = 4;
