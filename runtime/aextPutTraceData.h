@@ -62,6 +62,17 @@ struct SecretField {
 void MaskSecretFields(unsigned char* copy, std::int32_t length, const SecretField* fields, std::size_t count);
 
 // ---- call summaries ------------------------------------------------------
+// The rule above and below a call summary's tables, and the head of the
+// API call summary's per-verb table (two title lines and the separator
+// above and below its rows), which jwsumapi's per-verb table repeats.
+inline constexpr const char* CallSummaryRule =
+    "|------------------------------------------------------------------------------------------------\n";
+inline constexpr const char* ApiTableHeadLines[] = {
+    "|                                                           -------- Process time (second) -------\n",
+    "|  API          Success     Info  Warning     Fail    Total      Average      Minimum      Maximum\n",
+};
+inline constexpr const char* ApiTableSeparator =
+    "|  ----------- -------- -------- -------- -------- -------- ------------ ------------ ------------\n";
 void PutSummaryRecord(CommonArea* area);
 // The call summary that PutSummaryRecord would write now, built into text
 // (capacity bytes, SummaryRecordCapacity() being enough for any summary)

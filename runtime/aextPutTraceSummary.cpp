@@ -31,16 +31,6 @@ constexpr std::size_t LineSize = 256;
 constexpr std::int64_t MicrosecondsPerSecond = 1000000;
 constexpr std::int32_t FirstLevel7ApiLevel = 700;
 
-constexpr const char* RuleLine =
-    "|------------------------------------------------------------------------------------------------\n";
-
-constexpr const char* ApiHeadLines[] = {
-    "|                                                           -------- Process time (second) -------\n",
-    "|  API          Success     Info  Warning     Fail    Total      Average      Minimum      Maximum\n",
-};
-constexpr const char* ApiSeparator =
-    "|  ----------- -------- -------- -------- -------- -------- ------------ ------------ ------------\n";
-
 constexpr const char* ChannelHeadLines[] = {
     "|                                                               ---- Data length (byte) -----\n",
     "|  API              Success     Info  Warning     Fail    Total   Average   Minimum   Maximum\n",
@@ -247,10 +237,10 @@ void PutChannelRowNorc(SummaryOut& out, const char* label, ResultCountBlock* blo
 }
 
 void WriteApiTable(CommonArea* area, SummaryOut& out, TableChoice table) {
-    for (const char* head : ApiHeadLines) {
+    for (const char* head : ApiTableHeadLines) {
         out.Put(head);
     }
-    out.Put(ApiSeparator);
+    out.Put(ApiTableSeparator);
     for (const ApiRow& row : ApiBaseRows) {
         PutApiRow(out, row.Label, BlockOf(area, row.Row, table), table.Reset);
     }
@@ -264,7 +254,7 @@ void WriteApiTable(CommonArea* area, SummaryOut& out, TableChoice table) {
             }
         }
     }
-    out.Put(ApiSeparator);
+    out.Put(ApiTableSeparator);
     PutApiRow(out, "Total", BlockOf(area, RowTotal, table), table.Reset);
 }
 
@@ -331,7 +321,7 @@ void WriteDurationLine(SummaryOut& out, std::int64_t duration) {
 void WriteSplitSummary(CommonArea* area, SummaryOut& out, const TimeValue& now, const char* nowText) {
     char text[LineSize];
     area->SplitSummaryCount += 1;
-    out.Put(RuleLine);
+    out.Put(CallSummaryRule);
     std::snprintf(text, sizeof text, "|Split summary (%u)\n", area->SplitSummaryCount);
     out.Put(text);
     LineWriter start(text, sizeof text - 1);
@@ -354,7 +344,7 @@ void WriteSplitSummary(CommonArea* area, SummaryOut& out, const TimeValue& now, 
     WriteDurationLine(out, IntervalDuration(area->SplitStartTime, now));
 #endif
     WriteTable(area, out, TableChoice{&SummaryCounterPair::Interval, 1});
-    out.Put(RuleLine);
+    out.Put(CallSummaryRule);
     out.Put("|\n");
     out.Put("|\n");
     out.Put("|\n");
@@ -387,14 +377,14 @@ void WriteSummaryRecord(CommonArea* area, SummaryOut& out) {
 
     char text[LineSize];
     out.Put("-\n");
-    out.Put(RuleLine);
+    out.Put(CallSummaryRule);
     LineWriter title(text, sizeof text - 1);
     title.Append("|Call summary - ");
     title.AppendText(nowText);
     EndLine(text, title);
     out.Put(text);
     WriteTable(area, out, TableChoice{&SummaryCounterPair::Cumulative, 0});
-    out.Put(RuleLine);
+    out.Put(CallSummaryRule);
     out.Put("|\n");
 
     if (IntervalsConfigured(area->ParmValue)) {

@@ -11,6 +11,7 @@
 #include "aextCommon.h"
 #include "aextLineWriter.h"
 #include "aextMiscString.h"
+#include "aextPutTraceData.h"
 #include "zkExit.h"
 
 namespace {
@@ -74,14 +75,6 @@ constexpr int OptionalRowGroups[][2] = {{SumStat, SumCbFu}, {SumXaClose, SumAxUn
 
 constexpr std::size_t LineSize = 512;
 
-constexpr const char* DashLine =
-    "|------------------------------------------------------------------------------------------------\n";
-constexpr const char* VerbTableTimeTitle =
-    "|                                                           -------- Process time (second) -------\n";
-constexpr const char* VerbTableTitle =
-    "|  API          Success     Info  Warning     Fail    Total      Average      Minimum      Maximum\n";
-constexpr const char* VerbTableSeparator =
-    "|  ----------- -------- -------- -------- -------- -------- ------------ ------------ ------------\n";
 constexpr const char* QueueTableTimeTitle =
     "|                                                                                                "
     "-------- Process time (second) -------";
@@ -442,10 +435,11 @@ void UtilPutSummaryRecordForEachQueue(std::FILE* report, const SummaryStatistics
 
 void UtilPutSummaryRecord(std::FILE* report, const SummaryStatistics& statistics) {
     std::fputs("\n", report);
-    std::fputs(DashLine, report);
-    std::fputs(VerbTableTimeTitle, report);
-    std::fputs(VerbTableTitle, report);
-    std::fputs(VerbTableSeparator, report);
+    std::fputs(CallSummaryRule, report);
+    for (const char* head : ApiTableHeadLines) {
+        std::fputs(head, report);
+    }
+    std::fputs(ApiTableSeparator, report);
     for (int row = SumConn; row <= SumBack; ++row) {
         UtilPutOneSummaryRecord(report, VerbRows[row].Name, statistics.CallSummary[row]);
     }
@@ -458,9 +452,9 @@ void UtilPutSummaryRecord(std::FILE* report, const SummaryStatistics& statistics
             UtilPutOneSummaryRecord(report, VerbRows[row].Name, statistics.CallSummary[row]);
         }
     }
-    std::fputs(VerbTableSeparator, report);
+    std::fputs(ApiTableSeparator, report);
     UtilPutOneSummaryRecord(report, "Total", statistics.CallSummary[SumTotal]);
-    std::fputs(DashLine, report);
+    std::fputs(CallSummaryRule, report);
     std::fputs("\n", report);
     for (int queueVerb = 0; queueVerb < QueueVerbCount; ++queueVerb) {
         UtilPutSummaryRecordForEachQueue(report, statistics, queueVerb);
