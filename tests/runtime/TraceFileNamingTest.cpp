@@ -234,6 +234,27 @@ void AppendFile(const std::string& path, const std::string& text) {
     std::fclose(file);
 }
 
+// Names a file in the directory after the step, in stream or descriptor
+// mode (with a MaxFileSize when it is not 0), writes a record and closes
+// the file: the number taken is 2, the file a new one, and the record in
+// it once it is closed.
+void ExpectRecordInNumberTwoAfter(const TempDir& dir, std::uint8_t stream, std::int64_t maxFileSize,
+                                  const std::function<void(const TempDir&)>& step) {
+    CommonArea* area = jwtest::NewTestArea(dir.Path());
+    area->ParmValue.WriteStream = stream;
+    if (maxFileSize != 0) {
+        area->ParmValue.MaxFileSize = maxFileSize;
+    }
+    step(dir);
+    EXPECT_EQ(SetDataToWriteBuffer(area, ""), 0);
+    EXPECT_EQ(std::string(area->TraceFilePath), dir.File(Numbered(2, ".t")));
+    EXPECT_EQ(area->ReopenedFlag, 0);
+    EXPECT_EQ(WriteTraceData(area, "record\n"), 0);
+    CloseAndCompressFile(area, nullptr);
+    jwtest::FreeTestArea(area);
+    EXPECT_TRUE(jwtest::EndsWith(ReadFile(dir.File(Numbered(2, ".txt"))), "record\n"));
+}
+
 class TraceFileNaming : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -342,16 +363,7 @@ TEST_F(TraceFileNaming, AnObjectPutInTheWayAfterTheReadLeavesTheNumberToIt) {
             if (c.closedFile) {
                 WriteFile(dir.File(Numbered(1, ".txt")), "earlier content\n");
             }
-            CommonArea* area = jwtest::NewTestArea(dir.Path());
-            area->ParmValue.WriteStream = stream;
-            c.step(dir);
-            ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
-            EXPECT_EQ(std::string(area->TraceFilePath), dir.File(Numbered(2, ".t")));
-            EXPECT_EQ(area->ReopenedFlag, 0);
-            EXPECT_EQ(WriteTraceData(area, "record\n"), 0);
-            CloseAndCompressFile(area, nullptr);
-            jwtest::FreeTestArea(area);
-            EXPECT_TRUE(jwtest::EndsWith(ReadFile(dir.File(Numbered(2, ".txt"))), "record\n"));
+            ExpectRecordInNumberTwoAfter(dir, stream, 0, c.step);
             if (c.closedFile) {
                 EXPECT_EQ(ReadFile(dir.File(Numbered(1, ".txt"))), "earlier content\n");
             }
@@ -831,17 +843,7 @@ TEST_F(TraceFileNaming, WhateverBecomesOfANumberWhileItIsTakenOnlyPassesItOver) 
             if (c.closedFile != nullptr) {
                 WriteFile(dir.File(Numbered(1, ".txt")), c.closedFile);
             }
-            CommonArea* area = jwtest::NewTestArea(dir.Path());
-            area->ParmValue.WriteStream = stream;
-            area->ParmValue.MaxFileSize = 10000;
-            c.step(dir);
-            ASSERT_EQ(SetDataToWriteBuffer(area, ""), 0);
-            EXPECT_EQ(std::string(area->TraceFilePath), dir.File(Numbered(2, ".t")));
-            EXPECT_EQ(area->ReopenedFlag, 0);
-            EXPECT_EQ(WriteTraceData(area, "record\n"), 0);
-            CloseAndCompressFile(area, nullptr);
-            jwtest::FreeTestArea(area);
-            EXPECT_TRUE(jwtest::EndsWith(ReadFile(dir.File(Numbered(2, ".txt"))), "record\n"));
+            ExpectRecordInNumberTwoAfter(dir, stream, 10000, c.step);
             EXPECT_FALSE(FileExists(dir.File(Numbered(1, ".t"))));
             EXPECT_EQ(FileExists(dir.File(Numbered(1, ".txt"))), c.closedAfter.has_value());
             if (c.closedAfter.has_value()) {
