@@ -4,8 +4,6 @@
 // time stamps and call times, and the library's export table.
 #include <gtest/gtest.h>
 
-#include <direct.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -83,11 +81,6 @@ std::string ErrorFileFromMsg(const ScratchDir& dir) {
         }
     }
     return "";
-}
-
-std::string CurrentDirectory() {
-    char path[1024];
-    return _getcwd(path, sizeof path) != nullptr ? path : "";
 }
 
 // ---- files ----------------------------------------------------------------------
