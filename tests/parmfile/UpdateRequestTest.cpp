@@ -284,12 +284,12 @@ TEST_F(UpdateRequest, AFileWrittenAgainWithinTheSecondOfTheNewestCounts) {
     Request(AllFile, EnableSize, T + 1);
     Seek();
     EXPECT_EQ(area_->TraceActiveFlag, 1);
-    // Looked at again unchanged: nothing.
+    // Another file of the newest second: nothing at its first look, as
+    // two requests made in one second count once.
     Request(ContextFile, DisableSize, T + 1);
     Seek();
     EXPECT_EQ(area_->TraceActiveFlag, 1);
-    // Another file of the newest second counts only once it changes, as
-    // two requests in one second count once.
+    // That file written again within the second: it counts.
     Request(ContextFile, DisableSize + 1, T + 1);
     Seek();
     EXPECT_EQ(area_->TraceActiveFlag, 0);
